@@ -1,0 +1,92 @@
+#pragma once
+// The project file: an INI document bound to one path, changed in memory
+// and written back whole (crash-safely, with retries) by Zapisz.
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <stdexcept>
+
+inline const QString ROZSZ_PROJEKTU = QStringLiteral(".mervo");
+inline const QString ROZSZ_PROJEKTU_STARE = QStringLiteral(".ini");
+
+// The ten per-dimension keys, in this order; copying and shifting of
+// dimensions works over exactly these.
+extern const QStringList KLUCZE_WYMIARU;
+
+// A failure whose message is the final Polish text for the user.
+class EBladMervo : public std::runtime_error {
+public:
+    explicit EBladMervo(const QString &komunikat)
+        : std::runtime_error(komunikat.toStdString()), Komunikat(komunikat) {}
+    QString Komunikat;
+};
+
+// Raised by Zapisz after the last failed attempt.
+class EBladZapisu : public EBladMervo {
+public:
+    using EBladMervo::EBladMervo;
+};
+
+class TPlikIni {
+public:
+    // Reads the file if it exists; a missing or unreadable file is empty.
+    explicit TPlikIni(const QString &plik);
+    // Unsaved changes get one more silent write attempt.
+    ~TPlikIni();
+    TPlikIni(const TPlikIni &) = delete;
+    TPlikIni &operator=(const TPlikIni &) = delete;
+
+    const QString &NazwaPliku() const { return FPlik; }
+
+    QString CzytajTekst(const QString &sekcja, const QString &klucz, const QString &domyslny = QString()) const;
+    int CzytajCalkowita(const QString &sekcja, const QString &klucz, int domyslna) const;
+    bool CzytajLogiczna(const QString &sekcja, const QString &klucz, bool domyslna) const;
+    double CzytajLiczbe(const QString &sekcja, const QString &klucz, double domyslna) const;
+
+    void PiszTekst(const QString &sekcja, const QString &klucz, const QString &wartosc);
+    void PiszCalkowita(const QString &sekcja, const QString &klucz, int wartosc);
+    void PiszLogiczna(const QString &sekcja, const QString &klucz, bool wartosc);
+
+    bool KluczIstnieje(const QString &sekcja, const QString &klucz) const;
+    bool SekcjaIstnieje(const QString &sekcja) const;
+    void UsunKlucz(const QString &sekcja, const QString &klucz);
+    void UsunSekcje(const QString &sekcja);
+    QStringList Klucze(const QString &sekcja) const;
+    QStringList Sekcje() const;
+
+    // Writes the document when changed: LICZBA_PROB attempts ODSTEP_PROB
+    // apart, then EBladZapisu with the user's message. The document stays
+    // in memory on failure.
+    void Zapisz();
+    // The whole document as it is written (UTF-8, CR LF).
+    QByteArray Tekst() const;
+
+    bool FZmieniony = false;
+
+private:
+    struct TLinia {
+        bool Wpis = false; // key=value; otherwise a comment or other line kept as is
+        QString Klucz, Wartosc, Surowa;
+    };
+    struct TSekcja {
+        QString Nazwa;
+        QList<TLinia> Linie;
+    };
+    void Wczytaj(const QByteArray &dane);
+    int IndeksSekcji(const QString &sekcja) const;
+    const TLinia *Wpis(const QString &sekcja, const QString &klucz) const;
+
+    QString FPlik;
+    QString FNieczytelny; // error text when the file exists but could not be read
+    bool FBom = false;
+    QStringList FWstep; // lines before the first section
+    QList<TSekcja> FSekcje;
+};
+
+// Number readers of the project file: both "." and "," are accepted.
+double CzytajFloat(const TPlikIni &ini, const QString &sekcja, const QString &klucz, double domyslna);
+
+// Dimension N exists when it has "X", or an "L" that reads as a non-zero integer.
+bool WymiarIstnieje(const TPlikIni &ini, int nr);
+// Dimension N is computed: "OBLICZANY" = 1, or (without it) a non-blank "CALC".
+bool JestObliczany(const TPlikIni &ini, int nr);

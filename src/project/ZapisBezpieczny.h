@@ -1,0 +1,26 @@
+#pragma once
+// Crash-safe writing with the retries that cloud sync and antivirus need.
+#include <QByteArray>
+#include <QString>
+#include <functional>
+
+constexpr int LICZBA_PROB = 20;
+constexpr int ODSTEP_PROB = 250; // ms
+
+// One attempt: temporary file beside the target, then an atomic replace.
+// Missing folders of the path are created. On failure `blad` gets the
+// system's error text and the old file is untouched.
+bool ZapiszAtomowo(const QString &plik, const QByteArray &dane, QString *blad = nullptr);
+
+// Runs `proba` up to LICZBA_PROB times, ODSTEP_PROB ms apart. Returns true
+// on success; otherwise false with the last attempt's error in `blad`.
+bool ProbujWielokrotnie(const std::function<bool(QString *)> &proba, QString *blad = nullptr);
+// ZapiszAtomowo inside the retry loop.
+bool ZapiszZPonowieniami(const QString &plik, const QByteArray &dane, QString *blad = nullptr);
+
+// The pause between attempts; tests replace it so failures need no 5 s wait.
+// An empty function restores the real sleep.
+void UstawPauzeProb(std::function<void(int ms)> pauza);
+
+// The message shown after the last failed attempt.
+QString KomunikatBleduZapisu(const QString &plik, const QString &bladSystemu);
