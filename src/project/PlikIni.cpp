@@ -4,6 +4,7 @@
 #include "project/ZapisBezpieczny.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 const QStringList KLUCZE_WYMIARU = {
     QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("L"), QStringLiteral("T"),
@@ -23,7 +24,7 @@ TPlikIni::TPlikIni(const QString &plik) : FPlik(plik)
     QFile f(plik);
     if (f.open(QIODevice::ReadOnly))
         Wczytaj(f.readAll());
-    else if (f.exists())
+    else if (QFileInfo(plik).isFile())
         FNieczytelny = f.errorString();
 }
 

@@ -1,0 +1,310 @@
+#include "project/Linie.h"
+#include "project/PlikIni.h"
+#include "project/ZapisBezpieczny.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <thread>
+
+namespace {
+QByteArray Czytaj(const QString &plik)
+{
+    QFile f(plik);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+void Pisz(const QString &plik, const QByteArray &dane)
+{
+    QFile f(plik);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(dane);
+}
+} // namespace
+
+class TstPlikIni : public QObject {
+    Q_OBJECT
+    QTemporaryDir FDir;
+    QString Plik(const QString &nazwa) const { return FDir.filePath(nazwa); }
+
+private slots:
+    void init() { UstawPauzeProb([](int) {}); }
+    void cleanup() { UstawPauzeProb({}); }
+
+    void nowyPlikJakWPrzykladzie()
+    {
+        const QString p = Plik("wałek.mervo");
+        {
+            TPlikIni ini(p);
+            QVERIFY(!ini.FZmieniony);
+            ini.PiszCalkowita("MAIN", "WERSJA", 4);
+            ini.PiszTekst("MAIN", "RYSUNEK", "wałek.pdf");
+            ini.PiszCalkowita("MAIN", "STRONA", 1);
+            ini.PiszTekst("1", "NOMINAL", "12,35");
+            ini.PiszTekst("1", "TOL_MINUS", "0,1");
+            ini.PiszTekst("1", "TOL_PLUS", "0,2");
+            ini.PiszTekst("1", "X", "0.412500");
+            ini.PiszTekst("1", "Y", "0.305000");
+            QVERIFY(ini.FZmieniony);
+            ini.Zapisz();
+            QVERIFY(!ini.FZmieniony);
+        }
+        QCOMPARE(Czytaj(p), QByteArray("[MAIN]\r\nWERSJA=4\r\nRYSUNEK=wa\xC5\x82" "ek.pdf\r\nSTRONA=1\r\n\r\n"
+                                       "[1]\r\nNOMINAL=12,35\r\nTOL_MINUS=0,1\r\nTOL_PLUS=0,2\r\n"
+                                       "X=0.412500\r\nY=0.305000\r\n"));
+    }
+
+    void czytanieZachowujeUklad_data()
+    {
+        QTest::addColumn<QByteArray>("wejscie");
+        QTest::addColumn<QByteArray>("poZapisie");
+        QTest::newRow("BOM i LF") << QByteArray("\xEF\xBB\xBF[a]\nk=v\n") << QByteArray("\xEF\xBB\xBF[a]\r\nk=v\r\n");
+        QTest::newRow("komentarze zostaja") << QByteArray(";naglowek\r\n[a]\r\n; opis\r\nk=v\r\n")
+                                            << QByteArray(";naglowek\r\n\r\n[a]\r\n; opis\r\nk=v\r\n");
+        QTest::newRow("przycinanie i puste linie") << QByteArray("[a]\r\n\r\n  k  =  v w  \r\n\r\n\r\n[b]\r\nx=1")
+                                                   << QByteArray("[a]\r\nk=v w\r\n\r\n[b]\r\nx=1\r\n");
+        QTest::newRow("pierwszy znak rownosci") << QByteArray("[a]\r\nk=a=b\r\n") << QByteArray("[a]\r\nk=a=b\r\n");
+    }
+    void czytanieZachowujeUklad()
+    {
+        QFETCH(QByteArray, wejscie);
+        QFETCH(QByteArray, poZapisie);
+        const QString p = Plik("uklad.mervo");
+        Pisz(p, wejscie);
+        TPlikIni ini(p);
+        QCOMPARE(ini.Tekst(), poZapisie);
+    }
+
+    void nazwyBezWielkosciLiterIKolejnosc()
+    {
+        const QString p = Plik("kolejnosc.mervo");
+        Pisz(p, "[Main]\r\nNazwa=x\r\nk=a=b\r\n[1]\r\nX=0.1\r\n[LINIE]\r\nLiczba=0\r\n");
+        TPlikIni ini(p);
+        QCOMPARE(ini.CzytajTekst("MAIN", "NAZWA"), QString("x"));
+        QCOMPARE(ini.CzytajTekst("main", "K"), QString("a=b"));
+        ini.PiszTekst("MAIN", "nazwa", "y");  // replaces in place
+        ini.PiszTekst("1", "Y", "0.2");      // appended to its section
+        ini.PiszTekst("2", "X", "0.3");      // new section at the end
+        ini.UsunSekcje("1");
+        ini.PiszTekst("1", "X", "0.5");      // erased and written again: moves last
+        QCOMPARE(ini.Sekcje(), QStringList({"Main", "LINIE", "2", "1"}));
+        QCOMPARE(ini.Tekst(), QByteArray("[Main]\r\nNazwa=y\r\nk=a=b\r\n\r\n[LINIE]\r\nLiczba=0\r\n\r\n"
+                                         "[2]\r\nX=0.3\r\n\r\n[1]\r\nX=0.5\r\n"));
+    }
+
+    void kazdaZmianaUstawiaFlage()
+    {
+        const QString p = Plik("flaga.mervo");
+        Pisz(p, "[a]\r\nk=v\r\n");
+        TPlikIni ini(p);
+        ini.PiszTekst("a", "k", "v"); // the same value still counts
+        QVERIFY(ini.FZmieniony);
+        ini.Zapisz();
+        ini.UsunKlucz("a", "brak");
+        QVERIFY(ini.FZmieniony);
+        ini.Zapisz();
+        ini.UsunSekcje("brak");
+        QVERIFY(ini.FZmieniony);
+        ini.Zapisz();
+        QVERIFY(!ini.FZmieniony);
+    }
+
+    void bezZmianNicNiePisze()
+    {
+        const QString p = Plik("nie-ma.mervo");
+        {
+            TPlikIni ini(p);
+            QCOMPARE(ini.CzytajCalkowita("MAIN", "STRONA", 1), 1);
+            ini.Zapisz();
+        }
+        QVERIFY(!QFile::exists(p));
+    }
+
+    void wartoscZNowaLiniaNieTworzyKlucza()
+    {
+        const QString p = Plik("nowalinia.mervo");
+        {
+            TPlikIni ini(p);
+            ini.PiszTekst("1", "OPIS", "a\r\nX=0.9");
+            ini.Zapisz();
+        }
+        TPlikIni ini(p);
+        QVERIFY(!ini.KluczIstnieje("1", "X"));
+    }
+
+    // A folder standing where the file should be cannot be replaced: every
+    // attempt fails, the user gets the message, the document stays in memory.
+    void zapisNieudanyPoWszystkichProbach()
+    {
+        const QString p = Plik("zablokowany.mervo");
+        QVERIFY(QDir().mkpath(p));
+        int pauzy = 0;
+        UstawPauzeProb([&](int ms) { QCOMPARE(ms, ODSTEP_PROB); ++pauzy; });
+        {
+            TPlikIni ini(p);
+            ini.PiszTekst("MAIN", "NAZWA", "Wałek");
+            try {
+                ini.Zapisz();
+                QFAIL("Zapisz powinien zgłosić błąd");
+            } catch (const EBladZapisu &e) {
+                QVERIFY(e.Komunikat.startsWith("Nie można zapisać pliku " + p + ".\n"
+                                               "Jest używany przez inny program (np. synchronizację w chmurze albo antywirus).\n\n"));
+                QVERIFY(e.Komunikat.size() > QString("Nie można zapisać pliku " + p).size() + 90);
+            }
+            QCOMPARE(pauzy, LICZBA_PROB - 1);
+            QVERIFY(ini.FZmieniony);
+            QCOMPARE(ini.CzytajTekst("MAIN", "NAZWA"), QString("Wałek"));
+            // The obstacle goes away: closing makes one more attempt.
+            QVERIFY(QDir(p).removeRecursively());
+        }
+        QCOMPARE(Czytaj(p), QByteArray("[MAIN]\r\nNAZWA=Wa\xC5\x82" "ek\r\n"));
+    }
+
+    // Held for about 3 s: succeeds after about twelve attempts, no message.
+    void zapisCzekaNaZwolnieniePliku()
+    {
+        UstawPauzeProb({});
+        const QString p = Plik("chwilowo.mervo");
+        QVERIFY(QDir().mkpath(p));
+        std::thread zwolnij([p] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2900));
+            QDir(p).removeRecursively();
+        });
+        QElapsedTimer t;
+        t.start();
+        TPlikIni ini(p);
+        ini.PiszTekst("a", "k", "v");
+        ini.Zapisz();
+        zwolnij.join();
+        QVERIFY(t.elapsed() >= 2900 && t.elapsed() < 4500);
+        QCOMPARE(Czytaj(p), QByteArray("[a]\r\nk=v\r\n"));
+    }
+
+    void zapisNieZostawiaPlikowTymczasowych()
+    {
+        QTemporaryDir dir;
+        const QString p = dir.filePath("sub/dir/p.mervo");
+        TPlikIni ini(p);
+        ini.PiszTekst("a", "k", "v");
+        ini.Zapisz();
+        QCOMPARE(QDir(dir.filePath("sub/dir")).entryList(QDir::Files), QStringList({"p.mervo"}));
+    }
+
+    void testyWymiaru_data()
+    {
+        QTest::addColumn<QByteArray>("sekcja");
+        QTest::addColumn<bool>("istnieje");
+        QTest::addColumn<bool>("obliczany");
+        QTest::newRow("X") << QByteArray("X=0.5") << true << false;
+        QTest::newRow("L niezerowe") << QByteArray("L=120") << true << false;
+        QTest::newRow("L zero") << QByteArray("L=0") << false << false;
+        QTest::newRow("L nieczytelne") << QByteArray("L=abc") << false << false;
+        QTest::newRow("tylko nominal") << QByteArray("NOMINAL=5") << false << false;
+        QTest::newRow("OBLICZANY=1") << QByteArray("X=0\r\nOBLICZANY=1") << true << true;
+        QTest::newRow("OBLICZANY=0 mimo CALC") << QByteArray("X=0\r\nOBLICZANY=0\r\nCALC=D1") << true << false;
+        QTest::newRow("stary CALC") << QByteArray("X=0\r\nCALC=D1/2") << true << true;
+        QTest::newRow("stary pusty CALC") << QByteArray("X=0\r\nCALC=   ") << true << false;
+    }
+    void testyWymiaru()
+    {
+        QFETCH(QByteArray, sekcja);
+        QFETCH(bool, istnieje);
+        QFETCH(bool, obliczany);
+        const QString p = Plik("wymiar.mervo");
+        Pisz(p, "[3]\r\n" + sekcja + "\r\n");
+        TPlikIni ini(p);
+        QCOMPARE(WymiarIstnieje(ini, 3), istnieje);
+        QCOMPARE(JestObliczany(ini, 3), obliczany);
+        QVERIFY(!WymiarIstnieje(ini, 4));
+    }
+
+    void czytanieLinii_data()
+    {
+        QTest::addColumn<QByteArray>("sekcja");
+        QTest::addColumn<QString>("linie"); // X1,Y1,X2,Y2,S per line, "|" between
+        QTest::newRow("ograniczenia") << QByteArray("Liczba=1\r\n1=0.1;0.2;1.5;-0.3;7") << "0.1,0.2,1,0,2";
+        QTest::newRow("brakujace pola") << QByteArray("Liczba=1\r\n1=0.1;0.2") << "0.1,0.2,0,0,0";
+        QTest::newRow("przecinki") << QByteArray("Liczba=1\r\n1=0,5;0,25;x;1; 1 ") << "0.5,0.25,0,1,1";
+        QTest::newRow("dziura") << QByteArray("Liczba=3\r\n1=0;0;1;1;0\r\n3=0.5;0.5;1;1;1") << "0,0,1,1,0|0.5,0.5,1,1,1";
+        QTest::newRow("pusty wpis") << QByteArray("Liczba=2\r\n1=\r\n2=0;0;0;0;0") << "0,0,0,0,0";
+        QTest::newRow("ponad liczbe") << QByteArray("Liczba=1\r\n1=0;0;0;0;0\r\n2=1;1;1;1;1") << "0,0,0,0,0";
+        QTest::newRow("ogromna liczba") << QByteArray("Liczba=2147483647\r\n1=0;0;0;0;0") << "0,0,0,0,0";
+        QTest::newRow("bez sekcji") << QByteArray() << "";
+    }
+    void czytanieLinii()
+    {
+        QFETCH(QByteArray, sekcja);
+        QFETCH(QString, linie);
+        const QString p = Plik("linie.mervo");
+        Pisz(p, sekcja.isEmpty() ? QByteArray("[MAIN]\r\n") : "[LINIE]\r\n" + sekcja + "\r\n");
+        TPlikIni ini(p);
+        QStringList opis;
+        for (const TLinia &l : WczytajLinie(ini))
+            opis << QStringList{QString::number(l.X1), QString::number(l.Y1), QString::number(l.X2),
+                                QString::number(l.Y2), QString::number(l.Strzalki)}.join(',');
+        QCOMPARE(opis.join('|'), linie);
+    }
+
+    void zapisLiniiStoiNaKoncu()
+    {
+        const QString p = Plik("linie-koniec.mervo");
+        Pisz(p, "[MAIN]\r\nWERSJA=4\r\n\r\n[LINIE]\r\nLiczba=1\r\n1=0;0;0;0;0\r\n\r\n[1]\r\nX=0.1\r\n");
+        TPlikIni ini(p);
+        ZapiszLinie(ini, {TLinia{0.1, 0.2, 0.3, 0.4, 1}, TLinia{1, 1, 0, 0, 2}});
+        QCOMPARE(ini.Tekst(), QByteArray("[MAIN]\r\nWERSJA=4\r\n\r\n[1]\r\nX=0.1\r\n\r\n[LINIE]\r\nLiczba=2\r\n"
+                                         "1=0.100000;0.200000;0.300000;0.400000;1\r\n"
+                                         "2=1.000000;1.000000;0.000000;0.000000;2\r\n"));
+        ZapiszLinie(ini, {});
+        QVERIFY(!ini.SekcjaIstnieje("LINIE"));
+    }
+
+    // Whatever the bytes, reading gives a document and writing it back and
+    // reading again gives the same document.
+    void smieciNaWejsciu_data()
+    {
+        QTest::addColumn<QByteArray>("dane");
+        QRandomGenerator los(20261214);
+        for (int i = 0; i < 40; ++i) {
+            QByteArray b(int(los.bounded(1, 4000)), Qt::Uninitialized);
+            for (char &c : b) {
+                // Lean towards the characters that mean something to the reader.
+                static const char znaczace[] = "[]=;\r\n \t0123456789.,XLD";
+                c = los.bounded(3) == 0 ? znaczace[los.bounded(int(sizeof znaczace) - 1)] : char(los.bounded(256));
+            }
+            QTest::addRow("losowe %d", i) << b;
+        }
+        QTest::newRow("zly UTF-8") << QByteArray("[\xC3\x28]\r\n\xFF\xFE=\x80\x81\r\n");
+        QTest::newRow("dlugi wiersz") << ("[1]\r\nOPIS=" + QByteArray(10 * 1024 * 1024, 'a') + "\r\n");
+        QByteArray sekcje;
+        for (int i = 0; i < 5000; ++i)
+            sekcje += "[" + QByteArray::number(i) + "]\r\nX=" + QByteArray::number(i) + "\r\n";
+        QTest::newRow("tysiace sekcji") << sekcje;
+        QTest::newRow("same nawiasy") << QByteArray(100000, '[');
+        QTest::newRow("NUL") << QByteArray("[1]\r\nX=\0\0\0\r\n", 12);
+    }
+    void smieciNaWejsciu()
+    {
+        QFETCH(QByteArray, dane);
+        const QString p = Plik("smieci.mervo");
+        Pisz(p, dane);
+        TPlikIni ini(p);
+        for (int nr = 1; nr <= 15; ++nr) {
+            WymiarIstnieje(ini, nr);
+            JestObliczany(ini, nr);
+            CzytajFloat(ini, QString::number(nr), "X", 0);
+        }
+        WczytajLinie(ini);
+        const QByteArray tekst = ini.Tekst();
+        ini.PiszTekst("MAIN", "WERSJA", "4");
+        ini.Zapisz();
+        TPlikIni ponownie(p);
+        ponownie.UsunKlucz("MAIN", "WERSJA");
+        ini.UsunKlucz("MAIN", "WERSJA");
+        QCOMPARE(ponownie.Tekst(), ini.Tekst());
+        QVERIFY(!tekst.isNull());
+    }
+};
+
+QTEST_GUILESS_MAIN(TstPlikIni)
+#include "tst_plikini.moc"
