@@ -1,0 +1,111 @@
+#include "app/DialogiQt.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace {
+QWidget *Rodzic()
+{
+    return QApplication::activeWindow();
+}
+
+QString Tytul(const QString &tytul)
+{
+    if (!tytul.isEmpty())
+        return tytul;
+    const QString nazwa = QApplication::applicationName();
+    return nazwa.isEmpty() ? QStringLiteral("MERVO") : nazwa;
+}
+
+// Texts are written with "\r\n" in places; a label wants plain "\n".
+QString Tekst(const QString &tekst)
+{
+    QString t = tekst;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return t;
+}
+
+QMessageBox::StandardButton Pytaj(const QString &tekst, const QString &tytul,
+                                  QMessageBox::StandardButtons przyciski,
+                                  QMessageBox::StandardButton zamkniecie)
+{
+    QMessageBox box(QMessageBox::Question, Tytul(tytul), Tekst(tekst), przyciski, Rodzic());
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(zamkniecie);
+    const std::pair<QMessageBox::StandardButton, const char *> napisy[] = {
+        {QMessageBox::Yes, "Tak"}, {QMessageBox::No, "Nie"}, {QMessageBox::Cancel, "Anuluj"}};
+    for (const auto &[przycisk, napis] : napisy)
+        if (QAbstractButton *b = box.button(przycisk))
+            b->setText(QString::fromUtf8(napis));
+    const int wynik = box.exec();
+    return wynik == QMessageBox::Yes || wynik == QMessageBox::No || wynik == QMessageBox::Cancel
+        ? QMessageBox::StandardButton(wynik)
+        : zamkniecie;
+}
+} // namespace
+
+void TDialogiQt::PokazKomunikat(const QString &tekst, TRodzajKomunikatu rodzaj, const QString &tytul)
+{
+    const QMessageBox::Icon ikona = rodzaj == rkBlad ? QMessageBox::Critical
+        : rodzaj == rkOstrzezenie                   ? QMessageBox::Warning
+                                                    : QMessageBox::Information;
+    QMessageBox box(ikona, Tytul(tytul), Tekst(tekst), QMessageBox::Ok, Rodzic());
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+bool TDialogiQt::PokazPytanieTakNie(const QString &tekst, const QString &tytul)
+{
+    return Pytaj(tekst, tytul, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+}
+
+TOdpowiedz TDialogiQt::PokazPytanieTakNieAnuluj(const QString &tekst, const QString &tytul)
+{
+    switch (Pytaj(tekst, tytul, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Cancel)) {
+    case QMessageBox::Yes:
+        return odTak;
+    case QMessageBox::No:
+        return odNie;
+    default:
+        return odAnuluj;
+    }
+}
+
+bool TDialogiQt::PokazWprowadzanieTekstu(const QString &tytul, const QString &etykieta, QString &tekst)
+{
+    bool ok = false;
+    const QString wynik = QInputDialog::getText(Rodzic(), Tytul(tytul), Tekst(etykieta), QLineEdit::Normal, tekst, &ok);
+    if (ok)
+        tekst = wynik;
+    return ok;
+}
+
+QString TDialogiQt::PokazWyborPliku(const QString &tytul, const QString &folder, const QString &filtr)
+{
+    return QFileDialog::getOpenFileName(Rodzic(), Tytul(tytul), folder, filtr);
+}
+
+QString TDialogiQt::PokazWyborFolderu(const QString &tytul, const QString &folder)
+{
+    return QFileDialog::getExistingDirectory(Rodzic(), Tytul(tytul), folder);
+}
+
+bool TDialogiQt::PokazWyborKoloru(const QString &tytul, QColor &kolor)
+{
+    const QColor wynik = QColorDialog::getColor(kolor, Rodzic(), Tytul(tytul));
+    if (!wynik.isValid())
+        return false;
+    kolor = wynik;
+    return true;
+}
+
+void InstalujDialogiQt()
+{
+    static TDialogiQt dialogi;
+    UstawDialogi(&dialogi);
+}

@@ -1,0 +1,247 @@
+#include "measuring/PlikPomiaru.h"
+
+#include "app/Dialogi.h"
+#include "project/Dokument.h"
+#include "project/Liczby.h"
+#include "project/PlikIni.h"
+#include "settings/Konfiguracja.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+std::function<QDateTime()> &Zegar()
+{
+    static std::function<QDateTime()> zegar;
+    return zegar;
+}
+
+QDateTime Teraz()
+{
+    return Zegar() ? Zegar()() : QDateTime::currentDateTime();
+}
+
+// Which document's file failed last; cleared by its next successful save.
+struct TNieudanyZapis {
+    const TDokument *Dokument = nullptr;
+    QString Plik;
+};
+TNieudanyZapis &Nieudany()
+{
+    static TNieudanyZapis n;
+    return n;
+}
+
+int OstatniWymiar(const TDokument &d)
+{
+    return std::clamp(d.pozycja_max, 0, MAX_WYMIAROW);
+}
+
+QString Liczba(double x)
+{
+    return FormatFloat(QStringLiteral("0.00#"), x);
+}
+
+const QString CRLF = QStringLiteral("\r\n");
+} // namespace
+
+bool PomiarKompletny(const TDokument &d)
+{
+    bool jest = false;
+    for (int nr = 1; nr <= OstatniWymiar(d); ++nr) {
+        if (d.Obliczany[nr])
+            continue;
+        if (!d.Zmierzony[nr])
+            return false;
+        jest = true;
+    }
+    return jest;
+}
+
+bool CosZmierzono(const TDokument &d)
+{
+    for (int nr = 1; nr <= OstatniWymiar(d); ++nr)
+        if (!d.Obliczany[nr] && d.Zmierzony[nr])
+            return true;
+    return false;
+}
+
+int LiczbaPominietych(const TDokument &d)
+{
+    int n = 0;
+    for (int nr = 1; nr <= OstatniWymiar(d); ++nr)
+        if (d.Zmierzony[nr] && d.Pominiety[nr])
+            ++n;
+    return n;
+}
+
+QString WerdyktPomiaru(const TDokument &d)
+{
+    bool nok = false;
+    for (int nr = 1; nr <= OstatniWymiar(d) && !nok; ++nr) {
+        const int idx = d.FWierszListy[nr];
+        nok = idx >= 0 && idx < d.FWyniki.size() && !d.FWyniki[idx].OK;
+    }
+    QString w = nok ? QStringLiteral("NOK") : PomiarKompletny(d) ? QStringLiteral("OK") : QStringLiteral("NIEKOMPLETNY");
+    const int pominiete = LiczbaPominietych(d);
+    if (pominiete > 0)
+        w += QStringLiteral(" (pominięte: ") + QString::number(pominiete) + QLatin1Char(')');
+    return w;
+}
+
+QString OczyscOpis(const QString &opis)
+{
+    QString t = opis.trimmed();
+    t.replace(QLatin1Char(';'), QLatin1Char(','));
+    t.replace(QLatin1Char('"'), QLatin1Char('\''));
+    // One row per line: a line break would split the row.
+    t.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    t.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return t;
+}
+
+QString NazwaDetalu(const QString &plikProjektu)
+{
+    return QFileInfo(plikProjektu).completeBaseName();
+}
+
+QString TekstPlikuPomiaru(const TDokument &d, const TPlikIni *projekt)
+{
+    QString t;
+    t.reserve(128 + 96 * d.FWyniki.size());
+    t += QStringLiteral("Detal;") + NazwaDetalu(d.FPlikIni) + CRLF;
+    t += QStringLiteral("Nazwa;") + d.FNazwaPrzyjazna + CRLF;
+    t += QStringLiteral("Rysunek;") + QFileInfo(d.nazwa_rysunku).fileName() + CRLF;
+    t += QStringLiteral("Data;") + d.FCzasPomiaru.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + CRLF;
+    t += QStringLiteral("Wynik;") + WerdyktPomiaru(d) + CRLF;
+    t += CRLF;
+    t += NAGLOWEK_KOLUMN_POMIARU + CRLF;
+    const QChar sr = QLatin1Char(';');
+    for (const TWynik &w : d.FWyniki) {
+        const QString opis = projekt
+            ? OczyscOpis(projekt->CzytajTekst(QString::number(w.Nr), QStringLiteral("OPIS")))
+            : QString();
+        t += QString::number(w.Nr) + sr + (w.Obliczany ? QStringLiteral("wzór") : QStringLiteral("pomiar")) + sr
+            + Liczba(w.Nominal) + sr + Liczba(w.TolMinus) + sr + Liczba(w.TolPlus) + sr;
+        if (w.Pominiety)
+            t += QStringLiteral(";;POMINIĘTY;") + opis + sr;
+        else
+            t += Liczba(w.Wartosc) + sr + Liczba(w.Odchylka) + sr + (w.OK ? QStringLiteral("OK") : QStringLiteral("NOK"))
+                + sr + opis + sr + Liczba(w.Poza);
+        t += CRLF;
+    }
+    return t;
+}
+
+QString WolnaNazwaPlikuPomiaru(const QString &folder, const QString &detal, const QDateTime &czas)
+{
+    const QString baza = folder + detal + QLatin1Char('_') + czas.toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss"));
+    QString plik = baza + QStringLiteral(".csv");
+    for (int licznik = 2; QFileInfo::exists(plik); ++licznik)
+        plik = baza + QLatin1Char('_') + QString::number(licznik) + QStringLiteral(".csv");
+    return plik;
+}
+
+QString TekstZapisanegoPomiaru(bool pierwszy, const QTime &czas, const QString &werdykt)
+{
+    return (pierwszy ? QStringLiteral("✓ Pomiar zapisany ") : QStringLiteral("✓ Pomiar zaktualizowany "))
+        + czas.toString(QStringLiteral("HH:mm:ss")) + QStringLiteral("   (") + werdykt + QLatin1Char(')');
+}
+
+TWynikZapisuPomiaru ZapiszPomiar(TDokument &d, IDialogi &dialogi, const TPokazStatusu &pokazStatus)
+{
+    if (d.FPlikIni.isEmpty() || d.nazwa_rysunku.isEmpty())
+        return zpNic;
+
+    const QString folder = FolderPomiarowProjektu(d.FPlikIni);
+    if (!QDir().mkpath(folder)) {
+        dialogi.Komunikat(QStringLiteral("Nie można utworzyć folderu pomiarów:\n") + folder, rkBlad);
+        return zpBladFolderu;
+    }
+
+    const bool pierwszy = d.FPlikPomiaru.isEmpty();
+    if (pierwszy) {
+        d.FCzasPomiaru = Teraz();
+        d.FPlikPomiaru = WolnaNazwaPlikuPomiaru(folder, NazwaDetalu(d.FPlikIni), d.FCzasPomiaru);
+    }
+
+    const QString werdykt = WerdyktPomiaru(d);
+    QString tekst;
+    {
+        // Descriptions are read fresh: the project may have been edited.
+        std::unique_ptr<TPlikIni> projekt;
+        try {
+            projekt = std::make_unique<TPlikIni>(d.FPlikIni);
+        } catch (...) {
+        }
+        tekst = TekstPlikuPomiaru(d, projekt.get());
+    }
+
+    TStatusZapisu status;
+    status.Podpowiedz = d.FPlikPomiaru;
+    if (ZapiszTekst(d.FPlikPomiaru, tekst)) {
+        if (Nieudany().Dokument == &d)
+            Nieudany() = TNieudanyZapis{};
+        status.Tekst = TekstZapisanegoPomiaru(pierwszy, Teraz().time(), werdykt);
+        if (pokazStatus)
+            pokazStatus(status);
+        return pierwszy ? zpZapisany : zpZaktualizowany;
+    }
+
+    Nieudany() = TNieudanyZapis{&d, d.FPlikPomiaru};
+    status.Tekst = TEKST_BLAD_ZAPISU_POMIARU;
+    status.Blad = true;
+    if (pokazStatus)
+        pokazStatus(status);
+    dialogi.Komunikat(QStringLiteral("Nie udało się zapisać pomiaru do pliku:\n") + d.FPlikPomiaru + QLatin1Char('\n')
+                          + QStringLiteral("Plik może być używany przez inny program."),
+                      rkBlad);
+    return zpBladZapisu;
+}
+
+bool OstatniZapisPomiaruNieudany(const TDokument &d)
+{
+    return Nieudany().Dokument == &d && !d.FPlikPomiaru.isEmpty() && Nieudany().Plik == d.FPlikPomiaru;
+}
+
+bool ZakonczPomiar(TDokument &d, IDialogi &dialogi, const std::function<void()> &zerujPomiar,
+                   const TPokazStatusu &pokazStatus)
+{
+    if (!CosZmierzono(d))
+        return true;
+    // A part whose file exists and is up to date may go; one whose last
+    // save failed, or a complete one that never got a file, is not stored
+    // and must not be dropped without asking.
+    const bool niezapisany = OstatniZapisPomiaruNieudany(d) || (d.FPlikPomiaru.isEmpty() && PomiarKompletny(d));
+    if (!d.FPlikPomiaru.isEmpty() && !niezapisany)
+        return true;
+
+    const QString pytanie = niezapisany
+        ? QStringLiteral("Nie udało się zapisać pomiaru.\nSpróbować zapisać go ponownie?")
+        : QStringLiteral("Pomiar nie jest kompletny.\nZapisać go w archiwum jako niekompletny?");
+    switch (dialogi.PytanieTakNieAnuluj(pytanie)) {
+    case odTak: {
+        const TWynikZapisuPomiaru wynik = ZapiszPomiar(d, dialogi, pokazStatus);
+        if (wynik == zpBladFolderu || wynik == zpBladZapisu)
+            return false; // the values stay; the operator may try again or discard
+        break;
+    }
+    case odNie:
+        break;
+    default:
+        return false;
+    }
+    if (Nieudany().Dokument == &d)
+        Nieudany() = TNieudanyZapis{};
+    if (zerujPomiar)
+        zerujPomiar();
+    return true;
+}
+
+void UstawZegarPomiaru(std::function<QDateTime()> zegar)
+{
+    Zegar() = std::move(zegar);
+}

@@ -1,0 +1,74 @@
+#pragma once
+// The result file of one measured part: a ";"-separated UTF-8 text with a
+// byte-order mark in the project's results folder, written when the part is
+// complete and rewritten (same file) after every further value.
+#include <QColor>
+#include <QDateTime>
+#include <QString>
+#include <functional>
+
+struct TDokument;
+class TPlikIni;
+class IDialogi;
+
+inline const QString NAGLOWEK_KOLUMN_POMIARU =
+    QStringLiteral("Nr;Typ;Nominał;Tol-;Tol+;Pomiar;Odchyłka;Ocena;Opis;Poza tolerancją");
+inline const QString TEKST_BLAD_ZAPISU_POMIARU = QStringLiteral("✗ Błąd zapisu pomiaru!");
+inline const QColor KOLOR_BLEDU_ZAPISU = QColor(0xFF, 0x00, 0x00);
+
+// Every measured (not computed) dimension 1..pozycja_max has a value, and
+// there is at least one; skipped ones count as measured.
+bool PomiarKompletny(const TDokument &d);
+// At least one measured (not computed) dimension has a value.
+bool CosZmierzono(const TDokument &d);
+// Dimensions 1..pozycja_max marked both measured and skipped.
+int LiczbaPominietych(const TDokument &d);
+// "NOK" (any latest row not OK), else "OK" (complete), else "NIEKOMPLETNY";
+// with " (pominięte: n)" when n dimensions were skipped.
+QString WerdyktPomiaru(const TDokument &d);
+// A description fit for a ";" field: trimmed, ";" -> ",", '"' -> "'".
+QString OczyscOpis(const QString &opis);
+// The project file name without folder and extension.
+QString NazwaDetalu(const QString &plikProjektu);
+// The whole file text (without the byte-order mark). Descriptions come from
+// `projekt`; without it they are empty.
+QString TekstPlikuPomiaru(const TDokument &d, const TPlikIni *projekt);
+// folder + detal + "_" + time + ".csv", or with "_2", "_3", ... before
+// ".csv" when that name is taken.
+QString WolnaNazwaPlikuPomiaru(const QString &folder, const QString &detal, const QDateTime &czas);
+// "✓ Pomiar zapisany 14:05:09   (OK)" or "✓ Pomiar zaktualizowany ...".
+QString TekstZapisanegoPomiaru(bool pierwszy, const QTime &czas, const QString &werdykt);
+
+// What the save-status label of the window shows after a save.
+struct TStatusZapisu {
+    QString Tekst;
+    QString Podpowiedz; // the file's full path
+    bool Blad = false;  // red (KOLOR_BLEDU_ZAPISU) instead of the window-text colour
+};
+using TPokazStatusu = std::function<void(const TStatusZapisu &)>;
+
+enum TWynikZapisuPomiaru {
+    zpNic,            // no project or no drawing: nothing written
+    zpZapisany,       // first save of the part
+    zpZaktualizowany, // the part's file rewritten
+    zpBladFolderu,    // the results folder could not be created
+    zpBladZapisu      // the file could not be written after all attempts
+};
+
+// Writes (or rewrites) the file of the part being measured. The status goes
+// to `pokazStatus` (before any message box); failures are told through
+// `dialogi`. The measurement itself is never changed; after a failure the
+// next save tries the same file again.
+TWynikZapisuPomiaru ZapiszPomiar(TDokument &d, IDialogi &dialogi, const TPokazStatusu &pokazStatus = {});
+
+// Before the part is abandoned: asks whether an unsaved measurement should
+// be stored. True = the caller may go on (the measurement was reset through
+// `zerujPomiar` when there was something to decide), false = stay.
+bool ZakonczPomiar(TDokument &d, IDialogi &dialogi, const std::function<void()> &zerujPomiar,
+                   const TPokazStatusu &pokazStatus = {});
+// The last save of the part's file failed (it stays to be retried).
+bool OstatniZapisPomiaruNieudany(const TDokument &d);
+
+// The clock of the first-save time and the status time (tests); an empty
+// function restores the system clock.
+void UstawZegarPomiaru(std::function<QDateTime()> zegar);

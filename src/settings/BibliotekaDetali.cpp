@@ -1,0 +1,154 @@
+// Parts library layout, recent projects and the retrying file services.
+#include "settings/Konfiguracja.h"
+
+#include "project/PlikIni.h"
+#include "project/ZapisBezpieczny.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+QString FolderPliku(const QString &sciezka)
+{
+    const qsizetype i = sciezka.lastIndexOf(QLatin1Char('/'));
+    return i < 0 ? QString() : sciezka.left(i + 1);
+}
+
+QString ZmienRozszerzenie(const QString &sciezka, const QString &rozszerzenie)
+{
+    const qsizetype kropka = sciezka.lastIndexOf(QLatin1Char('.'));
+    const qsizetype ukosnik = sciezka.lastIndexOf(QLatin1Char('/'));
+    if (kropka > ukosnik)
+        return sciezka.left(kropka) + rozszerzenie;
+    return sciezka + rozszerzenie;
+}
+
+QString DomyslnyKatalogDetali()
+{
+    return FolderProgramu() + FOLDER_DETALI + QLatin1Char('/');
+}
+
+QString ProjektMERVO(const QString &Plik)
+{
+    if (Plik.isEmpty())
+        return QString();
+    const QString kandydat = ZmienRozszerzenie(Plik, ROZSZ_PROJEKTU);
+    if (!QFileInfo::exists(kandydat)) {
+        const QString stary = ZmienRozszerzenie(Plik, ROZSZ_PROJEKTU_STARE);
+        if (QFileInfo(stary).isFile() && !QFile::rename(stary, kandydat))
+            return stary;
+    }
+    return kandydat;
+}
+
+QString ZnajdzRysunek(const QString &PlikProjektu, const QString &ZapisanaNazwa)
+{
+    if (PlikProjektu.isEmpty())
+        return QString();
+    if (!ZapisanaNazwa.isEmpty()) {
+        const QString p = FolderPliku(PlikProjektu) + ZapisanaNazwa;
+        if (QFileInfo(p).isFile())
+            return p;
+    }
+    for (const char *rozsz : {".jpg", ".jpeg", ".pdf"}) {
+        const QString p = ZmienRozszerzenie(PlikProjektu, QLatin1String(rozsz));
+        if (QFileInfo(p).isFile())
+            return p;
+    }
+    return QString();
+}
+
+QString ZnajdzRysunekProjektu(const QString &PlikProjektu, int &Strona)
+{
+    Strona = 1;
+    if (PlikProjektu.isEmpty())
+        return QString();
+    QString nazwa;
+    try {
+        const TPlikIni ini(PlikProjektu);
+        nazwa = ini.CzytajTekst(QStringLiteral("MAIN"), QStringLiteral("RYSUNEK")).trimmed();
+        Strona = ini.CzytajCalkowita(QStringLiteral("MAIN"), QStringLiteral("STRONA"), 1);
+    } catch (...) {
+    }
+    if (Strona < 1)
+        Strona = 1;
+    return ZnajdzRysunek(PlikProjektu, nazwa);
+}
+
+QString FolderPomiarowProjektu(const QString &PlikIni)
+{
+    const QString baza = FolderPliku(PlikIni);
+    const QString wynik = baza + FOLDER_POMIAROW + QLatin1Char('/');
+    if (QFileInfo(wynik).isDir())
+        return wynik;
+    for (const QString &stary : STARE_FOLDERY_POMIAROW)
+        if (QFileInfo(baza + stary).isDir())
+            return baza + stary + QLatin1Char('/');
+    return wynik;
+}
+
+QString NaprawSciezkeProjektu(const QString &S)
+{
+    if (S.isEmpty() || QFileInfo::exists(S))
+        return S;
+    const QString wzor = QLatin1Char('/') + FOLDER_DETALI + QLatin1Char('/');
+    const qsizetype i = S.indexOf(wzor, 0, Qt::CaseInsensitive);
+    if (i >= 0 && !KatalogDetali.isEmpty()) {
+        const QString p = ZUkosnikiem(KatalogDetali) + S.mid(i + wzor.size());
+        if (QFileInfo::exists(p))
+            return p;
+    }
+    return S;
+}
+
+void DodajOstatniProjekt(const QString &PlikIni)
+{
+    if (PlikIni.isEmpty())
+        return;
+    // The ".ini" and ".mervo" paths of one project count as one entry.
+    const QString bez = ZmienRozszerzenie(PlikIni, QString());
+    for (qsizetype i = OstatnieProjekty.size() - 1; i >= 0; --i)
+        if (ZmienRozszerzenie(OstatnieProjekty[i], QString()).compare(bez, Qt::CaseInsensitive) == 0)
+            OstatnieProjekty.removeAt(i);
+    OstatnieProjekty.prepend(PlikIni);
+    while (OstatnieProjekty.size() > MAX_OSTATNICH)
+        OstatnieProjekty.removeLast();
+    ZapiszKonfiguracje();
+}
+
+QString BezpiecznaNazwaPliku(const QString &S)
+{
+    QString t = S.trimmed();
+    const QString zakazane = QStringLiteral("\\/:*?\"<>|");
+    for (QChar &c : t)
+        if (zakazane.contains(c) || c.unicode() < 0x20) // control characters are refused by Windows too
+            c = QLatin1Char('_');
+    // Windows drops trailing blanks and full stops from names.
+    while (t.endsWith(QLatin1Char(' ')) || t.endsWith(QLatin1Char('.')))
+        t.chop(1);
+    return t;
+}
+
+bool KopiujPlik(const QString &Zrodlo, const QString &Cel)
+{
+    return ProbujWielokrotnie([&](QString *blad) {
+        QFile z(Zrodlo);
+        if (!z.open(QIODevice::ReadOnly)) {
+            *blad = z.errorString();
+            return false;
+        }
+        const QByteArray dane = z.readAll();
+        if (z.error() != QFileDevice::NoError) {
+            *blad = z.errorString();
+            return false;
+        }
+        return ZapiszAtomowo(Cel, dane, blad);
+    });
+}
+
+bool ZapiszTekst(const QString &Plik, const QString &Tekst, QString *Blad)
+{
+    QByteArray dane("\xEF\xBB\xBF");
+    dane += Tekst.toUtf8();
+    return ZapiszZPonowieniami(Plik, dane, Blad);
+}

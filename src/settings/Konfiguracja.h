@@ -1,0 +1,97 @@
+#pragma once
+// Program settings (the settings file beside the program), the parts
+// library layout, the recent-projects list and the retrying file services.
+// Folder paths end with "/".
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+inline const QString NAZWA_PLIKU_USTAWIEN = QStringLiteral("MERVO.cfg");
+inline const QString NAZWA_PLIKU_USTAWIEN_STARA = QStringLiteral("MERVO.ini");
+inline const QString ZNACZNIK_PROGRAMU = QStringLiteral("%PROGRAM%");
+inline const QString SEKCJA_USTAWIEN = QStringLiteral("USTAWIENIA");
+inline const QString SEKCJA_OSTATNICH = QStringLiteral("OSTATNIE");
+constexpr int MAX_OSTATNICH = 10;
+constexpr int KOLOR_LINII_DOMYSLNY = 12583104; // #C000C0 as 0x00BBGGRR
+constexpr int ROZMIAR_CZCIONKI_MIN = 8;
+constexpr int ROZMIAR_CZCIONKI_MAX = 20;
+constexpr int ROZMIAR_CZCIONKI_DOMYSLNY = 9;
+
+inline const QString FOLDER_DETALI = QStringLiteral("Parts");
+inline const QString FOLDER_POMIAROW = QStringLiteral("Measurements");
+// Older result folders, in order of preference.
+inline const QStringList STARE_FOLDERY_POMIAROW = {QStringLiteral("Dimensions"), QStringLiteral("Pomiary")};
+
+// Settings variables, in the order they are written.
+extern QString KatalogDetali;     // library root, with a trailing "/"
+extern bool ZapisujPowtorzone;    // every reading keeps its own row
+extern bool PomijaniePomiarow;    // a reading of 0..0,02 means skipped
+extern bool PokazujBiezacy;       // current-dimension bar
+extern bool SygnalNOK;
+extern bool SygnalOK;
+extern QString PlikNOK;           // own WAV; empty = built-in
+extern QString PlikOK;
+extern bool PomiarAutomatyczny;   // result window after the last dimension
+extern int RozmiarCzcionkiPol;    // 8..20
+extern bool AutoPowiekszanie;
+extern bool ZnacznikiZWcieciem;
+extern int KolorLinii;            // 0x00BBGGRR
+// Recent project files, most recent first, at most MAX_OSTATNICH.
+extern QStringList OstatnieProjekty;
+
+// The executable's folder with a trailing "/".
+QString FolderProgramu();
+// Makes `folder` the program folder (tests); an empty text restores the
+// executable's folder.
+void UstawFolderProgramu(const QString &folder);
+
+// Program folder + "MERVO.cfg"; an older "MERVO.ini" is renamed to it first.
+QString PlikKonfiguracji();
+// Every variable to its default, the recent list emptied.
+void UstawDomyslneUstawienia();
+// Loads all settings; a missing or damaged file gives the defaults, silently.
+void WczytajKonfiguracje();
+// The settings file as it is written.
+QByteArray TekstKonfiguracji();
+// Writes all settings; on failure tells the user (Dialogi()) and returns
+// false, the settings staying in effect.
+bool ZapiszKonfiguracje();
+// Writes `Tekst` unchanged to `Plik`, crash-safely, with retries; on
+// failure `Blad` gets the system's error text.
+bool ZapiszPlikProby(const QString &Plik, const QByteArray &Tekst, QString &Blad);
+// Paths inside the program folder are stored as "%PROGRAM%/...".
+QString DoZapisu(const QString &Sciezka);
+QString ZOdczytu(const QString &S);
+
+// Parts library.
+// Program folder + "Parts/".
+QString DomyslnyKatalogDetali();
+// The project file for a drawing or project path (".mervo"); a lone ".ini"
+// project is renamed to ".mervo" first, or used as is when that fails.
+QString ProjektMERVO(const QString &Plik);
+// The project's drawing: its folder + `ZapisanaNazwa`, else the project
+// path with ".jpg", ".jpeg", ".pdf"; empty when none exists.
+QString ZnajdzRysunek(const QString &PlikProjektu, const QString &ZapisanaNazwa);
+// Reads "RYSUNEK" and "STRONA" (default 1) of "MAIN", then ZnajdzRysunek.
+QString ZnajdzRysunekProjektu(const QString &PlikProjektu, int &Strona);
+// The project's results folder ("Measurements/", or an older one that
+// exists when it does not), with a trailing "/"; not created here.
+QString FolderPomiarowProjektu(const QString &PlikIni);
+// A recent-project path moved along with the library, when that file exists.
+QString NaprawSciezkeProjektu(const QString &S);
+// Puts a project at the head of the recent list and saves the settings.
+void DodajOstatniProjekt(const QString &PlikIni);
+// A name usable as a file and folder name on every system; may be empty.
+QString BezpiecznaNazwaPliku(const QString &S);
+// Copies a file, crash-safely, with retries.
+bool KopiujPlik(const QString &Zrodlo, const QString &Cel);
+// Writes UTF-8 text with a byte-order mark, crash-safely, with retries.
+bool ZapiszTekst(const QString &Plik, const QString &Tekst, QString *Blad = nullptr);
+
+// Path helpers.
+// `sciezka` with a trailing "/" (an empty path stays empty).
+QString ZUkosnikiem(const QString &sciezka);
+// The folder part of a path including its last "/" (empty when none).
+QString FolderPliku(const QString &sciezka);
+// The path with the extension of its file name replaced (or added).
+QString ZmienRozszerzenie(const QString &sciezka, const QString &rozszerzenie);

@@ -1,0 +1,169 @@
+#pragma once
+// Scripted dialogs for tests. Installed for the object's lifetime; every
+// dialog the code shows is recorded in `Zadane` and answered from the
+// queue. A dialog with no queued answer, of another kind than queued, or
+// whose text lacks the queued fragment fails the running test; a queued
+// answer left unused at the end fails it too.
+//
+//   TDialogiTestowe dialogi;
+//   dialogi.OdpowiedzTakNieAnuluj(odTak, "nie jest kompletny");
+//   QVERIFY(ZakonczPomiar(d, dialogi, zeruj));
+//   QCOMPARE(dialogi.Zadane.size(), 1);
+#include "app/Dialogi.h"
+
+#include <QList>
+#include <QStringList>
+#include <QTest>
+
+class TDialogiTestowe : public IDialogi {
+public:
+    enum TRodzaj { rdKomunikat, rdTakNie, rdTakNieAnuluj, rdTekst, rdPlik, rdFolder, rdKolor };
+
+    struct TZapytanie {
+        TRodzaj Rodzaj;
+        QString Tekst;  // message or question text, the label of an input box
+        QString Tytul;
+        TRodzajKomunikatu RodzajKomunikatu = rkInformacja;
+    };
+
+    TDialogiTestowe() : FPoprzednie(UstawDialogi(this)) {}
+    ~TDialogiTestowe() override
+    {
+        UstawDialogi(FPoprzednie);
+        if (!FOdpowiedzi.isEmpty() && !QTest::currentTestFailed())
+            Blad(QStringLiteral("nie pokazano oczekiwanego okna (%1 odpowiedzi niewykorzystanych; pierwsza: \"%2\")")
+                     .arg(FOdpowiedzi.size())
+                     .arg(FOdpowiedzi.first().Fragment));
+    }
+    TDialogiTestowe(const TDialogiTestowe &) = delete;
+    TDialogiTestowe &operator=(const TDialogiTestowe &) = delete;
+
+    // The script: one entry per expected dialog, in order. `fragment`
+    // (optional) must occur in the dialog's text.
+    TDialogiTestowe &OczekujKomunikatu(const QString &fragment = QString())
+    {
+        return Dodaj({rdKomunikat, fragment});
+    }
+    TDialogiTestowe &OdpowiedzTakNie(bool tak, const QString &fragment = QString())
+    {
+        TOdp o{rdTakNie, fragment};
+        o.Odpowiedz = tak ? odTak : odNie;
+        return Dodaj(o);
+    }
+    TDialogiTestowe &OdpowiedzTakNieAnuluj(TOdpowiedz odpowiedz, const QString &fragment = QString())
+    {
+        TOdp o{rdTakNieAnuluj, fragment};
+        o.Odpowiedz = odpowiedz;
+        return Dodaj(o);
+    }
+    // A null text cancels the input box.
+    TDialogiTestowe &OdpowiedzTekstem(const QString &tekst, const QString &fragment = QString())
+    {
+        TOdp o{rdTekst, fragment};
+        o.Tekst = tekst;
+        return Dodaj(o);
+    }
+    // An empty path cancels the chooser.
+    TDialogiTestowe &OdpowiedzPlikiem(const QString &plik) { return Dodaj(TOdp{rdPlik, QString(), odTak, plik}); }
+    TDialogiTestowe &OdpowiedzFolderem(const QString &folder) { return Dodaj(TOdp{rdFolder, QString(), odTak, folder}); }
+    // An invalid colour cancels the chooser.
+    TDialogiTestowe &OdpowiedzKolorem(const QColor &kolor)
+    {
+        TOdp o{rdKolor};
+        o.Kolor = kolor;
+        return Dodaj(o);
+    }
+
+    int Pozostale() const { return int(FOdpowiedzi.size()); }
+
+    QList<TZapytanie> Zadane;
+    QStringList Bledy;
+
+protected:
+    void PokazKomunikat(const QString &tekst, TRodzajKomunikatu rodzaj, const QString &tytul) override
+    {
+        Zadane.append({rdKomunikat, tekst, tytul, rodzaj});
+        Nastepna(rdKomunikat, tekst);
+    }
+    bool PokazPytanieTakNie(const QString &tekst, const QString &tytul) override
+    {
+        Zadane.append({rdTakNie, tekst, tytul});
+        return Nastepna(rdTakNie, tekst).Odpowiedz == odTak;
+    }
+    TOdpowiedz PokazPytanieTakNieAnuluj(const QString &tekst, const QString &tytul) override
+    {
+        Zadane.append({rdTakNieAnuluj, tekst, tytul});
+        return Nastepna(rdTakNieAnuluj, tekst).Odpowiedz;
+    }
+    bool PokazWprowadzanieTekstu(const QString &tytul, const QString &etykieta, QString &tekst) override
+    {
+        Zadane.append({rdTekst, etykieta, tytul});
+        const TOdp o = Nastepna(rdTekst, etykieta);
+        if (o.Tekst.isNull())
+            return false;
+        tekst = o.Tekst;
+        return true;
+    }
+    QString PokazWyborPliku(const QString &tytul, const QString &, const QString &) override
+    {
+        Zadane.append({rdPlik, QString(), tytul});
+        return Nastepna(rdPlik, QString()).Tekst;
+    }
+    QString PokazWyborFolderu(const QString &tytul, const QString &) override
+    {
+        Zadane.append({rdFolder, QString(), tytul});
+        return Nastepna(rdFolder, QString()).Tekst;
+    }
+    bool PokazWyborKoloru(const QString &tytul, QColor &kolor) override
+    {
+        Zadane.append({rdKolor, QString(), tytul});
+        const TOdp o = Nastepna(rdKolor, QString());
+        if (!o.Kolor.isValid())
+            return false;
+        kolor = o.Kolor;
+        return true;
+    }
+
+private:
+    struct TOdp {
+        TRodzaj Rodzaj;
+        QString Fragment;
+        TOdpowiedz Odpowiedz = odAnuluj;
+        QString Tekst; // null: cancel
+        QColor Kolor;  // invalid: cancel
+    };
+
+    TDialogiTestowe &Dodaj(const TOdp &o)
+    {
+        FOdpowiedzi.append(o);
+        return *this;
+    }
+
+    // An unexpected dialog gets the answer that changes nothing.
+    TOdp Nastepna(TRodzaj rodzaj, const QString &tekst)
+    {
+        if (FOdpowiedzi.isEmpty()) {
+            Blad(QStringLiteral("nieoczekiwane okno dialogowe: \"%1\"").arg(tekst));
+            return TOdp{rodzaj};
+        }
+        const TOdp o = FOdpowiedzi.takeFirst();
+        if (o.Rodzaj != rodzaj) {
+            Blad(QStringLiteral("oczekiwano okna rodzaju %1, pokazano rodzaj %2: \"%3\"").arg(o.Rodzaj).arg(rodzaj).arg(tekst));
+            return TOdp{rodzaj};
+        }
+        if (!o.Fragment.isEmpty() && !tekst.contains(o.Fragment)) {
+            Blad(QStringLiteral("okno bez tekstu \"%1\": \"%2\"").arg(o.Fragment, tekst));
+            return TOdp{rodzaj};
+        }
+        return o;
+    }
+
+    void Blad(const QString &opis)
+    {
+        Bledy.append(opis);
+        QTest::qFail(qPrintable(QStringLiteral("Dialogi: ") + opis), __FILE__, __LINE__);
+    }
+
+    IDialogi *FPoprzednie = nullptr;
+    QList<TOdp> FOdpowiedzi;
+};

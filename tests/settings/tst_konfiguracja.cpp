@@ -1,0 +1,386 @@
+// The settings file: defaults, paths relative to the program folder,
+// damaged contents, the recent list and a save that cannot write.
+#include "common/DialogiTestowe.h"
+#include "common/SrodowiskoTestowe.h"
+#include "settings/Konfiguracja.h"
+
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QTest>
+
+#include <unistd.h>
+
+class TestKonfiguracja : public QObject {
+    Q_OBJECT
+
+    static QByteArray Ustawienia(const QByteArray &wpisy, const QByteArray &ostatnie = QByteArray())
+    {
+        QByteArray t = "[USTAWIENIA]\r\n" + wpisy;
+        if (!ostatnie.isEmpty())
+            t += "\r\n[OSTATNIE]\r\n" + ostatnie;
+        return t;
+    }
+
+private slots:
+    void domyslneBezPliku()
+    {
+        TSrodowiskoTestowe s;
+        WczytajKonfiguracje();
+        QCOMPARE(KatalogDetali, s.Biblioteka());
+        QVERIFY(QFileInfo(s.Biblioteka()).isDir()); // created on loading
+        QCOMPARE(ZapisujPowtorzone, false);
+        QCOMPARE(PomijaniePomiarow, true);
+        QCOMPARE(PokazujBiezacy, true);
+        QCOMPARE(SygnalNOK, true);
+        QCOMPARE(SygnalOK, true);
+        QCOMPARE(PlikNOK, QString());
+        QCOMPARE(PlikOK, QString());
+        QCOMPARE(PomiarAutomatyczny, true);
+        QCOMPARE(RozmiarCzcionkiPol, 9);
+        QCOMPARE(AutoPowiekszanie, true);
+        QCOMPARE(ZnacznikiZWcieciem, true);
+        QCOMPARE(KolorLinii, 12583104);
+        QVERIFY(OstatnieProjekty.isEmpty());
+        QVERIFY(!QFileInfo::exists(s.Program() + "MERVO.cfg")); // loading writes nothing
+    }
+
+    void plikPoZapisie()
+    {
+        TSrodowiskoTestowe s;
+        WczytajKonfiguracje();
+        const QString projekt = s.Plik("Parts/W1/W1.mervo");
+        const QString inny = s.Plik("inne/X/X.mervo");
+        KatalogDetali = s.Folder("Lib");
+        ZapisujPowtorzone = true;
+        SygnalOK = false;
+        PlikNOK = s.Program() + "dzwieki/nok.wav";
+        RozmiarCzcionkiPol = 14;
+        KolorLinii = 255;
+        OstatnieProjekty = {projekt, inny};
+        QVERIFY(ZapiszKonfiguracje());
+        const QByteArray oczekiwany =
+            "[USTAWIENIA]\r\n"
+            "KatalogDetali=%PROGRAM%/Lib/\r\n"
+            "ZapisujPowtorzone=1\r\n"
+            "PomijaniePomiarow=1\r\n"
+            "PokazujBiezacy=1\r\n"
+            "SygnalNOK=1\r\n"
+            "SygnalOK=0\r\n"
+            "PlikNOK=%PROGRAM%/dzwieki/nok.wav\r\n"
+            "PlikOK=\r\n"
+            "PomiarAutomatyczny=1\r\n"
+            "RozmiarCzcionkiPol=14\r\n"
+            "AutoPowiekszanie=1\r\n"
+            "ZnacznikiZWcieciem=1\r\n"
+            "KolorLinii=255\r\n"
+            "\r\n"
+            "[OSTATNIE]\r\n"
+            "1=%PROGRAM%/Parts/W1/W1.mervo\r\n"
+            "2=%PROGRAM%/inne/X/X.mervo\r\n";
+        QCOMPARE(CzytajBajty(s.Program() + "MERVO.cfg"), oczekiwany);
+
+        UstawDomyslneUstawienia();
+        WczytajKonfiguracje();
+        QCOMPARE(KatalogDetali, s.Program() + "Lib/");
+        QCOMPARE(ZapisujPowtorzone, true);
+        QCOMPARE(SygnalOK, false);
+        QCOMPARE(PlikNOK, s.Program() + "dzwieki/nok.wav");
+        QCOMPARE(RozmiarCzcionkiPol, 14);
+        QCOMPARE(KolorLinii, 255);
+        QCOMPARE(OstatnieProjekty, QStringList({projekt, inny}));
+    }
+
+    void katalogWPliku_data()
+    {
+        QTest::addColumn<QString>("katalog"); // relative to the program folder; "@" = outside it
+        QTest::addColumn<QString>("wpis");
+        QTest::newRow("domyślny") << "Parts/" << "";
+        QTest::newRow("w folderze programu") << "Lib/" << "%PROGRAM%/Lib/";
+        QTest::newRow("poza folderem programu") << "@" << "@";
+    }
+    void katalogWPliku()
+    {
+        QFETCH(QString, katalog);
+        QFETCH(QString, wpis);
+        TSrodowiskoTestowe s;
+        QTemporaryDir gdzieIndziej;
+        const QString obcy = ZUkosnikiem(gdzieIndziej.path());
+        KatalogDetali = katalog == "@" ? obcy : s.Folder(katalog);
+        if (wpis == "@")
+            wpis = obcy;
+        QVERIFY(ZapiszKonfiguracje());
+        QVERIFY(CzytajBajty(s.Program() + "MERVO.cfg").contains(("\r\nKatalogDetali=" + wpis + "\r\n").toUtf8()));
+        const QString przed = KatalogDetali;
+        WczytajKonfiguracje();
+        QCOMPARE(KatalogDetali, przed);
+    }
+
+    void sciezkiProgramu_data()
+    {
+        QTest::addColumn<QString>("sciezka"); // "~" = the program folder
+        QTest::addColumn<QString>("zapis");
+        QTest::newRow("w folderze") << "~Lib/a.wav" << "%PROGRAM%/Lib/a.wav";
+        QTest::newRow("sam folder") << "~" << "%PROGRAM%/";
+        QTest::newRow("obca") << "/inny/dysk/a.wav" << "/inny/dysk/a.wav";
+        QTest::newRow("pusta") << "" << "";
+    }
+    void sciezkiProgramu()
+    {
+        QFETCH(QString, sciezka);
+        QFETCH(QString, zapis);
+        TSrodowiskoTestowe s;
+        sciezka.replace("~", s.Program());
+        QCOMPARE(DoZapisu(sciezka), zapis);
+        QCOMPARE(ZOdczytu(zapis), sciezka);
+    }
+
+    void sciezkiBezWielkosciLiter()
+    {
+        TSrodowiskoTestowe s;
+        QCOMPARE(DoZapisu(s.Program().toUpper() + "x.wav"), QString("%PROGRAM%/x.wav"));
+        QCOMPARE(ZOdczytu("%program%/Lib/"), s.Program() + "Lib/");
+        QCOMPARE(ZOdczytu("%PROGRAM%\\Lib/"), s.Program() + "Lib/"); // any separator after the marker
+        QCOMPARE(ZOdczytu("%PROGRAM"), QString("%PROGRAM"));
+        QCOMPARE(ZOdczytu("x%PROGRAM%/a"), QString("x%PROGRAM%/a"));
+    }
+
+    void katalogZPliku_data()
+    {
+        QTest::addColumn<QString>("wpis");
+        QTest::addColumn<QString>("oczekiwany"); // relative to the program folder
+        QTest::newRow("pusty") << "" << "Parts/";
+        QTest::newRow("nie istnieje") << "/nie/ma/takiego/" << "Parts/";
+        QTest::newRow("folder programu") << "%PROGRAM%/" << "Parts/";
+        QTest::newRow("bez ukośnika") << "%PROGRAM%/Lib" << "Lib/";
+        QTest::newRow("z blankami") << "  %PROGRAM%/Lib/  " << "Lib/";
+    }
+    void katalogZPliku()
+    {
+        QFETCH(QString, wpis);
+        QFETCH(QString, oczekiwany);
+        TSrodowiskoTestowe s;
+        s.Folder("Lib");
+        s.Plik("MERVO.cfg", Ustawienia("KatalogDetali=" + wpis.toUtf8() + "\r\n"));
+        WczytajKonfiguracje();
+        QCOMPARE(KatalogDetali, s.Program() + oczekiwany);
+        QVERIFY(QFileInfo(KatalogDetali).isDir());
+    }
+
+    void liczbyIPrzelaczniki_data()
+    {
+        QTest::addColumn<QByteArray>("wpis");
+        QTest::addColumn<int>("rozmiar");
+        QTest::addColumn<int>("kolor");
+        QTest::addColumn<bool>("sygnalOK");
+        QTest::addColumn<bool>("powtorzone");
+        QTest::newRow("za duży") << QByteArray("RozmiarCzcionkiPol=30") << 20 << 12583104 << true << false;
+        QTest::newRow("za mały") << QByteArray("RozmiarCzcionkiPol=3") << 8 << 12583104 << true << false;
+        QTest::newRow("nie liczba") << QByteArray("RozmiarCzcionkiPol=abc") << 9 << 12583104 << true << false;
+        QTest::newRow("w zakresie") << QByteArray("RozmiarCzcionkiPol= 12 ") << 12 << 12583104 << true << false;
+        QTest::newRow("kolor nie liczba") << QByteArray("KolorLinii=zielony") << 9 << 12583104 << true << false;
+        QTest::newRow("kolor") << QByteArray("KolorLinii=65280") << 9 << 65280 << true << false;
+        QTest::newRow("zero") << QByteArray("SygnalOK=0") << 9 << 12583104 << false << false;
+        QTest::newRow("pusty") << QByteArray("SygnalOK=") << 9 << 12583104 << true << false;
+        QTest::newRow("inny tekst") << QByteArray("ZapisujPowtorzone=tak") << 9 << 12583104 << true << true;
+        QTest::newRow("dwa") << QByteArray("ZapisujPowtorzone=2") << 9 << 12583104 << true << true;
+        QTest::newRow("mała litera klucza") << QByteArray("zapisujpowtorzone=1") << 9 << 12583104 << true << true;
+    }
+    void liczbyIPrzelaczniki()
+    {
+        QFETCH(QByteArray, wpis);
+        QFETCH(int, rozmiar);
+        QFETCH(int, kolor);
+        QFETCH(bool, sygnalOK);
+        QFETCH(bool, powtorzone);
+        TSrodowiskoTestowe s;
+        s.Plik("MERVO.cfg", Ustawienia(wpis + "\r\n"));
+        WczytajKonfiguracje();
+        QCOMPARE(RozmiarCzcionkiPol, rozmiar);
+        QCOMPARE(KolorLinii, kolor);
+        QCOMPARE(SygnalOK, sygnalOK);
+        QCOMPARE(ZapisujPowtorzone, powtorzone);
+    }
+
+    void ostatnieProjekty()
+    {
+        TSrodowiskoTestowe s;
+        const QString w1 = s.Plik("Parts/W1/W1.mervo");
+        const QString duzy = s.Plik("Parts/A/A.mervo");
+        s.Plik("Parts/A/a.mervo"); // differs only in letter case: one entry
+        const QString stary = s.Plik("Parts/S/S.ini");
+        s.Plik("MERVO.cfg",
+               Ustawienia("", ("1=%PROGRAM%/Parts/W1/W1.mervo\r\n"
+                               "2=" + s.Program() + "Parts/usuniety/usuniety.mervo\r\n"
+                               "3=" + s.Program() + "Parts/A/A.mervo\r\n"
+                               "4=" + s.Program() + "Parts/A/a.mervo\r\n"
+                               "6=" + stary + "\r\n"
+                               "7=/stary/dysk/Parts/W1/W1.mervo\r\n"
+                               "8=\r\n"
+                               "11=" + w1 + "\r\n").toUtf8()));
+        WczytajKonfiguracje();
+        const QString nowy = s.Program() + "Parts/S/S.mervo";
+        QCOMPARE(OstatnieProjekty, QStringList({w1, duzy, nowy}));
+        QVERIFY(QFileInfo(nowy).isFile()); // the legacy project file was renamed
+        QVERIFY(!QFileInfo::exists(stary));
+
+        // The dropped entries disappear from the file at the next save.
+        QVERIFY(ZapiszKonfiguracje());
+        const QByteArray plik = CzytajBajty(s.Program() + "MERVO.cfg");
+        QVERIFY(plik.endsWith("[OSTATNIE]\r\n"
+                              "1=%PROGRAM%/Parts/W1/W1.mervo\r\n"
+                              "2=%PROGRAM%/Parts/A/A.mervo\r\n"
+                              "3=%PROGRAM%/Parts/S/S.mervo\r\n"));
+    }
+
+    void przeniesionaBiblioteka()
+    {
+        TSrodowiskoTestowe s;
+        const QString projekt = s.Plik("Lib/W1/W1.mervo");
+        s.Plik("MERVO.cfg", Ustawienia("KatalogDetali=%PROGRAM%/Lib/\r\n", "1=/Old/Parts/W1/W1.mervo\r\n"));
+        WczytajKonfiguracje();
+        QCOMPARE(OstatnieProjekty, QStringList({projekt}));
+    }
+
+    void staryPlikUstawien()
+    {
+        TSrodowiskoTestowe s;
+        s.Plik("MERVO.ini", Ustawienia("RozmiarCzcionkiPol=15\r\n"));
+        WczytajKonfiguracje();
+        QCOMPARE(RozmiarCzcionkiPol, 15);
+        QVERIFY(QFileInfo(s.Program() + "MERVO.cfg").isFile());
+        QVERIFY(!QFileInfo::exists(s.Program() + "MERVO.ini"));
+        QCOMPARE(PlikKonfiguracji(), s.Program() + "MERVO.cfg");
+
+        // With both present the newer name wins and the old file stays.
+        s.Plik("MERVO.ini", Ustawienia("RozmiarCzcionkiPol=11\r\n"));
+        WczytajKonfiguracje();
+        QCOMPARE(RozmiarCzcionkiPol, 15);
+        QVERIFY(QFileInfo::exists(s.Program() + "MERVO.ini"));
+    }
+
+    void nieznanyKluczZnika()
+    {
+        TSrodowiskoTestowe s;
+        s.Plik("MERVO.cfg", "; komentarz\r\n[USTAWIENIA]\r\nWlasnyKlucz=7\r\nSygnalOK=0\r\n[INNA]\r\na=b\r\n");
+        WczytajKonfiguracje();
+        QVERIFY(ZapiszKonfiguracje());
+        const QByteArray plik = CzytajBajty(s.Program() + "MERVO.cfg");
+        QVERIFY(plik.startsWith("[USTAWIENIA]\r\nKatalogDetali=\r\n"));
+        QVERIFY(plik.contains("\r\nSygnalOK=0\r\n"));
+        QVERIFY(!plik.contains("WlasnyKlucz"));
+        QVERIFY(!plik.contains("INNA"));
+        QVERIFY(!plik.contains("komentarz"));
+        QVERIFY(!plik.contains("OSTATNIE"));
+    }
+
+    void uszkodzonyPlik_data()
+    {
+        QTest::addColumn<QByteArray>("tresc");
+        QTest::newRow("pusty") << QByteArray();
+        QTest::newRow("same zera") << QByteArray(4096, '\0');
+        QTest::newRow("zły UTF-8") << QByteArray("[USTAWIENIA]\r\nRozmiarCzcionkiPol=\xff\xfe\x80\r\nKolorLinii=\xc3\r\n");
+        QTest::newRow("niedomknięta sekcja") << QByteArray("[USTAWIENIA\r\nSygnalOK=0\r\n[OSTATNIE\r\n1=");
+        QTest::newRow("BOM i CR") << QByteArray("\xEF\xBB\xBF[USTAWIENIA]\rSygnalOK=0\r");
+        QTest::newRow("same znaki równości") << QByteArray("[OSTATNIE]\r\n=\r\n==\r\n1==\r\n");
+        QTest::newRow("długa linia") << QByteArray("[OSTATNIE]\r\n1=") + QByteArray(1 << 20, 'x');
+        QTest::newRow("UTF-16") << QByteArray("\xFF\xFE[\0U\0S\0", 8);
+        QTest::newRow("liczba poza zakresem") << QByteArray("[USTAWIENIA]\r\nRozmiarCzcionkiPol=99999999999999999999\r\n"
+                                                            "KolorLinii=-99999999999999999999\r\n");
+    }
+    void uszkodzonyPlik()
+    {
+        QFETCH(QByteArray, tresc);
+        TSrodowiskoTestowe s;
+        TDialogiTestowe dialogi; // nothing may be asked
+        s.Plik("MERVO.cfg", tresc);
+        WczytajKonfiguracje();
+        QCOMPARE(KatalogDetali, s.Biblioteka());
+        QVERIFY(RozmiarCzcionkiPol >= 8 && RozmiarCzcionkiPol <= 20);
+        QCOMPARE(KolorLinii, 12583104);
+        QVERIFY(OstatnieProjekty.isEmpty());
+        QVERIFY(dialogi.Zadane.isEmpty());
+    }
+
+    void losoweBajty()
+    {
+        TSrodowiskoTestowe s;
+        TDialogiTestowe dialogi;
+        QRandomGenerator los(20250303);
+        const QByteArray klocki[] = {"[USTAWIENIA]", "[OSTATNIE]", "\r\n", "=", "%PROGRAM%", "/", "1", "0",
+                                     "KatalogDetali", "RozmiarCzcionkiPol", "\xEF\xBB\xBF", "\xff", " ", ";"};
+        for (int i = 0; i < 300; ++i) {
+            QByteArray t;
+            const int n = los.bounded(60);
+            for (int k = 0; k < n; ++k)
+                t += los.bounded(3) == 0 ? QByteArray(1, char(los.bounded(256))) : klocki[los.bounded(14)];
+            s.Plik("MERVO.cfg", t);
+            WczytajKonfiguracje();
+            QVERIFY(RozmiarCzcionkiPol >= 8 && RozmiarCzcionkiPol <= 20);
+            QVERIFY(KatalogDetali.endsWith('/'));
+            QVERIFY(OstatnieProjekty.size() <= MAX_OSTATNICH);
+        }
+        QVERIFY(dialogi.Zadane.isEmpty());
+    }
+
+    // A folder standing where the settings file should be: every attempt
+    // fails, the user is told once, the settings stay, the next save retries.
+    void zablokowanyZapis()
+    {
+        TSrodowiskoTestowe s;
+        WczytajKonfiguracje();
+        s.Folder("MERVO.cfg");
+        SygnalOK = false;
+        const QString plik = s.Program() + "MERVO.cfg";
+        {
+            TDialogiTestowe dialogi;
+            dialogi.OczekujKomunikatu();
+            QVERIFY(!ZapiszKonfiguracje());
+            QCOMPARE(dialogi.Zadane.size(), 1);
+            const QString komunikat = dialogi.Zadane[0].Tekst;
+            const QString poczatek = "Nie udało się zapisać ustawień programu w pliku:\n" + plik + "\n\n"
+                "Plik jest zablokowany przez inny program - najczęściej przez synchronizację folderu "
+                "(Synology Drive, OneDrive) albo antywirus. Ustawienia zapiszą się przy następnej zmianie.\n\n";
+            QVERIFY2(komunikat.startsWith(poczatek), qPrintable(komunikat));
+            QVERIFY(komunikat.size() > poczatek.size()); // the system's error text
+        }
+        QCOMPARE(s.Pauzy, 19); // 20 attempts
+        QCOMPARE(SygnalOK, false);
+
+        QDir(plik).removeRecursively();
+        TDialogiTestowe dialogi;
+        QVERIFY(ZapiszKonfiguracje());
+        QVERIFY(CzytajBajty(plik).contains("\r\nSygnalOK=0\r\n"));
+        QVERIFY(QDir(s.Program()).entryList(QDir::Files | QDir::Hidden).size() == 1); // no temporary file left
+    }
+
+    void folderTylkoDoOdczytu()
+    {
+        if (::geteuid() == 0)
+            QSKIP("root writes into a read-only folder");
+        TSrodowiskoTestowe s;
+        WczytajKonfiguracje();
+        QFile::setPermissions(s.Program(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        TDialogiTestowe dialogi;
+        dialogi.OczekujKomunikatu("Nie udało się zapisać ustawień programu w pliku:");
+        QVERIFY(!ZapiszKonfiguracje());
+        QFile::setPermissions(s.Program(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+
+    // The one run at the real pace: 20 attempts 250 ms apart.
+    void zablokowanyZapisWRealnymCzasie()
+    {
+        TSrodowiskoTestowe s(true);
+        WczytajKonfiguracje();
+        s.Folder("MERVO.cfg");
+        TDialogiTestowe dialogi;
+        dialogi.OczekujKomunikatu("Ustawienia zapiszą się przy następnej zmianie.");
+        QElapsedTimer t;
+        t.start();
+        QVERIFY(!ZapiszKonfiguracje());
+        QVERIFY2(t.elapsed() >= 19 * 250 - 50, qPrintable(QString::number(t.elapsed())));
+        QVERIFY2(t.elapsed() < 10000, qPrintable(QString::number(t.elapsed())));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestKonfiguracja)
+#include "tst_konfiguracja.moc"
