@@ -1,0 +1,26 @@
+#pragma once
+// Raster drawings: loading a picture as an image viewer shows it, and the
+// halved copies that keep a large scan quick to show at low zoom.
+#include "project/PlikIni.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+// Largest decoded picture accepted, in MiB (Qt's own default is 128 MiB,
+// which refuses a 40-megapixel scan).
+constexpr int LIMIT_OBRAZU_MB = 1024;
+
+// Loads a raster drawing: the format is taken from the content, EXIF
+// orientation is applied, CMYK, greyscale and progressive JPGs are accepted,
+// transparency lands on white. The result is Format_RGB32. A missing,
+// unreadable, damaged or truncated file raises EBladMervo naming the file.
+QImage WczytajObrazRysunku(const QString &Plik);
+
+// Whether the JPEG data runs up to its end-of-image marker (a file cut short
+// is decoded by libjpeg with grey padding and a warning only).
+bool JpgKompletny(const QByteArray &Dane);
+
+// Half the size in each direction (odd sizes round up), every pixel the mean
+// of its 2 x 2 source block: area averaging, as a halftone stretch does.
+QImage PomniejszDwukrotnie(const QImage &Zrodlo);

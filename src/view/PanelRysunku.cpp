@@ -1,0 +1,478 @@
+#include "view/PanelRysunku.h"
+
+#include "project/Dokument.h"
+#include "ui/Wyglad.h"
+#include "view/ObrazRysunku.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include <cmath>
+#include <cstring>
+#include <new>
+
+namespace {
+
+constexpr int PROG_PRZESUNIECIA = 4;
+
+qint64 CzasSystemu()
+{
+    static QElapsedTimer zegar;
+    if (!zegar.isValid())
+        zegar.start();
+    return zegar.elapsed();
+}
+
+TMyszRysunku Mysz(const QMouseEvent *e)
+{
+    return TMyszRysunku{e->position().toPoint(), e->globalPosition().toPoint(), e->button(), e->buttons(),
+                        e->modifiers()};
+}
+
+} // namespace
+
+TPanelRysunku::TPanelRysunku(QWidget *rodzic) : QWidget(rodzic), Zegar(CzasSystemu)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+
+    TimerSkalowania = new QTimer(this);
+    TimerSkalowania->setSingleShot(true);
+    TimerSkalowania->setInterval(150);
+    connect(TimerSkalowania, &QTimer::timeout, this, [this] { TimerSkalowaniaTimer(); });
+
+    FTimerPrzesuwu = new QTimer(this);
+    FTimerPrzesuwu->setInterval(15);
+    FTimerPrzesuwu->setTimerType(Qt::PreciseTimer);
+    connect(FTimerPrzesuwu, &QTimer::timeout, this, [this] { TimerPrzesuwuTimer(); });
+
+    SynchronizujRozmiar();
+}
+
+TPanelRysunku::~TPanelRysunku() = default;
+
+template <typename F> void TPanelRysunku::Bezpiecznie(F f)
+{
+    QString komunikat;
+    try {
+        f();
+        return;
+    } catch (const EBladMervo &e) {
+        komunikat = e.Komunikat;
+    } catch (const std::bad_alloc &) {
+        komunikat = QStringLiteral("Za mało pamięci do wyświetlenia rysunku.");
+    }
+    ZatrzymajAnimacje();
+    if (OnBlad)
+        OnBlad(komunikat);
+}
+
+void TPanelRysunku::SynchronizujRozmiar()
+{
+    Widok.PanelW = width();
+    Widok.PanelH = height();
+}
+
+// ---- The drawing ----
+
+void TPanelRysunku::WczytajRysunek(const QString &Plik, int Strona)
+{
+    ZatrzymajAnimacje();
+    TimerSkalowania->stop();
+    FOryginal = QImage();
+    FPdf.reset();
+    FSkalowany = QImage();
+    FPoziomy.clear();
+    Obraz = QImage();
+    Widok.NowyRysunek(0, 0);
+    FLewyWcisniety = false;
+    update();
+
+    if (QFileInfo(Plik).suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0) {
+        auto pdf = std::make_unique<TPdfRysunek>();
+        pdf->Otworz(Plik);
+        if (Strona >= 1 && Strona <= pdf->LiczbaStron())
+            pdf->UstawStrone(Strona);
+        FPdf = std::move(pdf);
+        Widok.NowyRysunek(FPdf->SzerokoscPt(), FPdf->WysokoscPt());
+    } else {
+        FOryginal = WczytajObrazRysunku(Plik);
+        Widok.NowyRysunek(FOryginal.width(), FOryginal.height());
+    }
+    FPokazanyZoom = -1;
+    UstawKursor();
+    PrzeskalujRysunek();
+}
+
+void TPanelRysunku::ZwolnijPdf()
+{
+    if (!FPdf)
+        return;
+    ZatrzymajAnimacje();
+    FPdf.reset();
+}
+
+int TPanelRysunku::LiczbaStron() const
+{
+    if (FPdf)
+        return FPdf->LiczbaStron();
+    return FOryginal.isNull() ? 0 : 1;
+}
+
+void TPanelRysunku::UstawStrone(int Nr)
+{
+    if (!FPdf)
+        return;
+    ZatrzymajAnimacje();
+    FPdf->UstawStrone(Nr);
+    Widok.ZrodloW = FPdf->SzerokoscPt();
+    Widok.ZrodloH = FPdf->WysokoscPt();
+    PrzeskalujRysunek();
+}
+
+// ---- Rendering ----
+
+void TPanelRysunku::PrzeskalujRysunek()
+{
+    SynchronizujRozmiar();
+    if (!MaRysunek())
+        return;
+    if (Widok.PrzeskalujRysunek())
+        RenderujWidok();
+}
+
+const QImage &TPanelRysunku::ZrodloRastra(int W, int H)
+{
+    // Each halving is an exact 2 x 2 mean, so resampling the smaller copy
+    // looks the same and a 40-megapixel scan costs what the screen costs.
+    const QImage *zrodlo = &FOryginal;
+    size_t poziom = 0;
+    for (;;) {
+        const int nw = (zrodlo->width() + 1) / 2, nh = (zrodlo->height() + 1) / 2;
+        if (zrodlo->width() < 2 || zrodlo->height() < 2 || nw < W || nh < H)
+            break;
+        if (poziom == FPoziomy.size()) {
+            QImage mniejszy = PomniejszDwukrotnie(*zrodlo);
+            if (mniejszy.isNull())
+                break;
+            FPoziomy.push_back(std::move(mniejszy));
+        }
+        zrodlo = &FPoziomy[poziom];
+        ++poziom;
+    }
+    return *zrodlo;
+}
+
+void TPanelRysunku::RenderujWidok()
+{
+    SynchronizujRozmiar();
+    if (!MaRysunek() || !Widok.MoznaRenderowac())
+        return;
+    const TProstokat k = Widok.ObszarKarty();
+    const int x = Widok.FRysX - k.Left, y = Widok.FRysY - k.Top;
+    if (FPdf)
+        FPdf->RenderujObszar(FSkalowany, k.Width(), k.Height(), x, y, Widok.FRysW, Widok.FRysH,
+                             KOLOR_POZA_ARKUSZEM);
+    else
+        SkalujObszar(ZrodloRastra(Widok.FRysW, Widok.FRysH), FSkalowany, k.Width(), k.Height(), x, y,
+                     Widok.FRysW, Widok.FRysH, KOLOR_POZA_ARKUSZEM);
+    OdswiezObraz();
+    if (PoRenderowaniu)
+        PoRenderowaniu();
+    PokazInfoZoom();
+}
+
+void TPanelRysunku::OdswiezObraz()
+{
+    const TProstokat k = Widok.ObszarKarty();
+    // A stale cache means a resize is pending; its render recomposes.
+    if (FSkalowany.isNull() || FSkalowany.width() != k.Width() || FSkalowany.height() != k.Height())
+        return;
+    if (Obraz.size() != size())
+        Obraz = QImage(size(), QImage::Format_RGB32);
+    if (Obraz.isNull())
+        return;
+    Obraz.fill(KOLOR_PULPITU);
+
+    if (FKarta.size() != FSkalowany.size() || FKarta.format() != FSkalowany.format()
+        || FKarta.bytesPerLine() != FSkalowany.bytesPerLine())
+        FKarta = QImage(FSkalowany.size(), FSkalowany.format());
+    if (FKarta.isNull())
+        return;
+    std::memcpy(FKarta.bits(), FSkalowany.constBits(), size_t(FSkalowany.sizeInBytes()));
+
+    {
+        QPainter c(&FKarta);
+        Pioro(c, KOLOR_RAMKI_KARTY);
+        PedzelPusty(c);
+        const int sx = Widok.FRysX - k.Left, sy = Widok.FRysY - k.Top;
+        ZaokraglonyProstokat(c, sx - 1, sy - 1, sx + Widok.FRysW + 1, sy + Widok.FRysH + 1, 0);
+        PioroIPedzelPelne(c);
+
+        struct TPrzesuniecie {
+            int &X, &Y;
+            ~TPrzesuniecie() { X = Y = 0; }
+        } przesuniecie{FOffX, FOffY};
+        FOffX = k.Left;
+        FOffY = k.Top;
+        if (RysujNakladki) {
+            c.save();
+            RysujNakladki(c, FOffX, FOffY);
+            c.restore();
+        }
+    }
+
+    QPainter p(&Obraz);
+    RysujCienKarty(p, QRect(k.Left, k.Top, k.Width(), k.Height()), KOLOR_PULPITU);
+    // Region-like clip (no antialiasing) over exactly the pixels the border
+    // encloses: the sheet never shows past the card's rounded corners.
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    QPainterPath obrys;
+    obrys.addRoundedRect(QRectF(k.Left, k.Top, k.Width(), k.Height()), PROMIEN_KARTY, PROMIEN_KARTY);
+    p.setClipPath(obrys);
+    p.drawImage(k.Left, k.Top, FKarta);
+    p.restore();
+    Pioro(p, KOLOR_RAMKI_KARTY);
+    PedzelPusty(p);
+    ZaokraglonyProstokat(p, k.Left, k.Top, k.Right, k.Bottom, 2 * PROMIEN_KARTY);
+    PioroIPedzelPelne(p);
+    p.end();
+    update();
+}
+
+// ---- Zoom ----
+
+void TPanelRysunku::ZmienZoom(double Nowy, int MX, int MY)
+{
+    SynchronizujRozmiar();
+    if (!MaRysunek())
+        return;
+    const bool wynik = Widok.ZmienZoom(Nowy, MX, MY);
+    if (!Widok.FAnimuje)
+        FTimerPrzesuwu->stop();
+    if (wynik) {
+        RenderujWidok();
+        UstawKursor();
+    }
+}
+
+void TPanelRysunku::Powieksz()
+{
+    ZmienZoom(Widok.FZoom * KROK_ZOOMU, width() / 2, height() / 2);
+}
+
+void TPanelRysunku::Pomniejsz()
+{
+    ZmienZoom(Widok.FZoom / KROK_ZOOMU, width() / 2, height() / 2);
+}
+
+void TPanelRysunku::Dopasuj()
+{
+    ZmienZoom(1.0, width() / 2, height() / 2);
+}
+
+bool TPanelRysunku::ObsluzKolko(int Delta, const QPoint &PozycjaEkranu)
+{
+    if (!MaRysunek() || Widok.FRysW <= 0 || Widok.FRysH <= 0)
+        return false;
+    const QPoint p = mapFromGlobal(PozycjaEkranu);
+    if (!rect().contains(p))
+        return false;
+    Bezpiecznie([&] { ZmienZoom(Widok.FZoom * std::pow(KROK_KOLKA, Delta / 120.0), p.x(), p.y()); });
+    return true;
+}
+
+QString TPanelRysunku::TekstZoomu() const
+{
+    return QString::number(Zaokr(Widok.FZoom * 100)) + QStringLiteral(" %");
+}
+
+void TPanelRysunku::PokazInfoZoom()
+{
+    if (Widok.FZoom == FPokazanyZoom)
+        return;
+    FPokazanyZoom = Widok.FZoom;
+    emit ZoomZmieniony();
+}
+
+// ---- Animation ----
+
+void TPanelRysunku::StartAnimacji()
+{
+    if (Widok.FAnimuje)
+        FTimerPrzesuwu->start();
+    else
+        FTimerPrzesuwu->stop();
+}
+
+void TPanelRysunku::PokazPoleWWidoku(int Nr, bool Wymus)
+{
+    if (Nr < 1 || Nr > MAX_WYMIAROW || !MaRysunek())
+        return;
+    SynchronizujRozmiar();
+    const TDokument &d = Dokument();
+    if (Widok.PokazPunktWWidoku(d.PozX[Nr], d.PozY[Nr], Wymus, Zegar()))
+        StartAnimacji();
+}
+
+void TPanelRysunku::AutoPowiekszenieAsync()
+{
+    const TDokument &d = Dokument();
+    if (d.pozycja_max < 1 || !MaRysunek() || (MaPolePierwsze && !MaPolePierwsze()))
+        return;
+    SynchronizujRozmiar();
+    if (Widok.AutoPowiekszenie(d.PozX[1], d.PozY[1], Zegar()))
+        StartAnimacji();
+}
+
+void TPanelRysunku::ZatrzymajAnimacje()
+{
+    FTimerPrzesuwu->stop();
+    Widok.ZatrzymajAnimacje();
+}
+
+void TPanelRysunku::TimerPrzesuwuTimer()
+{
+    SynchronizujRozmiar();
+    const TDokument &d = Dokument();
+    const bool zmiana = Widok.KrokAnimacji(Zegar(), d.PozX[1], d.PozY[1]);
+    if (!Widok.FAnimuje)
+        FTimerPrzesuwu->stop();
+    if (zmiana)
+        Bezpiecznie([this] { RenderujWidok(); });
+    if (!Widok.FAnimuje)
+        UstawKursor();
+}
+
+void TPanelRysunku::TimerSkalowaniaTimer()
+{
+    TimerSkalowania->stop();
+    Bezpiecznie([this] { PrzeskalujRysunek(); });
+}
+
+// ---- Events ----
+
+void TPanelRysunku::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    if (Obraz.isNull()) {
+        p.fillRect(rect(), KOLOR_PULPITU);
+        return;
+    }
+    p.drawImage(0, 0, Obraz);
+    // Beyond a composition of the old size while a resize is pending.
+    if (Obraz.width() < width())
+        p.fillRect(Obraz.width(), 0, width() - Obraz.width(), height(), KOLOR_PULPITU);
+    if (Obraz.height() < height())
+        p.fillRect(0, Obraz.height(), std::min(width(), Obraz.width()), height() - Obraz.height(), KOLOR_PULPITU);
+}
+
+void TPanelRysunku::resizeEvent(QResizeEvent *)
+{
+    SynchronizujRozmiar();
+    TimerSkalowania->start(); // restarts a running one: a burst costs one render
+}
+
+void TPanelRysunku::UstawKursor()
+{
+    if (Widok.FPrzesuwanie)
+        setCursor(Qt::ClosedHandCursor);
+    else if (MaRysunek() && Widok.Powiekszony())
+        setCursor(Qt::OpenHandCursor);
+    else
+        unsetCursor();
+}
+
+void TPanelRysunku::mousePressEvent(QMouseEvent *e)
+{
+    if (!MaRysunek() || Widok.FRysW <= 0 || Widok.FRysH <= 0)
+        return;
+    SynchronizujRozmiar();
+    const TMyszRysunku m = Mysz(e);
+    const bool panuj = m.Przycisk == Qt::MiddleButton;
+    if (panuj || (m.Przycisk == Qt::LeftButton && !NarzedzieLinii)) {
+        if (panuj && !Widok.Powiekszony())
+            return;
+        FPanStart = m.PozycjaEkranu;
+        FPanX0 = Widok.FRysX;
+        FPanY0 = Widok.FRysY;
+        if (panuj) {
+            ZatrzymajAnimacje();
+            Widok.FPrzesuwanie = true;
+            UstawKursor();
+        } else {
+            FLewyWcisniety = true;
+            FKlikX = m.Pozycja.x();
+            FKlikY = m.Pozycja.y();
+        }
+        return;
+    }
+    if (OnMyszWcisnieta)
+        OnMyszWcisnieta(m);
+}
+
+void TPanelRysunku::mouseMoveEvent(QMouseEvent *e)
+{
+    SynchronizujRozmiar();
+    const TMyszRysunku m = Mysz(e);
+    if (FLewyWcisniety && !Widok.FPrzesuwanie
+        && (std::abs(m.PozycjaEkranu.x() - FPanStart.x()) > PROG_PRZESUNIECIA
+            || std::abs(m.PozycjaEkranu.y() - FPanStart.y()) > PROG_PRZESUNIECIA)) {
+        if (Widok.Powiekszony()) {
+            ZatrzymajAnimacje();
+            Widok.FPrzesuwanie = true;
+            UstawKursor();
+        } else {
+            FLewyWcisniety = false;
+        }
+    }
+    if (Widok.FPrzesuwanie) {
+        Widok.FRysX = FPanX0 + (m.PozycjaEkranu.x() - FPanStart.x());
+        Widok.FRysY = FPanY0 + (m.PozycjaEkranu.y() - FPanStart.y());
+        Widok.OgraniczPrzesuniecie();
+        Bezpiecznie([this] { RenderujWidok(); });
+        return;
+    }
+    if (OnMyszRuch && OnMyszRuch(m))
+        return;
+    UstawKursor();
+}
+
+void TPanelRysunku::mouseReleaseEvent(QMouseEvent *e)
+{
+    const TMyszRysunku m = Mysz(e);
+    if (Widok.FPrzesuwanie) {
+        Widok.FPrzesuwanie = false;
+        FLewyWcisniety = false;
+        UstawKursor();
+        return;
+    }
+    if (FLewyWcisniety && m.Przycisk == Qt::LeftButton) {
+        FLewyWcisniety = false;
+        if (OnKlikniecie)
+            OnKlikniecie(FKlikX, FKlikY);
+        return;
+    }
+    if (OnMyszPuszczona)
+        OnMyszPuszczona(m);
+}
+
+void TPanelRysunku::leaveEvent(QEvent *)
+{
+    if (OnMyszOpuszcza)
+        OnMyszOpuszcza();
+}
+
+void TPanelRysunku::wheelEvent(QWheelEvent *e)
+{
+    if (ObsluzKolko(e->angleDelta().y(), e->globalPosition().toPoint()))
+        e->accept();
+    else
+        e->ignore();
+}

@@ -1,0 +1,154 @@
+#pragma once
+// The drawing panel: a desk with one rounded card and the drawing sheet in
+// it, at the current zoom and position. It loads the drawing, renders only
+// the card area into a cache, composes the panel image with the overlays the
+// main window draws, and handles the wheel zoom, panning by drag and the
+// view animation. The geometry itself is TWidok.
+#include "view/KartaRysunku.h"
+#include "view/PdfRender.h"
+#include "view/Widok.h"
+
+#include <QImage>
+#include <QPoint>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QTimer;
+
+// One mouse event of the drawing surface.
+struct TMyszRysunku {
+    QPoint Pozycja;                  // panel pixels
+    QPoint PozycjaEkranu;            // screen pixels
+    Qt::MouseButton Przycisk;        // the button pressed or released; NoButton for a move
+    Qt::MouseButtons Przyciski;      // buttons held
+    Qt::KeyboardModifiers Klawisze;
+};
+
+class TPanelRysunku : public QWidget {
+    Q_OBJECT
+public:
+    explicit TPanelRysunku(QWidget *rodzic = nullptr);
+    ~TPanelRysunku() override;
+
+    // ---- The drawing ----
+    // ".pdf" (any case) opens page Strona when 1..LiczbaStron, else page 1;
+    // anything else is a raster picture. The previous drawing is freed first;
+    // errors (EBladMervo / EPdfBlad) pass on to the caller. Zoom 1, centred.
+    void WczytajRysunek(const QString &Plik, int Strona);
+    bool MaRysunek() const { return FPdf != nullptr || !FOryginal.isNull(); }
+    TPdfRysunek *Pdf() { return FPdf.get(); }
+    // Closes the PDF (its file can then be renamed); the last image stays
+    // on screen until the next load.
+    void ZwolnijPdf();
+    // Pages of the PDF; 1 for a raster, 0 without a drawing.
+    int LiczbaStron() const;
+    // Shows another PDF page, then rescales.
+    void UstawStrone(int Nr);
+
+    // ---- Rendering ----
+    // New size after a resize or zoom change, keeping the sheet point at the
+    // view centre; then renders.
+    void PrzeskalujRysunek();
+    // Renders the visible sheet into the cache, then recomposes.
+    void RenderujWidok();
+    // Recomposes the panel image from the cache and the overlays.
+    void OdswiezObraz();
+    // The pending resize rescale now (tests).
+    void PrzeskalujTeraz() { TimerSkalowaniaTimer(); }
+
+    // ---- Zoom ----
+    // Keeps the sheet point under (MX, MY); clamped to 1..8.
+    void ZmienZoom(double Nowy, int MX, int MY);
+    void Powieksz();
+    void Pomniejsz();
+    void Dopasuj();
+    double Zoom() const { return Widok.FZoom; }
+    // Wheel turned with the pointer at a screen position: zooms by
+    // 1.2^(Delta/120) around it when it lies over the panel and a sheet is
+    // shown. True when handled (the form's wheel handler can call it too).
+    bool ObsluzKolko(int Delta, const QPoint &PozycjaEkranu);
+    // round(zoom x 100) followed by " %".
+    QString TekstZoomu() const;
+
+    // ---- Animation ----
+    // Glides so that dimension Nr's field comes into view (zoomed only).
+    void PokazPoleWWidoku(int Nr, bool Wymus);
+    // The automatic zoom to 200 % on dimension 1; the caller posts it.
+    void AutoPowiekszenieAsync();
+    void ZatrzymajAnimacje();
+    bool Animuje() const { return Widok.FAnimuje; }
+    // Timer ticks, public for tests.
+    void TimerPrzesuwuTimer();
+    void TimerSkalowaniaTimer();
+
+    // ---- State ----
+    TWidok Widok;
+    QImage FOryginal;                  // raster drawing, Format_RGB32
+    std::unique_ptr<TPdfRysunek> FPdf; // PDF drawing
+    QImage FSkalowany;                 // render cache, card-sized
+    QImage Obraz;                      // composed panel image
+    int FOffX = 0, FOffY = 0;          // card offset while overlays are drawn
+    QTimer *TimerSkalowania = nullptr; // 150 ms resize debounce
+    QTimer *FTimerPrzesuwu = nullptr;  // 15 ms animation
+
+    // Set by the main window: edit mode with the line tool on (a left press
+    // then belongs to the line tool instead of click / pan).
+    bool NarzedzieLinii = false;
+    // Left press not yet resolved into a click or a pan.
+    bool FLewyWcisniety = false;
+    int FKlikX = 0, FKlikY = 0;
+    QPoint FPanStart;
+    int FPanX0 = 0, FPanY0 = 0;
+
+    // ---- Hooks of the main window ----
+    // Overlays (lines, highlight): the painter is on the card bitmap, whose
+    // pixel (0, 0) is panel pixel (FOffX, FOffY).
+    std::function<void(QPainter &, int FOffX, int FOffY)> RysujNakladki;
+    // After every render: re-place fields and markers, update the read-out.
+    std::function<void()> PoRenderowaniu;
+    // Mouse events the panel's own click / pan gesture leaves alone; true
+    // when handled. Presses come only while a sheet is shown.
+    std::function<bool(const TMyszRysunku &)> OnMyszWcisnieta;
+    std::function<bool(const TMyszRysunku &)> OnMyszRuch;
+    std::function<bool(const TMyszRysunku &)> OnMyszPuszczona;
+    std::function<void()> OnMyszOpuszcza;
+    // A left press released without becoming a pan: the press position.
+    std::function<void(int X, int Y)> OnKlikniecie;
+    // Whether dimension 1 has its field (automatic zoom); unset = yes.
+    std::function<bool()> MaPolePierwsze;
+    // Failure inside a timer tick or mouse handler (nothing may be thrown
+    // through the event loop); unset = silently ignored.
+    std::function<void(const QString &)> OnBlad;
+    // Milliseconds of a monotonic clock; replaceable for tests.
+    std::function<qint64()> Zegar;
+
+signals:
+    void ZoomZmieniony();
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+    void resizeEvent(QResizeEvent *) override;
+    void mousePressEvent(QMouseEvent *) override;
+    void mouseMoveEvent(QMouseEvent *) override;
+    void mouseReleaseEvent(QMouseEvent *) override;
+    void leaveEvent(QEvent *) override;
+    void wheelEvent(QWheelEvent *) override;
+
+private:
+    void SynchronizujRozmiar();
+    void PokazInfoZoom();
+    void UstawKursor();
+    void StartAnimacji();
+    // The raster source to resample for a W x H sheet: the original or the
+    // smallest halved copy still at least that large.
+    const QImage &ZrodloRastra(int W, int H);
+    template <typename F> void Bezpiecznie(F f);
+
+    std::vector<QImage> FPoziomy; // FOryginal halved 1, 2, ... times
+    QImage FKarta;                // card bitmap of the composition
+    double FPokazanyZoom = -1;
+};
