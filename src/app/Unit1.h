@@ -1,9 +1,135 @@
 #pragma once
-// The main window. Its operations are spread over the subsystem folders.
+// The main window: the drawing view on the left, the result list and the
+// edit panel on the right, the top bar, the status bar and the menus. Its
+// operations are spread over the subsystem folders that own them.
+#include "project/Linie.h"
+
 #include <QMainWindow>
+#include <QString>
+
+class QAction;
+class QActionGroup;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QTimer;
+class QCheckBox;
+class TPanelMalowany;
+class TPanelRysunku;
+class TPrzycisk;
+class TPrzelacznik;
+
+inline const QColor KOLOR_AKCENTU = QColor(0x00, 0x78, 0xD7);
+inline const QColor KOLOR_NAGLOWKA = QColor(0x96, 0x96, 0x96);
+constexpr int WYS_PASKA = 132;
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
     explicit TForm1(QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    // Start-up, shut-down and caption.
+    void FormCreate();
+    void FormDestroy();
+    bool FormCloseQuery();
+    void amknij1Click();
+    void UstawTytul();
+
+    // Project lifecycle.
+    void Nowy1Click();
+    void Otwrz1Click();
+    void NowyDetal(const QString &Rysunek);
+    void NowyProjekt(const QString &Rysunek);
+    void OtworzProjekt(const QString &Plik, const QString &Rysunek);
+    void ZmienNazweDetaluClick();
+    void EditNazwaExit();
+    void EditOpisExit();
+    QString PlikIni() const;
+    QString NazwaDetalu() const;
+    QString OpisDetalu() const;
+    QString FolderPomiarow() const;
+
+    // Measurement.
+    bool ZakonczPomiar();
+    void ZerujPomiar();
+
+    // View.
+    void MenuPowiekszClick();
+    void MenuPomniejszClick();
+    void MenuDopasujClick();
+    void MenuAutoPowiekszanieClick();
+    void PokazInfoZoom();
+    void AutoPowiekszenieAsync();
+
+    // Layout of the top bar and of the edit panel.
+    void GoraResize();
+    void GoraPaint(QPainter &C);
+    void UlozPanel(bool Wlacz);
+    void UlozPrawyPanel();
+    void PokazKontrolkiEdycji(bool Wlacz);
+
+    // Areas and controls.
+    TPanelMalowany *FTlo = nullptr;
+    TPanelMalowany *FGora = nullptr;
+    TPanelMalowany *FStan = nullptr;
+    TPanelRysunku *PanelRysunek = nullptr;
+    TPanelMalowany *FNarzedzia = nullptr;
+    TPrzycisk *FNarzWskaz = nullptr, *FNarzLinia = nullptr, *FNarzCofnij = nullptr;
+    QLabel *FLabelZoom = nullptr;
+    TPanelMalowany *PanelPrawy = nullptr;
+    TPanelMalowany *FPasek = nullptr;
+    QListWidget *ListBox1 = nullptr;
+    TPanelMalowany *FPostep = nullptr;
+    TPanelMalowany *PanelEdycji = nullptr;
+    TPrzelacznik *FPrzelacznik = nullptr;
+    QLabel *FLabelPomoc = nullptr, *FLabelWzor = nullptr, *FLabelZapis = nullptr, *FLabelGranice = nullptr;
+    QLabel *Label2 = nullptr; // the current dimension ("D1")
+    QLineEdit *EditOpis = nullptr, *EditNazwa = nullptr, *Edit4 = nullptr, *Edit5 = nullptr;
+    QLineEdit *Edit1 = nullptr, *Edit2 = nullptr, *Edit3 = nullptr;
+    QLineEdit *EditNomW = nullptr, *EditTolMinusW = nullptr, *EditTolPlusW = nullptr;
+    QCheckBox *CheckBox1 = nullptr;
+    TPanelMalowany *FChipy = nullptr;
+    TPrzycisk *FPrzDodaj = nullptr, *FPrzPoprzedni = nullptr, *FPrzNastepny = nullptr, *FPrzZmienNazwe = nullptr,
+              *FPrzFi = nullptr, *FPrzUsun = nullptr, *FPrzCofnij = nullptr, *FPrzZakoncz = nullptr;
+    TPrzycisk *FPrzNowyPomiar = nullptr, *FPrzArchiwum = nullptr, *FPrzPomoc = nullptr;
+    TPrzycisk *FPrzMniej = nullptr, *FPrzWiecej = nullptr, *FPrzCalosc = nullptr;
+    QLabel *FLabelProcent = nullptr;
+    TPrzelacznik *FPrzelTryb = nullptr;
+
+    // Menu items.
+    QAction *MenuNowy = nullptr, *MenuOtworz = nullptr, *MenuEkranStartowy = nullptr, *MenuZamknij = nullptr;
+    QAction *MenuArchiwum = nullptr, *MenuFolderPomiarow = nullptr;
+    QAction *MenuPomijanie = nullptr, *MenuNiePowtarzaj = nullptr, *MenuAutomatyczny = nullptr;
+    QAction *MenuPowieksz = nullptr, *MenuPomniejsz = nullptr, *MenuDopasuj = nullptr;
+    QAction *MenuAutoPowiekszanie = nullptr, *MenuPokazujBiezacy = nullptr;
+    QAction *MenuZnacznikD = nullptr, *MenuZnacznikProsty = nullptr;
+    QActionGroup *GrupaZnacznikow = nullptr;
+    QAction *MenuUstawienia = nullptr, *MenuPomoc = nullptr, *MenuOProgramie = nullptr;
+
+    // Timers (the rescale and animation timers belong to the drawing panel).
+    QTimer *FTimerBlysku = nullptr;
+    QTimer *FTimerPrzypomnienia = nullptr;
+
+    QList<TLinia> FLinie; // dimension lines, in drawing order
+
+    bool FUkladanie = false;
+    qint64 FOstatniKlawisz = 0;
+
+protected:
+    void closeEvent(QCloseEvent *e) override;
+
+private:
+    void UtworzMenu();
+    void UtworzGore();
+    void UtworzPanelPrawy();
+    void UtworzPanelEdycji();
+    void UlozObszary();
+    void UstawZnacznikiMenu();
+    bool WczytajRysunekZKomunikatem(const QString &Plik, int Strona);
+    void WyczyscProjekt();
+    void UstawTrybEdycji(bool Wlacz);
 };
+
+// The one main window (null before it exists).
+extern TForm1 *Form1;

@@ -1,11 +1,35 @@
+#include "app/Dialogi.h"
+#include "app/DialogiQt.h"
 #include "app/Unit1.h"
+#include "project/PlikIni.h"
+
 #include <QApplication>
+
+namespace {
+// The standard error dialog: a failure nobody caught is shown, not fatal.
+class TAplikacja : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject *o, QEvent *e) override
+    {
+        try {
+            return QApplication::notify(o, e);
+        } catch (const EBladMervo &b) {
+            Dialogi().Komunikat(b.Komunikat, rkBlad);
+        } catch (const std::exception &b) {
+            Dialogi().Komunikat(QString::fromUtf8(b.what()), rkBlad);
+        }
+        return false;
+    }
+};
+} // namespace
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    TAplikacja app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("MERVO"));
+    QApplication::setApplicationDisplayName(QStringLiteral("MERVO"));
+    InstalujDialogiQt();
     TForm1 okno;
-    okno.show();
     return app.exec();
 }

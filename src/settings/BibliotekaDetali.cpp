@@ -2,6 +2,7 @@
 #include "settings/Konfiguracja.h"
 
 #include "project/PlikIni.h"
+#include "project/CyklProjektu.h"
 #include "project/ZapisBezpieczny.h"
 
 #include <QDir>
@@ -45,8 +46,11 @@ QString ZnajdzRysunek(const QString &PlikProjektu, const QString &ZapisanaNazwa)
 {
     if (PlikProjektu.isEmpty())
         return QString();
-    if (!ZapisanaNazwa.isEmpty()) {
-        const QString p = FolderPliku(PlikProjektu) + ZapisanaNazwa;
+    // "RYSUNEK" names a file in the project's folder: a name carrying
+    // folders or ".." from a file made elsewhere must not lead outside it.
+    const QString nazwa = TylkoNazwaPliku(ZapisanaNazwa);
+    if (!nazwa.isEmpty()) {
+        const QString p = FolderPliku(PlikProjektu) + nazwa;
         if (QFileInfo(p).isFile())
             return p;
     }

@@ -1,0 +1,20 @@
+#pragma once
+// Helpers of the project lifecycle that need no window.
+#include <QString>
+#include <functional>
+
+// A filter of the form "Opis|*.a;*.b|Opis2|*.c" as the file dialog takes
+// it: "Opis (*.a *.b *.A *.B);;Opis2 (*.c *.C)". Upper-case variants are
+// added because file names are matched with their case on this platform.
+QString FiltrDialogu(const QString &filtr);
+
+// The file-name part of a stored drawing name: a name carrying folders
+// (either separator) or ".." must not lead outside the part folder.
+QString TylkoNazwaPliku(const QString &nazwa);
+
+// Paths compared without regard to letter case, ignoring a trailing "/".
+bool TaSamaSciezkaBezWielkosci(const QString &a, const QString &b);
+
+// Runs `f`; a failure whose text is meant for the user is shown as an error
+// message. Returns whether `f` finished.
+bool ZKomunikatem(const std::function<void()> &f);

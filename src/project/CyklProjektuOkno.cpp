@@ -1,0 +1,333 @@
+// The project lifecycle of the main window: new part, new project, open,
+// rename, and the part name and description boxes.
+#include "app/Dialogi.h"
+#include "app/Unit1.h"
+#include "measuring/PlikPomiaru.h"
+#include "measuring/Tolerancja.h"
+#include "project/CyklProjektu.h"
+#include "project/Dokument.h"
+#include "project/Linie.h"
+#include "project/Parametry.h"
+#include "project/PlikIni.h"
+#include "settings/Konfiguracja.h"
+#include "ui/Przelacznik.h"
+#include "view/PanelRysunku.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QCheckBox>
+
+namespace {
+const QString FILTR_RYSUNKOW = QStringLiteral(
+    "Rysunki techniczne (*.pdf, *.jpg)|*.pdf;*.jpg;*.jpeg|PDF (*.pdf)|*.pdf|JPG (*.jpg)|*.jpg;*.jpeg");
+const QString FILTR_OTWIERANIA = QStringLiteral(
+    "Projekty i rysunki (*.mervo, *.pdf, *.jpg)|*.mervo;*.ini;*.pdf;*.jpg;*.jpeg|Projekty MERVO (*.mervo)|"
+    "*.mervo;*.ini|Rysunki (*.pdf, *.jpg)|*.pdf;*.jpg;*.jpeg");
+const QString MAIN = QStringLiteral("MAIN");
+
+QString KatalogStartowy()
+{
+    return QFileInfo(KatalogDetali).isDir() ? KatalogDetali : QString();
+}
+} // namespace
+
+QString TForm1::PlikIni() const
+{
+    return Dokument().FPlikIni;
+}
+
+QString TForm1::NazwaDetalu() const
+{
+    return ::NazwaDetalu(Dokument().FPlikIni);
+}
+
+QString TForm1::OpisDetalu() const
+{
+    const QString nazwa = NazwaDetalu();
+    const QString przyjazna = Dokument().FNazwaPrzyjazna;
+    return przyjazna.isEmpty() ? nazwa : przyjazna + QStringLiteral("  [") + nazwa + QLatin1Char(']');
+}
+
+QString TForm1::FolderPomiarow() const
+{
+    return FolderPomiarowProjektu(Dokument().FPlikIni);
+}
+
+void TForm1::Nowy1Click()
+{
+    const QString plik = Dialogi().WybierzPlik(QStringLiteral("Nowy detal"), KatalogStartowy(),
+                                               FiltrDialogu(FILTR_RYSUNKOW));
+    if (!plik.isEmpty())
+        NowyDetal(plik);
+}
+
+void TForm1::Otwrz1Click()
+{
+    const QString plik = Dialogi().WybierzPlik(QStringLiteral("Otwórz"), KatalogStartowy(),
+                                               FiltrDialogu(FILTR_OTWIERANIA));
+    if (plik.isEmpty())
+        return;
+    const QString rozsz = QLatin1Char('.') + QFileInfo(plik).suffix().toLower();
+    if (rozsz == ROZSZ_PROJEKTU || rozsz == ROZSZ_PROJEKTU_STARE)
+        OtworzProjekt(plik, QString());
+    else if (QFileInfo::exists(ZmienRozszerzenie(plik, ROZSZ_PROJEKTU))
+             || QFileInfo::exists(ZmienRozszerzenie(plik, ROZSZ_PROJEKTU_STARE)))
+        OtworzProjekt(ProjektMERVO(plik), plik);
+    else
+        NowyDetal(plik);
+}
+
+void TForm1::NowyDetal(const QString &Rysunek)
+{
+    if (!ZakonczPomiar())
+        return;
+    QString odpowiedz = QFileInfo(Rysunek).completeBaseName();
+    if (!Dialogi().WprowadzTekst(QStringLiteral("Nowy detal"), QStringLiteral("Nazwa detalu:"), odpowiedz))
+        return;
+    const QString n = BezpiecznaNazwaPliku(odpowiedz);
+    if (n.isEmpty())
+        return;
+    const QString folder = ZUkosnikiem(KatalogDetali) + n + QLatin1Char('/');
+    const QString projekt = folder + n + ROZSZ_PROJEKTU;
+    if (QFileInfo::exists(projekt) || QFileInfo::exists(folder + n + ROZSZ_PROJEKTU_STARE)) {
+        if (Dialogi().PytanieTakNie(QStringLiteral("Detal „") + n + QStringLiteral("” już istnieje w bibliotece.\n")
+                                    + QStringLiteral("Otworzyć istniejący projekt?")))
+            OtworzProjekt(ProjektMERVO(projekt), QString());
+        return;
+    }
+    if (!QDir().mkpath(folder)) {
+        Dialogi().Komunikat(QStringLiteral("Nie można utworzyć folderu:\n") + folder);
+        return;
+    }
+    const QString cel = folder + n + QLatin1Char('.') + QFileInfo(Rysunek).suffix().toLower();
+    if (!TaSamaSciezkaBezWielkosci(QFileInfo(cel).absoluteFilePath(), QFileInfo(Rysunek).absoluteFilePath())
+        && !KopiujPlik(Rysunek, cel)) {
+        Dialogi().Komunikat(QStringLiteral("Nie udało się skopiować rysunku do:\n") + cel);
+        return;
+    }
+    NowyProjekt(cel);
+}
+
+void TForm1::UstawTrybEdycji(bool Wlacz)
+{
+    Dokument().edycja = Wlacz;
+    FPrzelTryb->SetWlaczony(Wlacz);
+    PokazKontrolkiEdycji(Wlacz);
+}
+
+void TForm1::WyczyscProjekt()
+{
+    TDokument &d = Dokument();
+    if (d.edycja)
+        UstawTrybEdycji(false);
+    CheckBox1->setChecked(false);
+    ListBox1->clear();
+    ZapomnijWierszeListy(d);
+    d.pozycja_max = 0;
+    d.pozycja_pomiaru = 0;
+    FLinie.clear();
+}
+
+bool TForm1::WczytajRysunekZKomunikatem(const QString &Plik, int Strona)
+{
+    return ZKomunikatem([&] { PanelRysunek->WczytajRysunek(Plik, Strona); });
+}
+
+void TForm1::NowyProjekt(const QString &Rysunek)
+{
+    if (!ZakonczPomiar())
+        return;
+    TDokument &d = Dokument();
+    WyczyscProjekt();
+    d.nazwa_rysunku.clear();
+    if (!WczytajRysunekZKomunikatem(Rysunek, 1))
+        return;
+    d.nazwa_rysunku = Rysunek;
+    d.FNazwaPrzyjazna.clear();
+    d.FPlikIni = ProjektMERVO(Rysunek);
+
+    int strona = 1;
+    const int strony = PanelRysunek->LiczbaStron();
+    if (strony > 1) {
+        QString odp = QStringLiteral("1");
+        if (Dialogi().WprowadzTekst(QStringLiteral("Strona rysunku"),
+                                    QStringLiteral("Plik ma ") + QString::number(strony)
+                                        + QStringLiteral(" stron(y). Którą stronę wyświetlić?"),
+                                    odp)) {
+            bool ok = false;
+            strona = odp.trimmed().toInt(&ok);
+            strona = ok ? std::clamp(strona, 1, strony) : 1;
+        }
+        if (strona != 1)
+            ZKomunikatem([&] { PanelRysunek->UstawStrone(strona); });
+    }
+
+    ZKomunikatem([&] {
+        TPlikIni ini(d.FPlikIni);
+        if (ini.KluczIstnieje(MAIN, QStringLiteral("FILENAME")))
+            ini.UsunKlucz(MAIN, QStringLiteral("FILENAME"));
+        ini.PiszCalkowita(MAIN, QStringLiteral("WERSJA"), 4);
+        ini.PiszTekst(MAIN, QStringLiteral("RYSUNEK"), QFileInfo(Rysunek).fileName());
+        ini.PiszCalkowita(MAIN, QStringLiteral("STRONA"), strona);
+        ini.Zapisz();
+    });
+    ZerujPomiar();
+    DodajOstatniProjekt(d.FPlikIni);
+    UstawTytul();
+}
+
+void TForm1::OtworzProjekt(const QString &Plik, const QString &Rysunek)
+{
+    if (!ZakonczPomiar())
+        return;
+    TDokument &d = Dokument();
+    WyczyscProjekt();
+    const QString projekt = ProjektMERVO(Plik);
+    QString zapisany;
+    int strona = 1;
+    {
+        const TPlikIni ini(projekt);
+        zapisany = TylkoNazwaPliku(ini.CzytajTekst(MAIN, QStringLiteral("RYSUNEK")));
+        strona = ini.CzytajCalkowita(MAIN, QStringLiteral("STRONA"), 1);
+        d.FNazwaPrzyjazna = ini.CzytajTekst(MAIN, QStringLiteral("NAZWA")).trimmed();
+    }
+    QString rysunek = Rysunek;
+    if (!rysunek.isEmpty()) {
+        if (QFileInfo(rysunek).fileName().compare(zapisany, Qt::CaseInsensitive) != 0)
+            strona = 1;
+    } else {
+        rysunek = ZnajdzRysunek(projekt, zapisany);
+    }
+    if (rysunek.isEmpty()) {
+        Dialogi().Komunikat(QStringLiteral("Nie znaleziono rysunku do projektu ") + projekt + QStringLiteral(".\n")
+                            + QStringLiteral("Rysunek (PDF lub JPG) powinien leżeć w tym samym folderze co plik "
+                                             "projektu .mervo."));
+        return;
+    }
+    d.nazwa_rysunku.clear();
+    if (!WczytajRysunekZKomunikatem(rysunek, strona))
+        return;
+    d.nazwa_rysunku = rysunek;
+    d.FPlikIni = projekt;
+
+    int n = 0;
+    {
+        const TPlikIni ini(projekt);
+        while (n < LIMIT_WYMIAROW && WymiarIstnieje(ini, n + 1)) {
+            ++n;
+            WczytajPozycje(d, ini, n);
+        }
+        FLinie = WczytajLinie(ini);
+    }
+    d.pozycja_max = n;
+    d.pozycja_pomiaru = n;
+    PanelRysunek->OdswiezObraz();
+    ZerujPomiar();
+    DodajOstatniProjekt(projekt);
+    UstawTytul();
+    if (AutoPowiekszanie)
+        QMetaObject::invokeMethod(this, [this] { AutoPowiekszenieAsync(); }, Qt::QueuedConnection);
+}
+
+void TForm1::ZmienNazweDetaluClick()
+{
+    TDokument &d = Dokument();
+    if (!d.edycja || d.FPlikIni.isEmpty())
+        return;
+    const QString stara = NazwaDetalu();
+    QString odp = stara;
+    if (!Dialogi().WprowadzTekst(QStringLiteral("Zmień nazwę pliku detalu"),
+                                 QStringLiteral("Nowa nazwa folderu i plików detalu (np. BU-6050-01):"), odp))
+        return;
+    const QString nowa = BezpiecznaNazwaPliku(odp.trimmed());
+    if (nowa.isEmpty() || nowa == stara)
+        return;
+
+    const QString folder = FolderPliku(d.FPlikIni);
+    const QString rodzic = FolderPliku(folder.left(folder.size() - 1));
+    const bool zmienFolder = !TaSamaSciezkaBezWielkosci(folder, KatalogDetali)
+        && !TaSamaSciezkaBezWielkosci(folder, FolderProgramu());
+    const QString nowyFolder = zmienFolder ? rodzic + nowa + QLatin1Char('/') : folder;
+    if (zmienFolder && QFileInfo::exists(nowyFolder) && !TaSamaSciezkaBezWielkosci(nowyFolder, folder)) {
+        Dialogi().Komunikat(QStringLiteral("Folder „") + nowa + QStringLiteral("” już istnieje:\n") + nowyFolder);
+        return;
+    }
+    if (QFileInfo::exists(folder + nowa + ROZSZ_PROJEKTU) && nowa.compare(stara, Qt::CaseInsensitive) != 0) {
+        Dialogi().Komunikat(QStringLiteral("Plik „") + nowa + ROZSZ_PROJEKTU
+                            + QStringLiteral("” już istnieje w folderze detalu."));
+        return;
+    }
+    const QFileInfo rys(d.nazwa_rysunku);
+    const bool zmienRysunek = rys.completeBaseName().compare(stara, Qt::CaseInsensitive) == 0;
+    const QString nowyRysunek =
+        zmienRysunek ? folder + nowa + QLatin1Char('.') + rys.suffix().toLower() : d.nazwa_rysunku;
+
+    PanelRysunek->ZwolnijPdf();
+    const QString staryProjekt = d.FPlikIni;
+    QString projekt = folder + nowa + ROZSZ_PROJEKTU;
+    if (!QFile::rename(staryProjekt, projekt)) {
+        Dialogi().Komunikat(QStringLiteral("Nie udało się zmienić nazwy pliku projektu.\n")
+                            + QStringLiteral("Może jest otwarty w innym programie albo synchronizowany."));
+        OtworzProjekt(staryProjekt, QString());
+        return;
+    }
+    QString raport;
+    QString rysunek = d.nazwa_rysunku;
+    if (zmienRysunek && rysunek != nowyRysunek) {
+        if (QFile::rename(rysunek, nowyRysunek))
+            rysunek = nowyRysunek;
+        else
+            raport += QStringLiteral("\n• rysunek ma starą nazwę (nie udało się jej zmienić)");
+    }
+    ZKomunikatem([&] {
+        TPlikIni ini(projekt);
+        ini.PiszTekst(MAIN, QStringLiteral("RYSUNEK"), QFileInfo(rysunek).fileName());
+        ini.Zapisz();
+    });
+    if (zmienFolder && nowyFolder != folder) {
+        if (QDir().rename(folder.left(folder.size() - 1), nowyFolder.left(nowyFolder.size() - 1)))
+            projekt = nowyFolder + nowa + ROZSZ_PROJEKTU;
+        else
+            raport += QStringLiteral("\n• folder ma starą nazwę (może jest otwarty w Eksploratorze)");
+    }
+    for (int i = OstatnieProjekty.size() - 1; i >= 0; --i)
+        if (TaSamaSciezkaBezWielkosci(OstatnieProjekty[i], staryProjekt))
+            OstatnieProjekty.removeAt(i);
+    // The measurement was ended before renaming; nothing is left to ask.
+    d.FPlikIni = projekt;
+    OtworzProjekt(projekt, QString());
+    UstawTrybEdycji(true);
+    if (!raport.isEmpty())
+        Dialogi().Komunikat(QStringLiteral("Nazwa zmieniona na „") + nowa + QStringLiteral("”, ale:") + raport);
+}
+
+void TForm1::EditNazwaExit()
+{
+    TDokument &d = Dokument();
+    if (!d.edycja || d.FPlikIni.isEmpty() || d.nazwa_rysunku.isEmpty())
+        return;
+    const QString nazwa = EditNazwa->text().trimmed();
+    if (nazwa == d.FNazwaPrzyjazna)
+        return;
+    if (ZKomunikatem([&] {
+            TPlikIni ini(d.FPlikIni);
+            ini.PiszTekst(MAIN, QStringLiteral("NAZWA"), nazwa);
+            ini.Zapisz();
+        })) {
+        d.FNazwaPrzyjazna = nazwa;
+        UstawTytul();
+    }
+}
+
+void TForm1::EditOpisExit()
+{
+    TDokument &d = Dokument();
+    if (!d.edycja || d.pozycja_pomiaru <= 0)
+        return;
+    const QString opis = EditOpis->text().trimmed();
+    ZKomunikatem([&] { ZapiszParametr(d, QStringLiteral("OPIS"), opis); });
+}

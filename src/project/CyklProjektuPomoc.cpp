@@ -1,0 +1,56 @@
+#include "project/CyklProjektu.h"
+
+#include "app/Dialogi.h"
+#include "project/PlikIni.h"
+
+#include <QDir>
+#include <QStringList>
+
+QString FiltrDialogu(const QString &filtr)
+{
+    const QStringList czesci = filtr.split(QLatin1Char('|'));
+    QStringList wynik;
+    for (int i = 0; i + 1 < czesci.size(); i += 2) {
+        QStringList wzorce = czesci[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        const QStringList male = wzorce;
+        for (const QString &w : male)
+            if (w.toUpper() != w)
+                wzorce.append(w.toUpper());
+        wynik.append(czesci[i] + QStringLiteral(" (") + wzorce.join(QLatin1Char(' ')) + QLatin1Char(')'));
+    }
+    return wynik.join(QStringLiteral(";;"));
+}
+
+QString TylkoNazwaPliku(const QString &nazwa)
+{
+    QString n = nazwa.trimmed();
+    n.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    n = n.mid(n.lastIndexOf(QLatin1Char('/')) + 1);
+    if (n == QLatin1String(".") || n == QLatin1String(".."))
+        return QString();
+    return n;
+}
+
+bool TaSamaSciezkaBezWielkosci(const QString &a, const QString &b)
+{
+    auto norm = [](QString s) {
+        s = QDir::cleanPath(QDir::fromNativeSeparators(s));
+        while (s.size() > 1 && s.endsWith(QLatin1Char('/')))
+            s.chop(1);
+        return s;
+    };
+    return norm(a).compare(norm(b), Qt::CaseInsensitive) == 0;
+}
+
+bool ZKomunikatem(const std::function<void()> &f)
+{
+    try {
+        f();
+        return true;
+    } catch (const EBladMervo &e) {
+        Dialogi().Komunikat(e.Komunikat, rkBlad);
+    } catch (const std::exception &e) {
+        Dialogi().Komunikat(QString::fromUtf8(e.what()), rkBlad);
+    }
+    return false;
+}

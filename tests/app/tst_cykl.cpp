@@ -1,0 +1,346 @@
+// The project lifecycle driven through the real main window, with every
+// dialog answered by a script.
+#include "app/Panele.h"
+#include "app/Unit1.h"
+
+#include <QLineEdit>
+#include "common/DialogiTestowe.h"
+#include "common/SrodowiskoTestowe.h"
+#include "project/CyklProjektu.h"
+#include "project/Dokument.h"
+#include "project/PlikIni.h"
+#include "view/PanelRysunku.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QtTest>
+#include <memory>
+
+namespace {
+void ZrobJpg(const QString &plik, QSize rozmiar = QSize(120, 80))
+{
+    QDir().mkpath(QFileInfo(plik).absolutePath());
+    QImage img(rozmiar, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QVERIFY(img.save(plik, "JPG"));
+}
+
+void ZrobPdf(const QString &plik, int strony)
+{
+    QDir().mkpath(QFileInfo(plik).absolutePath());
+    QPdfWriter w(plik);
+    w.setPageSize(QPageSize(QPageSize::A4));
+    QPainter p(&w);
+    for (int i = 0; i < strony; ++i) {
+        if (i > 0)
+            w.newPage();
+        p.drawText(100, 100, QString::number(i + 1));
+    }
+}
+
+QString Czytaj(const QString &plik, const QString &sekcja, const QString &klucz)
+{
+    const TPlikIni ini(plik);
+    return ini.CzytajTekst(sekcja, klucz);
+}
+} // namespace
+
+class TstCykl : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TSrodowiskoTestowe> S;
+    std::unique_ptr<TForm1> F;
+    QString Obcy; // a folder outside the library
+
+private slots:
+    void init()
+    {
+        QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+        S = std::make_unique<TSrodowiskoTestowe>();
+        Dokument() = TDokument();
+        F = std::make_unique<TForm1>();
+        Obcy = S->Folder(QStringLiteral("Rys"));
+    }
+    void cleanup()
+    {
+        F.reset();
+        S.reset();
+    }
+
+    void nowyDetalKopiujeRysunekDoBiblioteki()
+    {
+        const QString rys = Obcy + QStringLiteral("wałek.JPG");
+        ZrobJpg(rys);
+        TDialogiTestowe dialogi;
+        dialogi.OdpowiedzPlikiem(rys).OdpowiedzTekstem(QStringLiteral("wałek"), QStringLiteral("Nazwa detalu:"));
+        F->Nowy1Click();
+        const QString folder = S->Biblioteka() + QStringLiteral("wałek/");
+        QVERIFY(QFileInfo::exists(folder + QStringLiteral("wałek.jpg")));
+        QVERIFY(QFileInfo::exists(rys)); // the original stays
+        const QString projekt = folder + QStringLiteral("wałek.mervo");
+        QCOMPARE(Dokument().FPlikIni, projekt);
+        QCOMPARE(Dokument().nazwa_rysunku, folder + QStringLiteral("wałek.jpg"));
+        QCOMPARE(Czytaj(projekt, "MAIN", "WERSJA"), QString("4"));
+        QCOMPARE(Czytaj(projekt, "MAIN", "RYSUNEK"), QString("wałek.jpg"));
+        QCOMPARE(Czytaj(projekt, "MAIN", "STRONA"), QString("1"));
+        QCOMPARE(F->windowTitle(), QString("MERVO - wałek"));
+        QCOMPARE(OstatnieProjekty.value(0), projekt);
+        QCOMPARE(dialogi.Zadane[1].Tytul, QString("Nowy detal"));
+        QVERIFY(PanelRysunek()->MaRysunek());
+    }
+
+    void nazwaDetaluBezpieczna()
+    {
+        const QString rys = Obcy + QStringLiteral("r.jpg");
+        ZrobJpg(rys);
+        TDialogiTestowe dialogi;
+        dialogi.OdpowiedzTekstem(QStringLiteral("a/b?"));
+        F->NowyDetal(rys);
+        QVERIFY(QFileInfo::exists(S->Biblioteka() + QStringLiteral("a_b_/a_b_.mervo")));
+    }
+
+    void rysunekJuzWFolderzeDetaluNieJestKopiowany()
+    {
+        const QString rys = S->Biblioteka() + QStringLiteral("W1/W1.jpg");
+        ZrobJpg(rys);
+        const QDateTime czas = QFileInfo(rys).lastModified();
+        TDialogiTestowe dialogi;
+        dialogi.OdpowiedzTekstem(QStringLiteral("W1"));
+        F->NowyDetal(rys);
+        QCOMPARE(QDir(S->Biblioteka() + "W1").entryList(QDir::Files), QStringList({"W1.jpg", "W1.mervo"}));
+        QCOMPARE(QFileInfo(rys).lastModified(), czas);
+    }
+
+    void istniejacyDetal_data()
+    {
+        QTest::addColumn<bool>("otworz");
+        QTest::newRow("nie") << false;
+        QTest::newRow("tak") << true;
+    }
+    void istniejacyDetal()
+    {
+        QFETCH(bool, otworz);
+        const QString projekt = S->Plik(QStringLiteral("Parts/W2/W2.mervo"), "[MAIN]\r\nRYSUNEK=W2.jpg\r\n\r\n[1]\r\nX=0.5\r\n");
+        ZrobJpg(S->Biblioteka() + QStringLiteral("W2/W2.jpg"));
+        const QString rys = Obcy + QStringLiteral("inny.jpg");
+        ZrobJpg(rys);
+        TDialogiTestowe dialogi;
+        dialogi.OdpowiedzTekstem(QStringLiteral("W2")).OdpowiedzTakNie(otworz, QStringLiteral("Detal „W2” już istnieje w bibliotece.\nOtworzyć istniejący projekt?"));
+        F->NowyDetal(rys);
+        QCOMPARE(Dokument().FPlikIni, otworz ? projekt : QString());
+        QCOMPARE(Dokument().pozycja_max, otworz ? 1 : 0);
+        QVERIFY(!QFileInfo::exists(S->Biblioteka() + QStringLiteral("W2/W2.jpg.bak")));
+    }
+
+    void otwarcieRysunkuZProjektemObok_data()
+    {
+        QTest::addColumn<QString>("zapisany");
+        QTest::addColumn<int>("strona");
+        QTest::newRow("ta sama nazwa") << "plan.pdf" << 2;
+        QTest::newRow("inna nazwa") << "stary.pdf" << 1;
+    }
+    void otwarcieRysunkuZProjektemObok()
+    {
+        QFETCH(QString, zapisany);
+        QFETCH(int, strona);
+        const QString rys = S->Biblioteka() + QStringLiteral("P/plan.pdf");
+        ZrobPdf(rys, 3);
+        S->Plik(QStringLiteral("Parts/P/plan.mervo"),
+                ("[MAIN]\r\nRYSUNEK=" + zapisany + "\r\nSTRONA=2\r\nNAZWA= Płyta \r\n").toUtf8());
+        TDialogiTestowe dialogi;
+        dialogi.OdpowiedzPlikiem(rys);
+        F->Otwrz1Click();
+        QCOMPARE(Dokument().FPlikIni, S->Biblioteka() + QStringLiteral("P/plan.mervo"));
+        QCOMPARE(PanelRysunek()->Pdf()->NrStrony(), strona);
+        QCOMPARE(Dokument().FNazwaPrzyjazna, QString("Płyta"));
+        QCOMPARE(F->windowTitle(), QString("MERVO - Płyta  [plan]"));
+    }
+
+    void najwyzejPietnascieWymiarow()
+    {
+        QByteArray tresc = "[MAIN]\r\nRYSUNEK=d.jpg\r\n";
+        for (int i = 1; i <= 20; ++i)
+            tresc += "\r\n[" + QByteArray::number(i) + "]\r\nX=0.5\r\nY=0.5\r\n";
+        const QString projekt = S->Plik(QStringLiteral("Parts/D/d.mervo"), tresc);
+        ZrobJpg(S->Biblioteka() + QStringLiteral("D/d.jpg"));
+        F->OtworzProjekt(projekt, QString());
+        QCOMPARE(Dokument().pozycja_max, 15);
+        QCOMPARE(Dokument().pozycja_pomiaru, 1); // the reset makes D1 current
+    }
+
+    void stronaWielostronicowegoPdf_data()
+    {
+        QTest::addColumn<QString>("odpowiedz");
+        QTest::addColumn<int>("strona");
+        QTest::newRow("za duza") << "7" << 3;
+        QTest::newRow("nieczytelna") << "x" << 1;
+        QTest::newRow("druga") << " 2 " << 2;
+        QTest::newRow("anulowana") << QString() << 1;
+    }
+    void stronaWielostronicowegoPdf()
+    {
+        QFETCH(QString, odpowiedz);
+        QFETCH(int, strona);
+        const QString rys = S->Biblioteka() + QStringLiteral("T/T.pdf");
+        ZrobPdf(rys, 3);
+        TDialogiTestowe dialogi;
+        dialogi.OdpowiedzTekstem(odpowiedz, QStringLiteral("Plik ma 3 stron(y). Którą stronę wyświetlić?"));
+        F->NowyProjekt(rys);
+        QCOMPARE(PanelRysunek()->Pdf()->NrStrony(), strona);
+        QCOMPARE(Czytaj(Dokument().FPlikIni, "MAIN", "STRONA"), QString::number(strona));
+        QCOMPARE(dialogi.Zadane[0].Tytul, QString("Strona rysunku"));
+    }
+
+    void rysunekZFolderamiWNazwie()
+    {
+        // A project made elsewhere must not lead the program out of the part folder.
+        ZrobJpg(S->Program() + QStringLiteral("sekret.jpg"));
+        const QString projekt = S->Plik(QStringLiteral("Parts/Z/Z.mervo"), "[MAIN]\r\nRYSUNEK=..\\..\\sekret.jpg\r\n");
+        TDialogiTestowe dialogi;
+        dialogi.OczekujKomunikatu(QStringLiteral("Nie znaleziono rysunku do projektu ") + projekt + ".\n"
+                                  "Rysunek (PDF lub JPG) powinien leżeć w tym samym folderze co plik projektu .mervo.");
+        F->OtworzProjekt(projekt, QString());
+        QVERIFY(Dokument().nazwa_rysunku.isEmpty());
+        QCOMPARE(TylkoNazwaPliku(QStringLiteral("../a/b.pdf")), QString("b.pdf"));
+        QCOMPARE(TylkoNazwaPliku(QStringLiteral("..")), QString());
+    }
+
+    void staryProjektIni()
+    {
+        ZrobJpg(S->Biblioteka() + QStringLiteral("S/S.jpg"));
+        const QString ini = S->Plik(QStringLiteral("Parts/S/S.ini"), "[MAIN]\r\nRYSUNEK=S.jpg\r\n\r\n[1]\r\nL=120\r\n");
+        F->OtworzProjekt(ini, QString());
+        QCOMPARE(Dokument().FPlikIni, S->Biblioteka() + QStringLiteral("S/S.mervo"));
+        QVERIFY(!QFileInfo::exists(ini));
+        QCOMPARE(Dokument().pozycja_max, 1);
+    }
+
+    void uszkodzonyRysunekZostawiaPoprzedniProjekt()
+    {
+        ZrobJpg(S->Biblioteka() + QStringLiteral("A/A.jpg"));
+        const QString a = S->Plik(QStringLiteral("Parts/A/A.mervo"), "[MAIN]\r\nRYSUNEK=A.jpg\r\n\r\n[1]\r\nX=0.5\r\n");
+        F->OtworzProjekt(a, QString());
+        const QByteArray przed = CzytajBajty(a);
+        const QString b = S->Plik(QStringLiteral("Parts/B/B.mervo"), "[MAIN]\r\nRYSUNEK=B.jpg\r\n");
+        S->Plik(QStringLiteral("Parts/B/B.jpg"), QByteArray("\xFF\xD8\xFF\xE0 to nie jest obraz", 22));
+        TDialogiTestowe dialogi;
+        dialogi.OczekujKomunikatu(QStringLiteral("B.jpg"));
+        F->OtworzProjekt(b, QString());
+        QCOMPARE(CzytajBajty(a), przed);
+        QVERIFY(Dokument().nazwa_rysunku.isEmpty());
+        QCOMPARE(Dokument().pozycja_max, 0);
+        // The window goes on working: another project opens.
+        F->OtworzProjekt(a, QString());
+        QCOMPARE(Dokument().pozycja_max, 1);
+    }
+
+    void zmianaNazwy_data()
+    {
+        QTest::addColumn<QString>("folder");   // of the part, relative to the program
+        QTest::addColumn<QString>("nowa");
+        QTest::addColumn<QString>("oczekiwany"); // new project path, relative
+        QTest::newRow("w folderze detalu") << "Parts/ABC/" << "BU-6050-01" << "Parts/BU-6050-01/BU-6050-01.mervo";
+        QTest::newRow("w korzeniu biblioteki") << "Parts/" << "BU-7" << "Parts/BU-7.mervo";
+        QTest::newRow("tylko wielkosc liter") << "Parts/ABC/" << "abc" << "Parts/abc/abc.mervo";
+    }
+    void zmianaNazwy()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, nowa);
+        QFETCH(QString, oczekiwany);
+        ZrobJpg(S->Program() + folder + "ABC.jpg");
+        const QString projekt = S->Plik(folder + "ABC.mervo", "[MAIN]\r\nRYSUNEK=ABC.jpg\r\n\r\n[1]\r\nX=0.5\r\n");
+        S->Plik(folder + "Measurements/ABC_2026-12-14_10-00-00.csv", "x");
+        F->OtworzProjekt(projekt, QString());
+        Dokument().edycja = true;
+        TDialogiTestowe dialogi;
+        dialogi.OdpowiedzTekstem(nowa, QStringLiteral("Nowa nazwa folderu i plików detalu (np. BU-6050-01):"));
+        F->ZmienNazweDetaluClick();
+        const QString nowy = S->Program() + oczekiwany;
+        QCOMPARE(Dokument().FPlikIni, nowy);
+        const QString nowyFolder = FolderPliku(nowy);
+        QVERIFY(QFileInfo::exists(nowyFolder + nowa + ".jpg"));
+        QCOMPARE(Czytaj(nowy, "MAIN", "RYSUNEK"), nowa + ".jpg");
+        QVERIFY(QFileInfo::exists(nowyFolder + "Measurements/ABC_2026-12-14_10-00-00.csv"));
+        QVERIFY(Dokument().edycja);
+        QCOMPARE(OstatnieProjekty.value(0), nowy);
+        QVERIFY(!OstatnieProjekty.contains(projekt));
+    }
+
+    void zmianaNazwyOdmowiona_data()
+    {
+        QTest::addColumn<QString>("istnieje"); // relative path made before renaming
+        QTest::addColumn<QString>("komunikat");
+        QTest::newRow("folder istnieje") << "Parts/NOWY/" << "Folder „NOWY” już istnieje:\n";
+        QTest::newRow("projekt istnieje") << "Parts/ABC/NOWY.mervo" << "Plik „NOWY.mervo” już istnieje w folderze detalu.";
+    }
+    void zmianaNazwyOdmowiona()
+    {
+        QFETCH(QString, istnieje);
+        QFETCH(QString, komunikat);
+        ZrobJpg(S->Biblioteka() + "ABC/ABC.jpg");
+        const QString projekt = S->Plik("Parts/ABC/ABC.mervo", "[MAIN]\r\nRYSUNEK=ABC.jpg\r\n");
+        if (istnieje.endsWith('/'))
+            S->Folder(istnieje);
+        else
+            S->Plik(istnieje, "[MAIN]\r\n");
+        F->OtworzProjekt(projekt, QString());
+        Dokument().edycja = true;
+        TDialogiTestowe dialogi;
+        dialogi.OdpowiedzTekstem("NOWY").OczekujKomunikatu(komunikat);
+        F->ZmienNazweDetaluClick();
+        QCOMPARE(Dokument().FPlikIni, projekt);
+        QVERIFY(QFileInfo::exists(projekt));
+        QVERIFY(QFileInfo::exists(S->Biblioteka() + "ABC/ABC.jpg"));
+    }
+
+    // The drawing cannot take the new name (a folder stands there): the
+    // rename goes on and the report says what kept its old name.
+    void zmianaNazwyZRaportem()
+    {
+        ZrobJpg(S->Biblioteka() + "ABC/ABC.jpg");
+        const QString projekt = S->Plik("Parts/ABC/ABC.mervo", "[MAIN]\r\nRYSUNEK=ABC.jpg\r\n");
+        S->Folder("Parts/ABC/XYZ.jpg");
+        F->OtworzProjekt(projekt, QString());
+        Dokument().edycja = true;
+        TDialogiTestowe dialogi;
+        dialogi.OdpowiedzTekstem("XYZ").OczekujKomunikatu(
+            "Nazwa zmieniona na „XYZ”, ale:\n• rysunek ma starą nazwę (nie udało się jej zmienić)");
+        F->ZmienNazweDetaluClick();
+        const QString nowy = S->Biblioteka() + "XYZ/XYZ.mervo";
+        QCOMPARE(Dokument().FPlikIni, nowy);
+        QCOMPARE(Czytaj(nowy, "MAIN", "RYSUNEK"), QString("ABC.jpg"));
+        QVERIFY(QFileInfo::exists(S->Biblioteka() + "XYZ/ABC.jpg"));
+        QCOMPARE(Dokument().nazwa_rysunku, S->Biblioteka() + "XYZ/ABC.jpg");
+    }
+
+    void nazwaPrzyjaznaIOpis()
+    {
+        ZrobJpg(S->Biblioteka() + "N/N.jpg");
+        const QString projekt = S->Plik("Parts/N/N.mervo", "[MAIN]\r\nRYSUNEK=N.jpg\r\n\r\n[1]\r\nX=0.5\r\n");
+        F->OtworzProjekt(projekt, QString());
+        Dokument().edycja = true;
+        F->EditNazwa->setText("  Wałek zębaty ");
+        F->EditNazwaExit();
+        QCOMPARE(Czytaj(projekt, "MAIN", "NAZWA"), QString("Wałek zębaty"));
+        QCOMPARE(F->windowTitle(), QString("MERVO - Wałek zębaty  [N]"));
+        F->EditOpis->setText(" Ø8 otwór ");
+        F->EditOpisExit();
+        QCOMPARE(Czytaj(projekt, "1", "OPIS"), QString("Ø8 otwór"));
+    }
+
+    void filtryDialogow()
+    {
+        TDialogiTestowe dialogi;
+        dialogi.OdpowiedzPlikiem(QString());
+        F->Otwrz1Click();
+        QCOMPARE(FiltrDialogu("PDF (*.pdf)|*.pdf|JPG (*.jpg)|*.jpg;*.jpeg"),
+                 QString("PDF (*.pdf) (*.pdf *.PDF);;JPG (*.jpg) (*.jpg *.jpeg *.JPG *.JPEG)"));
+    }
+
+private:
+    TPanelRysunku *PanelRysunek() const { return F->PanelRysunek; }
+};
+
+QTEST_MAIN(TstCykl)
+#include "tst_cykl.moc"

@@ -1,0 +1,168 @@
+// The main window as built: areas, controls, menus with their check marks,
+// the top-bar layout, closing through the measurement question.
+#include "app/Panele.h"
+#include "app/Unit1.h"
+
+#include <QLineEdit>
+#include "common/DialogiTestowe.h"
+#include "common/SrodowiskoTestowe.h"
+#include "project/Dokument.h"
+#include "settings/Konfiguracja.h"
+#include "ui/Przelacznik.h"
+#include "ui/Przycisk.h"
+#include "view/PanelRysunku.h"
+#include "view/Widok.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTimer>
+#include <QtTest>
+#include <memory>
+
+class TstOkno : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TSrodowiskoTestowe> S;
+
+    QStringList Pozycje(QMenu *m)
+    {
+        QStringList wynik;
+        for (QAction *a : m->actions())
+            wynik << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        return wynik;
+    }
+
+private slots:
+    void init()
+    {
+        QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+        S = std::make_unique<TSrodowiskoTestowe>();
+        Dokument() = TDokument();
+    }
+    void cleanup() { S.reset(); }
+
+    void menuIZnaczniki_data()
+    {
+        QTest::addColumn<bool>("wlaczone");
+        QTest::newRow("domyslne") << false;
+        QTest::newRow("odwrocone") << true;
+    }
+    void menuIZnaczniki()
+    {
+        QFETCH(bool, wlaczone);
+        if (wlaczone) {
+            PomijaniePomiarow = !PomijaniePomiarow;
+            ZapisujPowtorzone = !ZapisujPowtorzone;
+            PomiarAutomatyczny = !PomiarAutomatyczny;
+            AutoPowiekszanie = !AutoPowiekszanie;
+            PokazujBiezacy = !PokazujBiezacy;
+            ZnacznikiZWcieciem = !ZnacznikiZWcieciem;
+            QVERIFY(ZapiszKonfiguracje());
+        }
+        const bool pom = PomijaniePomiarow, powt = ZapisujPowtorzone, aut = PomiarAutomatyczny,
+                   zoom = AutoPowiekszanie, biez = PokazujBiezacy, wc = ZnacznikiZWcieciem;
+        TForm1 f;
+        QList<QMenu *> menu;
+        QStringList paski;
+        for (QAction *a : f.menuBar()->actions()) {
+            paski << a->text();
+            if (a->menu())
+                menu << a->menu();
+        }
+        QCOMPARE(paski, QStringList({"Plik", "Pomiary", "Widok", "Ustawienia…", "Pomoc"}));
+        QCOMPARE(Pozycje(menu[0]), QStringList({"Nowy detal…", "Otwórz…", "Ekran startowy…", "-", "Zamknij"}));
+        QCOMPARE(Pozycje(menu[1]).mid(0, 3), QStringList({"Archiwum pomiarów…", "Otwórz folder pomiarów", "-"}));
+        QCOMPARE(Pozycje(menu[3]), QStringList({"Pomoc                  (F1)", "-", "O programie MERVO…"}));
+        QCOMPARE(f.MenuPomijanie->isChecked(), pom);
+        QCOMPARE(f.MenuNiePowtarzaj->isChecked(), !powt);
+        QCOMPARE(f.MenuAutomatyczny->isChecked(), aut);
+        QCOMPARE(f.MenuAutoPowiekszanie->isChecked(), zoom);
+        QCOMPARE(f.MenuPokazujBiezacy->isChecked(), biez);
+        QCOMPARE(f.MenuZnacznikD->isChecked(), wc);
+        QCOMPARE(f.MenuZnacznikProsty->isChecked(), !wc);
+        // Ticking an item stores the setting at once.
+        f.MenuNiePowtarzaj->trigger();
+        QCOMPARE(ZapisujPowtorzone, !powt);
+        UstawDomyslneUstawienia();
+        WczytajKonfiguracje();
+        QCOMPARE(ZapisujPowtorzone, !powt);
+        f.MenuZnacznikProsty->trigger();
+        f.MenuZnacznikD->trigger();
+        QVERIFY(ZnacznikiZWcieciem);
+    }
+
+    void ukladObszarow()
+    {
+        TForm1 f;
+        f.showNormal();
+        f.resize(1600, 900);
+        QTest::qWait(10);
+        const int w = f.centralWidget()->width(), h = f.centralWidget()->height();
+        QCOMPARE(f.FGora->geometry(), QRect(0, 0, w, 56));
+        QCOMPARE(f.FStan->geometry(), QRect(0, h - 26, w, 26));
+        QCOMPARE(f.PanelPrawy->geometry(), QRect(w - 584, 56, 584, h - 82));
+        QCOMPARE(f.PanelRysunek->geometry(), QRect(0, 56, w - 584, h - 82));
+        QCOMPARE(f.FPrzelTryb->geometry(), QRect(w / 2 - 100, 10, 200, 36));
+        QCOMPARE(f.FPrzCalosc->geometry(), QRect(w - 88, 12, 72, 32));
+        QCOMPARE(f.FPrzNowyPomiar->geometry(), QRect(w - 590, 12, 150, 32));
+        QCOMPARE(f.FLabelProcent->text(), QString("100 %"));
+        QCOMPARE(f.FPrzNowyPomiar->toolTip(), QString("Zakończ pomiar tego detalu i zacznij następny"));
+        QCOMPARE(f.FPrzelTryb->OpisLewy(), QString("Pomiar"));
+        QCOMPARE(f.FPrzelTryb->OpisPrawy(), QString("Edycja"));
+        QCOMPARE(f.FNarzLinia->geometry(), QRect(164, 4, 168, 30));
+        QVERIFY(!f.FNarzedzia->isVisible()); // measuring mode
+        QVERIFY(f.ListBox1->isVisible());
+        QVERIFY(f.FPrzPoprzedni->isVisible());
+        QCOMPARE(f.FTimerPrzypomnienia->interval(), 500);
+        QVERIFY(f.FTimerPrzypomnienia->isActive());
+        QVERIFY(!f.FTimerBlysku->isActive());
+        QCOMPARE(f.windowTitle(), QString("MERVO"));
+        f.grab().save(QDir::current().filePath("okno_glowne.png"));
+        // With a drawing: the sheet fitted into the card of the drawing panel.
+        const QString rys = S->Biblioteka() + "K/K.pdf";
+        QDir().mkpath(S->Biblioteka() + "K");
+        {
+            QPdfWriter pdf(rys);
+            pdf.setPageSize(QPageSize(QPageSize::A4));
+            pdf.setPageOrientation(QPageLayout::Landscape);
+            QPainter p(&pdf);
+            p.setPen(QPen(Qt::black, 8));
+            p.drawRect(200, 200, pdf.width() - 400, pdf.height() - 400);
+            p.drawEllipse(QPoint(pdf.width() / 2, pdf.height() / 2), 1500, 1500);
+        }
+        S->Plik("Parts/K/K.mervo", "[MAIN]\r\nRYSUNEK=K.pdf\r\nNAZWA=Korpus\r\n\r\n[1]\r\nX=0.5\r\nY=0.5\r\n");
+        f.OtworzProjekt(S->Biblioteka() + "K/K.mervo", QString());
+        f.PanelRysunek->PrzeskalujTeraz();
+        QCOMPARE(f.windowTitle(), QString("MERVO - Korpus  [K]"));
+        const QImage obraz = f.grab().toImage();
+        obraz.save(QDir::current().filePath("okno_glowne_rysunek.png"));
+        // Desk at the panel's corner, white sheet at its centre.
+        const QPoint naPanelu = f.PanelRysunek->mapTo(&f, QPoint(3, 3));
+        QCOMPARE(QColor(obraz.pixel(naPanelu)), KOLOR_PULPITU);
+        const QPoint srodek = f.PanelRysunek->mapTo(&f, f.PanelRysunek->rect().center() + QPoint(40, 0));
+        QCOMPARE(QColor(obraz.pixel(srodek)), QColor(Qt::white));
+    }
+
+    void zamkniecieZPytaniem()
+    {
+        TForm1 f;
+        TDokument &d = Dokument();
+        d.nazwa_rysunku = S->Program() + "x.jpg";
+        d.FPlikIni = S->Program() + "x.mervo";
+        d.pozycja_max = 2;
+        d.Zmierzony[1] = true;
+        d.wymiar[1] = 5;
+        TDialogiTestowe dialogi;
+        dialogi.OdpowiedzTakNieAnuluj(odAnuluj);
+        QVERIFY(!f.close());
+        QVERIFY(d.Zmierzony[1]); // nothing lost
+        dialogi.OdpowiedzTakNieAnuluj(odNie);
+        QVERIFY(f.close());
+    }
+};
+
+QTEST_MAIN(TstOkno)
+#include "tst_okno.moc"
