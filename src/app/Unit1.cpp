@@ -120,6 +120,7 @@ void TForm1::FormCreate()
     FTlo = new TPanelMalowany(this, KOLOR_PULPITU);
     setCentralWidget(FTlo);
     qApp->installEventFilter(new TDlugiePodpowiedzi(this));
+    qApp->installEventFilter(this);
 
     ZapomnijWierszeListy(d);
     WczytajKonfiguracje();
@@ -602,6 +603,8 @@ void TForm1::amknij1Click()
 
 void TForm1::FormDestroy()
 {
+    qApp->removeEventFilter(this);
+    Logo::Zwolnij();
     if (PanelRysunek)
         PanelRysunek->ZwolnijPdf();
 }

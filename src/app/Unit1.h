@@ -116,8 +116,13 @@ public:
     bool FUkladanie = false;
     qint64 FOstatniKlawisz = 0;
 
+    // The window sees keys and the wheel before its controls.
+    bool KlawiszWidoku(int Klawisz, Qt::KeyboardModifiers Shift);
+    bool FormMouseWheel(int WheelDelta, const QPoint &MousePos);
+
 protected:
     void closeEvent(QCloseEvent *e) override;
+    bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
     void UtworzMenu();

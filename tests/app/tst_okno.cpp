@@ -146,6 +146,40 @@ private slots:
         QCOMPARE(QColor(obraz.pixel(srodek)), QColor(Qt::white));
     }
 
+    void klawiszeZoomu_data()
+    {
+        QTest::addColumn<QList<int>>("klawisze"); // key | modifiers
+        QTest::addColumn<QString>("procent");
+        QTest::newRow("PgUp") << QList<int>{Qt::Key_PageUp} << "125 %";
+        QTest::newRow("PgUp PgUp PgDn") << QList<int>{Qt::Key_PageUp, Qt::Key_PageUp, Qt::Key_PageDown} << "125 %";
+        QTest::newRow("PgDn przy 100 %") << QList<int>{Qt::Key_PageDown} << "100 %";
+        QTest::newRow("Ctrl +") << QList<int>{int(Qt::Key_Plus | Qt::ControlModifier)} << "125 %";
+        QTest::newRow("Ctrl =") << QList<int>{int(Qt::Key_Equal | Qt::ControlModifier)} << "125 %";
+        QTest::newRow("Ctrl + Ctrl -") << QList<int>{int(Qt::Key_Plus | Qt::ControlModifier),
+                                                     int(Qt::Key_Minus | Qt::ControlModifier)} << "100 %";
+        QTest::newRow("Ctrl 0") << QList<int>{Qt::Key_PageUp, Qt::Key_PageUp, int(Qt::Key_0 | Qt::ControlModifier)}
+                                << "100 %";
+    }
+    void klawiszeZoomu()
+    {
+        QFETCH(QList<int>, klawisze);
+        QFETCH(QString, procent);
+        TForm1 f;
+        f.showNormal();
+        f.resize(1600, 900);
+        QDir().mkpath(S->Biblioteka() + "J");
+        QImage img(400, 300, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        QVERIFY(img.save(S->Biblioteka() + "J/J.jpg"));
+        S->Plik("Parts/J/J.mervo", "[MAIN]\r\nRYSUNEK=J.jpg\r\n");
+        f.OtworzProjekt(S->Biblioteka() + "J/J.mervo", QString());
+        f.PanelRysunek->PrzeskalujTeraz();
+        for (int k : klawisze)
+            QTest::keyClick(&f, Qt::Key(k & ~Qt::KeyboardModifierMask),
+                            Qt::KeyboardModifiers(k & Qt::KeyboardModifierMask));
+        QCOMPARE(f.FLabelProcent->text(), procent);
+    }
+
     void zamkniecieZPytaniem()
     {
         TForm1 f;
