@@ -39,6 +39,11 @@ namespace {
 // Like the engine it stands in for: one code for the whole process.
 unsigned long OstatniBlad = SILNIK_BLAD_BRAK;
 
+// The view asks for a bitmap of the same size on every step; keeping the
+// last one spares allocating and touching fresh pages each time.
+QImage Zapasowy;
+constexpr qsizetype NAJWIEKSZY_ZAPASOWY = 64 * 1024 * 1024;
+
 unsigned long KodBleduQt(QPdfDocument::Error blad)
 {
     switch (blad) {
@@ -187,7 +192,11 @@ FPDF_BITMAP SILNIK_WYWOLANIE FPDFBitmap_Create(int width, int height, int alpha)
     auto *bitmapa = new (std::nothrow) TSilnikBitmapa;
     if (!bitmapa)
         return nullptr;
-    bitmapa->Obraz = QImage(width, height, alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    const QImage::Format format = alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32;
+    if (Zapasowy.width() == width && Zapasowy.height() == height && Zapasowy.format() == format)
+        bitmapa->Obraz.swap(Zapasowy);
+    else
+        bitmapa->Obraz = QImage(width, height, format);
     if (bitmapa->Obraz.isNull()) {
         delete bitmapa;
         return nullptr;
@@ -261,6 +270,10 @@ int SILNIK_WYWOLANIE FPDFBitmap_GetStride(FPDF_BITMAP bitmap)
 
 void SILNIK_WYWOLANIE FPDFBitmap_Destroy(FPDF_BITMAP bitmap)
 {
+    if (!bitmap)
+        return;
+    if (bitmap->Obraz.sizeInBytes() <= NAJWIEKSZY_ZAPASOWY)
+        Zapasowy.swap(bitmap->Obraz);
     delete bitmap;
 }
 
