@@ -166,8 +166,13 @@ int main(int argc, char **argv)
             }
         }
         const double m = Mediana(czasy), mq = Mediana(czasyQt);
+        // Overhead as the median of paired differences: steadier than the
+        // difference of the medians on a busy machine.
+        std::vector<double> roznice;
+        for (size_t i = 0; i < czasy.size(); ++i)
+            roznice.push_back(czasy[i] - czasyQt[i]);
         std::printf("%-6d %-13s %11.1f ms %11.1f ms %10.3f %6.1f ms\n", zoom,
-                    QStringLiteral("%1 x %2").arg(w).arg(h).toLatin1().constData(), m, mq, m / mq, m - mq);
+                    QStringLiteral("%1 x %2").arg(w).arg(h).toLatin1().constData(), m, mq, m / mq, Mediana(roznice));
         if (!folderPng.isEmpty()) {
             bmp.save(QDir(folderPng).filePath(QStringLiteral("okno_zoom%1.png").arg(zoom)));
             surowy.save(QDir(folderPng).filePath(QStringLiteral("qt_zoom%1.png").arg(zoom)));
