@@ -111,7 +111,9 @@ public:
     // After every render: re-place fields and markers, update the read-out.
     std::function<void()> PoRenderowaniu;
     // Mouse events the panel's own click / pan gesture leaves alone; true
-    // when handled. Presses come only while a sheet is shown.
+    // when handled. Presses come only while a sheet is shown. A move left
+    // unhandled sets the panel's cursor (hand when zoomed), so a hook that
+    // sets its own cursor returns true.
     std::function<bool(const TMyszRysunku &)> OnMyszWcisnieta;
     std::function<bool(const TMyszRysunku &)> OnMyszRuch;
     std::function<bool(const TMyszRysunku &)> OnMyszPuszczona;
