@@ -257,7 +257,8 @@ void TPanelRysunku::ZmienZoom(double Nowy, int MX, int MY)
     if (!Widok.FAnimuje)
         FTimerPrzesuwu->stop();
     if (wynik) {
-        RenderujWidok();
+        // Called from buttons, keys and the wheel: a failure goes to OnBlad.
+        Bezpiecznie([this] { RenderujWidok(); });
         UstawKursor();
     }
 }
@@ -284,7 +285,7 @@ bool TPanelRysunku::ObsluzKolko(int Delta, const QPoint &PozycjaEkranu)
     const QPoint p = mapFromGlobal(PozycjaEkranu);
     if (!rect().contains(p))
         return false;
-    Bezpiecznie([&] { ZmienZoom(Widok.FZoom * std::pow(KROK_KOLKA, Delta / 120.0), p.x(), p.y()); });
+    ZmienZoom(Widok.FZoom * std::pow(KROK_KOLKA, Delta / 120.0), p.x(), p.y());
     return true;
 }
 

@@ -61,7 +61,8 @@ public:
     void PrzeskalujTeraz() { TimerSkalowaniaTimer(); }
 
     // ---- Zoom ----
-    // Keeps the sheet point under (MX, MY); clamped to 1..8.
+    // Keeps the sheet point under (MX, MY); clamped to 1..8. Never raises
+    // (a failed render goes to OnBlad), as all zoom operations.
     void ZmienZoom(double Nowy, int MX, int MY);
     void Powieksz();
     void Pomniejsz();
@@ -122,8 +123,8 @@ public:
     std::function<void(int X, int Y)> OnKlikniecie;
     // Whether dimension 1 has its field (automatic zoom); unset = yes.
     std::function<bool()> MaPolePierwsze;
-    // Failure inside a timer tick or mouse handler (nothing may be thrown
-    // through the event loop); unset = silently ignored.
+    // Failure inside a zoom, a timer tick or a mouse handler (nothing may be
+    // thrown through the event loop); unset = silently ignored.
     std::function<void(const QString &)> OnBlad;
     // Milliseconds of a monotonic clock; replaceable for tests.
     std::function<qint64()> Zegar;

@@ -126,6 +126,7 @@ private slots:
 
     void kolkoWokolWskaznika();
     void granicePowiekszenia();
+    void bladRenderuWZdarzeniu();
     void przesuwanie();
     void klikINarzedzieLinii();
     void poslizgDoPola();
@@ -553,6 +554,24 @@ void TstPanelRysunku::granicePowiekszenia()
     panel->Pomniejsz();
     QCOMPARE(panel->Zoom(), 1.0);
     QCOMPARE(FRendery, renderow);
+}
+
+void TstPanelRysunku::bladRenderuWZdarzeniu()
+{
+    // A failing render inside the wheel handler reaches OnBlad, never the
+    // event loop.
+    auto panel = Panel(800, 600);
+    panel->WczytajRysunek(Sciezka(QStringLiteral("rysunek.pdf")), 1);
+    QStringList bledy;
+    panel->OnBlad = [&](const QString &k) { bledy << k; };
+    panel->RysujNakladki = [](QPainter &, int, int) { throw EBladMervo(QStringLiteral("Za mało pamięci.")); };
+    QVERIFY(Kolko(panel.get(), QPoint(400, 300), 120));
+    QCOMPARE(bledy, QStringList{QStringLiteral("Za mało pamięci.")});
+    QCOMPARE(panel->FOffX, 0);
+    panel->RysujNakladki = {};
+    panel->Powieksz();
+    QCOMPARE(bledy.size(), 1);
+    QVERIFY(qAbs(panel->Zoom() - 1.5) < 1e-9);
 }
 
 void TstPanelRysunku::przesuwanie()
