@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QDateTime>
 #include <QKeyEvent>
 #include <QWheelEvent>
 
@@ -52,6 +53,8 @@ bool TForm1::eventFilter(QObject *o, QEvent *e)
     if (!w || w->window() != this)
         return QMainWindow::eventFilter(o, e);
     if (e->type() == QEvent::KeyPress) {
+        // A caliper typing into a field counts as activity too.
+        FOstatniKlawisz = QDateTime::currentMSecsSinceEpoch();
         auto *k = static_cast<QKeyEvent *>(e);
         if (KlawiszWidoku(k->key(), k->modifiers()))
             return true;

@@ -129,6 +129,7 @@ void TForm1::FormCreate()
     // Drawing panel with its tool bar and the hidden older zoom read-out.
     PanelRysunek = new TPanelRysunku(FTlo);
     PanelRysunek->PoRenderowaniu = [this] { PokazInfoZoom(); };
+    PanelRysunek->OnBlad = [](const QString &komunikat) { Dialogi().Komunikat(komunikat, rkBlad); };
     connect(PanelRysunek, &TPanelRysunku::ZoomZmieniony, this, [this] { PokazInfoZoom(); });
     FLabelZoom = new QLabel(PanelRysunek);
     FLabelZoom->move(22, 20);

@@ -9,6 +9,7 @@
 #include "project/CyklProjektu.h"
 #include "project/Dokument.h"
 #include "project/PlikIni.h"
+#include "settings/Konfiguracja.h"
 #include "view/PanelRysunku.h"
 
 #include <QImage>
@@ -327,6 +328,26 @@ private slots:
         F->EditOpis->setText(" Ø8 otwór ");
         F->EditOpisExit();
         QCOMPARE(Czytaj(projekt, "1", "OPIS"), QString("Ø8 otwór"));
+    }
+
+    void automatycznePowiekszeniePoOtwarciu_data()
+    {
+        QTest::addColumn<bool>("wlaczone");
+        QTest::addColumn<bool>("animuje");
+        QTest::newRow("wlaczone") << true << true;
+        QTest::newRow("wylaczone") << false << false;
+    }
+    void automatycznePowiekszeniePoOtwarciu()
+    {
+        QFETCH(bool, wlaczone);
+        QFETCH(bool, animuje);
+        AutoPowiekszanie = wlaczone;
+        ZrobJpg(S->Biblioteka() + "Z/Z.jpg");
+        const QString projekt = S->Plik("Parts/Z/Z.mervo", "[MAIN]\r\nRYSUNEK=Z.jpg\r\n\r\n[1]\r\nX=0.2\r\nY=0.3\r\n");
+        F->OtworzProjekt(projekt, QString());
+        QVERIFY(!PanelRysunek()->Animuje()); // posted, not run yet
+        QCoreApplication::processEvents();
+        QCOMPARE(PanelRysunek()->Animuje(), animuje);
     }
 
     void filtryDialogow()
