@@ -3,6 +3,8 @@
 // zoom 1, 2 and 8 (zoom 1 = the whole sheet fitted into the view).
 // MERVO_BENCH_SMOKE=1: a couple of iterations only.
 // MERVO_BENCH_PNG=<folder>: also saves the drawing and the rendered windows there.
+#include "common/CiezkiRysunek.h"
+#include "common/Mediana.h"
 #include "view/PdfRender.h"
 
 #include <QDir>
@@ -30,72 +32,6 @@ constexpr int BH = 840;
 constexpr int LICZBA_SCIEZEK = 30000;
 constexpr int LICZBA_SCIEZEK_DYM = 2000; // smoke run: only that it works
 
-// An A3 sheet crowded like a dense assembly drawing: polylines, arcs,
-// circles and hatching, each its own path.
-int UtworzRysunek(const QString &plik, int liczba)
-{
-    QPdfWriter w(plik);
-    w.setResolution(72);
-    w.setPageMargins(QMarginsF(0, 0, 0, 0));
-    w.setPageSize(QPageSize(QPageSize::A3));
-    w.setPageOrientation(QPageLayout::Landscape);
-    QPainter p(&w);
-    const QRectF arkusz(0, 0, w.width(), w.height());
-    QRandomGenerator los(20240601);
-    auto x = [&] { return arkusz.width() * los.generateDouble(); };
-    auto y = [&] { return arkusz.height() * los.generateDouble(); };
-    p.setRenderHint(QPainter::Antialiasing);
-    int sciezki = 0;
-    for (int i = 0; i < liczba; ++i) {
-        if (i % 500 == 0)
-            p.setPen(QPen(QColor::fromHsv(int(los.bounded(360)), 160, int(los.bounded(110))),
-                          0.2 + 0.5 * los.generateDouble()));
-        QPainterPath s;
-        switch (i % 4) {
-        case 0: { // polyline
-            QPointF a(x(), y());
-            s.moveTo(a);
-            for (int k = 0; k < 6; ++k) {
-                a += QPointF(40 * (los.generateDouble() - 0.5), 40 * (los.generateDouble() - 0.5));
-                s.lineTo(a);
-            }
-            break;
-        }
-        case 1: { // circle
-            const double r = 1 + 25 * los.generateDouble();
-            s.addEllipse(QPointF(x(), y()), r, r);
-            break;
-        }
-        case 2: { // arc
-            const double r = 5 + 60 * los.generateDouble();
-            const QPointF c(x(), y());
-            s.arcMoveTo(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r), los.bounded(360));
-            s.arcTo(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r), los.bounded(360), 30 + los.bounded(200));
-            break;
-        }
-        default: { // hatching
-            const QPointF a(x(), y());
-            for (int k = 0; k < 5; ++k) {
-                s.moveTo(a + QPointF(4 * k, 0));
-                s.lineTo(a + QPointF(4 * k + 12, 12));
-            }
-            break;
-        }
-        }
-        p.drawPath(s);
-        ++sciezki;
-    }
-    p.end();
-    return sciezki;
-}
-
-double Mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -111,7 +47,7 @@ int main(int argc, char **argv)
     if (!temp.isValid())
         return 1;
     const QString plik = temp.filePath(QStringLiteral("ciezki.pdf"));
-    const int sciezki = UtworzRysunek(plik, dym ? LICZBA_SCIEZEK_DYM : LICZBA_SCIEZEK);
+    const int sciezki = UtworzCiezkiRysunek(plik, dym ? LICZBA_SCIEZEK_DYM : LICZBA_SCIEZEK);
     if (!folderPng.isEmpty())
         QFile::copy(plik, QDir(folderPng).filePath(QStringLiteral("ciezki.pdf")));
 

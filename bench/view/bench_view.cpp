@@ -3,6 +3,8 @@
 // PDF and a 40-megapixel scan at zoom 1, 2 and 8, and of one animation tick.
 // MERVO_BENCH_SMOKE=1: a couple of iterations, a lighter PDF and fewer ticks.
 // MERVO_BENCH_PNG=<folder>: also saves grabs of the panel there.
+#include "common/CiezkiRysunek.h"
+#include "common/Mediana.h"
 #include "project/Dokument.h"
 #include "view/PanelRysunku.h"
 
@@ -27,55 +29,6 @@ namespace {
 
 constexpr int PANEL_W = 1016;
 constexpr int PANEL_H = 818;
-
-// An A3 sheet crowded like a dense assembly drawing, each stroke its own path.
-void UtworzPdf(const QString &plik, int sciezki)
-{
-    QPdfWriter w(plik);
-    w.setResolution(72);
-    w.setPageMargins(QMarginsF(0, 0, 0, 0));
-    w.setPageSize(QPageSize(QPageSize::A3));
-    w.setPageOrientation(QPageLayout::Landscape);
-    QPainter p(&w);
-    const QRectF arkusz(0, 0, w.width(), w.height());
-    QRandomGenerator los(20240602);
-    auto x = [&] { return arkusz.width() * los.generateDouble(); };
-    auto y = [&] { return arkusz.height() * los.generateDouble(); };
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(Qt::black, 2));
-    p.drawRect(arkusz.adjusted(20, 20, -20, -20));
-    for (int i = 0; i < sciezki; ++i) {
-        if (i % 500 == 0)
-            p.setPen(QPen(QColor::fromHsv(int(los.bounded(360)), 180, 110), 0.3 + 1.2 * los.generateDouble()));
-        QPainterPath s;
-        switch (i % 3) {
-        case 0: {
-            QPointF a(x(), y());
-            s.moveTo(a);
-            for (int k = 0; k < 6; ++k) {
-                a += QPointF(40 * (los.generateDouble() - 0.5), 40 * (los.generateDouble() - 0.5));
-                s.lineTo(a);
-            }
-            break;
-        }
-        case 1: {
-            const double r = 1 + 25 * los.generateDouble();
-            s.addEllipse(QPointF(x(), y()), r, r);
-            break;
-        }
-        default: {
-            const QPointF a(x(), y());
-            for (int k = 0; k < 5; ++k) {
-                s.moveTo(a + QPointF(4 * k, 0));
-                s.lineTo(a + QPointF(4 * k + 12, 12));
-            }
-            break;
-        }
-        }
-        p.drawPath(s);
-    }
-    p.end();
-}
 
 // A 7800 x 5200 scan of a drawing: paper, a frame, a grid and some parts.
 bool UtworzSkan(const QString &plik)
@@ -105,15 +58,6 @@ bool UtworzSkan(const QString &plik)
     QImageWriter w(plik, "jpeg");
     w.setQuality(85);
     return w.write(o);
-}
-
-double Mediana(std::vector<double> v)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 double Zmierz(int iteracje, const std::function<void()> &f)
@@ -214,7 +158,7 @@ int main(int argc, char **argv)
         return 1;
     const QString pdf = temp.filePath(QStringLiteral("ciezki.pdf"));
     const QString jpg = temp.filePath(QStringLiteral("skan.jpg"));
-    UtworzPdf(pdf, sciezki);
+    UtworzCiezkiRysunek(pdf, sciezki);
     if (!UtworzSkan(jpg))
         return 1;
 
