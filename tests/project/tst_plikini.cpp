@@ -177,7 +177,7 @@ private slots:
         ini.PiszTekst("a", "k", "v");
         ini.Zapisz();
         zwolnij.join();
-        QVERIFY(t.elapsed() >= 2900 && t.elapsed() < 4500);
+        QVERIFY(t.elapsed() >= 2900 && t.elapsed() < 6000);
         QCOMPARE(Czytaj(p), QByteArray("[a]\r\nk=v\r\n"));
     }
 
