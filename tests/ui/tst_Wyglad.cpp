@@ -70,7 +70,7 @@ void TestWyglad::mieszajKolory()
     QFETCH(double, udzial);
     QFETCH(QColor, wynik);
     const QColor m = MieszajKolory(a, b, udzial);
-    QCOMPARE(m.spec(), QColor::Rgb);
+    QCOMPARE(m, m.toRgb()); // an RGB colour, whatever came in
     QCOMPARE(m.rgb(), wynik.rgb());
 }
 
