@@ -25,6 +25,8 @@ zainstaluj() {
 
 zbuduj() {
   if [ ! -f "$BUILD/build.ninja" ]; then
+    # A folder configured for another generator cannot be reused.
+    rm -f "$BUILD/CMakeCache.txt"
     cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
   fi
   cmake --build "$BUILD" --parallel "$(nproc)"
