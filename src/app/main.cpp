@@ -28,7 +28,6 @@ int main(int argc, char *argv[])
 {
     TAplikacja app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("MERVO"));
-    QApplication::setApplicationDisplayName(QStringLiteral("MERVO"));
     InstalujDialogiQt();
     TForm1 okno;
     return app.exec();
