@@ -4,6 +4,7 @@
 #include "app/Panele.h"
 #include "branding/Logo.h"
 #include "branding/OknoOProgramie.h"
+#include "measuring/Dzwieki.h"
 #include "measuring/PlikPomiaru.h"
 #include "measuring/Tolerancja.h"
 #include "project/Dokument.h"
@@ -608,4 +609,5 @@ void TForm1::FormDestroy()
     Logo::Zwolnij();
     if (PanelRysunek)
         PanelRysunek->ZwolnijPdf();
+    ZatrzymajDzwieki();
 }

@@ -8,6 +8,7 @@
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QTextLayout>
 
 namespace {
 QFont CzcionkaWyniku()
@@ -21,6 +22,41 @@ QFont CzcionkaWyniku()
 
 const QColor KOLOR_PASKA_NOK(0xC8, 0x1E, 0x1E);
 const QColor KOLOR_PASKA_OK(0x28, 0xA0, 0x50);
+
+// Word-wrapped text from the top of R, in whole lines only: a line that
+// would not fit is left out and the last one shown ends in "…", so a long
+// list never spills into what lies below the box.
+void Akapit(QPainter &C, const QRect &R, const QString &Tekst, const QColor &Kolor)
+{
+    const QFontMetrics fm = C.fontMetrics();
+    QStringList linie;
+    bool ucieto = false;
+    const QStringList akapity = QString(Tekst).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                                    .split(QLatin1Char('\n'));
+    for (const QString &akapit : akapity) {
+        QTextLayout uklad(akapit, C.font());
+        uklad.beginLayout();
+        for (QTextLine l = uklad.createLine(); l.isValid(); l = uklad.createLine()) {
+            l.setLineWidth(R.width());
+            linie << akapit.mid(l.textStart(), l.textLength());
+        }
+        uklad.endLayout();
+    }
+    const int mieszczace = std::max(1, R.height() / fm.lineSpacing());
+    if (linie.size() > mieszczace) {
+        linie = linie.mid(0, mieszczace);
+        ucieto = true;
+    }
+    C.save();
+    C.setClipRect(R);
+    for (int i = 0; i < linie.size(); ++i) {
+        QString t = linie[i].trimmed();
+        if (ucieto && i == linie.size() - 1)
+            t = fm.elidedText(t + QStringLiteral(" …"), Qt::ElideRight, R.width());
+        TekstXY(C, R.left(), R.top() + i * fm.lineSpacing(), t, Kolor);
+    }
+    C.restore();
+}
 } // namespace
 
 TOknoWyniku::TOknoWyniku(bool NOK, const QString &Opis, const QString &Szczegoly,
@@ -160,22 +196,13 @@ void TOknoWyniku::paintEvent(QPaintEvent *)
     int LH = WysokoscTekstu(C, QStringLiteral("Ag")) + 2;
     if (SzerokoscTekstu(C, FOpis) > W - (24 + BW) - 44)
         LH *= 2;
-    auto blok = [&](const QRect &R, const QString &Tekst, const QColor &Kolor) {
-        C.save();
-        C.setClipRect(R);
-        C.setPen(Kolor);
-        C.drawText(R, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, Tekst);
-        C.restore();
-    };
-    blok(QRect(QPoint(X, 78), QPoint(W - 24 - 1, 78 + LH - 1)), FOpis, FNOK ? W_NOK : W_TEKST);
+    Akapit(C, QRect(QPoint(X, 78), QPoint(W - 24 - 1, 78 + LH - 1)), FOpis, FNOK ? W_NOK : W_TEKST);
 
     const int YS = LH + 84;
     f.setBold(false);
     UstawWysokoscCzcionki(f, -12);
     C.setFont(f);
-    QString szczegoly = FSzczegoly;
-    szczegoly.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    blok(QRect(QPoint(X, YS), QPoint(W - 24 - 1, YS + 60 - 1)), szczegoly, W_TEKST_2);
+    Akapit(C, QRect(QPoint(X, YS), QPoint(W - 24 - 1, YS + 60 - 1)), FSzczegoly, W_TEKST_2);
 
     UstawWysokoscCzcionki(f, -11);
     C.setFont(f);
