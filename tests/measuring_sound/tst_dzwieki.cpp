@@ -1,6 +1,8 @@
 #include "measuring/Dzwieki.h"
 
+#include <QAudioDevice>
 #include <QFile>
+#include <QMediaDevices>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>
@@ -386,8 +388,8 @@ void TestDzwieki::zatrzymanie()
     QCOMPARE(s.Odtwarzacz.Zatrzymania, 1);
 }
 
-// The system output on a machine that may have no sound at all: whatever
-// happens, nothing fails, nothing waits, and stopping is always possible.
+// The system output, on a machine with or without sound: nothing fails,
+// nothing waits, and stopping is always possible.
 void TestDzwieki::bezUrzadzenia()
 {
     QTemporaryDir katalog;
@@ -400,7 +402,9 @@ void TestDzwieki::bezUrzadzenia()
     GrajNOK(QString());
     GrajOK(QString());
     GrajNOK(sciezka);
-    GrajPlik(sciezka);
+    // With sound output present, an 8-bit stereo file at 8 kHz plays.
+    const bool jestWyjscie = !QMediaDevices::defaultAudioOutput().isNull();
+    QCOMPARE(GrajPlik(sciezka), jestWyjscie);
     QCoreApplication::processEvents();
     ZatrzymajDzwieki();
     GrajOK(QString());
