@@ -3,6 +3,7 @@
 #include <QAudioDevice>
 #include <QFile>
 #include <QMediaDevices>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>
@@ -91,6 +92,7 @@ private slots:
     void wbudowanyNOK();
     void czytajWav_data();
     void czytajWav();
+    void odpornosc();
     void naInt16_data();
     void naInt16();
     void zastepstwo_data();
@@ -257,6 +259,48 @@ void TestDzwieki::czytajWav()
     QTEST(int(d.Dlugosc), "dlugosc");
     QVERIFY(d.Poczatek + d.Dlugosc <= obraz.size());
     QCOMPARE(d.Probki(), Cisza(int(d.Dlugosc)));
+}
+
+// Damaged files of every kind: the reader never reads past the image, and
+// whatever it accepts describes whole frames inside it.
+void TestDzwieki::odpornosc()
+{
+    const QList<QByteArray> wzory = {
+        Riff(Fmt(1, 1, 22050, 16) + Blok("data", Cisza(64))),
+        Riff(Blok("LIST", "abc") + Fmt(1, 2, 8000, 8) + Blok("data", Cisza(63)) + Blok("id3 ", "x")),
+        Riff(Fmt(0xFFFE, 2, 44100, 16, Rozszerzenie(16, 1)) + Blok("data", Cisza(64))),
+    };
+    QRandomGenerator los(20261214);
+    int przyjete = 0;
+    for (int proba = 0; proba < 30000; ++proba) {
+        QByteArray w = wzory[proba % wzory.size()];
+        const int zmian = 1 + int(los.bounded(4));
+        for (int z = 0; z < zmian; ++z) {
+            const int poz = int(los.bounded(w.size()));
+            switch (los.bounded(4)) {
+            case 0: w[poz] = char(los.bounded(256)); break;
+            case 1: w.truncate(poz); break;
+            case 2: // a length-like value in a likely place
+                if (poz + 4 <= w.size())
+                    w.replace(poz, 4, Le32(los.bounded(2) ? 0xFFFFFFFFu : quint32(los.bounded(200))));
+                break;
+            default: w.insert(poz, Cisza(int(los.bounded(5)))); break;
+            }
+            if (w.isEmpty())
+                break;
+        }
+        TDzwiekWav d;
+        if (!CzytajWav(w, d))
+            continue;
+        ++przyjete;
+        QVERIFY(d.Kanaly == 1 || d.Kanaly == 2);
+        QVERIFY(d.Bity == 8 || d.Bity == 16);
+        QVERIFY(d.Poczatek >= 12 && d.Dlugosc > 0);
+        QVERIFY(d.Poczatek + d.Dlugosc <= w.size());
+        QCOMPARE(d.Dlugosc % (d.Kanaly * d.Bity / 8), qsizetype(0));
+        QVERIFY(!NaInt16(d, 2, 48000).isEmpty());
+    }
+    QVERIFY(przyjete > 0);
 }
 
 void TestDzwieki::naInt16_data()
