@@ -10,8 +10,9 @@ constexpr double OK_CZAS = 0.07;   // duration of the OK beep (s)
 constexpr int NOK_WAV = 22712;     // size of the built-in NOK clip (bytes)
 // Where the built-in NOK clip lives among the program's resources.
 inline constexpr const char *ZASOB_NOK = ":/dzwieki/nok.wav";
-// Larger user files are refused rather than read whole into memory.
-constexpr qint64 MAX_PLIK_WAV = 64 * 1024 * 1024;
+// A signal lasts a moment; a larger user file is refused rather than read
+// whole into memory on every reading.
+constexpr qint64 MAX_PLIK_WAV = 16 * 1024 * 1024;
 
 // Wraps signed 16-bit mono samples at PROBKOWANIE into a complete WAV image.
 QByteArray ZrobWav(const QList<qint16> &Probki);

@@ -98,6 +98,7 @@ private slots:
     void zastepstwo_data();
     void zastepstwo();
     void wyjscieOdmawia();
+    void zaDuzyPlik();
     void beepBudowanyRaz();
     void zatrzymanie();
     void bezUrzadzenia();
@@ -411,6 +412,24 @@ void TestDzwieki::wyjscieOdmawia()
     GrajNOK(sciezka);
     QCOMPARE(s.Odtwarzacz.Grane.size(), 2);
     QCOMPARE(s.Odtwarzacz.Grane.last().Obraz, WavNOK());
+}
+
+// A valid WAV too large to be a signal is not read at all.
+void TestDzwieki::zaDuzyPlik()
+{
+    QTemporaryDir katalog;
+    for (qint64 dane : {MAX_PLIK_WAV - 44, MAX_PLIK_WAV - 43}) {
+        const QString sciezka = katalog.filePath(QString::number(dane) + ".wav");
+        QFile f(sciezka);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QByteArray naglowek = Riff(Fmt(1, 1, 22050, 8) + "data" + Le32(quint32(dane)));
+        naglowek.replace(4, 4, Le32(quint32(36 + dane)));
+        f.write(naglowek);
+        QVERIFY(f.resize(44 + dane)); // sparse: no time spent writing
+        f.close();
+        TPodstawionyOdtwarzacz s;
+        QCOMPARE(GrajPlik(sciezka), 44 + dane <= MAX_PLIK_WAV);
+    }
 }
 
 void TestDzwieki::beepBudowanyRaz()
