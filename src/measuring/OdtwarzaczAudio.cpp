@@ -30,8 +30,9 @@ bool TOdtwarzaczAudio::Odtwarzaj(const TDzwiekWav &D)
     if (wyjscie.isNull())
         return false;
 
-    // The file's own format when the output takes it, else 16-bit in the
-    // output's preferred rate and channel count.
+    // The file's own format when the output takes it, else converted to the
+    // output's preferred rate and channel count: 16-bit, or float for
+    // outputs that take nothing else.
     QAudioFormat format = Format(D.Kanaly, D.Probkowanie, D.Bity);
     QByteArray probki = D.Obraz.mid(D.Poczatek, D.Dlugosc);
     if (!wyjscie.isFormatSupported(format)) {
@@ -39,9 +40,13 @@ bool TOdtwarzaczAudio::Odtwarzaj(const TDzwiekWav &D)
         const int kanaly = qBound(1, zalecany.channelCount(), 2);
         const int czestotliwosc = zalecany.sampleRate() > 0 ? zalecany.sampleRate() : 48000;
         format = Format(kanaly, czestotliwosc, 16);
-        if (!wyjscie.isFormatSupported(format))
-            return false;
         probki = NaInt16(D, kanaly, czestotliwosc);
+        if (!wyjscie.isFormatSupported(format)) {
+            format.setSampleFormat(QAudioFormat::Float);
+            if (!wyjscie.isFormatSupported(format))
+                return false;
+            probki = Int16NaFloat(probki);
+        }
     }
 
     FProbki = probki;

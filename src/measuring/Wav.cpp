@@ -207,3 +207,15 @@ QByteArray NaInt16(const TDzwiekWav &D, int Kanaly, int Probkowanie)
     }
     return b;
 }
+
+QByteArray Int16NaFloat(const QByteArray &Int16)
+{
+    const qsizetype n = Int16.size() / 2;
+    QByteArray b;
+    b.resize(n * qsizetype(sizeof(float)));
+    for (qsizetype i = 0; i < n; ++i) {
+        const float v = qFromLittleEndian<qint16>(Int16.constData() + 2 * i) / 32768.0f;
+        qToLittleEndian(v, b.data() + i * qsizetype(sizeof(float)));
+    }
+    return b;
+}

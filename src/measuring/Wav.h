@@ -53,3 +53,6 @@ bool CzytajWav(const QByteArray &Obraz, TDzwiekWav &Wynik);
 // an output that does not take the file's own format (linear resampling,
 // stereo mixed down or mono doubled).
 QByteArray NaInt16(const TDzwiekWav &D, int Kanaly, int Probkowanie);
+// Signed 16-bit samples as 32-bit floats in -1..1, for outputs that mix in
+// floating point only.
+QByteArray Int16NaFloat(const QByteArray &Int16);

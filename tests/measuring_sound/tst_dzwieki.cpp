@@ -95,6 +95,7 @@ private slots:
     void odpornosc();
     void naInt16_data();
     void naInt16();
+    void int16NaFloat();
     void zastepstwo_data();
     void zastepstwo();
     void wyjscieOdmawia();
@@ -338,6 +339,16 @@ void TestDzwieki::naInt16()
     for (int i = 0; i + 1 < b.size(); i += 2)
         s << qFromLittleEndian<qint16>(b.constData() + i);
     QCOMPARE(s, wynik);
+}
+
+void TestDzwieki::int16NaFloat()
+{
+    const QByteArray f = Int16NaFloat(Le16(0) + Le16(16384) + Le16(quint16(-32768)) + Le16(32767));
+    QCOMPARE(f.size(), 16);
+    QList<float> v;
+    for (int i = 0; i < f.size(); i += 4)
+        v << qFromLittleEndian<float>(f.constData() + i);
+    QCOMPARE(v, (QList<float>{0.0f, 0.5f, -1.0f, 32767 / 32768.0f}));
 }
 
 // Which sound GrajNOK and GrajOK hand to the output for each kind of user file.
