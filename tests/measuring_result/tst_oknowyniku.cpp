@@ -33,8 +33,7 @@ bool PokazIWykonaj(const std::function<void(TOknoWyniku *)> &Dzialanie, bool NOK
     return wynik;
 }
 
-// A part of five dimensions: D1 OK, D2 computed and NOK, D3 skipped, D4 NOK,
-// D5 without a value yet.
+// A part of Max dimensions whose listed rows have values; the others have none.
 TDokument Detal(const QList<TWynik> &Wiersze, int Max)
 {
     TDokument d;
