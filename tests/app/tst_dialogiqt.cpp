@@ -20,6 +20,7 @@
 #include <QtTest>
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace {
 // Texts of the visible labels and buttons of a dialog, "&" removed.
@@ -76,7 +77,11 @@ private slots:
         InstalujDialogiQt();
     }
     void cleanupTestCase() { UstawDialogi(nullptr); }
-    void cleanup() { QVERIFY2(Zalegle.isEmpty(), qPrintable(Zalegle.join(QLatin1Char('\n')))); }
+    void cleanup()
+    {
+        const QStringList zalegle = std::exchange(Zalegle, {});
+        QVERIFY2(zalegle.isEmpty(), qPrintable(zalegle.join(QLatin1Char('\n'))));
+    }
 
     void tlumaczenieQt()
     {
