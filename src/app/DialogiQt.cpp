@@ -78,16 +78,26 @@ TOdpowiedz TDialogiQt::PokazPytanieTakNieAnuluj(const QString &tekst, const QStr
 
 bool TDialogiQt::PokazWprowadzanieTekstu(const QString &tytul, const QString &etykieta, QString &tekst)
 {
-    bool ok = false;
-    const QString wynik = QInputDialog::getText(Rodzic(), Tytul(tytul), Tekst(etykieta), QLineEdit::Normal, tekst, &ok);
-    if (ok)
-        tekst = wynik;
-    return ok;
+    QInputDialog box(Rodzic());
+    box.setInputMode(QInputDialog::TextInput);
+    box.setWindowTitle(Tytul(tytul));
+    box.setLabelText(Tekst(etykieta));
+    box.setTextValue(tekst);
+    // Polish even where Qt's own translation is missing.
+    box.setOkButtonText(QStringLiteral("OK"));
+    box.setCancelButtonText(QStringLiteral("Anuluj"));
+    if (box.exec() != QDialog::Accepted)
+        return false;
+    tekst = box.textValue();
+    return true;
 }
 
 QString TDialogiQt::PokazWyborPliku(const QString &tytul, const QString &folder, const QString &filtr)
 {
-    return QFileDialog::getOpenFileName(Rodzic(), Tytul(tytul), folder, filtr);
+    // The filter names already list their extensions; the patterns behind
+    // them (with their upper-case twins) stay out of sight.
+    return QFileDialog::getOpenFileName(Rodzic(), Tytul(tytul), folder, filtr, nullptr,
+                                        QFileDialog::HideNameFilterDetails);
 }
 
 QString TDialogiQt::PokazWyborFolderu(const QString &tytul, const QString &folder)

@@ -1,5 +1,6 @@
 #include "app/Dialogi.h"
 #include "app/DialogiQt.h"
+#include "app/Tlumaczenie.h"
 #include "app/Unit1.h"
 #include "project/PlikIni.h"
 
@@ -28,6 +29,7 @@ int main(int argc, char *argv[])
 {
     TAplikacja app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("MERVO"));
+    InstalujTlumaczenieQt();
     InstalujDialogiQt();
     TForm1 okno;
     return app.exec();

@@ -15,6 +15,11 @@ QString TylkoNazwaPliku(const QString &nazwa);
 // Paths compared without regard to letter case, ignoring a trailing "/".
 bool TaSamaSciezkaBezWielkosci(const QString &a, const QString &b);
 
+// Whether two paths name one file or folder on disk. The file system
+// decides (links, letter case on a case-insensitive disk); a path that
+// does not exist names nothing.
+bool TenSamPlik(const QString &a, const QString &b);
+
 // Runs `f`; a failure whose text is meant for the user is shown as an error
 // message. Returns whether `f` finished.
 bool ZKomunikatem(const std::function<void()> &f);

@@ -104,8 +104,8 @@ void TForm1::NowyDetal(const QString &Rysunek)
         return;
     }
     const QString cel = folder + n + QLatin1Char('.') + QFileInfo(Rysunek).suffix().toLower();
-    if (!TaSamaSciezkaBezWielkosci(QFileInfo(cel).absoluteFilePath(), QFileInfo(Rysunek).absoluteFilePath())
-        && !KopiujPlik(Rysunek, cel)) {
+    // Only the file system knows whether "W1.JPG" and "W1.jpg" are one file.
+    if (!TenSamPlik(cel, Rysunek) && !KopiujPlik(Rysunek, cel)) {
         Dialogi().Komunikat(QStringLiteral("Nie udało się skopiować rysunku do:\n") + cel);
         return;
     }
@@ -249,10 +249,9 @@ void TForm1::ZmienNazweDetaluClick()
 
     const QString folder = FolderPliku(d.FPlikIni);
     const QString rodzic = FolderPliku(folder.left(folder.size() - 1));
-    const bool zmienFolder = !TaSamaSciezkaBezWielkosci(folder, KatalogDetali)
-        && !TaSamaSciezkaBezWielkosci(folder, FolderProgramu());
+    const bool zmienFolder = !TenSamPlik(folder, KatalogDetali) && !TenSamPlik(folder, FolderProgramu());
     const QString nowyFolder = zmienFolder ? rodzic + nowa + QLatin1Char('/') : folder;
-    if (zmienFolder && QFileInfo::exists(nowyFolder) && !TaSamaSciezkaBezWielkosci(nowyFolder, folder)) {
+    if (zmienFolder && QFileInfo::exists(nowyFolder) && !TenSamPlik(nowyFolder, folder)) {
         Dialogi().Komunikat(QStringLiteral("Folder „") + nowa + QStringLiteral("” już istnieje:\n") + nowyFolder);
         return;
     }

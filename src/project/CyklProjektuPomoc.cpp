@@ -4,7 +4,11 @@
 #include "project/PlikIni.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStringList>
+
+#include <filesystem>
+#include <system_error>
 
 QString FiltrDialogu(const QString &filtr)
 {
@@ -40,6 +44,16 @@ bool TaSamaSciezkaBezWielkosci(const QString &a, const QString &b)
         return s;
     };
     return norm(a).compare(norm(b), Qt::CaseInsensitive) == 0;
+}
+
+bool TenSamPlik(const QString &a, const QString &b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+    std::error_code blad;
+    const bool ten =
+        std::filesystem::equivalent(QFileInfo(a).filesystemFilePath(), QFileInfo(b).filesystemFilePath(), blad);
+    return !blad && ten;
 }
 
 bool ZKomunikatem(const std::function<void()> &f)

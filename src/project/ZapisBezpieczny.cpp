@@ -50,14 +50,14 @@ bool ZapiszAtomowo(const QString &plik, const QByteArray &dane, QString *blad)
     return true;
 }
 
-bool ProbujWielokrotnie(const std::function<bool(QString *)> &proba, QString *blad)
+bool ProbujWielokrotnie(const std::function<bool(QString *)> &proba, QString *blad, bool pauzaPoOstatniej)
 {
     QString ostatni;
     for (int i = 1; i <= LICZBA_PROB; ++i) {
         ostatni.clear();
         if (proba(&ostatni))
             return true;
-        if (i < LICZBA_PROB) {
+        if (i < LICZBA_PROB || pauzaPoOstatniej) {
             if (Pauza())
                 Pauza()(ODSTEP_PROB);
             else
@@ -69,9 +69,9 @@ bool ProbujWielokrotnie(const std::function<bool(QString *)> &proba, QString *bl
     return false;
 }
 
-bool ZapiszZPonowieniami(const QString &plik, const QByteArray &dane, QString *blad)
+bool ZapiszZPonowieniami(const QString &plik, const QByteArray &dane, QString *blad, bool pauzaPoOstatniej)
 {
-    return ProbujWielokrotnie([&](QString *b) { return ZapiszAtomowo(plik, dane, b); }, blad);
+    return ProbujWielokrotnie([&](QString *b) { return ZapiszAtomowo(plik, dane, b); }, blad, pauzaPoOstatniej);
 }
 
 QString KomunikatBleduZapisu(const QString &plik, const QString &bladSystemu)

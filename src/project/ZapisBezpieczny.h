@@ -14,9 +14,13 @@ bool ZapiszAtomowo(const QString &plik, const QByteArray &dane, QString *blad = 
 
 // Runs `proba` up to LICZBA_PROB times, ODSTEP_PROB ms apart. Returns true
 // on success; otherwise false with the last attempt's error in `blad`.
-bool ProbujWielokrotnie(const std::function<bool(QString *)> &proba, QString *blad = nullptr);
+// With `pauzaPoOstatniej` the last failed attempt is followed by a pause too
+// (the library's file services wait after every failure).
+bool ProbujWielokrotnie(const std::function<bool(QString *)> &proba, QString *blad = nullptr,
+                        bool pauzaPoOstatniej = false);
 // ZapiszAtomowo inside the retry loop.
-bool ZapiszZPonowieniami(const QString &plik, const QByteArray &dane, QString *blad = nullptr);
+bool ZapiszZPonowieniami(const QString &plik, const QByteArray &dane, QString *blad = nullptr,
+                         bool pauzaPoOstatniej = false);
 
 // The pause between attempts; tests replace it so failures need no 5 s wait.
 // An empty function restores the real sleep.

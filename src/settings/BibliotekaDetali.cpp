@@ -147,12 +147,12 @@ bool KopiujPlik(const QString &Zrodlo, const QString &Cel)
             return false;
         }
         return ZapiszAtomowo(Cel, dane, blad);
-    });
+    }, nullptr, true);
 }
 
 bool ZapiszTekst(const QString &Plik, const QString &Tekst, QString *Blad)
 {
     QByteArray dane("\xEF\xBB\xBF");
     dane += Tekst.toUtf8();
-    return ZapiszZPonowieniami(Plik, dane, Blad);
+    return ZapiszZPonowieniami(Plik, dane, Blad, true);
 }

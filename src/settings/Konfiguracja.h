@@ -83,9 +83,11 @@ QString NaprawSciezkeProjektu(const QString &S);
 void DodajOstatniProjekt(const QString &PlikIni);
 // A name usable as a file and folder name on every system; may be empty.
 QString BezpiecznaNazwaPliku(const QString &S);
-// Copies a file, crash-safely, with retries.
+// Copies a file, crash-safely, with retries; every failed attempt, the
+// last one included, is followed by a pause.
 bool KopiujPlik(const QString &Zrodlo, const QString &Cel);
-// Writes UTF-8 text with a byte-order mark, crash-safely, with retries.
+// Writes UTF-8 text with a byte-order mark, crash-safely, with retries
+// paused as KopiujPlik's.
 bool ZapiszTekst(const QString &Plik, const QString &Tekst, QString *Blad = nullptr);
 
 // Path helpers.

@@ -27,7 +27,6 @@ const QString NAZWA_BIBLIOTEKI = QStringLiteral("libpdfium.so");
 namespace {
 
 const QString NOWA_LINIA = QStringLiteral("\r\n");
-const QString ADRES_POBRANIA = QStringLiteral("https://github.com/bblanchon/pdfium-binaries/releases");
 
 // The binding: tried once per process, never unloaded once usable.
 QLibrary *Biblioteka = nullptr;
@@ -95,14 +94,14 @@ void PowiazWszystkie()
     Powiaz(pFPDFBitmap_Destroy, "FPDFBitmap_Destroy");
 }
 
+// The module is built and installed with the program, so the only true
+// advice is to put the program back in one piece.
 QString KomunikatBrakuBiblioteki()
 {
     return QStringLiteral("Do otwierania plików PDF potrzebny jest plik ") + NAZWA_BIBLIOTEKI
-           + QStringLiteral(" w folderze programu.") + NOWA_LINIA + NOWA_LINIA + QStringLiteral("Pobierz go z: ")
-           + ADRES_POBRANIA + NOWA_LINIA
-           + QStringLiteral("(pdfium-win-x64.tgz dla programu 64-bitowego, pdfium-win-x86.tgz dla 32-bitowego; "
-                            "z archiwum potrzebny jest tylko plik bin\\")
-           + NAZWA_BIBLIOTEKI + QStringLiteral(").");
+           + QStringLiteral(" w folderze programu.") + NOWA_LINIA + NOWA_LINIA
+           + QStringLiteral("Ten moduł jest budowany i instalowany razem z programem; "
+                            "ponowna instalacja albo ponowne zbudowanie programu go przywróci.");
 }
 
 QString KomunikatOtwarcia(const QString &plik, quint32 kod)

@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QtTest>
+#include <filesystem>
 #include <memory>
 
 namespace {
@@ -110,6 +111,45 @@ private slots:
         F->NowyDetal(rys);
         QCOMPARE(QDir(S->Biblioteka() + "W1").entryList(QDir::Files), QStringList({"W1.jpg", "W1.mervo"}));
         QCOMPARE(QFileInfo(rys).lastModified(), czas);
+    }
+
+    // Whether the chosen drawing is already the part's own file is the file
+    // system's call: reached through a link it is the same file and stays
+    // as it is; "W1.JPG" is not the part's "W1.jpg" here and gets copied.
+    void rysunekWFolderzeDetalu_data()
+    {
+        QTest::addColumn<QString>("plik");    // the drawing on disk, relative to the program
+        QTest::addColumn<QString>("wybrany"); // the path chosen
+        QTest::addColumn<QStringList>("pliki"); // in the part folder afterwards
+        QTest::newRow("przez dowiązanie") << "Parts/W1/W1.jpg" << "Skrot/W1/W1.jpg"
+                                          << QStringList{"W1.jpg", "W1.mervo"};
+        QTest::newRow("wielkie litery rozszerzenia") << "Parts/W1/W1.JPG" << "Parts/W1/W1.JPG"
+                                                     << QStringList{"W1.JPG", "W1.jpg", "W1.mervo"};
+    }
+    void rysunekWFolderzeDetalu()
+    {
+        QFETCH(QString, plik);
+        QFETCH(QString, wybrany);
+        QFETCH(QStringList, pliki);
+        ZrobJpg(S->Program() + plik);
+        if (TenSamPlik(S->Program() + "Parts/W1/W1.jpg", S->Program() + "Parts/W1/W1.JPG"))
+            QSKIP("letter case does not tell files apart on this disk");
+        QVERIFY(QFile::link(S->Biblioteka(), S->Program() + "Skrot"));
+        // A second name of the drawing tells whether it was replaced.
+        const std::filesystem::path trzymany = (S->Program() + "trzymany").toStdString();
+        std::filesystem::create_hard_link((S->Program() + plik).toStdString(), trzymany);
+        const QByteArray tresc = CzytajBajty(S->Program() + plik);
+        TDialogiTestowe dialogi;
+        dialogi.OdpowiedzTekstem(QStringLiteral("W1"));
+        F->NowyDetal(S->Program() + wybrany);
+        const QString folder = S->Biblioteka() + "W1/";
+        QCOMPARE(QDir(folder).entryList(QDir::Files, QDir::Name), pliki);
+        QVERIFY(std::filesystem::equivalent((S->Program() + plik).toStdString(), trzymany));
+        QCOMPARE(CzytajBajty(folder + "W1.jpg"), tresc);
+        QCOMPARE(Dokument().FPlikIni, folder + "W1.mervo");
+        QCOMPARE(Dokument().nazwa_rysunku, folder + "W1.jpg");
+        QCOMPARE(Czytaj(folder + "W1.mervo", "MAIN", "RYSUNEK"), QString("W1.jpg"));
+        QVERIFY(PanelRysunek()->MaRysunek());
     }
 
     void istniejacyDetal_data()
@@ -271,13 +311,18 @@ private slots:
     void zmianaNazwyOdmowiona_data()
     {
         QTest::addColumn<QString>("istnieje"); // relative path made before renaming
+        QTest::addColumn<QString>("nowa");
         QTest::addColumn<QString>("komunikat");
-        QTest::newRow("folder istnieje") << "Parts/NOWY/" << "Folder „NOWY” już istnieje:\n";
-        QTest::newRow("projekt istnieje") << "Parts/ABC/NOWY.mervo" << "Plik „NOWY.mervo” już istnieje w folderze detalu.";
+        QTest::newRow("folder istnieje") << "Parts/NOWY/" << "NOWY" << "Folder „NOWY” już istnieje:\n";
+        QTest::newRow("projekt istnieje") << "Parts/ABC/NOWY.mervo" << "NOWY"
+                                          << "Plik „NOWY.mervo” już istnieje w folderze detalu.";
+        // Another folder on a disk that tells letter case apart.
+        QTest::newRow("folder różni się wielkością liter") << "Parts/abc/" << "abc" << "Folder „abc” już istnieje:\n";
     }
     void zmianaNazwyOdmowiona()
     {
         QFETCH(QString, istnieje);
+        QFETCH(QString, nowa);
         QFETCH(QString, komunikat);
         ZrobJpg(S->Biblioteka() + "ABC/ABC.jpg");
         const QString projekt = S->Plik("Parts/ABC/ABC.mervo", "[MAIN]\r\nRYSUNEK=ABC.jpg\r\n");
@@ -285,10 +330,12 @@ private slots:
             S->Folder(istnieje);
         else
             S->Plik(istnieje, "[MAIN]\r\n");
+        if (TenSamPlik(S->Program() + istnieje, S->Biblioteka() + "ABC/"))
+            QSKIP("letter case does not tell folders apart on this disk");
         F->OtworzProjekt(projekt, QString());
         Dokument().edycja = true;
         TDialogiTestowe dialogi;
-        dialogi.OdpowiedzTekstem("NOWY").OczekujKomunikatu(komunikat);
+        dialogi.OdpowiedzTekstem(nowa).OczekujKomunikatu(komunikat);
         F->ZmienNazweDetaluClick();
         QCOMPARE(Dokument().FPlikIni, projekt);
         QVERIFY(QFileInfo::exists(projekt));

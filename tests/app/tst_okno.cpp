@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include "common/DialogiTestowe.h"
 #include "common/SrodowiskoTestowe.h"
+#include "common/Zrzuty.h"
 #include "project/Dokument.h"
 #include "settings/Konfiguracja.h"
 #include "ui/Przelacznik.h"
@@ -120,7 +121,7 @@ private slots:
         QVERIFY(f.FTimerPrzypomnienia->isActive());
         QVERIFY(!f.FTimerBlysku->isActive());
         QCOMPARE(f.windowTitle(), QString("MERVO"));
-        f.grab().save(QDir::current().filePath("okno_glowne.png"));
+        ZapiszZrzut(&f, "okno_glowne.png");
         // With a drawing: the sheet fitted into the card of the drawing panel.
         const QString rys = S->Biblioteka() + "K/K.pdf";
         QDir().mkpath(S->Biblioteka() + "K");
@@ -138,7 +139,7 @@ private slots:
         f.PanelRysunek->PrzeskalujTeraz();
         QCOMPARE(f.windowTitle(), QString("MERVO - Korpus  [K]"));
         const QImage obraz = f.grab().toImage();
-        obraz.save(QDir::current().filePath("okno_glowne_rysunek.png"));
+        ZapiszZrzut(obraz, "okno_glowne_rysunek.png");
         // Desk at the panel's corner, white sheet at its centre.
         const QPoint naPanelu = f.PanelRysunek->mapTo(&f, QPoint(3, 3));
         QCOMPARE(QColor(obraz.pixel(naPanelu)), KOLOR_PULPITU);

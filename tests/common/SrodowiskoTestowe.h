@@ -2,7 +2,9 @@
 // A temporary program folder for one test: the settings file, the default
 // library ("Parts/") and everything else the program writes beside itself
 // land there. The retry pause is replaced by a counter, so a failing write
-// costs no time; `Pauzy` tells how many pauses the attempts took.
+// costs no time; `Pauzy` tells how many pauses the attempts took, and
+// `PoPauzie` changes the world during one of them (an attempt follows a
+// pause only if the loop makes it, so this counts attempts too).
 //
 //   TSrodowiskoTestowe srodowisko;            // program folder + defaults
 //   srodowisko.Plik("Parts/W1/W1.mervo", "[MAIN]\r\n");
@@ -14,6 +16,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <functional>
+#include <map>
 
 class TSrodowiskoTestowe {
 public:
@@ -22,7 +26,12 @@ public:
         UstawFolderProgramu(FFolder.path());
         UstawDomyslneUstawienia();
         if (!zPauzami)
-            UstawPauzeProb([this](int) { ++Pauzy; });
+            UstawPauzeProb([this](int) {
+                ++Pauzy;
+                const auto krok = FKroki.find(Pauzy);
+                if (krok != FKroki.end())
+                    krok->second();
+            });
     }
     ~TSrodowiskoTestowe()
     {
@@ -54,10 +63,14 @@ public:
         return ZUkosnikiem(Program() + wzgledna);
     }
 
+    // Runs `krok` during pause number `nr` (counted from 1).
+    void PoPauzie(int nr, std::function<void()> krok) { FKroki[nr] = std::move(krok); }
+
     int Pauzy = 0;
 
 private:
     QTemporaryDir FFolder;
+    std::map<int, std::function<void()>> FKroki;
 };
 
 inline QByteArray CzytajBajty(const QString &plik)

@@ -31,6 +31,12 @@ private slots:
         QTest::newRow("granica cwiartki") << 20.0 << 0.1 << 0.3 << 20.2 << true << 0.0 << " <------|--> ";
         QTest::newRow("srodek pola") << 20.0 << 0.1 << 0.3 << 20.1 << true << 0.0 << " <----|----> ";
         QTest::newRow("krok 2 w dol") << 20.0 << 0.1 << 0.3 << 20.0 << true << 0.0 << " <--|------> ";
+        // 1,1 - 0,2 is 0.9000000000000001 in floating point: only the
+        // allowance lets the lower limit itself pass; 1.5e-6 beyond a limit
+        // is outside it on either side.
+        QTest::newRow("dolna granica w naddatku") << 1.1 << 0.2 << 0.1 << 0.9 << true << 0.0 << " <|--------> ";
+        QTest::newRow("tuz pod naddatkiem") << 1.1 << 0.2 << 0.1 << 0.8999985 << false << 0.0 << "|<---------> ";
+        QTest::newRow("tuz nad naddatkiem") << 1.1 << 0.2 << 0.1 << 1.2000015 << false << 0.0 << " <--------->|";
     }
     void ocena()
     {

@@ -291,7 +291,7 @@ private slots:
             QCOMPARE(dialogi.Zadane[0].Tekst, "Nie udało się zapisać pomiaru do pliku:\n" + plik
                                                   + "\nPlik może być używany przez inny program.");
         }
-        QCOMPARE(p.Srodowisko.Pauzy, 19);
+        QCOMPARE(p.Srodowisko.Pauzy, LICZBA_PROB); // every failed attempt is paused
         QCOMPARE(p.Statusy.size(), 2);
         QCOMPARE(p.Statusy[1].Tekst, QString("✗ Błąd zapisu pomiaru!"));
         QVERIFY(p.Statusy[1].Blad);
@@ -308,6 +308,28 @@ private slots:
         QVERIFY(p.Statusy.last().Tekst.startsWith("✓ Pomiar zaktualizowany "));
         QVERIFY(!OstatniZapisPomiaruNieudany(p.D));
         QCOMPARE(p.PlikiPomiarow(), QStringList{QFileInfo(plik).fileName()}); // no temporary file left
+    }
+
+    // The folder in the way goes away during the nineteenth pause: the
+    // twentieth attempt rewrites the file and nobody is bothered.
+    void zapisPrzyOstatniejProbie()
+    {
+        TDetal p;
+        p.Zmierz("1:12.55 2:20 3:5");
+        {
+            TDialogiTestowe dialogi;
+            QCOMPARE(p.Zapisz(dialogi), zpZapisany);
+        }
+        const QString plik = p.D.FPlikPomiaru;
+        QFile::remove(plik);
+        QDir().mkpath(plik);
+        p.Srodowisko.PoPauzie(LICZBA_PROB - 1, [&] { QDir(plik).removeRecursively(); });
+        p.Zmierz(2, 20.01);
+        TDialogiTestowe dialogi;
+        QCOMPARE(p.Zapisz(dialogi), zpZaktualizowany);
+        QCOMPARE(p.Srodowisko.Pauzy, LICZBA_PROB - 1);
+        QVERIFY(p.Tekst().contains("\r\n2;pomiar;20,00;0,05;0,05;20,01;0,01;OK;"));
+        QVERIFY(!OstatniZapisPomiaruNieudany(p.D));
     }
 
     void folderPomiarowNieDoUtworzenia()

@@ -36,11 +36,9 @@ QString KomunikatOtwarcia(const QString &plik, const QString &opis)
 QString KomunikatBraku()
 {
     return QStringLiteral("Do otwierania plików PDF potrzebny jest plik ") + NAZWA_BIBLIOTEKI
-           + QStringLiteral(" w folderze programu.") + CRLF + CRLF + QStringLiteral("Pobierz go z: ")
-           + QStringLiteral("https://github.com/bblanchon/pdfium-binaries/releases") + CRLF
-           + QStringLiteral("(pdfium-win-x64.tgz dla programu 64-bitowego, pdfium-win-x86.tgz dla 32-bitowego; "
-                            "z archiwum potrzebny jest tylko plik bin\\")
-           + NAZWA_BIBLIOTEKI + QStringLiteral(").");
+           + QStringLiteral(" w folderze programu.") + CRLF + CRLF
+           + QStringLiteral("Ten moduł jest budowany i instalowany razem z programem; "
+                            "ponowna instalacja albo ponowne zbudowanie programu go przywróci.");
 }
 
 // Runs f and returns the EPdfBlad message; empty when nothing was raised.

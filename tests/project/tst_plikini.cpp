@@ -161,23 +161,73 @@ private slots:
         QCOMPARE(Czytaj(p), QByteArray("[MAIN]\r\nNAZWA=Wa\xC5\x82" "ek\r\n"));
     }
 
-    // Held for about 3 s: succeeds after about twelve attempts, no message.
+    // The obstacle goes away during pause k: attempt k + 1 writes the file.
+    // Pause 19 is the last one, so this needs all twenty attempts; about
+    // 3 s of pauses is the Part's "held for 3 s" (twelve pauses).
+    void zapisPoZwolnieniuPliku_data()
+    {
+        QTest::addColumn<int>("zwolnienie"); // after this many ms of pauses
+        QTest::addColumn<int>("pauzy");
+        QTest::newRow("po pierwszej pauzie") << ODSTEP_PROB << 1;
+        QTest::newRow("po okolo 3 s") << 2900 << 12;
+        QTest::newRow("przed dwudziesta proba") << (LICZBA_PROB - 1) * ODSTEP_PROB << LICZBA_PROB - 1;
+    }
+    void zapisPoZwolnieniuPliku()
+    {
+        QFETCH(int, zwolnienie);
+        QFETCH(int, pauzy);
+        const QString p = Plik(QStringLiteral("chwilowo_%1.mervo").arg(zwolnienie));
+        QVERIFY(QDir().mkpath(p));
+        int czas = 0, ile = 0;
+        UstawPauzeProb([&](int ms) {
+            ++ile;
+            czas += ms;
+            if (czas >= zwolnienie)
+                QDir(p).removeRecursively();
+        });
+        TPlikIni ini(p);
+        ini.PiszTekst("a", "k", "v");
+        try {
+            ini.Zapisz();
+        } catch (const EBladZapisu &e) {
+            QFAIL(qPrintable(e.Komunikat));
+        }
+        QCOMPARE(ile, pauzy);
+        QVERIFY(!ini.FZmieniony);
+        QCOMPARE(Czytaj(p), QByteArray("[a]\r\nk=v\r\n"));
+    }
+
+    // The one case at the real pace: another thread holds the place for a
+    // second; the save waits it out. Loose bounds, and the thread is joined
+    // on every way out, so a late thread costs one failure, never the run.
     void zapisCzekaNaZwolnieniePliku()
     {
         UstawPauzeProb({});
-        const QString p = Plik("chwilowo.mervo");
+        const QString p = Plik("chwilowo_naprawde.mervo");
         QVERIFY(QDir().mkpath(p));
-        std::thread zwolnij([p] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(2900));
-            QDir(p).removeRecursively();
-        });
+        static constexpr int TRZYMANIE = 1000; // ms
         QElapsedTimer t;
         t.start();
+        struct TWatek {
+            std::thread W;
+            ~TWatek()
+            {
+                if (W.joinable())
+                    W.join();
+            }
+        } zwolnij{std::thread([p] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(TRZYMANIE));
+            QDir(p).removeRecursively();
+        })};
         TPlikIni ini(p);
         ini.PiszTekst("a", "k", "v");
-        ini.Zapisz();
-        zwolnij.join();
-        QVERIFY(t.elapsed() >= 2900 && t.elapsed() < 6000);
+        try {
+            ini.Zapisz();
+        } catch (const EBladZapisu &e) {
+            QFAIL(qPrintable(e.Komunikat));
+        }
+        const qint64 ms = t.elapsed();
+        QVERIFY2(ms >= TRZYMANIE && ms < 10 * TRZYMANIE, qPrintable(QString::number(ms)));
         QCOMPARE(Czytaj(p), QByteArray("[a]\r\nk=v\r\n"));
     }
 

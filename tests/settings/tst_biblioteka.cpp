@@ -199,7 +199,7 @@ private slots:
         const QString zrodlo = brakZrodla ? s.Program() + "brak.pdf" : s.Plik("zrodlo.pdf", "abc");
         const QString cel = brakZrodla ? s.Program() + "cel.pdf" : s.Folder("cel.pdf");
         QVERIFY(!KopiujPlik(zrodlo, cel));
-        QCOMPARE(s.Pauzy, 19);
+        QCOMPARE(s.Pauzy, LICZBA_PROB); // the twentieth failure is paused too
         QCOMPARE(QFileInfo(cel).isDir(), !brakZrodla);
     }
 
@@ -216,7 +216,39 @@ private slots:
         QString blad;
         QVERIFY(!ZapiszTekst(s.Program() + "zajety.csv", "x", &blad));
         QVERIFY(!blad.isEmpty());
-        QCOMPARE(s.Pauzy, 19);
+        QCOMPARE(s.Pauzy, LICZBA_PROB); // the twentieth failure is paused too
+    }
+
+    // The folder in the way goes away during pause k: the next attempt, if
+    // the loop makes one, writes the file. The nineteenth pause is followed
+    // by the twentieth attempt; the twentieth pause by none.
+    void ponowieniaUslugPlikow_data()
+    {
+        QTest::addColumn<bool>("kopiuj");
+        QTest::addColumn<int>("zwolnienie");
+        QTest::addColumn<bool>("udany");
+        for (const bool kopiuj : {true, false}) {
+            const char *usluga = kopiuj ? "KopiujPlik" : "ZapiszTekst";
+            QTest::addRow("%s: po pierwszej pauzie", usluga) << kopiuj << 1 << true;
+            QTest::addRow("%s: przed dwudziesta proba", usluga) << kopiuj << LICZBA_PROB - 1 << true;
+            QTest::addRow("%s: po dwudziestej probie", usluga) << kopiuj << LICZBA_PROB << false;
+        }
+    }
+    void ponowieniaUslugPlikow()
+    {
+        QFETCH(bool, kopiuj);
+        QFETCH(int, zwolnienie);
+        QFETCH(bool, udany);
+        TSrodowiskoTestowe s;
+        const QString zrodlo = s.Plik("zrodlo.pdf", "abc");
+        const QString cel = s.Program() + "Parts/N/N.pdf";
+        s.Folder("Parts/N/N.pdf");
+        s.PoPauzie(zwolnienie, [&] { QDir(cel).removeRecursively(); });
+        QCOMPARE(kopiuj ? KopiujPlik(zrodlo, cel) : ZapiszTekst(cel, "abc"), udany);
+        QCOMPARE(s.Pauzy, zwolnienie);
+        QCOMPARE(QFileInfo(cel).isFile(), udany);
+        if (udany)
+            QCOMPARE(CzytajBajty(cel), kopiuj ? QByteArray("abc") : QByteArray("\xEF\xBB\xBF" "abc"));
     }
 };
 

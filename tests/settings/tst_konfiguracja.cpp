@@ -4,7 +4,6 @@
 #include "common/SrodowiskoTestowe.h"
 #include "settings/Konfiguracja.h"
 
-#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QTest>
 
@@ -366,19 +365,34 @@ private slots:
         QFile::setPermissions(s.Program(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
 
-    // The one run at the real pace: 20 attempts 250 ms apart.
-    void zablokowanyZapisWRealnymCzasie()
+    // The folder in the way goes away during the last pause: the twentieth
+    // attempt writes the file, no message.
+    void zapisPrzyOstatniejProbie()
     {
-        TSrodowiskoTestowe s(true);
+        TSrodowiskoTestowe s;
+        WczytajKonfiguracje();
+        const QString plik = s.Program() + "MERVO.cfg";
+        s.Folder("MERVO.cfg");
+        s.PoPauzie(LICZBA_PROB - 1, [&] { QDir(plik).removeRecursively(); });
+        TDialogiTestowe dialogi;
+        QVERIFY(ZapiszKonfiguracje());
+        QCOMPARE(s.Pauzy, LICZBA_PROB - 1);
+        QVERIFY(CzytajBajty(plik).startsWith("[USTAWIENIA]\r\n"));
+    }
+
+    // A locked file costs about 5 s: 20 attempts with 250 ms pauses between
+    // them (the real sleep behind the pause is timed in tst_plikini).
+    void zablokowanyZapisTrwaOkolo5s()
+    {
+        TSrodowiskoTestowe s;
+        QList<int> pauzy;
+        UstawPauzeProb([&](int ms) { pauzy << ms; });
         WczytajKonfiguracje();
         s.Folder("MERVO.cfg");
         TDialogiTestowe dialogi;
         dialogi.OczekujKomunikatu("Ustawienia zapiszą się przy następnej zmianie.");
-        QElapsedTimer t;
-        t.start();
         QVERIFY(!ZapiszKonfiguracje());
-        QVERIFY2(t.elapsed() >= 19 * 250 - 50, qPrintable(QString::number(t.elapsed())));
-        QVERIFY2(t.elapsed() < 10000, qPrintable(QString::number(t.elapsed())));
+        QCOMPARE(pauzy, QList<int>(LICZBA_PROB - 1, ODSTEP_PROB));
     }
 };
 

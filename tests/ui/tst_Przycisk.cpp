@@ -137,10 +137,13 @@ void TestPrzycisk::pierscienFokusu_data()
     QTest::addColumn<int>("rodzaj");
     QTest::addColumn<bool>("wlaczony");
     QTest::addColumn<QColor>("pierscien");
-    QTest::newRow("zwykły") << int(rpZwykly) << true << W_AKCENT;
-    QTest::newRow("narzędzie") << int(rpNarzedzie) << true << W_AKCENT;
-    QTest::newRow("główny: biały") << int(rpGlowny) << true << QColor(Qt::white);
-    QTest::newRow("główny wyłączony: brak") << int(rpGlowny) << false << QColor(140, 194, 237);
+    QTest::addColumn<QColor>("wnetrze"); // just inside the ring: the fill
+    const QColor bialy(Qt::white);
+    QTest::newRow("zwykły") << int(rpZwykly) << true << W_AKCENT << bialy;
+    QTest::newRow("narzędzie") << int(rpNarzedzie) << true << W_AKCENT << bialy;
+    QTest::newRow("główny: biały") << int(rpGlowny) << true << bialy << W_AKCENT;
+    QTest::newRow("główny wyłączony: brak") << int(rpGlowny) << false << QColor(140, 194, 237)
+                                            << QColor(140, 194, 237);
 }
 
 void TestPrzycisk::pierscienFokusu()
@@ -148,6 +151,7 @@ void TestPrzycisk::pierscienFokusu()
     QFETCH(int, rodzaj);
     QFETCH(bool, wlaczony);
     QFETCH(QColor, pierscien);
+    QFETCH(QColor, wnetrze);
     Plansza pl;
     pl.p->SetRodzaj(TRodzajPrzycisku(rodzaj));
     pl.rodzic.show();
@@ -160,7 +164,9 @@ void TestPrzycisk::pierscienFokusu()
     QCOMPARE(QColor(o.pixel(2, 16)), pierscien);
     QCOMPARE(QColor(o.pixel(97, 16)), pierscien);
     QCOMPARE(QColor(o.pixel(50, 29)), pierscien);
-    QVERIFY(QColor(o.pixel(50, 3)) != QColor(Qt::white) || rodzaj != rpGlowny);
+    // A ring, not a filled frame: the fill shows right inside it.
+    QCOMPARE(QColor(o.pixel(50, 3)), wnetrze);
+    QCOMPARE(QColor(o.pixel(3, 16)), wnetrze);
 }
 
 void TestPrzycisk::klikMysza()
