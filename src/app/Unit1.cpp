@@ -421,7 +421,13 @@ void TForm1::GoraResize()
     if (!FPrzelTryb || !FPrzNowyPomiar)
         return;
     const int w = FGora->width();
-    FPrzelTryb->setGeometry(w / 2 > 429 ? w / 2 - 100 : 330, 10, 200, 36);
+    // The switch sits in the middle while it clears "Nowy pomiar" by 16 px;
+    // on narrower bars it gives way to the left so the button stays usable.
+    int xTryb = w / 2 > 429 ? w / 2 - 100 : 330;
+    const int xNowy = w - 590;
+    if (xTryb + 200 + 16 > xNowy)
+        xTryb = xNowy - 16 - 200;
+    FPrzelTryb->setGeometry(xTryb, 10, 200, 36);
     FPrzCalosc->setGeometry(w - 88, 12, 72, 32);
     FPrzWiecej->setGeometry(w - 126, 12, 34, 32);
     FLabelProcent->setGeometry(w - 188, 12, 60, 32);
