@@ -168,6 +168,8 @@ void TForm1::FormCreate()
     GoraResize();
     PokazKontrolkiEdycji(false);
     showMaximized();
+    if (EkranStartowyPrzyStarcie)
+        QMetaObject::invokeMethod(this, [this] { PokazStartAsync(); }, Qt::QueuedConnection);
 }
 
 void TForm1::UtworzMenu()
@@ -176,7 +178,7 @@ void TForm1::UtworzMenu()
     QMenu *plik = mb->addMenu(QStringLiteral("Plik"));
     MenuNowy = plik->addAction(QStringLiteral("Nowy detal…"), this, [this] { Nowy1Click(); });
     MenuOtworz = plik->addAction(QStringLiteral("Otwórz…"), this, [this] { Otwrz1Click(); });
-    MenuEkranStartowy = plik->addAction(QStringLiteral("Ekran startowy…"));
+    MenuEkranStartowy = plik->addAction(QStringLiteral("Ekran startowy…"), this, [this] { MenuEkranStartowyClick(); });
     plik->addSeparator();
     MenuZamknij = plik->addAction(QStringLiteral("Zamknij"), this, [this] { amknij1Click(); });
 
@@ -235,7 +237,7 @@ void TForm1::UtworzMenu()
         });
     }
 
-    MenuUstawienia = mb->addAction(QStringLiteral("Ustawienia…"));
+    MenuUstawienia = mb->addAction(QStringLiteral("Ustawienia…"), this, [this] { MenuUstawieniaClick(); });
 
     QMenu *pomoc = mb->addMenu(QStringLiteral("Pomoc"));
     MenuPomoc = pomoc->addAction(QStringLiteral("Pomoc                  (F1)"));

@@ -29,6 +29,7 @@ int main(int argc, char *argv[])
     TAplikacja app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("MERVO"));
     InstalujDialogiQt();
+    TForm1::EkranStartowyPrzyStarcie = true;
     TForm1 okno;
     return app.exec();
 }
