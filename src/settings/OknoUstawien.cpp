@@ -83,6 +83,9 @@ TOknoUstawien::TOknoUstawien(QWidget *Rodzic)
     setWindowTitle(QStringLiteral("Ustawienia"));
     setFixedSize(SZER_OKNA, WYS_OKNA);
     FKolor = KolorZBGR(KOLOR_LINII_DOMYSLNY);
+    QPalette tlo = palette();
+    tlo.setColor(QPalette::Window, W_KARTA);
+    setPalette(tlo);
 
     // Parts library.
     Etykieta(QStringLiteral("Folder z detalami"), QRect(20, 96, 600, 18), W_TEKST_2);
@@ -225,6 +228,8 @@ void TOknoUstawien::Przyszly(int Y, const QString &Nazwa, const QString &Opis)
 {
     auto *p = new TPrzelacznik(this);
     p->SetTrybWlWyl(true);
+    p->SetOpisLewy(QString()); // the name stands beside it
+    p->SetOpisPrawy(QString());
     p->SetWlaczony(false);
     p->setEnabled(false);
     p->setFocusPolicy(Qt::NoFocus);
@@ -258,12 +263,13 @@ TOknoUstawien::TWynikZapisu TOknoUstawien::Zastosuj()
     if (folder.isEmpty())
         folder = DomyslnyKatalogDetali();
     // A relative folder is taken inside the program folder, as the default is.
-    folder = ZUkosnikiem(QDir::cleanPath(QDir(FolderProgramu()).absoluteFilePath(folder)));
+    const QString bezUkosnika = QDir::cleanPath(QDir(FolderProgramu()).absoluteFilePath(folder));
+    folder = ZUkosnikiem(bezUkosnika);
     const QString nazwa = QDir::toNativeSeparators(folder);
     const QString dotychczasowy = QDir::toNativeSeparators(KatalogDetali);
 
-    if (!QFileInfo(folder).isDir()) {
-        if (QFileInfo::exists(folder)) {
+    if (!QFileInfo(bezUkosnika).isDir()) {
+        if (QFileInfo::exists(bezUkosnika)) {
             Dialogi().Komunikat(QStringLiteral("Podana ścieżka jest plikiem, a nie folderem:\n") + nazwa
                                 + QStringLiteral("\n\nWybierz inny folder z detalami. Ustawienia nie zostały jeszcze "
                                                  "zapisane; zostaje dotychczasowy folder:\n")
