@@ -172,13 +172,15 @@ private slots:
                 QTest::mouseClick(p, Qt::LeftButton);
                 return;
             }
+            // Keys go where the user's keys go: the list has the focus from the start.
+            QTRY_COMPARE(QApplication::focusWidget(), okno->Lista);
             for (const QString &krok : akcja.split(' ')) {
                 if (krok == "Down" || krok == "Up")
-                    QTest::keyClick(okno->Lista, krok == "Down" ? Qt::Key_Down : Qt::Key_Up);
+                    QTest::keyClick(QApplication::focusWidget(), krok == "Down" ? Qt::Key_Down : Qt::Key_Up);
                 else if (krok == "Enter")
-                    QTest::keyClick(okno->Lista, Qt::Key_Return);
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
                 else if (krok == "Esc")
-                    QTest::keyClick(okno->Lista, Qt::Key_Escape);
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
                 else if (krok == "close")
                     okno->close();
                 else if (krok == "dwuklik1") {
