@@ -161,6 +161,7 @@ void TOknoStartowe::PokazPusty()
 
 void TOknoStartowe::PokazPodglad()
 {
+    ++FNrZlecenia;
     Podglad->clear();
     LabelInfo->clear();
     FCzeka = false;
@@ -194,22 +195,32 @@ void TOknoStartowe::RysujMiniature()
     const QFileInfo f(FRysunekCzeka);
     const QString klucz = FRysunekCzeka + QLatin1Char('|') + QString::number(FStronaCzeka) + QLatin1Char('|')
         + QString::number(f.lastModified().toMSecsSinceEpoch()) + QLatin1Char('|') + QString::number(f.size());
-    auto it = FMiniatury.constFind(klucz);
-    if (it == FMiniatury.constEnd()) {
-        QImage m;
-        {
-            TKursorZajety kursor;
-            try {
-                m = FMiniatura ? FMiniatura(FRysunekCzeka, FStronaCzeka, Podglad->width(), Podglad->height())
-                               : QImage();
-            } catch (...) {
-                m = QImage();
-            }
-        }
-        it = FMiniatury.insert(klucz, m);
+    const auto zrobiona = FMiniatury.constFind(klucz);
+    if (zrobiona != FMiniatury.constEnd()) {
+        PrzyjmijMiniature(FNrZlecenia, klucz, *zrobiona);
+        return;
     }
-    if (!it->isNull())
-        Podglad->setPixmap(QPixmap::fromImage(*it));
+    // Made here on the GUI thread, which alone calls the PDF engine; the
+    // request number lets a result that arrives late be dropped.
+    const quint64 nr = FNrZlecenia;
+    QImage m;
+    {
+        TKursorZajety kursor;
+        try {
+            m = FMiniatura ? FMiniatura(FRysunekCzeka, FStronaCzeka, Podglad->width(), Podglad->height()) : QImage();
+        } catch (...) {
+            m = QImage();
+        }
+    }
+    PrzyjmijMiniature(nr, klucz, m);
+}
+
+void TOknoStartowe::PrzyjmijMiniature(quint64 Nr, const QString &Klucz, const QImage &Obraz)
+{
+    FMiniatury.insert(Klucz, Obraz);
+    if (Nr != FNrZlecenia || Obraz.isNull())
+        return;
+    Podglad->setPixmap(QPixmap::fromImage(Obraz));
 }
 
 void TOknoStartowe::showEvent(QShowEvent *e)

@@ -33,6 +33,9 @@ public:
     void PokazPodglad();
     // Makes the thumbnail that is due now instead of after the pause.
     void RysujMiniature();
+    // A finished thumbnail; shown only when no newer request has been made
+    // since (a later selection supersedes it), kept for coming back.
+    void PrzyjmijMiniature(quint64 Nr, const QString &Klucz, const QImage &Obraz);
     bool MiniaturaOczekuje() const { return FCzeka; }
 
     void ListaClick();
@@ -72,6 +75,7 @@ private:
     bool FCzeka = false;
     QString FRysunekCzeka;
     int FStronaCzeka = 1;
+    quint64 FNrZlecenia = 0; // the latest preview request
     // Thumbnails made while the window is open (a null image: none could be made).
     QHash<QString, QImage> FMiniatury;
 };

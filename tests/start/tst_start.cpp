@@ -336,6 +336,9 @@ private slots:
         QTRY_COMPARE(zrobione, QStringList({"A.jpg", "D.jpg"}));
         QTest::qWait(TOknoStartowe::ZWLOKA_MINIATURY + 50);
         QCOMPARE(zrobione.size(), 2);
+        // A thumbnail arriving for an earlier selection is not shown.
+        okno.PrzyjmijMiniature(0, "stara", QImage(50, 50, QImage::Format_RGB32));
+        QCOMPARE(okno.Podglad->pixmap().size(), QSize(480, 240));
         // Back to a thumbnail already made: not made again.
         okno.Lista->setCurrentRow(0);
         okno.RysujMiniature();
