@@ -14,10 +14,12 @@
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -97,6 +99,29 @@ int main(int argc, char **argv)
     std::printf("  miniatura 480 x 360 po pokazaniu (odroczona)   %8.2f ms\n", Mediana(miniatura));
     std::printf("  strzałka w liście (zaznaczenie i opis)          %8.2f ms\n", Mediana(strzalka));
     std::printf("  dla porównania: okno z miniaturą przed pokazaniem %6.2f ms\n", Mediana(zMiniatura));
+
+    // A scanned drawing: decoded at about the thumbnail's size.
+    const QSize skan = dym ? QSize(2000, 1400) : QSize(7800, 5200);
+    const QString jpg = temp.filePath(QStringLiteral("skan.jpg"));
+    {
+        QImage o(skan, QImage::Format_RGB32);
+        o.fill(QColor(250, 249, 244));
+        QPainter p(&o);
+        p.setPen(QPen(Qt::black, 6));
+        for (int x = 100; x < skan.width(); x += 150)
+            p.drawLine(x, 0, skan.width() - x, skan.height());
+        p.end();
+        if (!o.save(jpg, "JPG", 85))
+            return 1;
+    }
+    std::vector<double> jpgMs;
+    for (int i = 0; i < iteracje; ++i)
+        jpgMs.push_back(Ms([&] {
+            if (Miniatura(jpg, 1, 480, 360).isNull())
+                std::exit(3);
+        }));
+    std::printf("  miniatura skanu JPG %d x %d                  %8.2f ms\n", skan.width(), skan.height(),
+                Mediana(jpgMs));
     UstawFolderProgramu(QString());
     return 0;
 }

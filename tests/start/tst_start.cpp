@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QListWidget>
+#include <QImageWriter>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTimer>
@@ -292,6 +293,21 @@ private slots:
             QCOMPARE(m.size(), wynik);
         if (!m.isNull())
             QCOMPARE(m.format(), QImage::Format_RGB32);
+    }
+
+    // A photo taken upright is shown upright: the EXIF orientation counts.
+    void miniaturaObroconegoJpg()
+    {
+        const QString plik = S->Biblioteka() + "J/obrocony.jpg";
+        QDir().mkpath(S->Biblioteka() + "J");
+        QImage img(400, 200, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        QImageWriter w(plik, "jpeg");
+        if (!w.supportsOption(QImageIOHandler::ImageTransformation))
+            QSKIP("this JPEG writer stores no orientation");
+        w.setTransformation(QImageIOHandler::TransformationRotate90);
+        QVERIFY(w.write(img));
+        QCOMPARE(Miniatura(plik, 1, 480, 360).size(), QSize(180, 360));
     }
 
     void miniaturaStronyPdf()
