@@ -268,6 +268,15 @@ TOknoUstawien::TWynikZapisu TOknoUstawien::Zastosuj()
     const QString nazwa = QDir::toNativeSeparators(folder);
     const QString dotychczasowy = QDir::toNativeSeparators(KatalogDetali);
 
+    // The program folder itself is refused when the settings are read back,
+    // so it is not stored either.
+    if (QDir::cleanPath(bezUkosnika) == QDir::cleanPath(FolderProgramu())) {
+        Dialogi().Komunikat(QStringLiteral("Folder programu nie może być folderem z detalami:\n") + nazwa
+                            + QStringLiteral("\n\nWybierz inny folder (np. przyciskiem „Domyślny”). Ustawienia nie "
+                                             "zostały jeszcze zapisane; zostaje dotychczasowy folder:\n")
+                            + dotychczasowy);
+        return wzPopraw;
+    }
     if (!QFileInfo(bezUkosnika).isDir()) {
         if (QFileInfo::exists(bezUkosnika)) {
             Dialogi().Komunikat(QStringLiteral("Podana ścieżka jest plikiem, a nie folderem:\n") + nazwa

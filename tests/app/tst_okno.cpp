@@ -190,6 +190,7 @@ private slots:
         // The long title is cut before the switch: the 16 px gap stays white.
         f.UstawTytul();
         const QImage gora = f.FGora->grab().toImage();
+        gora.save(QDir::current().filePath(QString("gora_%1.png").arg(w)));
         for (int x = xTryb - 16; x < xTryb; ++x)
             for (int y = 4; y < 50; ++y)
                 QCOMPARE(QColor(gora.pixel(x, y)), QColor(Qt::white));

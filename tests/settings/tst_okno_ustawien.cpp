@@ -236,6 +236,8 @@ private slots:
         QTest::newRow("nowy, Nie") << "Nowy/Pod" << 0 << "" << int(TOknoUstawien::wzPorzucono) << "";
         QTest::newRow("nie da się utworzyć") << "plik.txt/Pod" << 1 << "Nie udało się utworzyć folderu z detalami"
                                              << int(TOknoUstawien::wzPopraw) << "";
+        QTest::newRow("folder programu") << "." << -1 << "Folder programu nie może być folderem z detalami"
+                                         << int(TOknoUstawien::wzPopraw) << "";
         QTest::newRow("plik zamiast folderu") << "plik.txt" << -1 << "jest plikiem, a nie folderem"
                                               << int(TOknoUstawien::wzPopraw) << "";
     }

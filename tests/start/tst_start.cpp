@@ -136,6 +136,7 @@ private slots:
             QCOMPARE(okno->LabelPusto->text(),
                      QString("Brak ostatnio otwieranych projektów.\nUżyj „Otwórz…” albo „Nowy detal…”."));
             QVERIFY(!okno->ButtonOtworzZazn->isEnabled());
+            okno->grab().save(QDir::current().filePath("ekran_startowy_pusty.png"));
             QTest::keyClick(okno->Lista, Qt::Key_Return); // does nothing
             QVERIFY(okno->isVisible());
             QCOMPARE(okno->FWybor, wsNic);
