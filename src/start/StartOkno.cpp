@@ -41,6 +41,13 @@ void TekstWPolu(QPainter &C, int x1, int y1, int x2, int y2, const QString &Teks
     C.drawText(r, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
                C.fontMetrics().elidedText(Tekst, Qt::ElideRight, r.width()));
 }
+// A changed drawing file gets a new thumbnail.
+QString KluczMiniatury(const QString &Rysunek, int Strona)
+{
+    const QFileInfo f(Rysunek);
+    return Rysunek + QLatin1Char('|') + QString::number(Strona) + QLatin1Char('|')
+        + QString::number(f.lastModified().toMSecsSinceEpoch()) + QLatin1Char('|') + QString::number(f.size());
+}
 } // namespace
 
 class TRysownikListy : public QStyledItemDelegate {
@@ -178,6 +185,12 @@ void TOknoStartowe::PokazPodglad()
     LabelInfo->setText(OpisPodgladu(rysunek, ile, ostatni).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     if (rysunek.isEmpty())
         return;
+    // One made before (the list was clicked again, or the user came back) shows at once.
+    const auto zrobiona = FMiniatury.constFind(KluczMiniatury(rysunek, strona));
+    if (zrobiona != FMiniatury.constEnd()) {
+        PrzyjmijMiniature(FNrZlecenia, zrobiona.key(), *zrobiona);
+        return;
+    }
     FRysunekCzeka = rysunek;
     FStronaCzeka = strona;
     FCzeka = true;
@@ -192,9 +205,7 @@ void TOknoStartowe::RysujMiniature()
     if (!FCzeka)
         return;
     FCzeka = false;
-    const QFileInfo f(FRysunekCzeka);
-    const QString klucz = FRysunekCzeka + QLatin1Char('|') + QString::number(FStronaCzeka) + QLatin1Char('|')
-        + QString::number(f.lastModified().toMSecsSinceEpoch()) + QLatin1Char('|') + QString::number(f.size());
+    const QString klucz = KluczMiniatury(FRysunekCzeka, FStronaCzeka);
     const auto zrobiona = FMiniatury.constFind(klucz);
     if (zrobiona != FMiniatury.constEnd()) {
         PrzyjmijMiniature(FNrZlecenia, klucz, *zrobiona);

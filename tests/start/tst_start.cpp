@@ -356,11 +356,12 @@ private slots:
         // A thumbnail arriving for an earlier selection is not shown.
         okno.PrzyjmijMiniature(0, "stara", QImage(50, 50, QImage::Format_RGB32));
         QCOMPARE(okno.Podglad->pixmap().size(), QSize(480, 240));
-        // Back to a thumbnail already made: not made again.
+        // Back to a thumbnail already made: shown at once, not made again.
         okno.Lista->setCurrentRow(0);
-        okno.RysujMiniature();
-        QCOMPARE(zrobione.size(), 2);
         QCOMPARE(okno.Podglad->pixmap().size(), QSize(480, 240));
+        QVERIFY(!okno.MiniaturaOczekuje());
+        QTest::qWait(TOknoStartowe::ZWLOKA_MINIATURY + 50);
+        QCOMPARE(zrobione.size(), 2);
         okno.grab().save(QDir::current().filePath("ekran_startowy.png"));
     }
 
