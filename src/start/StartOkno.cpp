@@ -186,9 +186,10 @@ void TOknoStartowe::PokazPodglad()
     if (rysunek.isEmpty())
         return;
     // One made before (the list was clicked again, or the user came back) shows at once.
-    const auto zrobiona = FMiniatury.constFind(KluczMiniatury(rysunek, strona));
-    if (zrobiona != FMiniatury.constEnd()) {
-        PrzyjmijMiniature(FNrZlecenia, zrobiona.key(), *zrobiona);
+    const QString klucz = KluczMiniatury(rysunek, strona);
+    if (FMiniatury.contains(klucz)) {
+        const QImage zrobiona = FMiniatury.value(klucz);
+        PrzyjmijMiniature(FNrZlecenia, klucz, zrobiona);
         return;
     }
     FRysunekCzeka = rysunek;
@@ -206,9 +207,9 @@ void TOknoStartowe::RysujMiniature()
         return;
     FCzeka = false;
     const QString klucz = KluczMiniatury(FRysunekCzeka, FStronaCzeka);
-    const auto zrobiona = FMiniatury.constFind(klucz);
-    if (zrobiona != FMiniatury.constEnd()) {
-        PrzyjmijMiniature(FNrZlecenia, klucz, *zrobiona);
+    if (FMiniatury.contains(klucz)) {
+        const QImage zrobiona = FMiniatury.value(klucz);
+        PrzyjmijMiniature(FNrZlecenia, klucz, zrobiona);
         return;
     }
     // Made here on the GUI thread, which alone calls the PDF engine; the
