@@ -116,6 +116,49 @@ private slots:
         QCOMPARE(okno.PodgladPola->text(), QString("12,34"));
     }
 
+    void przyciskiOkna()
+    {
+        TOknoUstawien okno;
+        QStringList opisy;
+        for (TPrzycisk *p : okno.findChildren<TPrzycisk *>()) {
+            const QRect r = p->geometry();
+            opisy << QString("%1 %2,%3 %4x%5 %6 %7")
+                         .arg(p->text())
+                         .arg(r.x())
+                         .arg(r.y())
+                         .arg(r.width())
+                         .arg(r.height())
+                         .arg(p->Rodzaj())
+                         .arg(p->toolTip());
+            QCOMPARE(p->focusPolicy(), Qt::NoFocus);
+        }
+        const QString domyslny = "Domyślnie: " + QDir::toNativeSeparators(DomyslnyKatalogDetali());
+        QCOMPARE(opisy, QStringList({
+                            "Wybierz… 410,115 100x32 0 ",
+                            "Domyślny 518,115 102x32 0 " + domyslny,
+                            "Inny… 300,246 90x32 0 ",
+                            "Domyślny 398,246 102x32 0 ",
+                            "▶  Odsłuchaj 470,325 150x32 0 ",
+                            "Plik WAV… 378,360 100x32 0 ",
+                            "Wbudowany 486,360 134x32 0 Wróć do dźwięku wbudowanego w program",
+                            "▶  Odsłuchaj 470,409 150x32 0 ",
+                            "Plik WAV… 378,444 100x32 0 ",
+                            "Wbudowany 486,444 134x32 0 Wróć do dźwięku wbudowanego w program",
+                            "Zapisz 752,600 110x32 1 Enter",
+                            "Anuluj 870,600 110x32 0 Esc",
+                        }));
+        QCOMPARE(okno.CheckNOK->text(), QString("Sygnał przy wyniku NOK  („Windows error”)"));
+        QCOMPARE(okno.CheckOK->text(), QString("Sygnał przy wyniku OK  (krótki, wysoki „pip”)"));
+        QCOMPARE(okno.CheckOK->toolTip(), QString("Przy wielu pomiarach pod rząd może męczyć - domyślnie wyłączony."));
+        QCOMPARE(okno.EditPlikNOK->geometry(), QRect(40, 362, 330, 28));
+        QCOMPARE(okno.EditPlikOK->geometry(), QRect(40, 446, 330, 28));
+        QCOMPARE(okno.EditPlikOK->toolTip(), QString("Własny dźwięk: plik .wav (np. z folderu C:\\Windows\\Media)"));
+        QCOMPARE(okno.EditKatalog->geometry(), QRect(20, 116, 380, 30));
+        QCOMPARE(okno.ProbkaKoloru->geometry(), QRect(20, 246, 60, 32));
+        QCOMPARE(okno.Kropki[5]->geometry(), QRect(98 + 160, 251, 22, 22));
+        QCOMPARE(okno.ComboCzcionka->geometry(), QRect(160, 518, 100, 26));
+    }
+
     void planowaneFunkcje()
     {
         TOknoUstawien okno;

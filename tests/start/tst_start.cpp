@@ -123,8 +123,27 @@ private slots:
         QCOMPARE(OstatnieProjekty.size(), 3); // a missing project is only not offered
         QCOMPARE(okno.Lista->geometry(), QRect(28, 120, 420, 430));
         QCOMPARE(okno.Podglad->geometry(), QRect(492, 120, 480, 360));
-        QCOMPARE(Przycisk(&okno, "Zamknij")->geometry(), QRect(1000 - 126, 590, 110, 36));
-        QCOMPARE(Przycisk(&okno, "Otwórz zaznaczony")->Rodzaj(), rpGlowny);
+        QStringList przyciski;
+        for (TPrzycisk *p : okno.findChildren<TPrzycisk *>()) {
+            const QRect r = p->geometry();
+            przyciski << QString("%1 %2,%3 %4x%5 %6 %7")
+                             .arg(p->text())
+                             .arg(r.x())
+                             .arg(r.y())
+                             .arg(r.width())
+                             .arg(r.height())
+                             .arg(p->Rodzaj())
+                             .arg(p->toolTip());
+            QCOMPARE(p->focusPolicy(), Qt::NoFocus);
+        }
+        QCOMPARE(przyciski,
+                 QStringList({"Otwórz zaznaczony 16,590 190x36 1 Enter albo dwuklik na liście",
+                              "Otwórz… 216,590 130x36 0 Otwórz projekt (.mervo) albo rysunek (PDF/JPG)",
+                              "Nowy detal… 356,590 140x36 0 Załóż nowy detal z rysunku PDF/JPG w folderze z detalami",
+                              "Usuń z listy 506,590 130x36 0 Usuwa zaznaczony projekt tylko z listy ostatnich (pliki "
+                              "zostają). Klawisz Delete",
+                              "Zamknij 874,590 110x36 0 Esc"}));
+        QCOMPARE(okno.LabelInfo->geometry(), QRect(492, 490, 480, 60));
     }
 
     void pustaLista()
