@@ -169,6 +169,8 @@ void TForm1::FormCreate()
     GoraResize();
     PokazKontrolkiEdycji(false);
     showMaximized();
+    if (EkranStartowyPrzyStarcie)
+        QMetaObject::invokeMethod(this, [this] { PokazStartAsync(); }, Qt::QueuedConnection);
 }
 
 void TForm1::UtworzMenu()
@@ -177,7 +179,7 @@ void TForm1::UtworzMenu()
     QMenu *plik = mb->addMenu(QStringLiteral("Plik"));
     MenuNowy = plik->addAction(QStringLiteral("Nowy detal…"), this, [this] { Nowy1Click(); });
     MenuOtworz = plik->addAction(QStringLiteral("Otwórz…"), this, [this] { Otwrz1Click(); });
-    MenuEkranStartowy = plik->addAction(QStringLiteral("Ekran startowy…"));
+    MenuEkranStartowy = plik->addAction(QStringLiteral("Ekran startowy…"), this, [this] { MenuEkranStartowyClick(); });
     plik->addSeparator();
     MenuZamknij = plik->addAction(QStringLiteral("Zamknij"), this, [this] { amknij1Click(); });
 
@@ -236,7 +238,7 @@ void TForm1::UtworzMenu()
         });
     }
 
-    MenuUstawienia = mb->addAction(QStringLiteral("Ustawienia…"));
+    MenuUstawienia = mb->addAction(QStringLiteral("Ustawienia…"), this, [this] { MenuUstawieniaClick(); });
 
     QMenu *pomoc = mb->addMenu(QStringLiteral("Pomoc"));
     MenuPomoc = pomoc->addAction(QStringLiteral("Pomoc                  (F1)"));
@@ -422,7 +424,13 @@ void TForm1::GoraResize()
     if (!FPrzelTryb || !FPrzNowyPomiar)
         return;
     const int w = FGora->width();
-    FPrzelTryb->setGeometry(w / 2 > 429 ? w / 2 - 100 : 330, 10, 200, 36);
+    // The switch sits in the middle while it clears "Nowy pomiar" by 16 px;
+    // on narrower bars it gives way to the left so the button stays usable.
+    int xTryb = w / 2 > 429 ? w / 2 - 100 : 330;
+    const int xNowy = w - 590;
+    if (xTryb + 200 + 16 > xNowy)
+        xTryb = xNowy - 16 - 200;
+    FPrzelTryb->setGeometry(xTryb, 10, 200, 36);
     FPrzCalosc->setGeometry(w - 88, 12, 72, 32);
     FPrzWiecej->setGeometry(w - 126, 12, 34, 32);
     FLabelProcent->setGeometry(w - 188, 12, 60, 32);

@@ -62,6 +62,15 @@ public:
     void PokazInfoZoom();
     void AutoPowiekszenieAsync();
 
+    // Start screen and settings window.
+    void MenuEkranStartowyClick();
+    void PokazStartAsync();
+    void PokazEkranStartowyOkno();
+    void MenuUstawieniaClick();
+    // The program's own start-up shows the start screen once the window is
+    // up; windows made by tests leave it out unless they ask for it.
+    inline static bool EkranStartowyPrzyStarcie = false;
+
     // Layout of the top bar and of the edit panel.
     void GoraResize();
     void GoraPaint(QPainter &C);

@@ -31,6 +31,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("MERVO"));
     InstalujTlumaczenieQt();
     InstalujDialogiQt();
+    TForm1::EkranStartowyPrzyStarcie = true;
     TForm1 okno;
     return app.exec();
 }

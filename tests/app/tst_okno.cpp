@@ -147,6 +147,61 @@ private slots:
         QCOMPARE(QColor(obraz.pixel(srodek)), QColor(Qt::white));
     }
 
+    // Narrow bars: the mode switch gives way to "Nowy pomiar"; from 1600 px
+    // on every control is where the centred layout puts it.
+    void ukladGory_data()
+    {
+        QTest::addColumn<int>("w");
+        QTest::addColumn<int>("xTryb");
+        for (int w : {1100, 1280, 1366, 1440, 1600, 1920}) {
+            const int srodek = w / 2 > 429 ? w / 2 - 100 : 330;
+            const int xTryb = std::min(srodek, w - 590 - 16 - 200);
+            QTest::addRow("%d px", w) << w << xTryb;
+        }
+    }
+    void ukladGory()
+    {
+        QFETCH(int, w);
+        QFETCH(int, xTryb);
+        Dokument().FPlikIni = S->Program() + "x.mervo";
+        Dokument().nazwa_rysunku = S->Program() + "x.pdf";
+        Dokument().FNazwaPrzyjazna = QString(60, QChar('W'));
+        TForm1 f;
+        f.showNormal();
+        f.resize(w, 900);
+        QTest::qWait(10);
+        QCOMPARE(f.FGora->width(), w);
+        if (w == 1100)
+            QCOMPARE(xTryb, 294);
+        if (w >= 1600)
+            QCOMPARE(xTryb, w / 2 - 100);
+        QCOMPARE(f.FPrzelTryb->geometry(), QRect(xTryb, 10, 200, 36));
+        const QList<std::pair<QWidget *, QRect>> oczekiwane = {
+            {f.FPrzCalosc, QRect(w - 88, 12, 72, 32)},      {f.FPrzWiecej, QRect(w - 126, 12, 34, 32)},
+            {f.FLabelProcent, QRect(w - 188, 12, 60, 32)},  {f.FPrzMniej, QRect(w - 224, 12, 34, 32)},
+            {f.FPrzPomoc, QRect(w - 316, 12, 80, 32)},      {f.FPrzArchiwum, QRect(w - 428, 12, 100, 32)},
+            {f.FPrzNowyPomiar, QRect(w - 590, 12, 150, 32)}, {f.FPrzelTryb, QRect(xTryb, 10, 200, 36)}};
+        for (const auto &[kontrolka, r] : oczekiwane)
+            QCOMPARE(kontrolka->geometry(), r);
+        for (int i = 0; i < oczekiwane.size(); ++i)
+            for (int j = i + 1; j < oczekiwane.size(); ++j)
+                QVERIFY2(!oczekiwane[i].first->geometry().intersects(oczekiwane[j].first->geometry()),
+                         qPrintable(QString("%1 / %2").arg(i).arg(j)));
+        QVERIFY(f.FPrzelTryb->x() + 200 + 16 <= f.FPrzNowyPomiar->x());
+        // The long title is cut before the switch: the 16 px gap stays white.
+        f.UstawTytul();
+        const QImage gora = f.FGora->grab().toImage();
+        gora.save(QDir::current().filePath(QString("gora_%1.png").arg(w)));
+        for (int x = xTryb - 16; x < xTryb; ++x)
+            for (int y = 4; y < 50; ++y)
+                QCOMPARE(QColor(gora.pixel(x, y)), QColor(Qt::white));
+        bool tekstPrzedPrzerwa = false;
+        for (int x = xTryb - 60; x < xTryb - 16; ++x)
+            for (int y = 8; y < 30; ++y)
+                tekstPrzedPrzerwa |= QColor(gora.pixel(x, y)) != QColor(Qt::white);
+        QVERIFY(tekstPrzedPrzerwa);
+    }
+
     void klawiszeZoomu_data()
     {
         QTest::addColumn<QList<int>>("klawisze"); // key | modifiers

@@ -1,0 +1,510 @@
+#include "settings/OknoUstawien.h"
+
+#include "app/Dialogi.h"
+#include "project/CyklProjektu.h"
+#include "project/Liczby.h"
+#include "settings/Konfiguracja.h"
+#include "ui/Przelacznik.h"
+#include "ui/Przycisk.h"
+#include "ui/Wyglad.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QTemporaryFile>
+
+#include <algorithm>
+
+namespace {
+constexpr int SZER_OKNA = 1000;
+constexpr int WYS_OKNA = 650;
+const QString FOLDER_DZWIEKOW = QStringLiteral("C:\\Windows\\Media");
+
+// A flat shape painted by its owner: the colour sample and the colour dots.
+class TKsztalt : public QWidget {
+public:
+    TKsztalt(QWidget *Rodzic, std::function<void(QPainter &)> Rysuj, std::function<void()> Klik = {})
+        : QWidget(Rodzic), FRysuj(std::move(Rysuj)), FKlik(std::move(Klik))
+    {
+        if (FKlik)
+            setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter C(this);
+        FRysuj(C);
+    }
+    void mousePressEvent(QMouseEvent *) override
+    {
+        if (FKlik)
+            FKlik();
+    }
+
+private:
+    std::function<void(QPainter &)> FRysuj;
+    std::function<void()> FKlik;
+};
+
+// The folder takes a new file: probed with a temporary file that is removed again.
+bool FolderZapisywalny(const QString &Folder)
+{
+    QTemporaryFile proba(ZUkosnikiem(Folder) + QStringLiteral("mervo_XXXXXX.tmp"));
+    return proba.open();
+}
+
+int SzerokoscPodgladu(int Rozmiar)
+{
+    return int(ZaokraglijDoParzystej(Rozmiar * 50.0 / 9.0));
+}
+} // namespace
+
+QColor KolorZBGR(int Wartosc)
+{
+    return QColor(Wartosc & 0xFF, (Wartosc >> 8) & 0xFF, (Wartosc >> 16) & 0xFF);
+}
+
+int BGRZKoloru(const QColor &Kolor)
+{
+    const QColor k = Kolor.toRgb();
+    return k.red() | (k.green() << 8) | (k.blue() << 16);
+}
+
+TOknoUstawien::TOknoUstawien(QWidget *Rodzic)
+    : QDialog(Rodzic, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                          | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+{
+    setWindowTitle(QStringLiteral("Ustawienia"));
+    setFixedSize(SZER_OKNA, WYS_OKNA);
+    FKolor = KolorZBGR(KOLOR_LINII_DOMYSLNY);
+    QPalette tlo = palette();
+    tlo.setColor(QPalette::Window, W_KARTA);
+    setPalette(tlo);
+
+    // Parts library.
+    Etykieta(QStringLiteral("Folder z detalami"), QRect(20, 96, 600, 18), W_TEKST_2);
+    EditKatalog = new QLineEdit(this);
+    EditKatalog->setGeometry(20, 116, 380, 30);
+    QFont f = EditKatalog->font();
+    UstawWysokoscCzcionki(f, -13);
+    EditKatalog->setFont(f);
+    Przycisk(QStringLiteral("Wybierz…"), 410, 115, 100, &TOknoUstawien::WybierzClick);
+    Przycisk(QStringLiteral("Domyślny"), 518, 115, 102, &TOknoUstawien::DomyslnyClick)
+        ->setToolTip(QStringLiteral("Domyślnie: ") + QDir::toNativeSeparators(DomyslnyKatalogDetali()));
+    QLabel *opis = Etykieta(QStringLiteral("Każdy nowy detal dostaje tu własny folder: rysunek (PDF/JPG), projekt .mervo "
+                                           "oraz podfolder Measurements z wynikami. Projekty utworzone wcześniej zostają "
+                                           "tam, gdzie są."),
+                            QRect(20, 152, 600, 36), W_NAGLOWEK, -11);
+    opis->setWordWrap(true);
+
+    // Dimension lines.
+    Etykieta(QStringLiteral("Kolor linii wymiarowych i strzałek"), QRect(20, 222, 600, 18), W_TEKST_2);
+    ProbkaKoloru = new TKsztalt(this, [this](QPainter &C) {
+        PedzelPelny(C, FKolor);
+        Pioro(C, W_RAMKA_POLA);
+        ZaokraglonyProstokat(C, 0, 0, ProbkaKoloru->width(), ProbkaKoloru->height(), 8);
+        PioroIPedzelPelne(C);
+    });
+    ProbkaKoloru->setGeometry(20, 246, 60, 32);
+    for (int i = 0; i < 6; ++i) {
+        Kropki[i] = new TKsztalt(
+            this,
+            [i](QPainter &C) {
+                PedzelPelny(C, GOTOWE[i]);
+                Pioro(C, W_RAMKA_POLA);
+                Elipsa(C, 0, 0, 22, 22);
+                PioroIPedzelPelne(C);
+            },
+            [this, i] { KolorGotowyMouseDown(i); });
+        Kropki[i]->setGeometry(98 + 32 * i, 251, 22, 22);
+    }
+    Przycisk(QStringLiteral("Inny…"), 300, 246, 90, &TOknoUstawien::KolorInnyClick);
+    Przycisk(QStringLiteral("Domyślny"), 398, 246, 102, &TOknoUstawien::KolorDomyslnyClick);
+
+    // Sounds.
+    CheckNOK = new QCheckBox(QStringLiteral("Sygnał przy wyniku NOK  („Windows error”)"), this);
+    CheckNOK->setGeometry(20, 330, 420, 22);
+    Przycisk(QStringLiteral("▶  Odsłuchaj"), 470, 325, 150, &TOknoUstawien::SluchajNOKClick);
+    EditPlikNOK = PolePliku(362);
+    Przycisk(QStringLiteral("Plik WAV…"), 378, 360, 100, &TOknoUstawien::WybierzWavNOKClick);
+    Przycisk(QStringLiteral("Wbudowany"), 486, 360, 134, &TOknoUstawien::WbudowanyNOKClick)
+        ->setToolTip(QStringLiteral("Wróć do dźwięku wbudowanego w program"));
+    CheckOK = new QCheckBox(QStringLiteral("Sygnał przy wyniku OK  (krótki, wysoki „pip”)"), this);
+    CheckOK->setGeometry(20, 414, 420, 22);
+    CheckOK->setToolTip(QStringLiteral("Przy wielu pomiarach pod rząd może męczyć - domyślnie wyłączony."));
+    Przycisk(QStringLiteral("▶  Odsłuchaj"), 470, 409, 150, &TOknoUstawien::SluchajOKClick);
+    EditPlikOK = PolePliku(446);
+    Przycisk(QStringLiteral("Plik WAV…"), 378, 444, 100, &TOknoUstawien::WybierzWavOKClick);
+    Przycisk(QStringLiteral("Wbudowany"), 486, 444, 134, &TOknoUstawien::WbudowanyOKClick)
+        ->setToolTip(QStringLiteral("Wróć do dźwięku wbudowanego w program"));
+
+    // Measurement fields.
+    Etykieta(QStringLiteral("Rozmiar czcionki"), QRect(20, 522, 140, 18), W_TEKST_2);
+    ComboCzcionka = new QComboBox(this);
+    ComboCzcionka->setGeometry(160, 518, 100, 26);
+    for (int r = ROZMIAR_CZCIONKI_MIN; r <= ROZMIAR_CZCIONKI_MAX; ++r)
+        ComboCzcionka->addItem(QString::number(r) + QStringLiteral(" pt"));
+    connect(ComboCzcionka, &QComboBox::currentIndexChanged, this, [this] { CzcionkaChange(); });
+    PodgladPola = new QLineEdit(QStringLiteral("12,34"), this);
+    PodgladPola->setReadOnly(true);
+    PodgladPola->setAlignment(Qt::AlignCenter);
+    PodgladPola->setFocusPolicy(Qt::NoFocus);
+    PodgladPola->move(290, 514);
+
+    // Closing buttons.
+    Przycisk(QStringLiteral("Zapisz"), SZER_OKNA - 248, WYS_OKNA - 50, 110, &TOknoUstawien::OKClick, true)
+        ->setToolTip(QStringLiteral("Enter"));
+    Przycisk(QStringLiteral("Anuluj"), SZER_OKNA - 130, WYS_OKNA - 50, 110, &TOknoUstawien::AnulujClick)
+        ->setToolTip(QStringLiteral("Esc"));
+
+    // Planned functions.
+    const std::pair<const char *, const char *> przyszle[] = {
+        {"Praca w sieci", "Wspólne dane dla wielu stanowisk"},
+        {"Baza SQL", "Archiwum pomiarów w bazie danych"},
+        {"Synchronizacja z licznikiem maszyny", "Pomiar co n-ty detal"},
+        {"Tolerancje z norm ISO", "Pasowania ISO 286, tolerancje ISO 2768"},
+        {"Statystyka SPC", "Trendy wymiarów, Cp / Cpk, ostrzeżenia"},
+        {"Wymiary krytyczne", "Wyróżnienie i mocniejszy alarm NOK"},
+        {"Wiele przyrządów", "Mikrometr, czujnik, wysokościomierz"},
+        {"Zestawienie partii", "Wiele pomiarów w jednym raporcie"},
+        {"Protokół PDF", "Zapis bez drukarki PDF"},
+        {"Kalibracja przyrządów", "Przypomnienie o terminie kalibracji"},
+        {"Role i hasła", "Operator mierzy, technolog edytuje"},
+        {"Wymiary z rysunku PDF", "Pola wymiarów rozpoznane z rysunku"},
+        {"50 wymiarów na detal", "Maksymalna liczba wymiarów w projekcie"},
+    };
+    for (int k = 0; k < int(std::size(przyszle)); ++k)
+        Przyszly(78 + 38 * k, QString::fromUtf8(przyszle[k].first), QString::fromUtf8(przyszle[k].second));
+
+    CzcionkaChange();
+    for (QWidget *w : findChildren<QWidget *>())
+        w->installEventFilter(this);
+    EditKatalog->setFocus();
+}
+
+QLabel *TOknoUstawien::Etykieta(const QString &Tekst, const QRect &R, const QColor &Kolor, int Wys, bool Pogrubiona)
+{
+    auto *l = new QLabel(Tekst, this);
+    l->setGeometry(R);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, Kolor);
+    l->setPalette(p);
+    QFont f = l->font();
+    if (Wys != 0)
+        UstawWysokoscCzcionki(f, Wys);
+    f.setBold(Pogrubiona);
+    l->setFont(f);
+    return l;
+}
+
+TPrzycisk *TOknoUstawien::Przycisk(const QString &ACaption, int X, int Y, int W, void (TOknoUstawien::*AKlik)(),
+                                   bool Glowny)
+{
+    auto *p = new TPrzycisk(ACaption, this);
+    p->SetRodzaj(Glowny ? rpGlowny : rpZwykly);
+    p->setGeometry(X, Y, W, 32);
+    p->setFocusPolicy(Qt::NoFocus);
+    connect(p, &TPrzycisk::clicked, this, [this, AKlik] { (this->*AKlik)(); });
+    return p;
+}
+
+QLineEdit *TOknoUstawien::PolePliku(int Y)
+{
+    auto *e = new QLineEdit(this);
+    e->setGeometry(40, Y, 330, 28);
+    e->setPlaceholderText(QStringLiteral("dźwięk wbudowany"));
+    e->setToolTip(QStringLiteral("Własny dźwięk: plik .wav (np. z folderu C:\\Windows\\Media)"));
+    return e;
+}
+
+void TOknoUstawien::Przyszly(int Y, const QString &Nazwa, const QString &Opis)
+{
+    auto *p = new TPrzelacznik(this);
+    p->SetTrybWlWyl(true);
+    p->SetOpisLewy(QString()); // the name stands beside it
+    p->SetOpisPrawy(QString());
+    p->SetWlaczony(false);
+    p->setEnabled(false);
+    p->setFocusPolicy(Qt::NoFocus);
+    p->setGeometry(664, Y + 2, 46, 24);
+    Etykieta(Nazwa, QRect(720, Y, 280, 18), W_NIEAKTYWNY, 0, true);
+    Etykieta(Opis, QRect(720, Y + 18, 280, 16), W_NIEAKTYWNY, -11);
+}
+
+void TOknoUstawien::UstawKolorProbki(const QColor &Kolor)
+{
+    FKolor = Kolor.toRgb();
+    ProbkaKoloru->update();
+}
+
+void TOknoUstawien::Wczytaj()
+{
+    EditKatalog->setText(QDir::toNativeSeparators(KatalogDetali));
+    UstawKolorProbki(KolorZBGR(KolorLinii));
+    CheckNOK->setChecked(SygnalNOK);
+    CheckOK->setChecked(SygnalOK);
+    EditPlikNOK->setText(PlikNOK);
+    EditPlikOK->setText(PlikOK);
+    ComboCzcionka->setCurrentIndex(std::clamp(RozmiarCzcionkiPol, ROZMIAR_CZCIONKI_MIN, ROZMIAR_CZCIONKI_MAX)
+                                   - ROZMIAR_CZCIONKI_MIN);
+    CzcionkaChange();
+}
+
+TOknoUstawien::TWynikZapisu TOknoUstawien::Zastosuj()
+{
+    QString folder = QDir::fromNativeSeparators(EditKatalog->text().trimmed());
+    if (folder.isEmpty())
+        folder = DomyslnyKatalogDetali();
+    // A relative folder is taken inside the program folder, as the default is.
+    const QString bezUkosnika = QDir::cleanPath(QDir(FolderProgramu()).absoluteFilePath(folder));
+    folder = ZUkosnikiem(bezUkosnika);
+    const QString nazwa = QDir::toNativeSeparators(folder);
+    const QString dotychczasowy = QDir::toNativeSeparators(KatalogDetali);
+
+    // The program folder itself is refused when the settings are read back,
+    // so it is not stored either.
+    if (QDir::cleanPath(bezUkosnika) == QDir::cleanPath(FolderProgramu())) {
+        Dialogi().Komunikat(QStringLiteral("Folder programu nie może być folderem z detalami:\n") + nazwa
+                            + QStringLiteral("\n\nWybierz inny folder (np. przyciskiem „Domyślny”). Ustawienia nie "
+                                             "zostały jeszcze zapisane; zostaje dotychczasowy folder:\n")
+                            + dotychczasowy);
+        return wzPopraw;
+    }
+    if (!QFileInfo(bezUkosnika).isDir()) {
+        if (QFileInfo::exists(bezUkosnika)) {
+            Dialogi().Komunikat(QStringLiteral("Podana ścieżka jest plikiem, a nie folderem:\n") + nazwa
+                                + QStringLiteral("\n\nWybierz inny folder z detalami. Ustawienia nie zostały jeszcze "
+                                                 "zapisane; zostaje dotychczasowy folder:\n")
+                                + dotychczasowy);
+            return wzPopraw;
+        }
+        if (!Dialogi().PytanieTakNie(QStringLiteral("Folder nie istnieje:\r\n") + nazwa + QStringLiteral("\r\n")
+                                     + QStringLiteral("Utworzyć go?")))
+            return wzPorzucono;
+        if (!QDir().mkpath(folder)) {
+            Dialogi().Komunikat(QStringLiteral("Nie udało się utworzyć folderu z detalami:\n") + nazwa
+                                + QStringLiteral("\n\nSprawdź ścieżkę i uprawnienia albo wybierz inny folder. "
+                                                 "Ustawienia nie zostały jeszcze zapisane; zostaje dotychczasowy "
+                                                 "folder:\n")
+                                + dotychczasowy);
+            return wzPopraw;
+        }
+    }
+    // A new library must take the part folders it is chosen for.
+    if (!TaSamaSciezkaBezWielkosci(folder, KatalogDetali) && !FolderZapisywalny(folder)) {
+        Dialogi().Komunikat(QStringLiteral("Nie można zapisywać w folderze z detalami:\n") + nazwa
+                            + QStringLiteral("\n\nSprawdź uprawnienia do folderu albo wybierz inny. Ustawienia nie "
+                                             "zostały jeszcze zapisane; zostaje dotychczasowy folder:\n")
+                            + dotychczasowy);
+        return wzPopraw;
+    }
+
+    RozmiarCzcionkiPol = std::max(ComboCzcionka->currentIndex(), 0) + ROZMIAR_CZCIONKI_MIN;
+    PlikNOK = EditPlikNOK->text().trimmed();
+    PlikOK = EditPlikOK->text().trimmed();
+    KolorLinii = BGRZKoloru(FKolor);
+    SygnalNOK = CheckNOK->isChecked();
+    SygnalOK = CheckOK->isChecked();
+    KatalogDetali = folder;
+    ZapiszKonfiguracje(); // a locked file is reported there; the settings stay in effect
+    return wzZapisano;
+}
+
+bool TOknoUstawien::KlawiszOkna(int Klawisz)
+{
+    switch (Klawisz) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        done(ZAPISZ);
+        return true;
+    case Qt::Key_Escape:
+        done(ANULUJ);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TOknoUstawien::keyPressEvent(QKeyEvent *e)
+{
+    if (KlawiszOkna(e->key()))
+        e->accept();
+    else
+        QDialog::keyPressEvent(e);
+}
+
+bool TOknoUstawien::eventFilter(QObject *o, QEvent *e)
+{
+    // The window sees keys first, so Enter saves from any control. The
+    // combo box's open list is a window of its own and keeps its keys.
+    if (e->type() == QEvent::KeyPress) {
+        auto *w = qobject_cast<QWidget *>(o);
+        if (w && w->window() == this && KlawiszOkna(static_cast<QKeyEvent *>(e)->key()))
+            return true;
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+void TOknoUstawien::OKClick()
+{
+    done(ZAPISZ);
+}
+
+void TOknoUstawien::AnulujClick()
+{
+    done(ANULUJ);
+}
+
+void TOknoUstawien::WybierzClick()
+{
+    const QString teraz = QDir::fromNativeSeparators(EditKatalog->text().trimmed());
+    const QString wybrany = Dialogi().WybierzFolder(QStringLiteral("Folder z detalami"),
+                                                    QFileInfo(teraz).isDir() ? teraz : QString());
+    if (!wybrany.isEmpty())
+        EditKatalog->setText(QDir::toNativeSeparators(ZUkosnikiem(QDir::fromNativeSeparators(wybrany))));
+}
+
+void TOknoUstawien::DomyslnyClick()
+{
+    EditKatalog->setText(QDir::toNativeSeparators(DomyslnyKatalogDetali()));
+}
+
+void TOknoUstawien::KolorGotowyMouseDown(int Nr)
+{
+    if (Nr >= 0 && Nr < 6)
+        UstawKolorProbki(GOTOWE[Nr]);
+}
+
+void TOknoUstawien::KolorInnyClick()
+{
+    QColor k = FKolor;
+    if (Dialogi().WybierzKolor(QStringLiteral("Kolor linii wymiarowych i strzałek"), k))
+        UstawKolorProbki(k);
+}
+
+void TOknoUstawien::KolorDomyslnyClick()
+{
+    UstawKolorProbki(KolorZBGR(KOLOR_LINII_DOMYSLNY));
+}
+
+void TOknoUstawien::Graj(const TGrajDzwiek &Gracz, const QString &Plik)
+{
+    if (Gracz)
+        Gracz(Plik);
+}
+
+void TOknoUstawien::SluchajNOKClick()
+{
+    Graj(GrajNOK, EditPlikNOK->text().trimmed());
+}
+
+void TOknoUstawien::SluchajOKClick()
+{
+    Graj(GrajOK, EditPlikOK->text().trimmed());
+}
+
+void TOknoUstawien::WybierzWav(QLineEdit *E)
+{
+    const QString teraz = E->text().trimmed();
+    QString start;
+    if (!teraz.isEmpty())
+        start = QFileInfo(teraz).absolutePath();
+    else if (QFileInfo(FOLDER_DZWIEKOW).isDir())
+        start = FOLDER_DZWIEKOW;
+    const QString plik = Dialogi().WybierzPlik(QStringLiteral("Wybierz dźwięk"), start,
+                                               FiltrDialogu(QStringLiteral("Dźwięk WAV (*.wav)|*.wav")));
+    if (plik.isEmpty())
+        return;
+    E->setText(plik);
+    Graj(E == EditPlikNOK ? GrajNOK : GrajOK, plik);
+}
+
+void TOknoUstawien::WybierzWavNOKClick()
+{
+    WybierzWav(EditPlikNOK);
+}
+
+void TOknoUstawien::WybierzWavOKClick()
+{
+    WybierzWav(EditPlikOK);
+}
+
+void TOknoUstawien::WbudowanyNOKClick()
+{
+    EditPlikNOK->clear();
+    Graj(GrajNOK, QString());
+}
+
+void TOknoUstawien::WbudowanyOKClick()
+{
+    EditPlikOK->clear();
+    Graj(GrajOK, QString());
+}
+
+void TOknoUstawien::CzcionkaChange()
+{
+    const int rozmiar = std::max(ComboCzcionka->currentIndex(), 0) + ROZMIAR_CZCIONKI_MIN;
+    QFont f = PodgladPola->font();
+    f.setPointSize(rozmiar);
+    PodgladPola->setFont(f);
+    PodgladPola->resize(SzerokoscPodgladu(rozmiar), PodgladPola->sizeHint().height());
+}
+
+void TOknoUstawien::paintEvent(QPaintEvent *)
+{
+    QPainter C(this);
+    const int w = width(), h = height();
+    C.fillRect(rect(), W_KARTA);
+    C.fillRect(0, 0, w, 60, Qt::white);
+    Pioro(C, W_RAMKA);
+    Linia(C, 0, 60, w, 60);
+
+    QFont f = font();
+    f.setBold(true);
+    UstawWysokoscCzcionki(f, -17);
+    C.setFont(f);
+    TekstXY(C, 20, 10, QStringLiteral("Ustawienia"), W_TEKST);
+    f.setBold(false);
+    UstawWysokoscCzcionki(f, -12);
+    C.setFont(f);
+    TekstXY(C, 20, 36, QStringLiteral("Ustawienia programu – wspólne dla wszystkich detali"), W_NAGLOWEK);
+
+    const std::pair<int, const char *> sekcje[] = {
+        {74, "BIBLIOTEKA DETALI"}, {200, "LINIE WYMIAROWE"}, {300, "DŹWIĘKI"}, {494, "POLA POMIAROWE NA RYSUNKU"}};
+    for (const auto &[y, tekst] : sekcje) {
+        C.setFont(font());
+        RysujSekcje(C, 20, y, 620, QString::fromUtf8(tekst));
+    }
+    Pioro(C, W_LINIA);
+    Linia(C, 642, 76, 642, h - 80);
+    Linia(C, 20, h - 66, w - 20, h - 66);
+    PioroIPedzelPelne(C);
+}
+
+bool PokazUstawienia(QWidget *Rodzic, const TGrajDzwiek &GrajNOK, const TGrajDzwiek &GrajOK)
+{
+    TOknoUstawien okno(Rodzic);
+    okno.GrajNOK = GrajNOK;
+    okno.GrajOK = GrajOK;
+    okno.Wczytaj();
+    // An unusable folder brings the window back with the entries as they are.
+    while (okno.exec() == TOknoUstawien::ZAPISZ) {
+        switch (okno.Zastosuj()) {
+        case TOknoUstawien::wzZapisano:
+            return true;
+        case TOknoUstawien::wzPorzucono:
+            return false;
+        case TOknoUstawien::wzPopraw:
+            okno.EditKatalog->setFocus();
+            break;
+        }
+    }
+    return false;
+}

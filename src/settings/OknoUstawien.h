@@ -1,0 +1,96 @@
+#pragma once
+// The settings window: parts-library folder, line colour, NOK / OK signals
+// and the field font size, plus a column of planned functions shown disabled.
+#include <QColor>
+#include <QDialog>
+#include <QString>
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class TPrzycisk;
+
+// Plays a signal: the WAV file given, or the built-in sound for an empty path.
+using TGrajDzwiek = std::function<void(const QString &Plik)>;
+
+// Line colours offered as dots, the first being the default.
+inline const QColor GOTOWE[6] = {QColor(0xC0, 0x00, 0xC0), QColor(0xE0, 0x00, 0x00), QColor(0x00, 0x60, 0xE0),
+                                 QColor(0x00, 0x90, 0x00), QColor(0xFF, 0x80, 0x00), QColor(0x00, 0x00, 0x00)};
+
+// The line colour as stored (0x00BBGGRR) and back.
+QColor KolorZBGR(int Wartosc);
+int BGRZKoloru(const QColor &Kolor);
+
+class TOknoUstawien : public QDialog {
+    Q_OBJECT
+public:
+    // Results of the window: "Zapisz" and "Anuluj" (closing it gives 0).
+    enum { ZAPISZ = 1, ANULUJ = 2 };
+
+    explicit TOknoUstawien(QWidget *Rodzic = nullptr);
+
+    // Copies the settings into the controls.
+    void Wczytaj();
+    // What became of "Zapisz": saved; left unchanged at the user's word;
+    // or the folder was unusable (the user has been told) and the window
+    // should be shown again with the entries as they are.
+    enum TWynikZapisu { wzZapisano, wzPorzucono, wzPopraw };
+    // Checks the library folder, copies the controls back and saves.
+    TWynikZapisu Zastosuj();
+
+    QColor KolorProbki() const { return FKolor; }
+    void UstawKolorProbki(const QColor &Kolor);
+
+    // Handlers.
+    bool KlawiszOkna(int Klawisz);
+    void OKClick();
+    void AnulujClick();
+    void WybierzClick();
+    void DomyslnyClick();
+    void KolorGotowyMouseDown(int Nr);
+    void KolorInnyClick();
+    void KolorDomyslnyClick();
+    void SluchajNOKClick();
+    void SluchajOKClick();
+    void WybierzWav(QLineEdit *E);
+    void WybierzWavNOKClick();
+    void WybierzWavOKClick();
+    void WbudowanyNOKClick();
+    void WbudowanyOKClick();
+    void CzcionkaChange();
+
+    QLineEdit *EditKatalog = nullptr;
+    QWidget *ProbkaKoloru = nullptr;
+    QCheckBox *CheckNOK = nullptr;
+    QCheckBox *CheckOK = nullptr;
+    QLineEdit *EditPlikNOK = nullptr;
+    QLineEdit *EditPlikOK = nullptr;
+    QComboBox *ComboCzcionka = nullptr;
+    QLineEdit *PodgladPola = nullptr;
+    QWidget *Kropki[6] = {};
+    // The signal players; empty ones stay silent.
+    TGrajDzwiek GrajNOK;
+    TGrajDzwiek GrajOK;
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    bool eventFilter(QObject *o, QEvent *e) override;
+
+private:
+    TPrzycisk *Przycisk(const QString &ACaption, int X, int Y, int W, void (TOknoUstawien::*AKlik)(),
+                        bool Glowny = false);
+    QLineEdit *PolePliku(int Y);
+    void Przyszly(int Y, const QString &Nazwa, const QString &Opis);
+    QLabel *Etykieta(const QString &Tekst, const QRect &R, const QColor &Kolor, int Wys = 0, bool Pogrubiona = false);
+    void Graj(const TGrajDzwiek &Gracz, const QString &Plik);
+
+    QColor FKolor;
+};
+
+// Shows the settings window with the current settings; on "Zapisz" copies
+// them back and saves the settings file. True when they were changed and
+// saved (the caller re-applies them).
+bool PokazUstawienia(QWidget *Rodzic = nullptr, const TGrajDzwiek &GrajNOK = {}, const TGrajDzwiek &GrajOK = {});

@@ -1,0 +1,411 @@
+// The settings window: what it shows, what "Zapisz" stores and reads back,
+// what cancelling leaves, the library folder rules and the listen buttons.
+#include "app/Unit1.h"
+#include "common/DialogiTestowe.h"
+#include "common/SrodowiskoTestowe.h"
+#include "project/Dokument.h"
+#include "settings/Konfiguracja.h"
+#include "settings/OknoUstawien.h"
+#include "ui/Przelacznik.h"
+#include "ui/Przycisk.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+#include <QtTest>
+#include <memory>
+
+namespace {
+TPrzycisk *Przycisk(QWidget *okno, const QString &tekst, int ktory = 0)
+{
+    for (TPrzycisk *p : okno->findChildren<TPrzycisk *>())
+        if (p->text() == tekst && ktory-- == 0)
+            return p;
+    return nullptr;
+}
+
+// Runs `f` on the settings window once it is shown modally; a window still
+// open afterwards is closed so a failing test cannot hang.
+void NaOknie(std::function<void(TOknoUstawien *)> f, int proby = 200)
+{
+    QTimer::singleShot(proby == 200 ? 0 : 10, [f, proby] {
+        auto *okno = qobject_cast<TOknoUstawien *>(QApplication::activeModalWidget());
+        if (!okno && proby > 0)
+            return NaOknie(f, proby - 1);
+        QVERIFY(okno);
+        f(okno);
+        if (okno->isVisible())
+            QTimer::singleShot(0, okno, [okno] {
+                if (okno->isVisible())
+                    okno->done(0);
+            });
+    });
+}
+
+// Every settings variable, to compare before and after.
+struct TUstawienia {
+    QString Katalog, NOK, OK;
+    bool Powt, Pomij, Biez, SNOK, SOK, Auto, Zoom, Wciecie;
+    int Rozmiar, Kolor;
+    QStringList Ostatnie;
+    static TUstawienia Teraz()
+    {
+        return {KatalogDetali,  PlikNOK,         PlikOK,   ZapisujPowtorzone, PomijaniePomiarow,
+                PokazujBiezacy, SygnalNOK,       SygnalOK, PomiarAutomatyczny, AutoPowiekszanie,
+                ZnacznikiZWcieciem, RozmiarCzcionkiPol, KolorLinii, OstatnieProjekty};
+    }
+    bool operator==(const TUstawienia &o) const
+    {
+        return std::tie(Katalog, NOK, OK, Powt, Pomij, Biez, SNOK, SOK, Auto, Zoom, Wciecie, Rozmiar, Kolor, Ostatnie)
+            == std::tie(o.Katalog, o.NOK, o.OK, o.Powt, o.Pomij, o.Biez, o.SNOK, o.SOK, o.Auto, o.Zoom, o.Wciecie,
+                        o.Rozmiar, o.Kolor, o.Ostatnie);
+    }
+};
+} // namespace
+
+class TstOknoUstawien : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TSrodowiskoTestowe> S;
+
+private slots:
+    void init()
+    {
+        QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+        S = std::make_unique<TSrodowiskoTestowe>();
+        QDir().mkpath(KatalogDetali);
+    }
+    void cleanup() { S.reset(); }
+
+    void wczytanie_data()
+    {
+        QTest::addColumn<int>("rozmiar");
+        QTest::addColumn<int>("indeks");
+        QTest::newRow("9") << 9 << 1;
+        QTest::newRow("30 -> 20 pt") << 30 << 12;
+        QTest::newRow("5 -> 8 pt") << 5 << 0;
+    }
+    void wczytanie()
+    {
+        QFETCH(int, rozmiar);
+        QFETCH(int, indeks);
+        RozmiarCzcionkiPol = rozmiar;
+        KolorLinii = 0x00E06000; // #0060E0
+        SygnalOK = false;
+        PlikNOK = "/x/nok.wav";
+        TOknoUstawien okno;
+        okno.Wczytaj();
+        QCOMPARE(okno.windowTitle(), QString("Ustawienia"));
+        QCOMPARE(okno.size(), QSize(1000, 650));
+        QCOMPARE(okno.EditKatalog->text(), QDir::toNativeSeparators(KatalogDetali));
+        QCOMPARE(okno.KolorProbki(), QColor(0x00, 0x60, 0xE0));
+        QVERIFY(okno.CheckNOK->isChecked());
+        QVERIFY(!okno.CheckOK->isChecked());
+        QCOMPARE(okno.EditPlikNOK->text(), QString("/x/nok.wav"));
+        QVERIFY(okno.EditPlikOK->text().isEmpty());
+        QCOMPARE(okno.EditPlikOK->placeholderText(), QString("dźwięk wbudowany"));
+        QCOMPARE(okno.ComboCzcionka->count(), 13);
+        QCOMPARE(okno.ComboCzcionka->itemText(0), QString("8 pt"));
+        QCOMPARE(okno.ComboCzcionka->currentIndex(), indeks);
+        const int pt = indeks + 8;
+        QCOMPARE(okno.PodgladPola->font().pointSize(), pt);
+        QCOMPARE(okno.PodgladPola->width(), qRound(pt * 50.0 / 9.0));
+        QCOMPARE(okno.PodgladPola->pos(), QPoint(290, 514));
+        QCOMPARE(okno.PodgladPola->text(), QString("12,34"));
+    }
+
+    void przyciskiOkna()
+    {
+        TOknoUstawien okno;
+        QStringList opisy;
+        for (TPrzycisk *p : okno.findChildren<TPrzycisk *>()) {
+            const QRect r = p->geometry();
+            opisy << QString("%1 %2,%3 %4x%5 %6 %7")
+                         .arg(p->text())
+                         .arg(r.x())
+                         .arg(r.y())
+                         .arg(r.width())
+                         .arg(r.height())
+                         .arg(p->Rodzaj())
+                         .arg(p->toolTip());
+            QCOMPARE(p->focusPolicy(), Qt::NoFocus);
+        }
+        const QString domyslny = "Domyślnie: " + QDir::toNativeSeparators(DomyslnyKatalogDetali());
+        QCOMPARE(opisy, QStringList({
+                            "Wybierz… 410,115 100x32 0 ",
+                            "Domyślny 518,115 102x32 0 " + domyslny,
+                            "Inny… 300,246 90x32 0 ",
+                            "Domyślny 398,246 102x32 0 ",
+                            "▶  Odsłuchaj 470,325 150x32 0 ",
+                            "Plik WAV… 378,360 100x32 0 ",
+                            "Wbudowany 486,360 134x32 0 Wróć do dźwięku wbudowanego w program",
+                            "▶  Odsłuchaj 470,409 150x32 0 ",
+                            "Plik WAV… 378,444 100x32 0 ",
+                            "Wbudowany 486,444 134x32 0 Wróć do dźwięku wbudowanego w program",
+                            "Zapisz 752,600 110x32 1 Enter",
+                            "Anuluj 870,600 110x32 0 Esc",
+                        }));
+        QCOMPARE(okno.CheckNOK->text(), QString("Sygnał przy wyniku NOK  („Windows error”)"));
+        QCOMPARE(okno.CheckOK->text(), QString("Sygnał przy wyniku OK  (krótki, wysoki „pip”)"));
+        QCOMPARE(okno.CheckOK->toolTip(), QString("Przy wielu pomiarach pod rząd może męczyć - domyślnie wyłączony."));
+        QCOMPARE(okno.EditPlikNOK->geometry(), QRect(40, 362, 330, 28));
+        QCOMPARE(okno.EditPlikOK->geometry(), QRect(40, 446, 330, 28));
+        QCOMPARE(okno.EditPlikOK->toolTip(), QString("Własny dźwięk: plik .wav (np. z folderu C:\\Windows\\Media)"));
+        QCOMPARE(okno.EditKatalog->geometry(), QRect(20, 116, 380, 30));
+        QCOMPARE(okno.ProbkaKoloru->geometry(), QRect(20, 246, 60, 32));
+        QCOMPARE(okno.Kropki[5]->geometry(), QRect(98 + 160, 251, 22, 22));
+        QCOMPARE(okno.ComboCzcionka->geometry(), QRect(160, 518, 100, 26));
+    }
+
+    void planowaneFunkcje()
+    {
+        TOknoUstawien okno;
+        QList<TPrzelacznik *> przelaczniki = okno.findChildren<TPrzelacznik *>();
+        QCOMPARE(przelaczniki.size(), 13);
+        for (int k = 0; k < 13; ++k) {
+            TPrzelacznik *p = przelaczniki[k];
+            QCOMPARE(p->geometry(), QRect(664, 78 + 38 * k + 2, 46, 24));
+            QVERIFY(!p->isEnabled());
+            QVERIFY(!p->Wlaczony());
+            QVERIFY(p->TrybWlWyl());
+            QCOMPARE(p->focusPolicy(), Qt::NoFocus);
+        }
+        QStringList nazwy;
+        for (QLabel *l : okno.findChildren<QLabel *>())
+            if (l->x() == 720)
+                nazwy << l->text();
+        QCOMPARE(nazwy.size(), 26);
+        QCOMPARE(nazwy.mid(0, 4), QStringList({"Praca w sieci", "Wspólne dane dla wielu stanowisk", "Baza SQL",
+                                               "Archiwum pomiarów w bazie danych"}));
+        QCOMPARE(nazwy.mid(22), QStringList({"Wymiary z rysunku PDF", "Pola wymiarów rozpoznane z rysunku",
+                                             "50 wymiarów na detal", "Maksymalna liczba wymiarów w projekcie"}));
+        okno.Wczytaj();
+        okno.grab().save(QDir::current().filePath("ustawienia.png"));
+    }
+
+    // Every control changed, saved, and the file read back gives the same values.
+    void zapisIOdczyt()
+    {
+        const QString projekt = S->Plik("Parts/W1/W1.mervo", "[MAIN]\r\n");
+        OstatnieProjekty = {projekt};
+        const QString lib = S->Folder("Biblioteka");
+        const QString wav = S->Plik("dzwieki/nok.wav", "RIFF");
+        TDialogiTestowe dialogi;
+        TOknoUstawien okno;
+        okno.Wczytaj();
+        okno.EditKatalog->setText(lib);
+        QTest::mouseClick(okno.Kropki[2], Qt::LeftButton);
+        okno.CheckOK->setChecked(false);
+        okno.EditPlikNOK->setText("  " + wav + " ");
+        okno.ComboCzcionka->setCurrentIndex(4);
+        QCOMPARE(okno.Zastosuj(), TOknoUstawien::wzZapisano);
+        QCOMPARE(KatalogDetali, lib);
+        QCOMPARE(KolorLinii, 0x00E06000);
+        QVERIFY(!SygnalOK);
+        QCOMPARE(PlikNOK, wav);
+        QCOMPARE(RozmiarCzcionkiPol, 12);
+        const QByteArray plik = CzytajBajty(PlikKonfiguracji());
+        QCOMPARE(plik, TekstKonfiguracji());
+        QVERIFY(plik.contains("KatalogDetali=%PROGRAM%/Biblioteka/\r\n"));
+        QVERIFY(plik.contains("PlikNOK=%PROGRAM%/dzwieki/nok.wav\r\n"));
+        const TUstawienia zapisane = TUstawienia::Teraz();
+        UstawDomyslneUstawienia();
+        WczytajKonfiguracje();
+        QVERIFY(TUstawienia::Teraz() == zapisane);
+        // Opened again, the window shows what was saved; saved unchanged, the file stays the same.
+        TOknoUstawien znowu;
+        znowu.Wczytaj();
+        QCOMPARE(znowu.Zastosuj(), TOknoUstawien::wzZapisano);
+        QCOMPARE(CzytajBajty(PlikKonfiguracji()), plik);
+    }
+
+    // Through the real window: Enter in the folder box saves; Esc, "Anuluj"
+    // and the close box change nothing, in memory or on disk.
+    void zamykanie_data()
+    {
+        QTest::addColumn<QString>("akcja");
+        QTest::addColumn<bool>("zapisane");
+        QTest::newRow("Enter") << "Enter" << true;
+        QTest::newRow("Zapisz") << "Zapisz" << true;
+        QTest::newRow("Esc") << "Esc" << false;
+        QTest::newRow("Anuluj") << "Anuluj" << false;
+        QTest::newRow("zamknięcie okna") << "close" << false;
+    }
+    void zamykanie()
+    {
+        QFETCH(QString, akcja);
+        QFETCH(bool, zapisane);
+        QVERIFY(ZapiszKonfiguracje());
+        const QByteArray przed = CzytajBajty(PlikKonfiguracji());
+        const TUstawienia stare = TUstawienia::Teraz();
+        NaOknie([akcja](TOknoUstawien *o) {
+            o->EditKatalog->setFocus();
+            QTest::mouseClick(o->Kropki[5], Qt::LeftButton);
+            o->CheckNOK->setChecked(false);
+            o->ComboCzcionka->setCurrentIndex(12);
+            if (akcja == "Enter" || akcja == "Esc")
+                QTest::keyClick(o->EditKatalog, akcja == "Enter" ? Qt::Key_Return : Qt::Key_Escape);
+            else if (akcja == "close")
+                o->close();
+            else
+                QTest::mouseClick(Przycisk(o, akcja), Qt::LeftButton);
+        });
+        QCOMPARE(PokazUstawienia(), zapisane);
+        if (zapisane) {
+            QCOMPARE(KolorLinii, 0);
+            QVERIFY(!SygnalNOK);
+            QCOMPARE(RozmiarCzcionkiPol, 20);
+            QCOMPARE(CzytajBajty(PlikKonfiguracji()), TekstKonfiguracji());
+        } else {
+            QVERIFY(TUstawienia::Teraz() == stare);
+            QCOMPARE(CzytajBajty(PlikKonfiguracji()), przed);
+        }
+    }
+
+    // The library folder: default for an empty box, the question for a
+    // missing one, and a clear message (old folder kept) when it cannot be used.
+    void folder_data()
+    {
+        QTest::addColumn<QString>("wpis");       // relative to the program folder; "" = empty box
+        QTest::addColumn<int>("pytanie");        // -1 none, 0 answered No, 1 Yes
+        QTest::addColumn<QString>("komunikat");  // fragment of the message, empty: none
+        QTest::addColumn<int>("wynik");
+        QTest::addColumn<QString>("katalog");    // expected library; "" = unchanged
+        QTest::newRow("pusty -> domyślny") << "" << -1 << "" << int(TOknoUstawien::wzZapisano) << "Parts/";
+        QTest::newRow("istniejący") << "Inny" << -1 << "" << int(TOknoUstawien::wzZapisano) << "Inny/";
+        QTest::newRow("nowy, Tak") << "Nowy/Pod" << 1 << "" << int(TOknoUstawien::wzZapisano) << "Nowy/Pod/";
+        QTest::newRow("nowy, Nie") << "Nowy/Pod" << 0 << "" << int(TOknoUstawien::wzPorzucono) << "";
+        QTest::newRow("nie da się utworzyć") << "plik.txt/Pod" << 1 << "Nie udało się utworzyć folderu z detalami"
+                                             << int(TOknoUstawien::wzPopraw) << "";
+        QTest::newRow("folder programu") << "." << -1 << "Folder programu nie może być folderem z detalami"
+                                         << int(TOknoUstawien::wzPopraw) << "";
+        QTest::newRow("plik zamiast folderu") << "plik.txt" << -1 << "jest plikiem, a nie folderem"
+                                              << int(TOknoUstawien::wzPopraw) << "";
+    }
+    void folder()
+    {
+        QFETCH(QString, wpis);
+        QFETCH(int, pytanie);
+        QFETCH(QString, komunikat);
+        QFETCH(int, wynik);
+        QFETCH(QString, katalog);
+        S->Folder("Inny");
+        S->Plik("plik.txt", "x");
+        const QString stary = S->Folder("Stary");
+        KatalogDetali = stary;
+        QVERIFY(ZapiszKonfiguracje());
+        const QByteArray przed = CzytajBajty(PlikKonfiguracji());
+        TDialogiTestowe dialogi;
+        if (pytanie >= 0)
+            dialogi.OdpowiedzTakNie(pytanie == 1, "Folder nie istnieje:\r\n");
+        if (!komunikat.isEmpty())
+            dialogi.OczekujKomunikatu(komunikat);
+        TOknoUstawien okno;
+        okno.Wczytaj();
+        okno.CheckOK->setChecked(false);
+        okno.EditKatalog->setText(wpis.isEmpty() ? QString() : S->Program() + wpis);
+        QCOMPARE(int(okno.Zastosuj()), wynik);
+        if (pytanie >= 0)
+            QCOMPARE(dialogi.Zadane[0].Tekst,
+                     "Folder nie istnieje:\r\n" + S->Program() + wpis + "/\r\nUtworzyć go?");
+        if (!komunikat.isEmpty())
+            QVERIFY(dialogi.Zadane.last().Tekst.contains(stary)); // names the folder kept
+        if (katalog.isEmpty()) {
+            QCOMPARE(KatalogDetali, stary);
+            QVERIFY(SygnalOK); // nothing else taken either
+            QCOMPARE(CzytajBajty(PlikKonfiguracji()), przed);
+        } else {
+            QCOMPARE(KatalogDetali, S->Program() + katalog);
+            QVERIFY(QFileInfo(KatalogDetali).isDir());
+            QVERIFY(!SygnalOK);
+            QCOMPARE(CzytajBajty(PlikKonfiguracji()), TekstKonfiguracji());
+        }
+    }
+
+    // An unusable folder brings the window back with what was typed.
+    void folderDoPoprawy()
+    {
+        S->Plik("plik.txt", "x");
+        const QString stary = KatalogDetali;
+        TDialogiTestowe dialogi;
+        dialogi.OczekujKomunikatu("jest plikiem");
+        int pokazane = 0;
+        NaOknie([&](TOknoUstawien *o) {
+            ++pokazane;
+            o->EditKatalog->setText(S->Program() + "plik.txt");
+            o->CheckOK->setChecked(false);
+            QTest::keyClick(o, Qt::Key_Return);
+            NaOknie([&](TOknoUstawien *o2) {
+                ++pokazane;
+                QCOMPARE(o2->EditKatalog->text(), S->Program() + "plik.txt");
+                QVERIFY(!o2->CheckOK->isChecked());
+                QTest::keyClick(o2, Qt::Key_Escape);
+            });
+        });
+        QVERIFY(!PokazUstawienia());
+        QCOMPARE(pokazane, 2);
+        QCOMPARE(KatalogDetali, stary);
+        QVERIFY(SygnalOK);
+    }
+
+    void przyciski()
+    {
+        const QString wav = S->Plik("dzwieki/ok.wav", "RIFF");
+        QStringList grane;
+        TDialogiTestowe dialogi;
+        TOknoUstawien okno;
+        okno.GrajNOK = [&](const QString &p) { grane << "NOK:" + p; };
+        okno.GrajOK = [&](const QString &p) { grane << "OK:" + p; };
+        okno.Wczytaj();
+        okno.CheckNOK->setChecked(false); // listening ignores the check boxes
+        okno.EditPlikNOK->setText(" /a/b.wav ");
+        QTest::mouseClick(Przycisk(&okno, "▶  Odsłuchaj", 0), Qt::LeftButton);
+        QTest::mouseClick(Przycisk(&okno, "▶  Odsłuchaj", 1), Qt::LeftButton);
+        QTest::mouseClick(Przycisk(&okno, "Wbudowany", 0), Qt::LeftButton);
+        QVERIFY(okno.EditPlikNOK->text().isEmpty());
+        dialogi.OdpowiedzPlikiem(wav);
+        QTest::mouseClick(Przycisk(&okno, "Plik WAV…", 1), Qt::LeftButton);
+        QCOMPARE(okno.EditPlikOK->text(), wav);
+        dialogi.OdpowiedzPlikiem(QString()); // cancelled: nothing changes, nothing plays
+        QTest::mouseClick(Przycisk(&okno, "Plik WAV…", 1), Qt::LeftButton);
+        QCOMPARE(grane, QStringList({"NOK:/a/b.wav", "OK:", "NOK:", "OK:" + wav}));
+        QCOMPARE(dialogi.Zadane[1].Tytul, QString("Wybierz dźwięk"));
+        // Folder and colour.
+        dialogi.OdpowiedzFolderem(S->Folder("Lib"));
+        QTest::mouseClick(Przycisk(&okno, "Wybierz…"), Qt::LeftButton);
+        QCOMPARE(okno.EditKatalog->text(), S->Program() + "Lib/");
+        QCOMPARE(dialogi.Zadane.last().Tytul, QString("Folder z detalami"));
+        QTest::mouseClick(Przycisk(&okno, "Domyślny", 0), Qt::LeftButton);
+        QCOMPARE(okno.EditKatalog->text(), DomyslnyKatalogDetali());
+        dialogi.OdpowiedzKolorem(QColor(0x12, 0x34, 0x56));
+        QTest::mouseClick(Przycisk(&okno, "Inny…"), Qt::LeftButton);
+        QCOMPARE(okno.KolorProbki(), QColor(0x12, 0x34, 0x56));
+        dialogi.OdpowiedzKolorem(QColor()); // cancelled
+        QTest::mouseClick(Przycisk(&okno, "Inny…"), Qt::LeftButton);
+        QCOMPARE(okno.KolorProbki(), QColor(0x12, 0x34, 0x56));
+        QTest::mouseClick(Przycisk(&okno, "Domyślny", 1), Qt::LeftButton);
+        QCOMPARE(okno.KolorProbki(), QColor(0xC0, 0x00, 0xC0));
+        QCOMPARE(BGRZKoloru(QColor(0x12, 0x34, 0x56)), 0x563412);
+        QCOMPARE(KolorZBGR(KOLOR_LINII_DOMYSLNY), QColor(0xC0, 0x00, 0xC0));
+    }
+
+    // The menu item opens the window; after saving, the main window shows the settings.
+    void zMenu()
+    {
+        TForm1 f;
+        NaOknie([](TOknoUstawien *o) {
+            o->ComboCzcionka->setCurrentIndex(3);
+            QTest::keyClick(o, Qt::Key_Return);
+        });
+        f.MenuUstawienia->trigger();
+        QCOMPARE(RozmiarCzcionkiPol, 11);
+        UstawDomyslneUstawienia();
+        WczytajKonfiguracje();
+        QCOMPARE(RozmiarCzcionkiPol, 11);
+    }
+};
+
+QTEST_MAIN(TstOknoUstawien)
+#include "tst_okno_ustawien.moc"
