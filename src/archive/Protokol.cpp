@@ -184,6 +184,21 @@ int PunktyNaPiksele(double pt, int dpi)
     return int(ZaokraglijDoParzystej(dpi * pt / 72.0));
 }
 
+TMarginesy MarginesyProtokolu(int SzerStr, int WysStr, int DPIX, int DPIY)
+{
+    return {MMnaPiksele(15, DPIX), SzerStr - MMnaPiksele(15, DPIX), MMnaPiksele(15, DPIY),
+            WysStr - MMnaPiksele(12, DPIY)};
+}
+
+void KolumnyProtokolu(int Lewy, int Prawy, bool JestOpis, int KolX[11])
+{
+    const int *szer = JestOpis ? SZER_Z_OPISEM : SZER_BEZ_OPISU;
+    KolX[0] = Lewy;
+    for (int k = 0; k < 10; ++k)
+        KolX[k + 1] = KolX[k] + int(ZaokraglijDoParzystej((Prawy - Lewy) * szer[k] / 100.0));
+    KolX[10] = Prawy;
+}
+
 void UstawZegarProtokolu(std::function<QDateTime()> z)
 {
     Zegar() = std::move(z);
@@ -202,10 +217,11 @@ int RysujProtokol(QPainter &C, const QStringList &L, const QString &Plik, int Sz
     const QString nazwa = WartoscNaglowka(L, QStringLiteral("Nazwa"));
     const int start = PoczatekTabeli(L);
 
-    u.Lewy = u.MM(15);
-    u.Prawy = SzerStr - u.MM(15);
-    u.Gora = u.MMY(15);
-    u.Dol = WysStr - u.MMY(12);
+    const TMarginesy m = MarginesyProtokolu(SzerStr, WysStr, DPIX, DPIY);
+    u.Lewy = m.Lewy;
+    u.Prawy = m.Prawy;
+    u.Gora = m.Gora;
+    u.Dol = m.Dol;
     u.NrStr = 1;
     u.Rysuj = Strona == 1;
 
@@ -222,11 +238,7 @@ int RysujProtokol(QPainter &C, const QStringList &L, const QString &Plik, int Sz
             if (p.size() >= 2 && p[1] == WZOR)
                 jestWzor = true;
         }
-    const int *szer = jestOpis ? SZER_Z_OPISEM : SZER_BEZ_OPISU;
-    u.KolX[0] = u.Lewy;
-    for (int k = 0; k < 10; ++k)
-        u.KolX[k + 1] = u.KolX[k] + int(ZaokraglijDoParzystej((u.Prawy - u.Lewy) * szer[k] / 100.0));
-    u.KolX[10] = u.Prawy;
+    KolumnyProtokolu(u.Lewy, u.Prawy, jestOpis, u.KolX);
 
     // Header block, page 1 only.
     u.Y = u.Gora;

@@ -24,5 +24,14 @@ int RysujProtokol(QPainter &C, const QStringList &L, const QString &Plik, int Sz
 int MMnaPiksele(double mm, int dpi);
 int PunktyNaPiksele(double pt, int dpi);
 
+// Column boundaries of the table between the margins: with the description
+// column or without it (then it is empty).
+void KolumnyProtokolu(int Lewy, int Prawy, bool JestOpis, int KolX[11]);
+// Page margins in device pixels.
+struct TMarginesy {
+    int Lewy, Prawy, Gora, Dol;
+};
+TMarginesy MarginesyProtokolu(int SzerStr, int WysStr, int DPIX, int DPIY);
+
 // The print time in the footer (tests); an empty function restores the clock.
 void UstawZegarProtokolu(std::function<QDateTime()> Zegar);
