@@ -102,3 +102,12 @@ private slots:
     void escZamyka();
     void obcePlikiWOknie();
 };
+
+class TestMenuArchiwum : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void bezProjektu();
+    void zProjektem();
+};

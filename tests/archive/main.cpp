@@ -6,5 +6,5 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    return UruchomTesty<TestCzytnik, TestProtokol, TestWydruk, TestOknoArchiwum>(argc, argv);
+    return UruchomTesty<TestCzytnik, TestProtokol, TestWydruk, TestOknoArchiwum, TestMenuArchiwum>(argc, argv);
 }

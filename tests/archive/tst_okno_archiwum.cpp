@@ -155,7 +155,7 @@ void TestOknoArchiwum::naglowekISiatka()
     QCOMPARE(Komorka(w.Siatka, 4, 10), QString("opis")); // fields past the ninth are not used
 
     w.resize(1526, 720);
-    w.grab().save("/tmp/archiwum_okno.png");
+    w.grab(); // painted without trouble
 
     w.Lista->selectRow(1);
     QCOMPARE(w.ZaznaczonyPlik(), bezNazwy);
