@@ -81,6 +81,8 @@ class TestWydruk : public QObject {
 private slots:
     void cleanup();
     void wydrukDoPdf();
+    void tekstProtokolu_data();
+    void tekstProtokolu();
     void anulowanyWybor();
     void brakDrukarki();
     void nieczytelnyPlik();

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPageSize>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -121,6 +122,64 @@ void TestWydruk::wydrukDoPdf()
         QCOMPARE(s.captured(2).toInt(), n);
         QCOMPARE(kartki[i - 1].contains("Protokół pomiaru"), i == 1);
     }
+}
+
+void TestWydruk::tekstProtokolu_data()
+{
+    QTest::addColumn<QString>("nazwa");
+    QTest::addColumn<QStringList>("wiersze");
+    QTest::addColumn<int>("liczbaStron");
+    QTest::addColumn<QStringList>("jest");
+    QTest::addColumn<QStringList>("brak");
+
+    const QString przypis = "* wymiar wyliczony ze wzoru (z innych zmierzonych wymiarów)";
+    QTest::newRow("computed row") << "Wałek" << QStringList{"1;pomiar;10,00;0,10;0,10;10,05;0,05;OK;;0,00",
+                                                          "2;wzór;20,00;0,10;0,10;20,05;0,05;OK;;0,00"}
+                                  << 1 << QStringList{"2*", przypis, "Nazwa detalu: Wałek"} << QStringList{"1*", "Opis"};
+    QTest::newRow("no computed row, no name")
+        << "" << QStringList{"1;pomiar;10,00;0,10;0,10;10,05;0,05;OK;krótki opis;0,00"} << 1
+        << QStringList{"Opis", "krótki opis", "strona 1 z 1"} << QStringList{przypis, "Nazwa detalu:"};
+    QTest::newRow("long description cut")
+        << "" << QStringList{"1;pomiar;10,00;0,10;0,10;10,05;0,05;OK;Bardzo długi opis cechy, który na pewno nie "
+                             "zmieści się w kolumnie opisu protokołu;0,00"}
+        << 1 << QStringList{"Bardzo", "…"} << QStringList{"protokołu"};
+    QTest::newRow("skipped row") << "" << QStringList{"3;pomiar;5,00;0,10;0,10;;;POMINIĘTY;fazka;"} << 1
+                                 << QStringList{"POMINIĘTY", "fazka"} << QStringList{"—"};
+    QTest::newRow("page count left out") << "" << QStringList{"1;pomiar;10,00;0,10;0,10;10,20;0,20;NOK;;0,10"} << 0
+                                         << QStringList{"+0,10", "NOK"} << QStringList{"strona 1 z"};
+    QTest::newRow("no table") << "" << QStringList{} << 1 << QStringList{"Nr", "Pole tolerancji", "podpis kontrolera"}
+                              << QStringList{przypis};
+}
+
+void TestWydruk::tekstProtokolu()
+{
+    QFETCH(QString, nazwa);
+    QFETCH(QStringList, wiersze);
+    QFETCH(int, liczbaStron);
+    QFETCH(QStringList, jest);
+    QFETCH(QStringList, brak);
+    const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
+    if (pdftotext.isEmpty())
+        QFAIL("pdftotext (poppler-utils) is needed to read the protocol back");
+
+    TSrodowiskoTestowe s;
+    QStringList L = LinieTekstu(TekstWyniku("W", nazwa, "2024-03-05 14:07:09", "OK", wiersze));
+    if (wiersze.isEmpty())
+        L = L.mid(0, 6); // without the column heading
+    const QString pdf = s.Program() + "p.pdf";
+    {
+        QPdfWriter w(pdf);
+        w.setPageSize(QPageSize(QPageSize::A4));
+        w.setResolution(300);
+        QPainter C(&w);
+        QCOMPARE(RysujProtokol(C, L, "W.csv", w.width(), w.height(), 300, 300, 1, liczbaStron), 1);
+    }
+    const QString tekst = Uruchom(pdftotext, {"-layout", "-enc", "UTF-8", pdf, "-"}).simplified();
+    for (const QString &t : jest)
+        QVERIFY2(tekst.contains(t), qPrintable(t + " in " + tekst));
+    for (const QString &t : brak)
+        QVERIFY2(!tekst.contains(t), qPrintable(t + " in " + tekst));
+    QVERIFY(tekst.contains(QRegularExpression("strona 1$")) == (liczbaStron == 0));
 }
 
 void TestWydruk::anulowanyWybor()
