@@ -145,5 +145,6 @@ void StylSiatki(QTableView *S)
     S->horizontalHeader()->setFixedHeight(30);
     S->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     S->horizontalHeader()->setHighlightSections(false);
+    S->horizontalHeader()->setSectionsClickable(false);
     S->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
 }
