@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -389,7 +390,7 @@ void TOknoArchiwum::DrukujClick()
 {
     QString plik;
     if (WybranyPlik(plik))
-        WybierzDrukarkeIDrukuj(plik, this);
+        WybierzDrukarkeIDrukuj(plik);
 }
 
 void PokazArchiwum(const QString &FolderPomiarow, const QString &NazwaDetalu, QWidget *Rodzic)

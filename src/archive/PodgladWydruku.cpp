@@ -122,7 +122,7 @@ void TPodgladWydruku::NastClick()
 
 void TPodgladWydruku::DrukujClick()
 {
-    if (WybierzDrukarkeIDrukuj(FPlik, this))
+    if (WybierzDrukarkeIDrukuj(FPlik))
         accept();
 }
 

@@ -4,19 +4,13 @@
 #include "archive/Archiwum.h"
 #include "archive/Protokol.h"
 
+#include <QCursor>
 #include <QGuiApplication>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 
 namespace {
-
-TWyborDrukarki &Wybor()
-{
-    static TWyborDrukarki w;
-    return w;
-}
 
 std::function<bool()> &Dostepnosc()
 {
@@ -28,12 +22,6 @@ struct TKursorZajety {
     TKursorZajety() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
     ~TKursorZajety() { QGuiApplication::restoreOverrideCursor(); }
 };
-
-bool PokazOknoDrukowania(QPrinter &p, QWidget *rodzic)
-{
-    QPrintDialog dlg(&p, rodzic);
-    return dlg.exec() == QDialog::Accepted;
-}
 
 QString BladOdczytu(const QString &plik)
 {
@@ -101,15 +89,14 @@ bool JestDrukarka()
 #endif
 }
 
-bool WybierzDrukarkeIDrukuj(const QString &Plik, QWidget *Rodzic)
+bool WybierzDrukarkeIDrukuj(const QString &Plik)
 {
     if (!JestDrukarka()) {
         Dialogi().Komunikat(QStringLiteral("Nie znaleziono żadnej drukarki."));
         return false;
     }
     QPrinter p(QPrinter::HighResolution);
-    const bool wybrano = Wybor() ? Wybor()(p, Rodzic) : PokazOknoDrukowania(p, Rodzic);
-    if (!wybrano)
+    if (!Dialogi().WybierzDrukarke(p))
         return false;
     QString blad;
     bool ok;
@@ -120,11 +107,6 @@ bool WybierzDrukarkeIDrukuj(const QString &Plik, QWidget *Rodzic)
     if (!ok)
         Dialogi().Komunikat(blad, rkBlad);
     return ok;
-}
-
-void UstawWyborDrukarki(TWyborDrukarki W)
-{
-    Wybor() = std::move(W);
 }
 
 void UstawDostepnoscDrukarek(std::function<bool()> Jest)

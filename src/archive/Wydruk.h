@@ -5,7 +5,6 @@
 #include <functional>
 
 class QPrinter;
-class QWidget;
 
 // Prints the protocol on `Drukarka` as it is set up, one sheet per page,
 // job title "Pomiar <Detal>". False with `Blad` (a Polish sentence) when
@@ -14,16 +13,13 @@ bool DrukujPomiar(QPrinter &Drukarka, const QString &Plik, QString *Blad = nullp
 // The same on the system's default printer, without a dialog; failures
 // are told through Dialogi().
 bool DrukujPomiar(const QString &Plik);
-// Asks for a printer, then prints; true when printed. No printer and no PDF
-// output: "Nie znaleziono żadnej drukarki."; a cancelled dialog: false.
-bool WybierzDrukarkeIDrukuj(const QString &Plik, QWidget *Rodzic = nullptr);
+// Asks for a printer (Dialogi().WybierzDrukarke), then prints; true when
+// printed. No printer and no PDF output: "Nie znaleziono żadnej drukarki.";
+// a cancelled dialog: false.
+bool WybierzDrukarkeIDrukuj(const QString &Plik);
 
 // Something to print to: a printer of the system or the dialog's PDF file.
 bool JestDrukarka();
 
-// The print dialog: fills in the printer, false when cancelled. Tests
-// replace it; an empty function restores QPrintDialog.
-using TWyborDrukarki = std::function<bool(QPrinter &, QWidget *)>;
-void UstawWyborDrukarki(TWyborDrukarki Wybor);
 // Whether anything can be printed to (tests); empty = ask the system.
 void UstawDostepnoscDrukarek(std::function<bool()> Jest);

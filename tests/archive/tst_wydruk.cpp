@@ -20,21 +20,6 @@
 
 namespace {
 
-// The print dialog answered "print to this PDF file" (or cancelled).
-void WybierzPdf(const QString &pdf, int *ileRazy = nullptr)
-{
-    UstawWyborDrukarki([pdf, ileRazy](QPrinter &p, QWidget *) {
-        if (ileRazy)
-            ++*ileRazy;
-        if (pdf.isEmpty())
-            return false;
-        p.setOutputFormat(QPrinter::PdfFormat);
-        p.setOutputFileName(pdf);
-        p.setPageSize(QPageSize(QPageSize::A4));
-        return true;
-    });
-}
-
 QString Uruchom(const QString &program, const QStringList &argumenty)
 {
     QProcess p;
@@ -64,7 +49,6 @@ QStringList WierszeNaStrony(int n)
 
 void TestWydruk::cleanup()
 {
-    UstawWyborDrukarki({});
     UstawDostepnoscDrukarek({});
 }
 
@@ -81,11 +65,9 @@ void TestWydruk::wydrukDoPdf()
                                 TekstWyniku("BU-6050-01", "Korpus łożyska", "2024-03-05 14:07:09",
                                             "NOK (pominięte: 1)", wiersze));
     const QString pdf = s.Program() + "protokol.pdf";
-    int ileRazy = 0;
-    WybierzPdf(pdf, &ileRazy);
     TDialogiTestowe dialogi;
+    dialogi.OdpowiedzDrukarka(pdf);
     QVERIFY(WybierzDrukarkeIDrukuj(plik));
-    QCOMPARE(ileRazy, 1);
 
     const QString info = Uruchom(pdfinfo, {pdf});
     QVERIFY2(info.contains(QRegularExpression("Title:\\s+Pomiar BU-6050-01\\n")), qPrintable(info));
@@ -186,12 +168,10 @@ void TestWydruk::anulowanyWybor()
 {
     TSrodowiskoTestowe s;
     const QString plik = s.Plik("M/W.csv", TekstWyniku("W", "", "", "OK", WierszeWyniku(3)));
-    int ileRazy = 0;
-    WybierzPdf(QString(), &ileRazy);
     TDialogiTestowe dialogi;
+    dialogi.OdpowiedzDrukarka(QString());
     QVERIFY(!WybierzDrukarkeIDrukuj(plik));
-    QCOMPARE(ileRazy, 1);
-    QVERIFY(dialogi.Zadane.isEmpty());
+    QCOMPARE(dialogi.Zadane.size(), 1); // the print dialog, no message
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
 }
 
@@ -199,29 +179,24 @@ void TestWydruk::brakDrukarki()
 {
     TSrodowiskoTestowe s;
     const QString plik = s.Plik("M/W.csv", TekstWyniku("W", "", "", "OK", WierszeWyniku(3)));
-    int ileRazy = 0;
-    WybierzPdf(s.Program() + "x.pdf", &ileRazy);
     UstawDostepnoscDrukarek([] { return false; });
     TDialogiTestowe dialogi;
     dialogi.OczekujKomunikatu("Nie znaleziono żadnej drukarki.");
     QVERIFY(!WybierzDrukarkeIDrukuj(plik));
-    QCOMPARE(ileRazy, 0);
-    QVERIFY(!QFile::exists(s.Program() + "x.pdf"));
+    QCOMPARE(dialogi.Zadane.size(), 1); // no print dialog
 }
 
 void TestWydruk::nieczytelnyPlik()
 {
     TSrodowiskoTestowe s;
-    WybierzPdf(s.Program() + "x.pdf");
     TDialogiTestowe dialogi;
-    dialogi.OczekujKomunikatu("Nie można odczytać pliku pomiaru");
+    dialogi.OdpowiedzDrukarka(s.Program() + "x.pdf").OczekujKomunikatu("Nie można odczytać pliku pomiaru");
     QVERIFY(!WybierzDrukarkeIDrukuj(s.Program() + "brak.csv"));
     QVERIFY(!QFile::exists(s.Program() + "x.pdf"));
 
     // A PDF that cannot be written is no success.
     const QString plik = s.Plik("M/W.csv", TekstWyniku("W", "", "", "OK", WierszeWyniku(3)));
-    WybierzPdf(s.Program() + "nie/ma/folderu/x.pdf");
-    dialogi.OczekujKomunikatu("Nie udało się rozpocząć wydruku.");
+    dialogi.OdpowiedzDrukarka(s.Program() + "nie/ma/folderu/x.pdf").OczekujKomunikatu("Nie udało się rozpocząć wydruku.");
     QVERIFY(!WybierzDrukarkeIDrukuj(plik));
 
     dialogi.OczekujKomunikatu("Nie można odczytać pliku pomiaru");
@@ -281,10 +256,11 @@ void TestWydruk::drukZPodgladu()
     QVERIFY(WczytajCSV(L, plik));
     TPodgladWydruku p(plik, L);
     p.show();
-    WybierzPdf(QString()); // cancelled: the preview stays
+    TDialogiTestowe dialogi;
+    dialogi.OdpowiedzDrukarka(QString()); // cancelled: the preview stays
     p.BDrukuj->click();
     QVERIFY(p.isVisible());
-    WybierzPdf(s.Program() + "p.pdf");
+    dialogi.OdpowiedzDrukarka(s.Program() + "p.pdf");
     p.BDrukuj->click();
     QVERIFY(!p.isVisible());
     QCOMPARE(p.result(), int(QDialog::Accepted));
