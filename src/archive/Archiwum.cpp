@@ -14,6 +14,10 @@
 
 namespace {
 
+// A result file is a few kilobytes; anything this large is no result file
+// and would only exhaust the memory.
+constexpr qint64 NAJWIEKSZY_PLIK = 64 * 1024 * 1024;
+
 std::function<bool(const QString &)> &Otwieranie()
 {
     static std::function<bool(const QString &)> f;
@@ -109,8 +113,13 @@ bool WczytajCSV(QStringList &L, const QString &Plik, QString *blad)
             *blad = f.errorString();
         return false;
     }
-    const QByteArray dane = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
+    if (f.size() > NAJWIEKSZY_PLIK) {
+        if (blad)
+            *blad = QStringLiteral("Plik jest zbyt duży.");
+        return false;
+    }
+    const QByteArray dane = f.read(NAJWIEKSZY_PLIK + 1);
+    if (f.error() != QFileDevice::NoError || dane.size() > NAJWIEKSZY_PLIK) {
         if (blad)
             *blad = f.errorString();
         return false;
@@ -274,14 +283,11 @@ QString WerdyktPliku(const QString &Plik)
     QByteArray dane = f.read(64 * 1024);
     qsizetype start = PoczatekDanych(dane);
     qsizetype koniec = KoniecNaglowka(dane, start);
-    while (koniec >= dane.size() && !f.atEnd()) {
-        const QByteArray dalej = f.read(1024 * 1024);
-        if (dalej.isEmpty())
-            break;
-        dane += dalej;
+    if (koniec >= dane.size() && !f.atEnd()) {
+        dane += f.read(NAJWIEKSZY_PLIK + 1 - dane.size());
         koniec = KoniecNaglowka(dane, start);
     }
-    if (f.error() != QFileDevice::NoError)
+    if (f.error() != QFileDevice::NoError || (koniec >= dane.size() && dane.size() > NAJWIEKSZY_PLIK))
         return QStringLiteral("?");
     return WartoscNaglowka(LinieTekstu(dane.left(koniec)), QStringLiteral("Wynik"));
 }
@@ -302,6 +308,11 @@ QStringList WczytajKlucze(const QString &Folder)
     QDirIterator it(folder, {QStringLiteral("*.csv")}, QDir::Files | QDir::Hidden | QDir::System);
     while (it.hasNext()) {
         it.next();
+        // Pipes, sockets and devices would block or never end; a dangling
+        // link is listed as unreadable.
+        const QFileInfo &fi = it.fileInfo();
+        if (!fi.isFile() && !(fi.isSymLink() && !fi.exists()))
+            continue;
         const QString sciezka = folder + it.fileName();
         QDateTime czas;
         if (!CzasZNazwy(sciezka, czas))

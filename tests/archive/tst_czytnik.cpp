@@ -8,6 +8,10 @@
 #include <QFile>
 #include <QtTest>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 void TestCzytnik::czasZNazwy_data()
 {
     QTest::addColumn<QString>("plik");
@@ -158,6 +162,11 @@ void TestCzytnik::kluczeFolderu()
     s.Folder("Parts/W/Measurements/folder.csv");
     // A file that cannot be opened.
     QVERIFY(QFile::link(m + "nie-ma-takiego", m + "Z_2023-06-01_12-00-00.csv"));
+#ifdef Q_OS_UNIX
+    // A pipe would block the reading for good: it is no result file.
+    QCOMPARE(::mkfifo(QFile::encodeName(m + "R_2023-06-01_12-00-00.csv").constData(), 0600), 0);
+    QVERIFY(QFile::link(m + "R_2023-06-01_12-00-00.csv", m + "S_2023-06-01_12-00-00.csv"));
+#endif
 
     const QDateTime mod(QDate(2022, 7, 1), QTime(9, 30, 15));
     for (const QString &p : {stamp, bezStempla, bezWyniku}) {
@@ -215,6 +224,18 @@ void TestCzytnik::plikiObcychProgramow()
     QVERIFY(WczytajCSV(L, cp1250));
     QCOMPARE(L.size(), 6);
     QCOMPARE(PozaZPol(L[5].split(';')), QString()); // no value
+
+    // Far too large to be a result file: unreadable, not read into memory.
+    const QString duzy = s.Plik("D/W_2024-03-08_14-07-09.csv", "Detal;W\r\n");
+    QVERIFY(QFile::resize(duzy, 65 * 1024 * 1024));
+    QVERIFY(!WczytajCSV(L, duzy));
+    QCOMPARE(WerdyktPliku(duzy), QString("?"));
+    QFile d(duzy);
+    QVERIFY(d.open(QIODevice::ReadWrite));
+    QVERIFY(d.seek(0));
+    d.write("Wynik;NOK\r\n\r\n"); // ... but a header at its start is still found
+    d.close();
+    QCOMPARE(WerdyktPliku(duzy), QString("NOK"));
 }
 
 void TestCzytnik::progOkresu()
