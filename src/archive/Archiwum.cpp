@@ -280,7 +280,8 @@ QString WerdyktPliku(const QString &Plik)
     if (!f.open(QIODevice::ReadOnly))
         return QStringLiteral("?");
     // Only the header is needed; a huge foreign file is not read to its end.
-    QByteArray dane = f.read(64 * 1024);
+    const qint64 rozmiar = f.size();
+    QByteArray dane = f.read(rozmiar > 0 ? std::min<qint64>(rozmiar, 64 * 1024) : 64 * 1024);
     qsizetype start = PoczatekDanych(dane);
     qsizetype koniec = KoniecNaglowka(dane, start);
     if (koniec >= dane.size() && !f.atEnd()) {

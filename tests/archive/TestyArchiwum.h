@@ -103,6 +103,7 @@ private slots:
     void otwieranieFolderuIPliku();
     void escZamyka();
     void obcePlikiWOknie();
+    void losoweTresci();
 };
 
 class TestMenuArchiwum : public QObject {

@@ -2,6 +2,7 @@
 #include "TestyArchiwum.h"
 #include "archive/Archiwum.h"
 #include "archive/OknoArchiwum.h"
+#include "archive/Protokol.h"
 #include "common/DialogiTestowe.h"
 #include "common/SrodowiskoTestowe.h"
 #include "ui/Przycisk.h"
@@ -10,6 +11,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QPainter>
+#include <QRandomGenerator>
 #include <QScreen>
 #include <QTableView>
 #include <QTableWidget>
@@ -258,4 +261,37 @@ void TestOknoArchiwum::obcePlikiWOknie()
     QCOMPARE(w.Siatka->rowCount(), 4); // the spreadsheet's file: the padded line is a row too
     QCOMPARE(Komorka(w.Siatka, 0, 7), QString()); // a quoted number shows as stored
     QCOMPARE(Komorka(w.Siatka, 0, 2), QString("\"10,00\""));
+}
+
+void TestOknoArchiwum::losoweTresci()
+{
+    // Pieces of result files shuffled at random: the list, the detail view
+    // and the protocol take whatever comes.
+    const QList<QByteArray> kawalki{"Nr;", ";", "\r", "\n", "\r\n", "wzór", "NOK", "OK", "POMINIĘTY", "Wynik;", "Detal;",
+                                    "Nazwa;", "12,5", "-0.1", "1e400", "\xEF\xBB\xBF", "\"", "|", "\xC4", "\x00", " ",
+                                    "Ø8 otwór bardzo długi opis cechy", "10,00;0,10;0,10;10,05"};
+    TSrodowiskoTestowe s;
+    const QString m = s.Folder("M");
+    QRandomGenerator los(20240305);
+    for (int i = 0; i < 60; ++i) {
+        QByteArray t;
+        const int ile = los.bounded(400);
+        for (int k = 0; k < ile; ++k)
+            t += kawalki[los.bounded(int(kawalki.size()))];
+        s.Plik("M/" + NazwaWyniku(QString("L%1").arg(i), Dni(0, QTime(1, 0, i % 60))), t);
+    }
+    TOknoArchiwum w(m, "L");
+    QCOMPARE(Wierszy(w), 60);
+    QImage kartka(210, 297, QImage::Format_RGB32);
+    for (int r = 0; r < 60; ++r) {
+        w.Lista->selectRow(r);
+        QVERIFY(!w.ZaznaczonyPlik().isEmpty());
+        w.Siatka->grab();
+        QStringList L;
+        QVERIFY(WczytajCSV(L, w.ZaznaczonyPlik()));
+        QPainter C(&kartka);
+        const int n = RysujProtokol(C, L, w.ZaznaczonyPlik(), 210, 297, 25, 25, 0, 0);
+        QVERIFY(n >= 1);
+        RysujProtokol(C, L, w.ZaznaczonyPlik(), 210, 297, 25, 25, n, n);
+    }
 }
