@@ -4,6 +4,8 @@
 #include <QColor>
 #include <QString>
 
+class QPrinter;
+
 enum TRodzajKomunikatu { rkInformacja, rkOstrzezenie, rkBlad };
 enum TOdpowiedz { odTak, odNie, odAnuluj };
 
@@ -48,6 +50,9 @@ public:
     {
         return PokazWyborKoloru(tytul, kolor);
     }
+    // Print dialog: sets up `drukarka` (a printer or a PDF file); false when
+    // cancelled.
+    bool WybierzDrukarke(QPrinter &drukarka) { return PokazWyborDrukarki(drukarka); }
 
 protected:
     virtual void PokazKomunikat(const QString &tekst, TRodzajKomunikatu rodzaj, const QString &tytul) = 0;
@@ -57,6 +62,7 @@ protected:
     virtual QString PokazWyborPliku(const QString &tytul, const QString &folder, const QString &filtr) = 0;
     virtual QString PokazWyborFolderu(const QString &tytul, const QString &folder) = 0;
     virtual bool PokazWyborKoloru(const QString &tytul, QColor &kolor) = 0;
+    virtual bool PokazWyborDrukarki(QPrinter &) { return false; }
 };
 
 // The dialogs the program uses now. Until an implementation is installed

@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
 
 namespace {
 QWidget *Rodzic()
@@ -112,6 +113,12 @@ bool TDialogiQt::PokazWyborKoloru(const QString &tytul, QColor &kolor)
         return false;
     kolor = wynik;
     return true;
+}
+
+bool TDialogiQt::PokazWyborDrukarki(QPrinter &drukarka)
+{
+    QPrintDialog dialog(&drukarka, Rodzic());
+    return dialog.exec() == QDialog::Accepted;
 }
 
 void InstalujDialogiQt()

@@ -12,6 +12,7 @@ protected:
     QString PokazWyborPliku(const QString &tytul, const QString &folder, const QString &filtr) override;
     QString PokazWyborFolderu(const QString &tytul, const QString &folder) override;
     bool PokazWyborKoloru(const QString &tytul, QColor &kolor) override;
+    bool PokazWyborDrukarki(QPrinter &drukarka) override;
 };
 
 // Installs one TDialogiQt for the whole run; call once after QApplication exists.

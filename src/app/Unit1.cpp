@@ -184,8 +184,9 @@ void TForm1::UtworzMenu()
     MenuZamknij = plik->addAction(QStringLiteral("Zamknij"), this, [this] { amknij1Click(); });
 
     QMenu *pomiary = mb->addMenu(QStringLiteral("Pomiary"));
-    MenuArchiwum = pomiary->addAction(QStringLiteral("Archiwum pomiarów…"));
-    MenuFolderPomiarow = pomiary->addAction(QStringLiteral("Otwórz folder pomiarów"));
+    MenuArchiwum = pomiary->addAction(QStringLiteral("Archiwum pomiarów…"), this, [this] { MenuArchiwumClick(); });
+    MenuFolderPomiarow = pomiary->addAction(QStringLiteral("Otwórz folder pomiarów"), this,
+                                            [this] { MenuFolderPomiarowClick(); });
     pomiary->addSeparator();
     MenuPomijanie = pomiary->addAction(QStringLiteral("Pomijanie pomiarów (odczyt 0 – 0,02 = pominięty)"));
     MenuNiePowtarzaj = pomiary->addAction(
@@ -264,7 +265,7 @@ void TForm1::UtworzGore()
     FGora->OnResize = [this] { GoraResize(); };
     FPrzNowyPomiar = NowyPrzycisk(FGora, QStringLiteral("Nowy pomiar"), rpGlowny, {},
                                   QStringLiteral("Zakończ pomiar tego detalu i zacznij następny"));
-    FPrzArchiwum = NowyPrzycisk(FGora, QStringLiteral("Archiwum"), rpZwykly, {},
+    FPrzArchiwum = NowyPrzycisk(FGora, QStringLiteral("Archiwum"), rpZwykly, [this] { MenuArchiwumClick(); },
                                 QStringLiteral("Zapisane pomiary: podgląd, wydruk protokołu, Excel"));
     FPrzPomoc = NowyPrzycisk(FGora, QStringLiteral("Pomoc"), rpZwykly, {});
     FPrzMniej = NowyPrzycisk(FGora, QStringLiteral("−"), rpZwykly, [this] { MenuPomniejszClick(); },

@@ -50,6 +50,10 @@ public:
     QString OpisDetalu() const;
     QString FolderPomiarow() const;
 
+    // Archive: the stored results of the open project.
+    void MenuArchiwumClick();
+    void MenuFolderPomiarowClick();
+
     // Measurement.
     bool ZakonczPomiar();
     void ZerujPomiar();

@@ -12,12 +12,14 @@
 #include "app/Dialogi.h"
 
 #include <QList>
+#include <QPageSize>
+#include <QPrinter>
 #include <QStringList>
 #include <QTest>
 
 class TDialogiTestowe : public IDialogi {
 public:
-    enum TRodzaj { rdKomunikat, rdTakNie, rdTakNieAnuluj, rdTekst, rdPlik, rdFolder, rdKolor };
+    enum TRodzaj { rdKomunikat, rdTakNie, rdTakNieAnuluj, rdTekst, rdPlik, rdFolder, rdKolor, rdDrukarka };
 
     struct TZapytanie {
         TRodzaj Rodzaj;
@@ -74,6 +76,13 @@ public:
         return Dodaj(o);
     }
 
+    // The print dialog answered with "print to this PDF file" (A4); an empty
+    // path cancels it.
+    TDialogiTestowe &OdpowiedzDrukarka(const QString &pdf)
+    {
+        return Dodaj(TOdp{rdDrukarka, QString(), odTak, pdf});
+    }
+
     int Pozostale() const { return int(FOdpowiedzi.size()); }
 
     QList<TZapytanie> Zadane;
@@ -121,6 +130,18 @@ protected:
         if (!o.Kolor.isValid())
             return false;
         kolor = o.Kolor;
+        return true;
+    }
+
+    bool PokazWyborDrukarki(QPrinter &drukarka) override
+    {
+        Zadane.append({rdDrukarka, QString(), QString()});
+        const TOdp o = Nastepna(rdDrukarka, QString());
+        if (o.Tekst.isEmpty())
+            return false;
+        drukarka.setOutputFormat(QPrinter::PdfFormat);
+        drukarka.setOutputFileName(o.Tekst);
+        drukarka.setPageSize(QPageSize(QPageSize::A4));
         return true;
     }
 

@@ -1,0 +1,400 @@
+#include "archive/OknoArchiwum.h"
+
+#include "app/Dialogi.h"
+#include "archive/Archiwum.h"
+#include "archive/PodgladWydruku.h"
+#include "archive/SiatkiArchiwum.h"
+#include "archive/Wydruk.h"
+#include "ui/Przycisk.h"
+#include "ui/Wyglad.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QPainter>
+#include <QScreen>
+#include <QShortcut>
+#include <QSplitter>
+#include <QTableView>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+const int LICZBA_KOLUMN = 11;
+const char *const KOLUMNY[LICZBA_KOLUMN] = {"NR",        "TYP",       "NOMINAŁ",         "TOL −",
+                                            "TOL +",     "POMIAR",    "ODCHYŁKA",        "POZA TOL.",
+                                            "POLE TOLERANCJI", "OCENA", "OPIS"};
+
+#ifdef Q_OS_WIN
+const QString PODPOWIEDZ_DRUKU = QStringLiteral(
+    "Wydruk protokołu zaznaczonego pomiaru.\nPDF: wybierz drukarkę „Microsoft Print to PDF”.");
+#else
+const QString PODPOWIEDZ_DRUKU =
+    QStringLiteral("Wydruk protokołu zaznaczonego pomiaru.\nPDF: wybierz w oknie drukowania wydruk do pliku PDF.");
+#endif
+
+// A band painted by its owner.
+class TPasek : public QWidget {
+public:
+    std::function<void(QPainter &)> OnPaint;
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter C(this);
+        if (OnPaint)
+            OnPaint(C);
+    }
+};
+
+QWidget *Panel(QWidget *rodzic, const QColor &kolor)
+{
+    auto *p = new QWidget(rodzic);
+    p->setAutoFillBackground(true);
+    QPalette pal = p->palette();
+    pal.setColor(QPalette::Window, kolor);
+    p->setPalette(pal);
+    return p;
+}
+
+QFont CzcionkaOkna()
+{
+    QFont f = QApplication::font();
+    if (QFontDatabase::families().contains(QStringLiteral("Segoe UI")))
+        f.setFamily(QStringLiteral("Segoe UI"));
+    f.setPointSize(9);
+    return f;
+}
+
+void KolorTekstu(QWidget *w, const QColor &kolor)
+{
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::WindowText, kolor);
+    w->setPalette(pal);
+}
+
+struct TKursorZajety {
+    TKursorZajety() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~TKursorZajety() { QGuiApplication::restoreOverrideCursor(); }
+};
+
+} // namespace
+
+TOknoArchiwum::TOknoArchiwum(const QString &Folder, const QString &Nazwa, QWidget *Rodzic)
+    : QDialog(Rodzic), FFolder(Folder), FNazwa(Nazwa)
+{
+    if (!FFolder.isEmpty() && !FFolder.endsWith(QLatin1Char('/')))
+        FFolder += QLatin1Char('/');
+    setFont(CzcionkaOkna());
+    setWindowTitle(QStringLiteral("Archiwum pomiarów: ") + Nazwa);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, W_PULPIT);
+    setPalette(pal);
+
+    auto *uklad = new QVBoxLayout(this);
+    uklad->setContentsMargins(0, 0, 0, 0);
+    uklad->setSpacing(0);
+
+    // Top band: title, part and filters.
+    auto *gora = new TPasek(this);
+    PanelGora = gora;
+    gora->setFixedHeight(60);
+    gora->OnPaint = [this, gora](QPainter &C) {
+        C.fillRect(gora->rect(), Qt::white);
+        C.fillRect(0, gora->height() - 1, gora->width(), 1, W_RAMKA);
+        QFont f = font();
+        f.setBold(true);
+        f.setPixelSize(16);
+        C.setFont(f);
+        TekstXY(C, 16, 10, QStringLiteral("Archiwum pomiarów"), W_TEKST);
+        f.setBold(false);
+        f.setPixelSize(12);
+        C.setFont(f);
+        TekstXY(C, 16, 33, FNazwa, W_NAGLOWEK);
+    };
+    auto *okres = new QLabel(QStringLiteral("Okres"), gora);
+    okres->setGeometry(420, 21, 50, 18);
+    KolorTekstu(okres, W_TEKST_2);
+    ComboOkres = new QComboBox(gora);
+    ComboOkres->setGeometry(470, 16, 170, 26);
+    ComboOkres->addItems({QStringLiteral("dzisiaj"), QStringLiteral("ostatnie 7 dni"),
+                          QStringLiteral("ostatnie 30 dni"), QStringLiteral("wszystkie")});
+    ComboOkres->setCurrentIndex(ok30Dni);
+    CheckNOK = new QCheckBox(QStringLiteral("tylko NOK"), gora);
+    CheckNOK->setGeometry(660, 19, 120, 20);
+    LabelLiczba = new QLabel(gora);
+    LabelLiczba->setGeometry(800, 21, 300, 18);
+    KolorTekstu(LabelLiczba, W_TEKST_2);
+    uklad->addWidget(gora);
+
+    // List | splitter | detail.
+    auto *podzial = new QSplitter(Qt::Horizontal, this);
+    podzial->setHandleWidth(6);
+    podzial->setChildrenCollapsible(false);
+    podzial->setStyleSheet(QStringLiteral("QSplitter::handle{background:#E2E4E8;}"));
+    auto *panelListy = Panel(podzial, W_PULPIT);
+    auto *ukladListy = new QVBoxLayout(panelListy);
+    ukladListy->setContentsMargins(14, 14, 4, 14);
+    Lista = new QTableView(panelListy);
+    FModel = new TModelListy(this);
+    Lista->setModel(FModel);
+    StylSiatki(Lista);
+    Lista->setItemDelegate(new TKomorkiArchiwum(TKomorkiArchiwum::skLista, Lista));
+    Lista->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Lista->setSelectionMode(QAbstractItemView::SingleSelection);
+    Lista->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Lista->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    Lista->setColumnWidth(0, 120);
+    Lista->setColumnWidth(1, 90);
+    Lista->setColumnWidth(2, 140);
+    ukladListy->addWidget(Lista);
+
+    auto *panelSzczegolow = Panel(podzial, W_PULPIT);
+    auto *ukladSzczegolow = new QVBoxLayout(panelSzczegolow);
+    ukladSzczegolow->setContentsMargins(0, 0, 14, 14);
+    ukladSzczegolow->setSpacing(0);
+    LabelNaglowek = new QLabel(panelSzczegolow);
+    QFont fn = font();
+    fn.setBold(true);
+    fn.setPixelSize(15);
+    LabelNaglowek->setFont(fn);
+    KolorTekstu(LabelNaglowek, W_TEKST);
+    LabelNaglowek->setContentsMargins(6, 16, 0, 8);
+    ukladSzczegolow->addWidget(LabelNaglowek);
+    Siatka = new QTableWidget(0, LICZBA_KOLUMN, panelSzczegolow);
+    StylSiatki(Siatka);
+    Siatka->setItemDelegate(new TKomorkiArchiwum(TKomorkiArchiwum::skSiatka, Siatka));
+    Siatka->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Siatka->setSelectionMode(QAbstractItemView::NoSelection);
+    Siatka->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    Siatka->horizontalHeader()->setDefaultSectionSize(86);
+    QStringList naglowki;
+    for (const char *k : KOLUMNY)
+        naglowki << QString::fromUtf8(k);
+    Siatka->setHorizontalHeaderLabels(naglowki);
+    int szerSiatki = 0;
+    for (int k = 0; k < LICZBA_KOLUMN; ++k) {
+        Siatka->setColumnWidth(k, k == 8 ? 104 : k == 10 ? 220 : 86);
+        szerSiatki += Siatka->columnWidth(k);
+    }
+    ukladSzczegolow->addWidget(Siatka, 1);
+    podzial->addWidget(panelListy);
+    podzial->addWidget(panelSzczegolow);
+    podzial->setStretchFactor(1, 1);
+    uklad->addWidget(podzial, 1);
+
+    // Bottom band with the actions.
+    auto *dol = new TPasek(this);
+    dol->setFixedHeight(60);
+    dol->OnPaint = [dol](QPainter &C) {
+        C.fillRect(dol->rect(), Qt::white);
+        C.fillRect(0, 0, dol->width(), 1, W_RAMKA);
+    };
+    PrzFolder = Przycisk(dol, QStringLiteral("Otwórz folder"), 16, 130, rpZwykly, QString());
+    PrzPlik = Przycisk(dol, QStringLiteral("Otwórz w Excelu"), 154, 150, rpZwykly, QString());
+    PrzPodglad = Przycisk(dol, QStringLiteral("Podgląd wydruku"), 312, 150, rpZwykly, QString());
+    PrzDrukuj = Przycisk(dol, QStringLiteral("Drukuj protokół…"), 470, 170, rpGlowny, PODPOWIEDZ_DRUKU);
+    PrzZamknij = Przycisk(dol, QStringLiteral("Zamknij"), 0, 110, rpZwykly, QStringLiteral("Esc"));
+    auto *ukladDolu = new QHBoxLayout(dol);
+    ukladDolu->setContentsMargins(13, 13, 13, 13);
+    ukladDolu->addStretch();
+    ukladDolu->addWidget(PrzZamknij);
+    uklad->addWidget(dol);
+
+    connect(PrzFolder, &TPrzycisk::clicked, this, [this] { OtworzFolderClick(); });
+    connect(PrzPlik, &TPrzycisk::clicked, this, [this] { OtworzPlikClick(); });
+    connect(PrzPodglad, &TPrzycisk::clicked, this, [this] { PodgladClick(); });
+    connect(PrzDrukuj, &TPrzycisk::clicked, this, [this] { DrukujClick(); });
+    connect(PrzZamknij, &TPrzycisk::clicked, this, [this] { ZamknijClick(); });
+    connect(ComboOkres, &QComboBox::currentIndexChanged, this, [this] { FiltrChange(); });
+    connect(CheckNOK, &QCheckBox::clicked, this, [this] { FiltrChange(); });
+    connect(Lista->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { ListaSelection(); });
+    // Esc closes from any control.
+    auto *esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    esc->setContext(Qt::WindowShortcut);
+    connect(esc, &QShortcut::activated, this, [this] { ZamknijClick(); });
+
+    // Sizes: the whole result grid visible where the screen allows.
+    const int szerListy = 380, szerPodzialu = 6;
+    QScreen *ekran = Rodzic ? Rodzic->screen() : screen();
+    const int szerObszaru = ekran ? ekran->availableGeometry().width() : 1920;
+    const int szer = std::min(szerListy + szerPodzialu + szerSiatki + 14 + 28, szerObszaru - 40);
+    resize(szer, 720);
+    podzial->setSizes({szerListy, szer - szerListy - szerPodzialu});
+    if (Rodzic) {
+        QRect r(QPoint(0, 0), size());
+        r.moveCenter(Rodzic->window()->geometry().center());
+        move(r.topLeft());
+    }
+
+    WczytajPliki();
+    Filtruj();
+}
+
+TOknoArchiwum::~TOknoArchiwum() = default;
+
+TPrzycisk *TOknoArchiwum::Przycisk(QWidget *Rodzic, const QString &Tekst, int Lewy, int Szer, int Rodzaj,
+                                   const QString &Podpowiedz)
+{
+    auto *p = new TPrzycisk(Tekst, Rodzic);
+    p->SetRodzaj(TRodzajPrzycisku(Rodzaj));
+    p->setGeometry(Lewy, 14, Szer, 34);
+    p->setFixedSize(Szer, 34);
+    if (!Podpowiedz.isEmpty())
+        p->setToolTip(Podpowiedz);
+    return p;
+}
+
+void TOknoArchiwum::WczytajPliki()
+{
+    FKlucze.clear();
+    if (FFolder.isEmpty() || !QFileInfo(FFolder).isDir())
+        return;
+    TKursorZajety kursor;
+    FKlucze = WczytajKlucze(FFolder);
+}
+
+void TOknoArchiwum::Filtruj()
+{
+    const QString prog = ProgOkresu(ComboOkres->currentIndex(), QDate::currentDate());
+    TWynikFiltra w = FiltrujKlucze(FKlucze, prog, CheckNOK->isChecked());
+    FPlikiListy = std::move(w.Pliki);
+    {
+        const QSignalBlocker blokada(Lista->selectionModel());
+        Lista->setUpdatesEnabled(false);
+        FModel->Ustaw(&FKlucze, w.Indeksy);
+        Lista->setUpdatesEnabled(true);
+    }
+    LabelLiczba->setText(TekstLiczby(w.Ile, w.IleNOK));
+    Siatka->setRowCount(0);
+    LabelNaglowek->clear();
+    if (w.Ile > 0) {
+        {
+            const QSignalBlocker blokada(Lista->selectionModel());
+            Lista->selectRow(0);
+        }
+        Lista->scrollToTop();
+        PokazPomiar(ZaznaczonyPlik());
+    }
+}
+
+QString TOknoArchiwum::ZaznaczonyPlik() const
+{
+    const QModelIndexList wiersze = Lista->selectionModel()->selectedRows();
+    if (wiersze.isEmpty())
+        return QString();
+    const int r = wiersze.first().row();
+    return r >= 0 && r < FPlikiListy.size() ? FPlikiListy[r] : QString();
+}
+
+void TOknoArchiwum::PokazPomiar(const QString &Plik)
+{
+    Siatka->setRowCount(0);
+    LabelNaglowek->clear();
+    if (Plik.isEmpty() || !QFileInfo::exists(Plik))
+        return;
+    QStringList L;
+    if (!WczytajCSV(L, Plik))
+        return;
+    const QString detal = WartoscNaglowka(L, QStringLiteral("Detal"));
+    const QString nazwa = WartoscNaglowka(L, QStringLiteral("Nazwa"));
+    QString naglowek = nazwa.isEmpty() ? detal : nazwa + QStringLiteral("  [") + detal + QLatin1Char(']');
+    naglowek += QStringLiteral("   ") + WartoscNaglowka(L, QStringLiteral("Data")) + QStringLiteral("   wynik: ")
+        + WartoscNaglowka(L, QStringLiteral("Wynik"));
+    LabelNaglowek->setText(naglowek);
+    const int start = PoczatekTabeli(L);
+    if (start < 0)
+        return;
+    static const int KOLUMNA_POLA[9] = {0, 1, 2, 3, 4, 5, 6, 9, 10};
+    Siatka->setUpdatesEnabled(false);
+    for (int i = start; i < L.size(); ++i) {
+        if (Przytnij(L[i]).isEmpty())
+            continue;
+        const QStringList p = L[i].split(QLatin1Char(';'));
+        const int r = Siatka->rowCount();
+        Siatka->insertRow(r);
+        for (int k = 0; k < p.size() && k < 9; ++k)
+            Siatka->setItem(r, KOLUMNA_POLA[k], new QTableWidgetItem(p[k]));
+        Siatka->setItem(r, 7, new QTableWidgetItem(PozaZPol(p)));
+    }
+    Siatka->setUpdatesEnabled(true);
+}
+
+void TOknoArchiwum::FiltrChange()
+{
+    Filtruj();
+}
+
+void TOknoArchiwum::ListaSelection()
+{
+    PokazPomiar(ZaznaczonyPlik());
+}
+
+void TOknoArchiwum::ZamknijClick()
+{
+    reject();
+}
+
+bool TOknoArchiwum::WybranyPlik(QString &Plik)
+{
+    Plik = ZaznaczonyPlik();
+    if (Plik.isEmpty()) {
+        Dialogi().Komunikat(QStringLiteral("Zaznacz pomiar na liście."));
+        return false;
+    }
+    return true;
+}
+
+void TOknoArchiwum::OtworzFolderClick()
+{
+    if (!QDir().mkpath(FFolder)) {
+        Dialogi().Komunikat(QStringLiteral("Nie można utworzyć folderu pomiarów:\r\n") + FFolder, rkBlad);
+        return;
+    }
+    if (!OtworzWEksploratorze(FFolder))
+        Dialogi().Komunikat(QStringLiteral("Nie udało się otworzyć folderu:\r\n") + FFolder, rkBlad);
+}
+
+void TOknoArchiwum::OtworzPlikClick()
+{
+    QString plik;
+    if (!WybranyPlik(plik))
+        return;
+    if (!OtworzWEksploratorze(plik))
+        Dialogi().Komunikat(QStringLiteral("Nie udało się otworzyć pliku:\r\n") + plik, rkBlad);
+}
+
+void TOknoArchiwum::PodgladClick()
+{
+    QString plik;
+    if (WybranyPlik(plik))
+        PokazPodgladWydruku(plik, this);
+}
+
+void TOknoArchiwum::DrukujClick()
+{
+    QString plik;
+    if (WybranyPlik(plik))
+        WybierzDrukarkeIDrukuj(plik);
+}
+
+void PokazArchiwum(const QString &FolderPomiarow, const QString &NazwaDetalu, QWidget *Rodzic)
+{
+    auto okno = std::make_unique<TOknoArchiwum>(FolderPomiarow, NazwaDetalu, Rodzic);
+    okno->exec();
+}

@@ -1,0 +1,60 @@
+#pragma once
+// The archive window: the stored results of one project listed by date with
+// period and "tylko NOK" filters, the selected result as a table, and the
+// folder, spreadsheet, preview and print actions.
+#include <QDialog>
+#include <QStringList>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QTableView;
+class QTableWidget;
+class QWidget;
+class TModelListy;
+class TPrzycisk;
+
+class TOknoArchiwum : public QDialog {
+    Q_OBJECT
+public:
+    // Builds the window, reads the folder and shows the newest listed result.
+    TOknoArchiwum(const QString &Folder, const QString &Nazwa, QWidget *Rodzic = nullptr);
+    ~TOknoArchiwum() override;
+
+    void WczytajPliki();
+    void Filtruj();
+    void PokazPomiar(const QString &Plik);
+    QString ZaznaczonyPlik() const;
+
+    void FiltrChange();
+    void ListaSelection();
+    void ZamknijClick();
+    void OtworzFolderClick();
+    void OtworzPlikClick();
+    void PodgladClick();
+    void DrukujClick();
+
+    const QStringList &Klucze() const { return FKlucze; }
+    const QStringList &PlikiListy() const { return FPlikiListy; }
+
+    QString FFolder;
+    QString FNazwa;
+    QWidget *PanelGora = nullptr;
+    QComboBox *ComboOkres = nullptr;
+    QCheckBox *CheckNOK = nullptr;
+    QLabel *LabelLiczba = nullptr;
+    QTableView *Lista = nullptr;
+    QTableWidget *Siatka = nullptr;
+    QLabel *LabelNaglowek = nullptr;
+    TPrzycisk *PrzFolder = nullptr, *PrzPlik = nullptr, *PrzPodglad = nullptr, *PrzDrukuj = nullptr,
+              *PrzZamknij = nullptr;
+
+private:
+    TPrzycisk *Przycisk(QWidget *Rodzic, const QString &Tekst, int Lewy, int Szer, int Rodzaj, const QString &Podpowiedz);
+    // The selected path, or the message "Zaznacz pomiar na liście.".
+    bool WybranyPlik(QString &Plik);
+
+    QStringList FKlucze;
+    QStringList FPlikiListy;
+    TModelListy *FModel = nullptr;
+};

@@ -1,0 +1,150 @@
+#include "archive/SiatkiArchiwum.h"
+
+#include "archive/Archiwum.h"
+#include "ui/Wyglad.h"
+
+#include <QHeaderView>
+#include <QPainter>
+#include <QTableView>
+
+#include <algorithm>
+
+namespace {
+const int KOLUMNA_OCENY = 9, KOLUMNA_POLA = 8;
+const int MARGINES_TEKSTU = 6;
+
+QFont CzcionkaKomorki(const QFont &baza)
+{
+    QFont f(baza);
+    f.setPixelSize(13);
+    f.setBold(false);
+    return f;
+}
+} // namespace
+
+void TModelListy::Ustaw(const QStringList *Klucze, const QVector<int> &Indeksy)
+{
+    beginResetModel();
+    FKlucze = Klucze;
+    FIndeksy = Indeksy;
+    endResetModel();
+}
+
+QString TModelListy::Werdykt(int Wiersz) const
+{
+    if (!FKlucze || Wiersz < 0 || Wiersz >= FIndeksy.size())
+        return QString();
+    return WerdyktKlucza(FKlucze->at(FIndeksy[Wiersz]));
+}
+
+int TModelListy::rowCount(const QModelIndex &rodzic) const
+{
+    return rodzic.isValid() ? 0 : int(FIndeksy.size());
+}
+
+int TModelListy::columnCount(const QModelIndex &rodzic) const
+{
+    return rodzic.isValid() ? 0 : 3;
+}
+
+QVariant TModelListy::data(const QModelIndex &i, int rola) const
+{
+    if (rola != Qt::DisplayRole || !FKlucze || !i.isValid() || i.row() >= FIndeksy.size())
+        return QVariant();
+    const QString &k = FKlucze->at(FIndeksy[i.row()]);
+    switch (i.column()) {
+    case 0:
+        return k.mid(0, 4) + QLatin1Char('-') + k.mid(4, 2) + QLatin1Char('-') + k.mid(6, 2);
+    case 1:
+        return k.mid(8, 2) + QLatin1Char(':') + k.mid(10, 2) + QLatin1Char(':') + k.mid(12, 2);
+    case 2:
+        return WerdyktKlucza(k);
+    }
+    return QVariant();
+}
+
+QVariant TModelListy::headerData(int sekcja, Qt::Orientation o, int rola) const
+{
+    if (o != Qt::Horizontal || rola != Qt::DisplayRole)
+        return QVariant();
+    static const char *const NAGLOWKI[3] = {"DATA", "GODZINA", "WYNIK"};
+    return sekcja >= 0 && sekcja < 3 ? QString::fromLatin1(NAGLOWKI[sekcja]) : QVariant();
+}
+
+TKomorkiArchiwum::TKomorkiArchiwum(TSiatka Rodzaj, QObject *Rodzic) : QStyledItemDelegate(Rodzic), FRodzaj(Rodzaj) {}
+
+QColor KolorOceny(const QString &Ocena)
+{
+    if (Ocena == QStringLiteral("NOK"))
+        return W_NOK;
+    if (Ocena == QStringLiteral("POMINIĘTY"))
+        return W_POMINIETY;
+    if (Ocena == QStringLiteral("OK"))
+        return W_OK;
+    return W_TEKST;
+}
+
+void TKomorkiArchiwum::paint(QPainter *C, const QStyleOptionViewItem &o, const QModelIndex &i) const
+{
+    const QRect r = o.rect;
+    const QRect wnetrze(r.left(), r.top(), r.width(), r.height() - 1); // the bottom pixel is the grid line
+    const QString tekst = i.data(Qt::DisplayRole).toString();
+    const bool zaznaczony = FRodzaj == skLista && (o.state & QStyle::State_Selected);
+    C->save();
+    C->fillRect(wnetrze, zaznaczony ? W_AKCENT_JASNY : QColor(Qt::white));
+    C->fillRect(r.left(), r.bottom(), r.width(), 1, W_LINIA);
+    C->setFont(CzcionkaKomorki(o.font));
+
+    if (FRodzaj == skLista) {
+        const QString werdykt = i.sibling(i.row(), 2).data().toString();
+        const bool nok = werdykt.startsWith(QStringLiteral("NOK"));
+        if (i.column() == 2 && !werdykt.isEmpty()) {
+            const int w = std::max(48, SzerokoscTekstu(*C, werdykt) + 24);
+            RysujPlakietke(*C, QRect(r.left() + 4, r.top(), w, r.height()), nok, werdykt);
+        } else {
+            C->setPen(nok ? W_NOK : W_OK);
+            C->drawText(wnetrze.adjusted(MARGINES_TEKSTU, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter, tekst);
+        }
+        C->restore();
+        return;
+    }
+
+    const QString ocena = i.sibling(i.row(), KOLUMNA_OCENY).data().toString();
+    const bool oceniony = ocena == QStringLiteral("OK") || ocena == QStringLiteral("NOK");
+    const bool nok = ocena == QStringLiteral("NOK");
+    if (oceniony && i.column() == KOLUMNA_POLA) {
+        double nom, tm, tp, w;
+        auto pole = [&](int k, double &v) { return Liczba(i.sibling(i.row(), k).data().toString(), v); };
+        if (pole(2, nom) && pole(3, tm) && pole(4, tp) && pole(5, w)) {
+            const int srodek = (r.top() + r.top() + r.height()) / 2;
+            RysujPasekTolerancji(*C, QRect(r.left() + 12, srodek - 5, 74, 10), PozycjaWPolu(nom, tm, tp, w), nok);
+        }
+    } else if (oceniony && i.column() == KOLUMNA_OCENY) {
+        RysujPlakietke(*C, QRect(r.left() + 4, r.top(), 48, r.height()), nok);
+    } else {
+        C->setPen(KolorOceny(ocena));
+        C->drawText(wnetrze.adjusted(MARGINES_TEKSTU, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter, tekst);
+    }
+    C->restore();
+}
+
+void StylSiatki(QTableView *S)
+{
+    S->setFrameShape(QFrame::NoFrame);
+    S->setShowGrid(false);
+    S->setWordWrap(false);
+    S->setFocusPolicy(Qt::StrongFocus);
+    S->setStyleSheet(QStringLiteral(
+        "QTableView{background:#FFFFFF;border:none;outline:0;}"
+        "QHeaderView{background:#FFFFFF;}"
+        "QHeaderView::section{background:#FFFFFF;color:#969696;font-weight:bold;font-size:11px;"
+        "border:none;border-bottom:1px solid #E4E4E4;padding-left:6px;}"));
+    S->verticalHeader()->hide();
+    S->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    S->verticalHeader()->setDefaultSectionSize(30);
+    S->horizontalHeader()->setFixedHeight(30);
+    S->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    S->horizontalHeader()->setHighlightSections(false);
+    S->horizontalHeader()->setSectionsClickable(false);
+    S->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+}

@@ -1,0 +1,49 @@
+#pragma once
+// The two grids of the archive window: the result list as a model over the
+// key list (a hundred thousand results stay cheap) and the painting of both
+// grids' cells (badges, tolerance bars, row colours).
+#include <QAbstractTableModel>
+#include <QStringList>
+#include <QStyledItemDelegate>
+#include <QVector>
+
+class QTableView;
+
+// DATA, GODZINA, WYNIK of the listed keys, newest first.
+class TModelListy : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    // `Klucze` must outlive the model's use of it.
+    void Ustaw(const QStringList *Klucze, const QVector<int> &Indeksy);
+    QString Werdykt(int Wiersz) const;
+
+    int rowCount(const QModelIndex &rodzic = QModelIndex()) const override;
+    int columnCount(const QModelIndex &rodzic = QModelIndex()) const override;
+    QVariant data(const QModelIndex &i, int rola) const override;
+    QVariant headerData(int sekcja, Qt::Orientation o, int rola) const override;
+
+private:
+    const QStringList *FKlucze = nullptr;
+    QVector<int> FIndeksy;
+};
+
+// Cell painting of the list grid (`Lista`) and the result grid (`Siatka`).
+class TKomorkiArchiwum : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    enum TSiatka { skLista, skSiatka };
+    TKomorkiArchiwum(TSiatka Rodzaj, QObject *Rodzic);
+
+    void paint(QPainter *C, const QStyleOptionViewItem &o, const QModelIndex &i) const override;
+
+private:
+    TSiatka FRodzaj;
+};
+
+// Text colour of a data row by its assessment ("NOK", "POMINIĘTY", "OK").
+QColor KolorOceny(const QString &Ocena);
+// Common look: no frame, white, 30 px rows, grey bold 11 px headings,
+// 13 px cells, horizontal lines only.
+void StylSiatki(QTableView *S);

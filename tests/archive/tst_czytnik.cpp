@@ -1,0 +1,299 @@
+// Reading result files and the key list of a measurements folder.
+#include "TestyArchiwum.h"
+#include "archive/Archiwum.h"
+#include "common/SrodowiskoTestowe.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QtTest>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
+void TestCzytnik::czasZNazwy_data()
+{
+    QTest::addColumn<QString>("plik");
+    QTest::addColumn<QString>("czas"); // empty = no time stamp
+
+    QTest::newRow("stamp") << "/m/Wałek_2024-03-05_14-07-09.csv" << "2024-03-05 14:07:09";
+    QTest::newRow("collision suffix") << "/m/Wałek_2024-03-05_14-07-09_2.csv" << "";
+    QTest::newRow("short name") << "/m/W_14-07-09.csv" << "";
+    QTest::newRow("no such date") << "/m/W_2024-02-30_10-00-00.csv" << "";
+    QTest::newRow("leap day") << "/m/W_2024-02-29_23-59-59.csv" << "2024-02-29 23:59:59";
+    QTest::newRow("exactly the stamp") << "/m/2024-03-05_14-07-09.csv" << "2024-03-05 14:07:09";
+    QTest::newRow("any separators") << "/m/W_2024.03.05 14h07m09.csv" << "2024-03-05 14:07:09";
+    QTest::newRow("dots in the name") << "/m/BU.60.50_2024-03-05_14-07-09.csv" << "2024-03-05 14:07:09";
+    QTest::newRow("year before 1900") << "/m/W_1899-12-31_10-00-00.csv" << "";
+    QTest::newRow("month 13") << "/m/W_2024-13-05_14-07-09.csv" << "";
+    QTest::newRow("hour 24") << "/m/W_2024-03-05_24-00-00.csv" << "";
+    QTest::newRow("second 60") << "/m/W_2024-03-05_10-00-60.csv" << "";
+    QTest::newRow("letters") << "/m/W_2024-0a-05_10-00-00.csv" << "";
+}
+
+void TestCzytnik::czasZNazwy()
+{
+    QFETCH(QString, plik);
+    QFETCH(QString, czas);
+    QDateTime t;
+    QCOMPARE(CzasZNazwy(plik, t), !czas.isEmpty());
+    if (!czas.isEmpty())
+        QCOMPARE(t.toString("yyyy-MM-dd HH:mm:ss"), czas);
+}
+
+void TestCzytnik::liniePliku_data()
+{
+    QTest::addColumn<QByteArray>("dane");
+    QTest::addColumn<QStringList>("linie");
+
+    QTest::newRow("BOM, CR LF") << QByteArray("\xEF\xBB\xBF" "Detal;X\r\nb\r\n") << QStringList{"Detal;X", "b"};
+    QTest::newRow("LF") << QByteArray("a\nb\n") << QStringList{"a", "b"};
+    QTest::newRow("CR") << QByteArray("a\rb\r") << QStringList{"a", "b"};
+    QTest::newRow("no last end") << QByteArray("a\r\nb") << QStringList{"a", "b"};
+    QTest::newRow("empty line") << QByteArray("a\r\n\r\nb") << QStringList{"a", "", "b"};
+    QTest::newRow("LF then CR") << QByteArray("a\n\rb") << QStringList{"a", "", "b"};
+    QTest::newRow("empty") << QByteArray() << QStringList{};
+    QTest::newRow("BOM inside stays") << QByteArray("a\n\xEF\xBB\xBF" "b") << QStringList{"a", QString(QChar(0xFEFF)) + "b"};
+    QTest::newRow("Polish") << QString("Wynik;NOK (pominięte: 1)").toUtf8() << QStringList{"Wynik;NOK (pominięte: 1)"};
+}
+
+void TestCzytnik::liniePliku()
+{
+    QFETCH(QByteArray, dane);
+    QFETCH(QStringList, linie);
+    TSrodowiskoTestowe s;
+    QStringList L{"stare"};
+    QVERIFY(WczytajCSV(L, s.Plik("m/a.csv", dane)));
+    QCOMPARE(L, linie);
+    QString blad;
+    QVERIFY(!WczytajCSV(L, s.Program() + "m/brak.csv", &blad));
+    QVERIFY(L.isEmpty());
+    QVERIFY(!blad.isEmpty());
+}
+
+void TestCzytnik::wartoscNaglowka()
+{
+    const QStringList L{"detal;X", "Nazwa X", "Rysunek; r.pdf ", "Rysunek;drugi", "Wynik;", "", "Data;2024"};
+    QCOMPARE(WartoscNaglowka(L, "Detal"), QString("X"));       // key case ignored
+    QCOMPARE(WartoscNaglowka(L, "Nazwa"), QString());          // no ";"
+    QCOMPARE(WartoscNaglowka(L, "Rysunek"), QString(" r.pdf ")); // first match, untrimmed
+    QCOMPARE(WartoscNaglowka(L, "Wynik"), QString());
+    QCOMPARE(WartoscNaglowka(L, "Data"), QString()); // after the empty line
+    QCOMPARE(WartoscNaglowka({}, "Data"), QString());
+}
+
+void TestCzytnik::liczba_data()
+{
+    QTest::addColumn<QString>("tekst");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<double>("wartosc");
+
+    QTest::newRow("comma") << "12,5" << true << 12.5;
+    QTest::newRow("point") << "12.5" << true << 12.5;
+    QTest::newRow("blanks around") << " \t12,5 " << true << 12.5;
+    QTest::newRow("negative") << "-0,05" << true << -0.05;
+    QTest::newRow("sign and exponent") << "+1e3" << true << 1000.0;
+    QTest::newRow("leading point") << ".5" << true << 0.5;
+    QTest::newRow("trailing point") << "5." << true << 5.0;
+    QTest::newRow("grouping") << "1 000" << false << 0.0;
+    QTest::newRow("two separators") << "1,2,3" << false << 0.0;
+    QTest::newRow("empty") << "" << false << 0.0;
+    QTest::newRow("quoted") << "\"12,5\"" << false << 0.0;
+    QTest::newRow("nan") << "nan" << false << 0.0;
+    QTest::newRow("inf") << "inf" << false << 0.0;
+    QTest::newRow("overflow") << "1e999" << false << 0.0;
+    QTest::newRow("bare exponent") << "1e" << false << 0.0;
+    QTest::newRow("minus sign U+2212") << "\u22120,05" << false << 0.0;
+}
+
+void TestCzytnik::liczba()
+{
+    QFETCH(QString, tekst);
+    QFETCH(bool, ok);
+    QFETCH(double, wartosc);
+    double v = 42;
+    QCOMPARE(Liczba(tekst, v), ok);
+    if (ok)
+        QCOMPARE(v, wartosc);
+}
+
+void TestCzytnik::pozaZPol_data()
+{
+    QTest::addColumn<QString>("wiersz");
+    QTest::addColumn<QString>("poza");
+
+    QTest::newRow("above") << "1;pomiar;10,00;0,10;0,10;10,20;0,20;NOK;;0,10" << "+0,10";
+    QTest::newRow("below") << "1;pomiar;10,00;0,10;0,10;9,85;-0,15;NOK;;-0,05" << "\u22120,05";
+    QTest::newRow("inside") << "1;pomiar;10,00;0,10;0,10;10,05;0,05;OK;;0,00" << "\u2014";
+    QTest::newRow("points") << "1;pomiar;10.00;0.10;0.10;10.20;0.20;NOK" << "+0,10";
+    QTest::newRow("ends after field 5") << "1;pomiar;10,00;0,10;0,10;10,20" << "+0,10";
+    QTest::newRow("stored amount ignored") << "1;pomiar;10,00;0,10;0,10;10,05;0,05;OK;;9,99" << "\u2014";
+    QTest::newRow("skipped with numbers") << "1;pomiar;10,00;0,10;0,10;12,00;;POMINIĘTY;;" << "";
+    QTest::newRow("skipped") << "1;pomiar;10,00;0,10;0,10;;;POMINIĘTY;;" << "";
+    QTest::newRow("short") << "1;pomiar;10,00;0,10;0,10" << "";
+    QTest::newRow("unreadable tolerance") << "1;pomiar;10,00;x;0,10;10,05;0,05;OK" << "";
+    QTest::newRow("quoted value") << "1;pomiar;10,00;0,10;0,10;\"10,20\";0,20;NOK" << "";
+}
+
+void TestCzytnik::pozaZPol()
+{
+    QFETCH(QString, wiersz);
+    QFETCH(QString, poza);
+    QCOMPARE(PozaZPol(wiersz.split(';')), poza);
+}
+
+void TestCzytnik::kluczeFolderu()
+{
+    TSrodowiskoTestowe s;
+    QCOMPARE(WczytajKlucze(s.Program() + "brak/"), QStringList());
+
+    const QString m = s.Folder("Parts/W/Measurements");
+    const QString stamp = s.Plik("Parts/W/Measurements/W_2024-03-05_14-07-09.csv",
+                                 TekstWyniku("W", "", "2024-03-05 14:07:09", "NOK", WierszeWyniku(2)));
+    const QString bezStempla = s.Plik("Parts/W/Measurements/W_kopia.csv",
+                                      TekstWyniku("W", "", "", "OK", WierszeWyniku(1)));
+    const QString bezWyniku = s.Plik("Parts/W/Measurements/W_2024-03-05_14-07-09_2.CSV", "Detal;W\r\n");
+    const QString tenSamA = s.Plik("Parts/W/Measurements/A_2024-01-01_08-00-00.csv",
+                                   TekstWyniku("A", "", "", "OK", {}));
+    const QString tenSamB = s.Plik("Parts/W/Measurements/B_2024-01-01_08-00-00.csv",
+                                   TekstWyniku("B", "", "", "NOK", {}));
+    s.Plik("Parts/W/Measurements/notatka.txt", "Wynik;OK\r\n");
+    s.Folder("Parts/W/Measurements/folder.csv");
+    // A file that cannot be opened.
+    QVERIFY(QFile::link(m + "nie-ma-takiego", m + "Z_2023-06-01_12-00-00.csv"));
+#ifdef Q_OS_UNIX
+    // A pipe would block the reading for good: it is no result file.
+    QCOMPARE(::mkfifo(QFile::encodeName(m + "R_2023-06-01_12-00-00.csv").constData(), 0600), 0);
+    QVERIFY(QFile::link(m + "R_2023-06-01_12-00-00.csv", m + "S_2023-06-01_12-00-00.csv"));
+#endif
+
+    const QDateTime mod(QDate(2022, 7, 1), QTime(9, 30, 15));
+    for (const QString &p : {stamp, bezStempla, bezWyniku}) {
+        QFile f(p);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(mod, QFileDevice::FileModificationTime));
+    }
+
+    const QStringList k = WczytajKlucze(m.chopped(1)); // without the trailing separator
+    // The collision suffix and the name without a stamp: modification time.
+    QCOMPARE(k, QStringList({"20220701093015|OK|" + bezStempla, "20220701093015||" + bezWyniku,
+                             "20230601120000|?|" + m + "Z_2023-06-01_12-00-00.csv",
+                             "20240101080000|NOK|" + tenSamB, "20240101080000|OK|" + tenSamA,
+                             "20240305140709|NOK|" + stamp}));
+    QCOMPARE(WerdyktKlucza(k[3]), QString("NOK"));
+    QCOMPARE(SciezkaKlucza(k[3]), tenSamB);
+}
+
+void TestCzytnik::plikiObcychProgramow()
+{
+    TSrodowiskoTestowe s;
+    const QString m = s.Folder("M");
+    // Saved back by a spreadsheet: quotes, no BOM, LF, every row padded to
+    // the widest one.
+    const QString arkusz = s.Plik("M/W_2024-03-05_14-07-09.csv",
+                                  "Detal;W;;;;;;;;\nNazwa;\"Wałek; drugi\";;;;;;;;\nData;2024-03-05 14:07:09;;;;;;;;\n"
+                                  "Wynik;NOK;;;;;;;;\n;;;;;;;;;\n"
+                                  "Nr;Typ;Nominał;Tol-;Tol+;Pomiar;Odchyłka;Ocena;Opis;Poza tolerancją\n"
+                                  "1;pomiar;10,00;0,10;0,10;\"10,20\";0,20;NOK;\"a; b\";0,10\n"
+                                  "2;pomiar;10,00;0,10;0,10;10,05;0,05;OK;;\n");
+    // Windows-1250 text (no valid UTF-8).
+    const QString cp1250 = s.Plik("M/W_2024-03-06_14-07-09.csv",
+                                  "Detal;W\r\nNazwa;Wa\xB3" "ek\r\nWynik;OK\r\n\r\nNr;Typ\r\n"
+                                  "1;wz\xF3r;10,00;0,10;0,10;;;POMINI\xCATY;\xA3o\xBFysko\r\n");
+    // Binary rubbish.
+    QByteArray smieci(4096, '\0');
+    for (int i = 0; i < smieci.size(); ++i)
+        smieci[i] = char((i * 7919) % 251);
+    s.Plik("M/W_2024-03-07_14-07-09.csv", smieci);
+
+    const QStringList k = WczytajKlucze(m);
+    QCOMPARE(k.size(), 3);
+    QCOMPARE(WerdyktKlucza(k[0]), QString("NOK;;;;;;;;")); // untrimmed header value
+    QCOMPARE(WerdyktKlucza(k[1]), QString("OK"));
+    QCOMPARE(FiltrujKlucze(k, QString(), true).Ile, 1); // the spreadsheet's NOK still counts
+
+    QStringList L;
+    QVERIFY(WczytajCSV(L, arkusz));
+    QCOMPARE(WartoscNaglowka(L, "Detal"), QString("W;;;;;;;;"));
+    const int start = PoczatekTabeli(L);
+    QCOMPARE(start, 6);
+    QCOMPARE(PozaZPol(L[start].split(';')), QString()); // quoted value: shown as stored
+    QCOMPARE(PozaZPol(L[start + 1].split(';')), QString("\u2014"));
+
+    QVERIFY(WczytajCSV(L, cp1250));
+    QCOMPARE(L.size(), 6);
+    QCOMPARE(PozaZPol(L[5].split(';')), QString()); // no value
+
+    // Far too large to be a result file: unreadable, not read into memory.
+    const QString duzy = s.Plik("D/W_2024-03-08_14-07-09.csv", "Detal;W\r\n");
+    QVERIFY(QFile::resize(duzy, 65 * 1024 * 1024));
+    QVERIFY(!WczytajCSV(L, duzy));
+    QCOMPARE(WerdyktPliku(duzy), QString("?"));
+    QFile d(duzy);
+    QVERIFY(d.open(QIODevice::ReadWrite));
+    QVERIFY(d.seek(0));
+    d.write("Wynik;NOK\r\n\r\n"); // ... but a header at its start is still found
+    d.close();
+    QCOMPARE(WerdyktPliku(duzy), QString("NOK"));
+}
+
+void TestCzytnik::progOkresu()
+{
+    const QDate d(2024, 3, 5);
+    QCOMPARE(ProgOkresu(okDzisiaj, d), QString("20240305000000"));
+    QCOMPARE(ProgOkresu(ok7Dni, d), QString("20240228000000"));
+    QCOMPARE(ProgOkresu(ok30Dni, d), QString("20240205000000"));
+    QCOMPARE(ProgOkresu(okWszystkie, d), QString());
+    QCOMPARE(ProgOkresu(-1, d), QString());
+}
+
+void TestCzytnik::filtrowanie()
+{
+    QStringList k{KluczArchiwum(QDateTime(QDate(2024, 3, 4), QTime(23, 59, 59)), "NOK", "/m/wczoraj.csv"),
+                  KluczArchiwum(QDateTime(QDate(2024, 3, 5), QTime(0, 0, 0)), "OK", "/m/dzis.csv"),
+                  KluczArchiwum(QDateTime(QDate(2024, 3, 5), QTime(8, 0, 0)), "NOK (pominięte: 1)", "/m/b.csv"),
+                  KluczArchiwum(QDateTime(QDate(2024, 3, 5), QTime(8, 0, 0)), "nok", "/m/a.csv"),
+                  KluczArchiwum(QDateTime(QDate(2024, 3, 5), QTime(8, 0, 0)), "NIEKOMPLETNY", "/m/c|d.csv"),
+                  KluczArchiwum(QDateTime(QDate(2024, 3, 5), QTime(9, 0, 0)), "A|B", "/m/e.csv")};
+    SortujKlucze(k);
+
+    TWynikFiltra w = FiltrujKlucze(k, ProgOkresu(okDzisiaj, QDate(2024, 3, 5)), false);
+    // Newest first; within one second descending verdict (case ignored), then path.
+    QCOMPARE(w.Pliki, QStringList({"/m/e.csv", "/m/a.csv", "/m/b.csv", "/m/c|d.csv", "/m/dzis.csv"}));
+    QCOMPARE(w.Ile, 5);
+    QCOMPARE(w.IleNOK, 1); // "nok" is not NOK
+    QCOMPARE(WerdyktKlucza(k[w.Indeksy[0]]), QString("A\u00A6B")); // a "|" cannot cut the key
+
+    w = FiltrujKlucze(k, QString(), true);
+    QCOMPARE(w.Pliki, QStringList({"/m/b.csv", "/m/wczoraj.csv"}));
+    QCOMPARE(w.IleNOK, 2);
+    QCOMPARE(TekstLiczby(w.Ile, w.IleNOK), QString("Pomiarów: 2   (NOK: 2)"));
+    QCOMPARE(FiltrujKlucze(k, "20250101000000", false).Ile, 0);
+}
+
+void TestCzytnik::czytnikNieZapisuje()
+{
+    TSrodowiskoTestowe s;
+    const QString m = s.Folder("M");
+    for (int i = 0; i < 5; ++i)
+        s.Plik(QStringLiteral("M/W_2024-03-0%1_14-07-09.csv").arg(i + 1),
+               TekstWyniku("W", "", "", i % 2 ? "OK" : "NOK", WierszeWyniku(3)));
+    auto stan = [&] {
+        QStringList wynik;
+        QDirIterator it(s.Program(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            it.next();
+            wynik << it.filePath() + QString::number(it.fileInfo().size())
+                    + it.fileInfo().lastModified().toString(Qt::ISODateWithMs);
+        }
+        wynik.sort();
+        return wynik;
+    };
+    const QStringList przed = stan();
+    QStringList L;
+    for (const QString &k : WczytajKlucze(m))
+        QVERIFY(WczytajCSV(L, SciezkaKlucza(k)));
+    QCOMPARE(stan(), przed);
+}

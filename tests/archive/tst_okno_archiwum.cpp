@@ -1,0 +1,297 @@
+// The archive window over a measurements folder.
+#include "TestyArchiwum.h"
+#include "archive/Archiwum.h"
+#include "archive/OknoArchiwum.h"
+#include "archive/Protokol.h"
+#include "common/DialogiTestowe.h"
+#include "common/SrodowiskoTestowe.h"
+#include "ui/Przycisk.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QScreen>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+QDateTime Dni(int dniTemu, const QTime &godzina = QTime(0, 0, 0))
+{
+    return QDateTime(QDate::currentDate().addDays(-dniTemu), godzina);
+}
+
+QString Zapisz(TSrodowiskoTestowe &s, const QString &detal, const QDateTime &czas, const QString &wynik,
+               const QStringList &wiersze, const QString &nazwa = QString())
+{
+    return s.Plik("M/" + NazwaWyniku(detal, czas),
+                  TekstWyniku(detal, nazwa, czas.toString("yyyy-MM-dd HH:mm:ss"), wynik, wiersze));
+}
+
+QString Komorka(const QTableWidget *S, int r, int k)
+{
+    const QTableWidgetItem *i = S->item(r, k);
+    return i ? i->text() : QString();
+}
+
+int Wierszy(const TOknoArchiwum &w)
+{
+    return w.Lista->model()->rowCount();
+}
+
+} // namespace
+
+void TestOknoArchiwum::cleanup()
+{
+    UstawOtwieranie({});
+}
+
+void TestOknoArchiwum::otwarcieINajnowszy()
+{
+    TSrodowiskoTestowe s;
+    const QString najnowszy = Zapisz(s, "W-1", Dni(0), "NOK", WierszeWyniku(4, 2), "Wałek");
+    Zapisz(s, "W-1", Dni(3, QTime(12, 0)), "OK", WierszeWyniku(2));
+    Zapisz(s, "W-1", Dni(40, QTime(12, 0)), "OK", WierszeWyniku(2));
+
+    TOknoArchiwum w(s.Program() + "M", "Wałek  [W-1]");
+    QCOMPARE(w.windowTitle(), QString("Archiwum pomiarów: Wałek  [W-1]"));
+    QCOMPARE(w.FFolder, s.Program() + "M/");
+    QCOMPARE(w.ComboOkres->currentText(), QString("ostatnie 30 dni"));
+    QCOMPARE(w.Klucze().size(), 3);
+    QCOMPARE(Wierszy(w), 2);
+    QCOMPARE(w.LabelLiczba->text(), QString("Pomiarów: 2   (NOK: 1)"));
+    QCOMPARE(w.ZaznaczonyPlik(), najnowszy);
+    QCOMPARE(w.PlikiListy().first(), najnowszy);
+    QCOMPARE(w.Siatka->rowCount(), 4);
+    const QModelIndex d = w.Lista->model()->index(0, 0);
+    QCOMPARE(d.data().toString(), QDate::currentDate().toString("yyyy-MM-dd"));
+    QCOMPARE(d.siblingAtColumn(1).data().toString(), QString("00:00:00"));
+    QCOMPARE(d.siblingAtColumn(2).data().toString(), QString("NOK"));
+    QCOMPARE(w.Lista->model()->headerData(1, Qt::Horizontal).toString(), QString("GODZINA"));
+
+    const int obszar = w.screen()->availableGeometry().width();
+    QCOMPARE(w.width(), std::min(380 + 6 + 86 * 9 + 104 + 220 + 14 + 28, obszar - 40));
+    QCOMPARE(w.height(), 720);
+
+    w.ComboOkres->setCurrentIndex(okWszystkie);
+    QCOMPARE(Wierszy(w), 3);
+    QCOMPARE(w.ZaznaczonyPlik(), najnowszy);
+    w.Lista->selectRow(2);
+    QCOMPARE(w.Siatka->rowCount(), 2); // the selection shows its result
+
+    // Modal from PokazArchiwum: filled when it shows.
+    int naLiscie = -1;
+    QTimer::singleShot(0, [&] {
+        auto *okno = qobject_cast<TOknoArchiwum *>(QApplication::activeModalWidget());
+        if (okno) {
+            naLiscie = Wierszy(*okno);
+            emit okno->PrzZamknij->clicked();
+        }
+    });
+    PokazArchiwum(s.Program() + "M/", "W-1");
+    QCOMPARE(naLiscie, 2);
+}
+
+void TestOknoArchiwum::pustyOkres()
+{
+    TSrodowiskoTestowe s;
+    Zapisz(s, "W", Dni(30, QTime(23, 59, 59)), "NOK", WierszeWyniku(2));
+    for (const QString &folder : {s.Program() + "M", s.Program() + "brak"}) {
+        TOknoArchiwum w(folder, "W");
+        QCOMPARE(Wierszy(w), 0);
+        QCOMPARE(w.LabelLiczba->text(), QString("Pomiarów: 0   (NOK: 0)"));
+        QCOMPARE(w.Siatka->rowCount(), 0);
+        QCOMPARE(w.Siatka->columnCount(), 11);
+        QVERIFY(w.LabelNaglowek->text().isEmpty());
+        QVERIFY(w.ZaznaczonyPlik().isEmpty());
+    }
+}
+
+void TestOknoArchiwum::tylkoNOK()
+{
+    TSrodowiskoTestowe s;
+    Zapisz(s, "W", Dni(1, QTime(8, 0)), "OK", WierszeWyniku(2));
+    Zapisz(s, "W", Dni(0), "OK (pominięte: 1)", WierszeWyniku(2));
+    TOknoArchiwum w(s.Program() + "M", "W");
+    QCOMPARE(Wierszy(w), 2);
+    w.CheckNOK->click();
+    QCOMPARE(Wierszy(w), 0);
+    QCOMPARE(w.Siatka->rowCount(), 0);
+    QVERIFY(w.LabelNaglowek->text().isEmpty());
+    QCOMPARE(w.LabelLiczba->text(), QString("Pomiarów: 0   (NOK: 0)"));
+    w.CheckNOK->click();
+    QCOMPARE(Wierszy(w), 2);
+    w.ComboOkres->setCurrentIndex(okDzisiaj);
+    QCOMPARE(Wierszy(w), 1);
+}
+
+void TestOknoArchiwum::naglowekISiatka()
+{
+    TSrodowiskoTestowe s;
+    const QString bezNazwy = Zapisz(s, "W-2", Dni(1, QTime(9, 0)), "OK", {"1;pomiar;10,00;0,10;0,10;10,05;0,05;OK;;0,00"});
+    Zapisz(s, "W-1", Dni(0), "NOK (pominięte: 1)",
+           {"1;pomiar;10,00;0,10;0,10;10,05;0,05;OK;Ø8 otwór;0,00",
+            "2;wzór;20,00;0,10;0,20;20,30;0,30;NOK;długość;0,10", "3;pomiar;5,00;0,10;0,10;;;POMINIĘTY;fazka;",
+            "4;pomiar;5,00;x;0,10;5,05;0,05;OK;;", "", "5;pomiar;1,00;0,10;0,10;1,00;0,00;OK;opis;0,00;nadmiar;więcej"},
+           "Wałek");
+    TOknoArchiwum w(s.Program() + "M", "Wałek  [W-1]");
+    QCOMPARE(w.LabelNaglowek->text(),
+             "Wałek  [W-1]   " + Dni(0).toString("yyyy-MM-dd HH:mm:ss") + "   wynik: NOK (pominięte: 1)");
+    QCOMPARE(w.Siatka->rowCount(), 5);
+    QCOMPARE(w.Siatka->horizontalHeaderItem(3)->text(), QString("TOL −"));
+    QCOMPARE(w.Siatka->horizontalHeaderItem(8)->text(), QString("POLE TOLERANCJI"));
+    QCOMPARE(w.Siatka->columnWidth(8), 104);
+    QCOMPARE(w.Siatka->columnWidth(10), 220);
+    const QStringList r0{"1", "pomiar", "10,00", "0,10", "0,10", "10,05", "0,05", "\u2014", "", "OK", "Ø8 otwór"};
+    for (int k = 0; k < 11; ++k)
+        QCOMPARE(Komorka(w.Siatka, 0, k), r0[k]);
+    QCOMPARE(Komorka(w.Siatka, 1, 7), QString("+0,10"));
+    QCOMPARE(Komorka(w.Siatka, 2, 7), QString()); // skipped
+    QCOMPARE(Komorka(w.Siatka, 2, 9), QString("POMINIĘTY"));
+    QCOMPARE(Komorka(w.Siatka, 3, 7), QString()); // unreadable tolerance
+    QCOMPARE(Komorka(w.Siatka, 3, 9), QString("OK"));
+    QCOMPARE(Komorka(w.Siatka, 4, 10), QString("opis")); // fields past the ninth are not used
+
+    w.resize(1526, 720);
+    w.grab(); // painted without trouble
+
+    w.Lista->selectRow(1);
+    QCOMPARE(w.ZaznaczonyPlik(), bezNazwy);
+    QVERIFY(w.LabelNaglowek->text().startsWith("W-2   "));
+
+    // The selected file deleted meanwhile: the detail view stays empty.
+    QVERIFY(QFile::remove(bezNazwy));
+    w.Lista->selectRow(0);
+    w.Lista->selectRow(1);
+    QCOMPARE(w.Siatka->rowCount(), 0);
+    QVERIFY(w.LabelNaglowek->text().isEmpty());
+}
+
+void TestOknoArchiwum::akcjeBezZaznaczenia()
+{
+    TSrodowiskoTestowe s;
+    TOknoArchiwum w(s.Program() + "M", "W");
+    QStringList otwarte;
+    UstawOtwieranie([&](const QString &p) {
+        otwarte << p;
+        return true;
+    });
+    TDialogiTestowe dialogi;
+    for (TPrzycisk *p : {w.PrzPlik, w.PrzPodglad, w.PrzDrukuj}) {
+        dialogi.OczekujKomunikatu("Zaznacz pomiar na liście.");
+        emit p->clicked();
+    }
+    QCOMPARE(dialogi.Zadane.size(), 3);
+    QVERIFY(otwarte.isEmpty());
+}
+
+void TestOknoArchiwum::otwieranieFolderuIPliku()
+{
+    TSrodowiskoTestowe s;
+    QStringList otwarte;
+    UstawOtwieranie([&](const QString &p) {
+        otwarte << p;
+        return true;
+    });
+    {
+        TOknoArchiwum w(s.Program() + "Parts/W/Measurements", "W");
+        QVERIFY(!QFileInfo::exists(s.Program() + "Parts/W/Measurements"));
+        emit w.PrzFolder->clicked();
+        QVERIFY(QFileInfo(s.Program() + "Parts/W/Measurements").isDir());
+        QCOMPARE(otwarte, QStringList{s.Program() + "Parts/W/Measurements/"});
+    }
+    otwarte.clear();
+    const QString plik = Zapisz(s, "W", Dni(0), "OK", WierszeWyniku(1));
+    TOknoArchiwum w(s.Program() + "M", "W");
+    emit w.PrzPlik->clicked();
+    QCOMPARE(otwarte, QStringList{plik});
+
+    UstawOtwieranie([](const QString &) { return false; });
+    TDialogiTestowe dialogi;
+    dialogi.OczekujKomunikatu("Nie udało się otworzyć pliku");
+    emit w.PrzPlik->clicked();
+}
+
+void TestOknoArchiwum::escZamyka()
+{
+    TSrodowiskoTestowe s;
+    Zapisz(s, "W", Dni(0), "OK", WierszeWyniku(2));
+    for (int ktory = 0; ktory < 3; ++ktory) {
+        TOknoArchiwum w(s.Program() + "M", "W");
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QWidget *cel = ktory == 0 ? static_cast<QWidget *>(w.Lista)
+                                  : ktory == 1 ? static_cast<QWidget *>(w.Siatka) : w.CheckNOK;
+        cel->setFocus();
+        QTest::keyClick(cel, Qt::Key_Escape);
+        QVERIFY2(!w.isVisible(), qPrintable(cel->metaObject()->className()));
+    }
+}
+
+void TestOknoArchiwum::obcePlikiWOknie()
+{
+    TSrodowiskoTestowe s;
+    const QString m = s.Folder("M");
+    s.Plik("M/" + NazwaWyniku("A", Dni(0, QTime(0, 0, 1))),
+           "Detal;W;;;\nWynik;NOK;;;\n;;;;\nNr;Typ;Nominał;Tol-;Tol+;Pomiar;Odchyłka;Ocena;Opis;Poza tolerancją\n"
+           "1;pomiar;\"10,00\";0,10;0,10;10,20;0,20;NOK;\"a; b\";0,10\n;;;;;;;;;\n2;wzór\n3\n");
+    s.Plik("M/" + NazwaWyniku("B", Dni(0, QTime(0, 0, 2))),
+           "Detal;W\r\nWynik;OK\r\n\r\nNr;Typ\r\n1;wz\xF3r;10,00;0,10;0,10;;;POMINI\xCATY;\xA3o\xBFysko\r\n");
+    QByteArray smieci(100000, '\0');
+    for (int i = 0; i < smieci.size(); ++i)
+        smieci[i] = char((i * 7919) % 251);
+    s.Plik("M/" + NazwaWyniku("C", Dni(0, QTime(0, 0, 3))), smieci);
+    QVERIFY(QFile::link(m + "nie-ma", m + NazwaWyniku("D", Dni(0, QTime(0, 0, 4)))));
+
+    TOknoArchiwum w(m, "W");
+    QCOMPARE(Wierszy(w), 4);
+    QCOMPARE(w.Lista->model()->index(0, 2).data().toString(), QString("?")); // unreadable
+    QCOMPARE(w.LabelLiczba->text(), QString("Pomiarów: 4   (NOK: 1)"));
+    QCOMPARE(w.Siatka->rowCount(), 0);
+    for (int r = 1; r < 4; ++r) {
+        w.Lista->selectRow(r);
+        w.grab(); // painted without trouble
+    }
+    QCOMPARE(w.Siatka->rowCount(), 4); // the spreadsheet's file: the padded line is a row too
+    QCOMPARE(Komorka(w.Siatka, 0, 7), QString()); // a quoted number shows as stored
+    QCOMPARE(Komorka(w.Siatka, 0, 2), QString("\"10,00\""));
+}
+
+void TestOknoArchiwum::losoweTresci()
+{
+    // Pieces of result files shuffled at random: the list, the detail view
+    // and the protocol take whatever comes.
+    const QList<QByteArray> kawalki{"Nr;", ";", "\r", "\n", "\r\n", "wzór", "NOK", "OK", "POMINIĘTY", "Wynik;", "Detal;",
+                                    "Nazwa;", "12,5", "-0.1", "1e400", "\xEF\xBB\xBF", "\"", "|", "\xC4", "\x00", " ",
+                                    "Ø8 otwór bardzo długi opis cechy", "10,00;0,10;0,10;10,05"};
+    TSrodowiskoTestowe s;
+    const QString m = s.Folder("M");
+    QRandomGenerator los(20240305);
+    for (int i = 0; i < 60; ++i) {
+        QByteArray t;
+        const int ile = los.bounded(400);
+        for (int k = 0; k < ile; ++k)
+            t += kawalki[los.bounded(int(kawalki.size()))];
+        s.Plik("M/" + NazwaWyniku(QString("L%1").arg(i), Dni(0, QTime(1, 0, i % 60))), t);
+    }
+    TOknoArchiwum w(m, "L");
+    QCOMPARE(Wierszy(w), 60);
+    QImage kartka(210, 297, QImage::Format_RGB32);
+    for (int r = 0; r < 60; ++r) {
+        w.Lista->selectRow(r);
+        QVERIFY(!w.ZaznaczonyPlik().isEmpty());
+        w.Siatka->grab();
+        QStringList L;
+        QVERIFY(WczytajCSV(L, w.ZaznaczonyPlik()));
+        QPainter C(&kartka);
+        const int n = RysujProtokol(C, L, w.ZaznaczonyPlik(), 210, 297, 25, 25, 0, 0);
+        QVERIFY(n >= 1);
+        RysujProtokol(C, L, w.ZaznaczonyPlik(), 210, 297, 25, 25, n, n);
+    }
+}
