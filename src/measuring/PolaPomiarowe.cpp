@@ -269,9 +269,8 @@ void TForm1::PolePomiaroweEnter(TPolePomiarowe *Sender)
     d.FBiezacePole = Sender->Tag;
     PanelRysunek->PokazPoleWWidoku(Sender->Tag, false);
     if (!d.edycja) {
-        // The highlight follows the current field; the bar shows it.
+        // The bar follows the current field (the highlight will too).
         OdswiezPasek();
-        PanelRysunek->OdswiezObraz();
         Sender->selectAll();
     }
 }
