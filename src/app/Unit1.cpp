@@ -216,6 +216,7 @@ void TForm1::UtworzMenu()
         PokazujBiezacy = on;
         ZapiszKonfiguracje();
         UlozPrawyPanel();
+        OdswiezPasek();
     });
     QMenu *znaczniki = widok->addMenu(QStringLiteral("Znaczniki pól pomiarowych"));
     GrupaZnacznikow = new QActionGroup(this);

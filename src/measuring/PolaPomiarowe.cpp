@@ -77,6 +77,11 @@ void TForm1::UtworzPomiar()
     connect(FPrzNastepny, &TPrzycisk::clicked, this, [this] { ButtonNastepnyClick(); });
     connect(FPrzNowyPomiar, &TPrzycisk::clicked, this, [this] { Button4Click(); });
     connect(FTimerPrzypomnienia, &QTimer::timeout, this, [this] { TimerPrzypomnieniaTimer(); });
+    // A flash lasts 600 ms; the highlight paints it, this only ends it.
+    connect(FTimerBlysku, &QTimer::timeout, this, [this] {
+        if (Teraz() - FBlyskStart >= 600)
+            FTimerBlysku->stop();
+    });
     FPasek->OnPaint = [this](QPainter &C) { PasekPaint(C); };
     FPostep->OnPaint = [this](QPainter &C) { PostepPaint(C); };
     FStan->OnPaint = [this](QPainter &C) { StanPaint(C); };

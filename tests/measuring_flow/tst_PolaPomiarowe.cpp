@@ -426,8 +426,13 @@ private slots:
         // Paint everything once (no crash, texts fitted).
         QVERIFY(!F->PanelPrawy->grab().isNull());
         QVERIFY(!F->FStan->grab().isNull());
-        if (qEnvironmentVariableIsSet("MERVO_ZRZUT"))
+        if (qEnvironmentVariableIsSet("MERVO_ZRZUT")) {
+            F->showNormal();
+            F->resize(1600, 950);
+            QTest::qWait(50);
+            F->PanelRysunek->PrzeskalujTeraz();
             F->grab().save(qEnvironmentVariable("MERVO_ZRZUT"));
+        }
     }
 };
 
