@@ -8,6 +8,7 @@
 #include "measuring/PolePomiarowe.h"
 #include "measuring/Tolerancja.h"
 #include "project/Dokument.h"
+#include "project/PlikIni.h"
 #include "settings/Konfiguracja.h"
 #include "view/PanelRysunku.h"
 #include "view/Znacznik.h"
@@ -402,6 +403,57 @@ private slots:
         const QImage z = F->label_pomiar[10]->grab().toImage();
         QCOMPARE(QColor(z.pixel(z.width() - 2, 1)), QColor(0x00, 0x78, 0xD7));
         QVERIFY(QColor(z.pixel(0, z.height() / 2)) != QColor(0x00, 0x78, 0xD7));
+    }
+
+    void klikniecieUstawiaPoleWTrybieEdycji()
+    {
+        Otworz({W(), W()});
+        const TWidok &v = F->PanelRysunek->Widok;
+        TDokument &d = Dokument();
+        const double x0 = d.PozX[2];
+        F->UstawPoleWPunkcie(v.FRysX + v.FRysW / 2, v.FRysY + v.FRysH / 4);
+        QCOMPARE(d.PozX[2], x0); // measuring mode: nothing
+        d.edycja = true;
+        d.pozycja_pomiaru = 2;
+        F->UstawPoleWPunkcie(v.FRysX + v.FRysW + 1, v.FRysY); // outside the sheet
+        QCOMPARE(d.PozX[2], x0);
+        F->UstawPoleWPunkcie(v.FRysX + v.FRysW, v.FRysY + v.FRysH); // the far corner counts
+        QCOMPARE(d.PozX[2], 1.0);
+        QCOMPARE(d.PozY[2], 1.0);
+        QCOMPARE(Pole(2)->x() + Pole(2)->width() / 2, v.FRysX + v.FRysW);
+        const TPlikIni ini(Projekt);
+        QCOMPARE(ini.CzytajTekst(QStringLiteral("2"), QStringLiteral("X")), QStringLiteral("1.000000"));
+        d.edycja = false;
+    }
+
+    void przeciagniecieZnacznika()
+    {
+        Otworz({W(), W()});
+        TDokument &d = Dokument();
+        TZnacznik *z = F->label_pomiar[1];
+        const QPoint srodek = z->rect().center();
+        QTest::mousePress(z, Qt::LeftButton, {}, srodek);
+        QCOMPARE(F->FPrzeciagany, 0); // measuring mode: no drag
+        QTest::mouseRelease(z, Qt::LeftButton, {}, srodek);
+        d.edycja = true;
+        const double x0 = d.PozX[1], y0 = d.PozY[1];
+        QTest::mousePress(z, Qt::LeftButton, {}, srodek);
+        QCOMPARE(F->FPrzeciagany, 1);
+        QCOMPARE(d.pozycja_pomiaru, 1);
+        QMouseEvent ruch(QEvent::MouseMove, QPointF(srodek), QPointF(z->mapToGlobal(srodek) + QPoint(-5000, 20)),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(z, &ruch);
+        QCOMPARE(d.PozX[1], 0.0); // pinned at the edge
+        QCOMPARE(d.PozY[1], y0 + 20.0 / F->PanelRysunek->Widok.FRysH);
+        QCOMPARE(Pole(1)->x(), F->PanelRysunek->Widok.FRysX - Pole(1)->width() / 2);
+        QMouseEvent puszczenie(QEvent::MouseButtonRelease, QPointF(srodek), QPointF(z->mapToGlobal(srodek)),
+                               Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(z, &puszczenie);
+        QCOMPARE(F->FPrzeciagany, 0);
+        const TPlikIni ini(Projekt);
+        QCOMPARE(ini.CzytajTekst(QStringLiteral("1"), QStringLiteral("X")), QStringLiteral("0.000000"));
+        QVERIFY(x0 > 0);
+        d.edycja = false;
     }
 
     void przypomnienieMiga()
