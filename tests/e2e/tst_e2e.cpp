@@ -96,8 +96,14 @@ class TestE2E : public QObject {
             Czekaj([&] { return Okna(QStringLiteral("^Otw")).isEmpty(); }, 1500);
         }
         QVERIFY2(Okna(QStringLiteral("^Otw")).isEmpty(), "okno otwierania zostało");
+        // The caption names the part once it is open and its first field has the focus.
+        QVERIFY2(Czekaj([&] {
+                     QString tytul;
+                     return Xdo({"getwindowname", FOkno}, &tytul) && tytul == QStringLiteral("MERVO - E2E");
+                 }),
+                 "projekt się nie otworzył");
         QVERIFY(Xdo({"windowfocus", "--sync", FOkno}));
-        QTest::qSleep(700); // the drawing loads and the first field takes the focus
+        QTest::qSleep(300);
     }
 
     // Readings typed as a caliper does, at full speed: "\n" is the main
