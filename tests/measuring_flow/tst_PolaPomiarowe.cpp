@@ -472,9 +472,27 @@ private slots:
 
     void pasekIPostepMalujaSie()
     {
-        Otworz({W(), W(QStringLiteral("D1*2"), 20), W()});
+        QList<TWymiarTestowy> w{W(), W(QStringLiteral("D1*2"), 20), W()};
+        w[0].Opis = QStringLiteral("Ø8 otwór");
+        w[2].TolPlus = 0.25;
+        Otworz(w);
+        QCOMPARE(F->FPasekOpis, QStringLiteral("Ø8 otwór"));
         Wpisz(QStringLiteral("10\n"));
         QCOMPARE(F->FPasekNr, 3);
+        QCOMPARE(F->FPasekTolP, 0.25);
+        QVERIFY(F->FPasekOpis.isEmpty());
+        Pole(2)->setFocus(Qt::MouseFocusReason); // a grey box can be clicked
+        QCOMPARE(F->FPasekNr, 2);
+        QCOMPARE(F->FPasekWzor, QStringLiteral("D1*2"));
+        QCOMPARE(F->FPasekNom, 20.0);
+        // Edit mode hides the bar and the progress table.
+        Dokument().edycja = true;
+        F->OdswiezPasek();
+        QVERIFY(F->FPasek->isHidden() && F->FPostep->isHidden());
+        Dokument().edycja = false;
+        F->OdswiezPasek();
+        QVERIFY(!F->FPasek->isHidden() && !F->FPostep->isHidden());
+        Pole(3)->setFocus();
         // Paint everything once (no crash, texts fitted).
         QVERIFY(!F->PanelPrawy->grab().isNull());
         QVERIFY(!F->FStan->grab().isNull());
