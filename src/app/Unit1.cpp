@@ -395,14 +395,14 @@ void TForm1::UlozPrawyPanel()
     // Progress and bar only while measuring a project that has dimensions.
     const bool postep = !edycja && !Dokument().nazwa_rysunku.isEmpty() && Dokument().pozycja_max >= 1;
     FPasek->setVisible(postep && PokazujBiezacy);
-    if (FPasek->isVisible()) {
+    if (!FPasek->isHidden()) {
         FPasek->setGeometry(0, 0, w, WYS_PASKA);
         gora += WYS_PASKA;
     }
     FPostep->setVisible(postep);
     if (postep) {
         // Lined up with the results list, whose columns it heads.
-        gora += 1 + (FPasek->isVisible() ? 14 : 22);
+        gora += 1 + (FPasek->isHidden() ? 22 : 14);
         FPostep->setGeometry(13, gora, w - 13 - 21, 94);
         gora += 94 - 24;
     }
