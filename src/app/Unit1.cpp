@@ -168,6 +168,7 @@ void TForm1::FormCreate()
     UlozObszary();
     GoraResize();
     PokazKontrolkiEdycji(false);
+    UtworzPomiar();
     showMaximized();
     if (EkranStartowyPrzyStarcie)
         QMetaObject::invokeMethod(this, [this] { PokazStartAsync(); }, Qt::QueuedConnection);
@@ -195,18 +196,12 @@ void TForm1::UtworzMenu()
         QStringLiteral("Pomiar automatyczny (po ostatnim wymiarze: wynik i „Następny pomiar”)"));
     for (QAction *a : {MenuPomijanie, MenuNiePowtarzaj, MenuAutomatyczny})
         a->setCheckable(true);
-    connect(MenuPomijanie, &QAction::triggered, this, [](bool on) {
-        PomijaniePomiarow = on;
-        ZapiszKonfiguracje();
-    });
+    connect(MenuPomijanie, &QAction::triggered, this, [this] { MenuPomijanieClick(); });
     connect(MenuNiePowtarzaj, &QAction::triggered, this, [](bool on) {
         ZapisujPowtorzone = !on;
         ZapiszKonfiguracje();
     });
-    connect(MenuAutomatyczny, &QAction::triggered, this, [](bool on) {
-        PomiarAutomatyczny = on;
-        ZapiszKonfiguracje();
-    });
+    connect(MenuAutomatyczny, &QAction::triggered, this, [this] { MenuPomiarAutomatycznyClick(); });
 
     QMenu *widok = mb->addMenu(QStringLiteral("Widok"));
     MenuPowieksz = widok->addAction(QStringLiteral("Powiększ          (kółko myszy, PgUp, Ctrl +)"), this,
@@ -225,6 +220,7 @@ void TForm1::UtworzMenu()
         PokazujBiezacy = on;
         ZapiszKonfiguracje();
         UlozPrawyPanel();
+        OdswiezPasek();
     });
     QMenu *znaczniki = widok->addMenu(QStringLiteral("Znaczniki pól pomiarowych"));
     GrupaZnacznikow = new QActionGroup(this);
@@ -233,10 +229,7 @@ void TForm1::UtworzMenu()
     for (QAction *a : {MenuZnacznikD, MenuZnacznikProsty}) {
         a->setCheckable(true);
         GrupaZnacznikow->addAction(a);
-        connect(a, &QAction::triggered, this, [this] {
-            ZnacznikiZWcieciem = MenuZnacznikD->isChecked();
-            ZapiszKonfiguracje();
-        });
+        connect(a, &QAction::triggered, this, [this, a] { MenuZnacznikiClick(a); });
     }
 
     MenuUstawienia = mb->addAction(QStringLiteral("Ustawienia…"), this, [this] { MenuUstawieniaClick(); });
@@ -403,15 +396,19 @@ void TForm1::UlozPrawyPanel()
     const int w = PanelPrawy->width(), h = PanelPrawy->height();
     const bool edycja = Dokument().edycja;
     int gora = 0;
-    FPasek->setVisible(!edycja && PokazujBiezacy);
-    if (FPasek->isVisible()) {
+    // Progress and bar only while measuring a project that has dimensions.
+    const bool postep = !edycja && !Dokument().nazwa_rysunku.isEmpty() && Dokument().pozycja_max >= 1;
+    FPasek->setVisible(postep && PokazujBiezacy);
+    if (!FPasek->isHidden()) {
         FPasek->setGeometry(0, 0, w, WYS_PASKA);
         gora += WYS_PASKA;
     }
-    FPostep->setVisible(!edycja);
-    if (!edycja) {
-        FPostep->setGeometry(0, gora, w, 94);
-        gora += 94;
+    FPostep->setVisible(postep);
+    if (postep) {
+        // Lined up with the results list, whose columns it heads.
+        gora += 1 + (FPasek->isHidden() ? 22 : 14);
+        FPostep->setGeometry(13, gora, w - 13 - 21, 94);
+        gora += 94 - 24;
     }
     if (edycja)
         PanelEdycji->setGeometry(10, 18, w - 26, std::max(0, h - 18 - 18));
@@ -580,18 +577,6 @@ bool TForm1::ZakonczPomiar()
                                FLabelZapis->setToolTip(s.Podpowiedz);
                                FLabelZapis->setStyleSheet(s.Blad ? QStringLiteral("color:red;") : QString());
                            });
-}
-
-void TForm1::ZerujPomiar()
-{
-    TDokument &d = Dokument();
-    ZapomnijWierszeListy(d);
-    ListBox1->clear();
-    d.WyczyscWartosci();
-    d.pozycja_pomiaru = 1;
-    d.FPlikPomiaru.clear();
-    FLabelZapis->clear();
-    FLabelZapis->setToolTip(QString());
 }
 
 bool TForm1::FormCloseQuery()

@@ -2,9 +2,12 @@
 // The main window: the drawing view on the left, the result list and the
 // edit panel on the right, the top bar, the status bar and the menus. Its
 // operations are spread over the subsystem folders that own them.
+#include "project/Dokument.h"
 #include "project/Linie.h"
 
+#include <QImage>
 #include <QMainWindow>
+#include <QPoint>
 #include <QString>
 
 class QAction;
@@ -18,6 +21,10 @@ class TPanelMalowany;
 class TPanelRysunku;
 class TPrzycisk;
 class TPrzelacznik;
+class TPolePomiarowe;
+class TZnacznik;
+class QKeyEvent;
+class QMouseEvent;
 
 inline const QColor KOLOR_AKCENTU = QColor(0x00, 0x78, 0xD7);
 inline const QColor KOLOR_NAGLOWKA = QColor(0x96, 0x96, 0x96);
@@ -57,6 +64,63 @@ public:
     // Measurement.
     bool ZakonczPomiar();
     void ZerujPomiar();
+
+    // Measuring: the entry boxes on the drawing and the caliper flow.
+    void UtworzPomiar(); // wiring of the measuring controls, once at start-up
+    void UtworzPolePomiarowe(int Nr);
+    void UlozPole(int Nr);
+    void UlozWszystkiePola();
+    void UsunPolaPomiarowe();
+    void OznaczBiezace();
+    void UstawWygladPola(int Nr);
+    bool Edit5KeyPress(TPolePomiarowe *Sender, QKeyEvent *Key);
+    void PolePomiaroweEnter(TPolePomiarowe *Sender);
+    void NastepnePole();
+    void PrzejdzDoPola(int Kierunek);
+    void ButtonPoprzedniClick();
+    void ButtonNastepnyClick();
+    void UstawFokusNaPierwszymPolu();
+    void FokusPierwszegoPolaAsync();
+    int BiezacyNr() const;
+    void Button4Click();
+    void MenuPomijanieClick();
+    void MenuPomiarAutomatycznyClick();
+    void TimerPrzypomnieniaTimer();
+    void PokazWynikAsync();
+    void PrzeliczWzory();
+
+    // Markers beside the boxes and placing boxes with the mouse.
+    int SzerokoscPola() const;
+    void EtykietaMouseDown(TZnacznik *Sender, QMouseEvent *E);
+    void EtykietaMouseMove(TZnacznik *Sender, QMouseEvent *E);
+    void EtykietaMouseUp(TZnacznik *Sender, QMouseEvent *E);
+    void UstawPoleWPunkcie(int X, int Y);
+    void ZastosujRozmiarPol();
+    void MenuZnacznikiClick(QAction *Pozycja);
+
+    // Measurement panel: the current-dimension bar, progress and status line.
+    void OdswiezPasek();
+    void UstawWidocznoscPaska();
+    void PasekPaint(QPainter &C);
+    void PostepPaint(QPainter &C);
+    void StanPaint(QPainter &C);
+    QString TekstStanu() const;
+    void OdswiezListeWynikow();
+
+    TPolePomiarowe *edit_pomiar[MAX_WYMIAROW + 1] = {};
+    TZnacznik *label_pomiar[MAX_WYMIAROW + 1] = {};
+    int FPrzeciagany = 0;
+    QPoint FStartMysz;
+    double FStartX = 0, FStartY = 0;
+    int FBlyskNr = 0;
+    qint64 FBlyskStart = 0;
+    int FLupaNr = -1;
+    QImage FLupa;
+    int FPasekNr = 0;
+    QString FPasekOpis, FPasekWzor;
+    double FPasekNom = 0, FPasekTolP = 0, FPasekTolM = 0;
+    // Posted result-window calls that have run (tests watch it).
+    int FWynikAsyncWywolan = 0;
 
     // View.
     void MenuPowiekszClick();

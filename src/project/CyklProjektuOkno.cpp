@@ -125,6 +125,7 @@ void TForm1::WyczyscProjekt()
     if (d.edycja)
         UstawTrybEdycji(false);
     CheckBox1->setChecked(false);
+    UsunPolaPomiarowe();
     ListBox1->clear();
     ZapomnijWierszeListy(d);
     d.pozycja_max = 0;
@@ -220,6 +221,7 @@ void TForm1::OtworzProjekt(const QString &Plik, const QString &Rysunek)
         while (n < LIMIT_WYMIAROW && WymiarIstnieje(ini, n + 1)) {
             ++n;
             WczytajPozycje(d, ini, n);
+            UtworzPolePomiarowe(n);
         }
         FLinie = WczytajLinie(ini);
     }
@@ -229,6 +231,7 @@ void TForm1::OtworzProjekt(const QString &Plik, const QString &Rysunek)
     ZerujPomiar();
     DodajOstatniProjekt(projekt);
     UstawTytul();
+    UstawFokusNaPierwszymPolu();
     if (AutoPowiekszanie)
         QMetaObject::invokeMethod(this, [this] { AutoPowiekszenieAsync(); }, Qt::QueuedConnection);
 }

@@ -1,0 +1,25 @@
+#pragma once
+// Column positions (px) of the result table: the headings of the progress
+// panel and the rows of the results list line up on them.
+#include <algorithm>
+
+struct TKolumnyTabeli {
+    int Nr = 6;
+    int Odczyt = 52;
+    int Nominal = 116;
+    int Tolerancja = 176;
+    int Odchylka = 276;
+    int Poza = 340;
+    int Pasek = 410;       // start of the tolerance bar
+    int Ocena = 470;       // badge column
+    int PasekKoniec = 456; // end of the tolerance bar
+};
+
+// The columns for a table `Szerokosc` pixels wide.
+inline TKolumnyTabeli KolumnyTabeli(int Szerokosc)
+{
+    TKolumnyTabeli k;
+    k.Ocena = std::max(Szerokosc - 52, 470);
+    k.PasekKoniec = k.Ocena - 14;
+    return k;
+}

@@ -1,0 +1,58 @@
+#pragma once
+// One reading of a measured dimension, the skip rule, the walk between the
+// entry boxes and the texts and counts of the measurement panel; all
+// without a window.
+#include <QString>
+#include <functional>
+
+struct TDokument;
+class TPlikIni;
+
+// A reading from 0 to this (mm) means "skipped" while skipping is on.
+constexpr double PROG_POMINIECIA = 0.02;
+constexpr double EPS_POMINIECIA = 0.000000001;
+// Idle time before the current field blinks as a reminder (ms).
+constexpr int CZAS_PRZYPOMNIENIA = 5000;
+
+// Whether a (rounded) reading counts as skipped.
+bool OdczytPominiety(double odczyt, bool PomijaniePomiarow);
+
+// The warning for a text that is not a number, typed into the box of Nr.
+QString TekstNiepoprawnejWartosci(const QString &tekst, int Nr);
+inline const QString TYTUL_NIEPOPRAWNEJ_WARTOSCI = QStringLiteral("Niepoprawna wartość");
+
+// Stores the reading `wartosc` of measured dimension Nr: rounds it to
+// 0.001, sets wymiar / Zmierzony / Pominiety, then records the skip or
+// judges it against the tolerances of `projekt` (d.kolor gets the colour).
+// pozycja_pomiaru becomes Nr. Returns true when it was recorded as skipped.
+bool PrzyjmijOdczyt(TDokument &d, int Nr, double wartosc, const TPlikIni &projekt, bool PomijaniePomiarow,
+                    bool ZapisujPowtorzone);
+
+// Whether dimension Nr has an entry box (set by the window).
+using TMaPole = std::function<bool(int Nr)>;
+
+// The first measured dimension with a box, 0 when none.
+int PierwszePole(const TDokument &d, const TMaPole &maPole);
+// From `Biezace` one measured box in direction `Kierunek` (-1 / +1),
+// computed boxes skipped; `Biezace` itself at either end (no wrap).
+int SasiedniePole(const TDokument &d, int Biezace, int Kierunek, const TMaPole &maPole);
+
+// The footer figures of the current-dimension bar: measured boxes in all,
+// those without a value, and the next measured box after Nr (0 = none).
+struct TPozostale {
+    int Wszystkie = 0, Niezmierzone = 0, Nastepny = 0;
+};
+TPozostale PozostaleWymiary(const TDokument &d, int Nr, const TMaPole &maPole);
+// "następny: D4   ·   zostało 3 z 5", "ostatni wymiar   ·   zostało 1 z 5"
+// or "wszystkie wymiary zmierzone (5)".
+QString TekstStopki(const TPozostale &p);
+
+// The counts of the progress panel.
+struct TPostep {
+    int Mierzone = 0, Zmierzone = 0; // A, Z
+    int OK = 0, NOK = 0, Pominiete = 0;
+};
+TPostep PostepPomiaru(const TDokument &d);
+
+// What the status line tells the operator; Nr = the current dimension.
+QString TekstStanuPomiaru(const TDokument &d, bool NarzedzieLinii, int Nr);

@@ -1,0 +1,447 @@
+// The entry boxes on the drawing and the caliper flow: a reading typed with
+// Enter is stored, judged, the computed dimensions follow, the part's file
+// is written when it is complete, and the focus moves to the next box.
+#include "app/Dialogi.h"
+#include "app/Panele.h"
+#include "app/Unit1.h"
+#include "formula/FiltrLiczby.h"
+#include "formula/Przeliczanie.h"
+#include "measuring/Dzwieki.h"
+#include "measuring/OknoWyniku.h"
+#include "measuring/PodsumowanieWyniku.h"
+#include "measuring/Odczyt.h"
+#include "measuring/PlikPomiaru.h"
+#include "measuring/PolePomiarowe.h"
+#include "measuring/Tolerancja.h"
+#include "project/CyklProjektu.h"
+#include "project/Dokument.h"
+#include "project/Liczby.h"
+#include "project/PlikIni.h"
+#include "settings/Konfiguracja.h"
+#include "ui/Przycisk.h"
+#include "ui/Wyglad.h"
+#include "view/GeometriaZnacznika.h"
+#include "view/PanelRysunku.h"
+#include "view/Znacznik.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateTime>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+qint64 Teraz()
+{
+    return QDateTime::currentMSecsSinceEpoch();
+}
+
+void UstawKolorTekstu(QLineEdit *e, const QColor &k)
+{
+    QPalette p = e->palette();
+    p.setColor(QPalette::Text, k);
+    e->setPalette(p);
+}
+
+bool MozeMiecFokus(const QWidget *w)
+{
+    return w && w->isVisible() && w->isEnabled();
+}
+
+void Skup(QLineEdit *e, Qt::FocusReason powod)
+{
+    e->setFocus(powod);
+    e->selectAll();
+}
+} // namespace
+
+void TForm1::UtworzPomiar()
+{
+    PanelRysunek->PoRenderowaniu = [this] {
+        PokazInfoZoom();
+        UlozWszystkiePola();
+    };
+    PanelRysunek->OnKlikniecie = [this](int X, int Y) { UstawPoleWPunkcie(X, Y); };
+    PanelRysunek->MaPolePierwsze = [this] { return edit_pomiar[1] != nullptr; };
+    connect(FPrzPoprzedni, &TPrzycisk::clicked, this, [this] { ButtonPoprzedniClick(); });
+    connect(FPrzNastepny, &TPrzycisk::clicked, this, [this] { ButtonNastepnyClick(); });
+    connect(FPrzNowyPomiar, &TPrzycisk::clicked, this, [this] { Button4Click(); });
+    connect(FTimerPrzypomnienia, &QTimer::timeout, this, [this] { TimerPrzypomnieniaTimer(); });
+    // A flash lasts 600 ms; the highlight paints it, this only ends it.
+    connect(FTimerBlysku, &QTimer::timeout, this, [this] {
+        if (Teraz() - FBlyskStart >= 600)
+            FTimerBlysku->stop();
+    });
+    FPasek->OnPaint = [this](QPainter &C) { PasekPaint(C); };
+    FPostep->OnPaint = [this](QPainter &C) { PostepPaint(C); };
+    FStan->OnPaint = [this](QPainter &C) { StanPaint(C); };
+    OdswiezPasek();
+}
+
+void TForm1::UtworzPolePomiarowe(int Nr)
+{
+    if (Nr < 1 || Nr > MAX_WYMIAROW)
+        return;
+    delete label_pomiar[Nr];
+    delete edit_pomiar[Nr];
+
+    auto *z = new TZnacznik(Nr, PanelRysunek);
+    z->Kolor = W_AKCENT;
+    z->OnMyszWcisnieta = [this](TZnacznik *s, QMouseEvent *e) { EtykietaMouseDown(s, e); };
+    z->OnMyszRuch = [this](TZnacznik *s, QMouseEvent *e) { EtykietaMouseMove(s, e); };
+    z->OnMyszPuszczona = [this](TZnacznik *s, QMouseEvent *e) { EtykietaMouseUp(s, e); };
+    label_pomiar[Nr] = z;
+
+    auto *e = new TPolePomiarowe(Nr, PanelRysunek);
+    QFont f = e->font();
+    f.setPointSize(RozmiarCzcionkiPol);
+    e->setFont(f);
+    e->resize(SzerokoscPola(), e->sizeHint().height());
+    e->setText(FormatFloat(QStringLiteral("0.00"), 0));
+    e->OnKlawisz = [this](TPolePomiarowe *s, QKeyEvent *k) { return Edit5KeyPress(s, k); };
+    e->OnFokus = [this](TPolePomiarowe *s) { PolePomiaroweEnter(s); };
+    edit_pomiar[Nr] = e;
+    // Tab order follows the dimension numbers, whatever the creation order.
+    for (int p = Nr - 1; p >= 1; --p)
+        if (edit_pomiar[p]) {
+            QWidget::setTabOrder(edit_pomiar[p], e);
+            break;
+        }
+    for (int n = Nr + 1; n <= MAX_WYMIAROW; ++n)
+        if (edit_pomiar[n]) {
+            QWidget::setTabOrder(e, edit_pomiar[n]);
+            break;
+        }
+    z->show();
+    e->show();
+    if (FNarzedzia)
+        FNarzedzia->raise();
+    UstawWygladPola(Nr);
+    UlozPole(Nr);
+}
+
+void TForm1::UsunPolaPomiarowe()
+{
+    for (int Nr = 1; Nr <= MAX_WYMIAROW; ++Nr) {
+        delete edit_pomiar[Nr];
+        edit_pomiar[Nr] = nullptr;
+        delete label_pomiar[Nr];
+        label_pomiar[Nr] = nullptr;
+    }
+    FPrzeciagany = 0;
+    Dokument().FBiezacePole = 0;
+    FBlyskNr = 0;
+    FLupaNr = -1;
+    FPasekNr = 0;
+}
+
+void TForm1::OznaczBiezace()
+{
+    const bool edycja = Dokument().edycja;
+    for (TZnacznik *z : label_pomiar)
+        if (z)
+            z->setCursor(edycja ? Qt::SizeAllCursor : Qt::ArrowCursor);
+    UlozWszystkiePola();
+    // The current-field highlight is drawn with the panel image.
+    PanelRysunek->OdswiezObraz();
+}
+
+void TForm1::UstawWygladPola(int Nr)
+{
+    if (Nr < 1 || Nr > MAX_WYMIAROW || !edit_pomiar[Nr])
+        return;
+    const TDokument &d = Dokument();
+    TPolePomiarowe *e = edit_pomiar[Nr];
+    const bool obliczany = d.Obliczany[Nr];
+    e->setReadOnly(obliczany);
+    e->setFocusPolicy(obliczany ? Qt::ClickFocus : Qt::StrongFocus);
+    QPalette p = e->palette();
+    p.setColor(QPalette::Base, QApplication::palette().color(obliczany ? QPalette::Button : QPalette::Base));
+    e->setPalette(p);
+    if (!obliczany)
+        e->setToolTip(QString());
+    if (!d.Zmierzony[Nr])
+        e->setText(obliczany ? QString() : FormatFloat(QStringLiteral("0.00"), 0));
+}
+
+bool TForm1::Edit5KeyPress(TPolePomiarowe *Sender, QKeyEvent *Key)
+{
+    FOstatniKlawisz = Teraz();
+    TDokument &d = Dokument();
+    const int klawisz = Key->key();
+    if (klawisz == Qt::Key_Return || klawisz == Qt::Key_Enter) {
+        const int Nr = Sender->Tag;
+        if (Nr < 1 || Nr > MAX_WYMIAROW)
+            return true;
+        double wartosc = 0;
+        if (!d.Obliczany[Nr] && !ProbujTekstNaLiczbe(Sender->text(), wartosc)) {
+            QPointer<TPolePomiarowe> pole(Sender);
+            Dialogi().Komunikat(TekstNiepoprawnejWartosci(Sender->text(), Nr), rkOstrzezenie,
+                                TYTUL_NIEPOPRAWNEJ_WARTOSCI);
+            if (pole && MozeMiecFokus(pole))
+                Skup(pole, Qt::OtherFocusReason);
+            return true;
+        }
+        d.FBylNOK = false;
+        d.FBylOK = false;
+        if (!d.Obliczany[Nr]) {
+            bool pominiety = false;
+            {
+                const TPlikIni projekt(d.FPlikIni);
+                pominiety = PrzyjmijOdczyt(d, Nr, wartosc, projekt, PomijaniePomiarow, ZapisujPowtorzone);
+            }
+            UstawKolorTekstu(Sender, pominiety ? KOLOR_WYNIKU_POMINIETY : d.kolor);
+        }
+        PrzeliczWzory();
+        const bool kompletny = PomiarKompletny(d);
+        if (kompletny)
+            ZapiszPomiar(d, Dialogi(), [this](const TStatusZapisu &s) {
+                FLabelZapis->setText(s.Tekst);
+                FLabelZapis->setToolTip(s.Podpowiedz);
+                FLabelZapis->setStyleSheet(s.Blad ? QStringLiteral("color:red;") : QString());
+            });
+        if (d.FBylNOK && SygnalNOK)
+            GrajNOK(PlikNOK);
+        else if (d.FBylOK && SygnalOK)
+            GrajOK(PlikOK);
+        OdswiezPasek();
+        if (PomiarAutomatyczny && kompletny)
+            QMetaObject::invokeMethod(this, [this] { PokazWynikAsync(); }, Qt::QueuedConnection);
+        else
+            NastepnePole();
+        return true;
+    }
+
+    const Qt::KeyboardModifiers mod = Key->modifiers() & ~Qt::KeypadModifier;
+    const bool strzalka = klawisz == Qt::Key_Left || klawisz == Qt::Key_Right || klawisz == Qt::Key_Up
+        || klawisz == Qt::Key_Down;
+    if (strzalka && mod == Qt::NoModifier && !d.edycja) {
+        d.FBiezacePole = Sender->Tag;
+        PrzejdzDoPola(klawisz == Qt::Key_Left || klawisz == Qt::Key_Up ? -1 : 1);
+        return true;
+    }
+
+    // Printable characters go through the number filter one by one, so a
+    // caliper's "+" or blanks are dropped without breaking the reading.
+    const QString tekst = Key->text();
+    if (tekst.isEmpty() || std::any_of(tekst.begin(), tekst.end(), [](QChar c) { return c.unicode() < 32; }))
+        return false;
+    if (mod & (Qt::ControlModifier | Qt::MetaModifier))
+        return false;
+    for (QChar c : tekst) {
+        const QChar z = FiltrZnakuLiczby(Sender->text(), Sender->selectionStart(), Sender->selectionLength(),
+                                         Sender->cursorPosition(), c, true);
+        if (!z.isNull() && !Sender->isReadOnly())
+            Sender->insert(QString(z));
+    }
+    return true;
+}
+
+void TForm1::PolePomiaroweEnter(TPolePomiarowe *Sender)
+{
+    TDokument &d = Dokument();
+    d.FBiezacePole = Sender->Tag;
+    PanelRysunek->PokazPoleWWidoku(Sender->Tag, false);
+    if (!d.edycja) {
+        // The bar follows the current field (the highlight will too).
+        OdswiezPasek();
+        Sender->selectAll();
+    }
+}
+
+void TForm1::NastepnePole()
+{
+    const TDokument &d = Dokument();
+    auto *pole = qobject_cast<TPolePomiarowe *>(QApplication::focusWidget());
+    int Nr = pole ? pole->Tag : d.FBiezacePole;
+    if (Nr < 1 || Nr > MAX_WYMIAROW || !edit_pomiar[Nr])
+        return;
+    // As Tab: the next measured box in dimension order.
+    const int nastepny = SasiedniePole(d, Nr, +1, [this](int n) { return MozeMiecFokus(edit_pomiar[n]); });
+    if (nastepny != Nr) {
+        Skup(edit_pomiar[nastepny], Qt::TabFocusReason);
+        return;
+    }
+    // After the last box: the next tab stop of the window that is not a box.
+    // Without one the drawing panel takes the focus, so a further reading
+    // never wraps round into the first box of a finished part.
+    int ostatni = Nr;
+    for (int n = Nr + 1; n <= MAX_WYMIAROW; ++n)
+        if (edit_pomiar[n])
+            ostatni = n;
+    QWidget *w = edit_pomiar[ostatni]->nextInFocusChain();
+    for (; w && w != edit_pomiar[ostatni]; w = w->nextInFocusChain()) {
+        if (qobject_cast<TPolePomiarowe *>(w))
+            break;
+        if (w->window() == this && (w->focusPolicy() & Qt::TabFocus) && MozeMiecFokus(w)) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+    PanelRysunek->setFocus(Qt::TabFocusReason);
+}
+
+void TForm1::PrzejdzDoPola(int Kierunek)
+{
+    TDokument &d = Dokument();
+    if (d.pozycja_max <= 0)
+        return;
+    if (d.FBiezacePole < 1 || d.FBiezacePole > d.pozycja_max) {
+        UstawFokusNaPierwszymPolu();
+        return;
+    }
+    const int Nr = SasiedniePole(d, d.FBiezacePole, Kierunek, [this](int n) { return edit_pomiar[n] != nullptr; });
+    if (edit_pomiar[Nr] && MozeMiecFokus(edit_pomiar[Nr]))
+        Skup(edit_pomiar[Nr], Qt::OtherFocusReason);
+}
+
+void TForm1::ButtonPoprzedniClick()
+{
+    PrzejdzDoPola(-1);
+}
+
+void TForm1::ButtonNastepnyClick()
+{
+    PrzejdzDoPola(+1);
+}
+
+void TForm1::UstawFokusNaPierwszymPolu()
+{
+    TDokument &d = Dokument();
+    const int Nr = PierwszePole(d, [this](int n) { return edit_pomiar[n] != nullptr; });
+    if (Nr == 0)
+        return;
+    d.FBiezacePole = Nr;
+    if (MozeMiecFokus(edit_pomiar[Nr]))
+        Skup(edit_pomiar[Nr], Qt::OtherFocusReason);
+}
+
+void TForm1::FokusPierwszegoPolaAsync()
+{
+    if (Dokument().edycja)
+        return;
+    UstawFokusNaPierwszymPolu();
+    const int Nr = PierwszePole(Dokument(), [this](int n) { return edit_pomiar[n] != nullptr; });
+    if (Nr > 0)
+        PanelRysunek->PokazPoleWWidoku(Nr, true);
+}
+
+int TForm1::BiezacyNr() const
+{
+    const TDokument &d = Dokument();
+    const int Nr = d.edycja ? d.pozycja_pomiaru : d.FBiezacePole;
+    if (Nr < 1 || Nr > MAX_WYMIAROW || Nr > d.pozycja_max || !edit_pomiar[Nr])
+        return 0;
+    return Nr;
+}
+
+void TForm1::ZerujPomiar()
+{
+    TDokument &d = Dokument();
+    ZapomnijWierszeListy(d);
+    ListBox1->clear();
+    d.WyczyscWartosci();
+    const QColor tekstOkna = QApplication::palette().color(QPalette::Text);
+    for (int Nr = 1; Nr <= std::min(d.pozycja_max, MAX_WYMIAROW); ++Nr)
+        if (edit_pomiar[Nr]) {
+            UstawKolorTekstu(edit_pomiar[Nr], tekstOkna);
+            UstawWygladPola(Nr);
+        }
+    d.pozycja_pomiaru = 1;
+    d.FPlikPomiaru.clear();
+    FLabelZapis->clear();
+    FLabelZapis->setToolTip(QString());
+    PrzeliczWzory();
+    OdswiezPasek();
+}
+
+void TForm1::Button4Click()
+{
+    if (!ZakonczPomiar())
+        return;
+    CheckBox1->setChecked(false);
+    if (Dokument().edycja)
+        UstawTrybEdycji(false);
+    ZerujPomiar();
+    UstawFokusNaPierwszymPolu();
+    QMetaObject::invokeMethod(this, [this] { FokusPierwszegoPolaAsync(); }, Qt::QueuedConnection);
+}
+
+void TForm1::MenuPomijanieClick()
+{
+    PomijaniePomiarow = MenuPomijanie->isChecked();
+    ZapiszKonfiguracje();
+}
+
+void TForm1::MenuPomiarAutomatycznyClick()
+{
+    PomiarAutomatyczny = MenuAutomatyczny->isChecked();
+    ZapiszKonfiguracje();
+}
+
+void TForm1::TimerPrzypomnieniaTimer()
+{
+    const TDokument &d = Dokument();
+    const qint64 teraz = Teraz();
+    if (d.edycja || d.nazwa_rysunku.isEmpty() || BiezacyNr() == 0 || PomiarKompletny(d)) {
+        FOstatniKlawisz = teraz;
+        return;
+    }
+    if (teraz - FOstatniKlawisz < CZAS_PRZYPOMNIENIA)
+        return;
+    FOstatniKlawisz = teraz;
+    if (FTimerBlysku && !FTimerBlysku->isActive()) {
+        FBlyskStart = teraz;
+        FBlyskNr = BiezacyNr();
+        FTimerBlysku->start();
+    }
+}
+
+void TForm1::PokazWynikAsync()
+{
+    ++FWynikAsyncWywolan;
+    TDokument &d = Dokument();
+    if (d.edycja || !PomiarKompletny(d))
+        return;
+    const TPodsumowanieWyniku p = PodsumujWynik(d);
+    const bool nastepny = PokazWynikPomiaru(p.NOK(), p.IleOK, p.IleNOK, p.IlePominietych, p.WymiaryNOK,
+                                            OpisDetalu(), this);
+    if (nastepny) {
+        Button4Click();
+        return;
+    }
+    const int Nr = p.PierwszyNOK > 0 ? p.PierwszyNOK : d.FBiezacePole;
+    if (Nr >= 1 && Nr <= MAX_WYMIAROW && MozeMiecFokus(edit_pomiar[Nr]))
+        Skup(edit_pomiar[Nr], Qt::OtherFocusReason);
+}
+
+void TForm1::PrzeliczWzory()
+{
+    TDokument &d = Dokument();
+    if (d.nazwa_rysunku.isEmpty())
+        return;
+    TPolaWzorow pola;
+    {
+        const TPlikIni projekt(d.FPlikIni);
+        ::PrzeliczWzory(d, projekt, ZapisujPowtorzone, pola);
+    }
+    for (int Nr = 1; Nr <= MAX_WYMIAROW; ++Nr) {
+        const TPoleWzoru &p = pola[Nr];
+        QLineEdit *e = edit_pomiar[Nr];
+        if (!e)
+            continue;
+        if (p.MaPodpowiedz)
+            e->setToolTip(p.Podpowiedz);
+        if (p.MaTekst)
+            e->setText(p.Tekst);
+        if (p.MaKolor)
+            UstawKolorTekstu(e, p.Kolor);
+    }
+}

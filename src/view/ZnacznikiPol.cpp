@@ -1,0 +1,139 @@
+// The numbered markers beside the entry boxes: where boxes and markers
+// stand on the drawing, their size and style, and moving a dimension's box
+// with the mouse in edit mode.
+#include "app/Unit1.h"
+#include "measuring/PolePomiarowe.h"
+#include "project/CyklProjektu.h"
+#include "project/Dokument.h"
+#include "settings/Konfiguracja.h"
+#include "view/GeometriaZnacznika.h"
+#include "view/PanelRysunku.h"
+#include "view/Znacznik.h"
+
+#include <QAction>
+#include <QMouseEvent>
+
+#include <algorithm>
+
+int TForm1::SzerokoscPola() const
+{
+    return SzerokoscPolaDla(RozmiarCzcionkiPol);
+}
+
+void TForm1::UlozPole(int Nr)
+{
+    if (Nr < 1 || Nr > MAX_WYMIAROW || !edit_pomiar[Nr] || !label_pomiar[Nr])
+        return;
+    const TWidok &v = PanelRysunek->Widok;
+    if (v.FRysW == 0 || v.FRysH == 0)
+        return;
+    const TDokument &d = Dokument();
+    TPolePomiarowe *e = edit_pomiar[Nr];
+    const TUkladPola u = UkladPola(v.PunktX(d.PozX[Nr]), v.PunktY(d.PozY[Nr]), e->width(), e->height(),
+                                   RozmiarCzcionkiPol, ZnacznikiZWcieciem, Nr);
+    e->move(u.Pole.topLeft());
+    label_pomiar[Nr]->setGeometry(u.Znacznik);
+}
+
+void TForm1::UlozWszystkiePola()
+{
+    for (int Nr = 1; Nr <= MAX_WYMIAROW; ++Nr)
+        UlozPole(Nr);
+}
+
+void TForm1::EtykietaMouseDown(TZnacznik *Sender, QMouseEvent *E)
+{
+    TDokument &d = Dokument();
+    if (!d.edycja || E->button() != Qt::LeftButton)
+        return;
+    const int Nr = Sender->Tag;
+    if (Nr < 1 || Nr > d.pozycja_max)
+        return;
+    FPrzeciagany = Nr;
+    PanelRysunek->ZatrzymajAnimacje();
+    // Selecting the dimension (WybierzWymiar) belongs to edit mode.
+    d.pozycja_pomiaru = Nr;
+    OznaczBiezace();
+    FStartMysz = E->globalPosition().toPoint();
+    FStartX = d.PozX[Nr];
+    FStartY = d.PozY[Nr];
+}
+
+void TForm1::EtykietaMouseMove(TZnacznik *, QMouseEvent *E)
+{
+    const TWidok &v = PanelRysunek->Widok;
+    if (FPrzeciagany == 0 || v.FRysW == 0 || v.FRysH == 0)
+        return;
+    TDokument &d = Dokument();
+    const int Nr = FPrzeciagany;
+    const QPoint P = E->globalPosition().toPoint();
+    d.PozX[Nr] = std::clamp(FStartX + double(P.x() - FStartMysz.x()) / v.FRysW, 0.0, 1.0);
+    d.PozY[Nr] = std::clamp(FStartY + double(P.y() - FStartMysz.y()) / v.FRysH, 0.0, 1.0);
+    UlozPole(Nr);
+    if (Nr == BiezacyNr())
+        PanelRysunek->OdswiezObraz();
+}
+
+void TForm1::EtykietaMouseUp(TZnacznik *, QMouseEvent *)
+{
+    if (FPrzeciagany == 0)
+        return;
+    const int Nr = FPrzeciagany;
+    FPrzeciagany = 0;
+    const TDokument &d = Dokument();
+    if (d.PozX[Nr] != FStartX || d.PozY[Nr] != FStartY) {
+        // Undo step of the move (ZapamietajWymiar, edit history) goes here.
+    }
+    ZKomunikatem([&] { ZapiszPozycje(d, Nr); });
+}
+
+void TForm1::UstawPoleWPunkcie(int X, int Y)
+{
+    TDokument &d = Dokument();
+    const TWidok &v = PanelRysunek->Widok;
+    if (!d.edycja || v.FRysW == 0 || v.FRysH == 0)
+        return;
+    if (X < v.FRysX || X > v.FRysX + v.FRysW || Y < v.FRysY || Y > v.FRysY + v.FRysH)
+        return;
+    const int Nr = BiezacyNr();
+    if (Nr < 1 || Nr > MAX_WYMIAROW || !edit_pomiar[Nr])
+        return;
+    // Undo step before the change (ZapamietajWymiar, edit history) goes here.
+    d.PozX[Nr] = std::clamp(double(X - v.FRysX) / v.FRysW, 0.0, 1.0);
+    d.PozY[Nr] = std::clamp(double(Y - v.FRysY) / v.FRysH, 0.0, 1.0);
+    UlozPole(Nr);
+    ZKomunikatem([&] { ZapiszPozycje(d, Nr); });
+    PanelRysunek->OdswiezObraz();
+}
+
+void TForm1::ZastosujRozmiarPol()
+{
+    for (int Nr = 1; Nr <= MAX_WYMIAROW; ++Nr) {
+        if (QLineEdit *e = edit_pomiar[Nr]) {
+            QFont f = e->font();
+            f.setPointSize(RozmiarCzcionkiPol);
+            e->setFont(f);
+            e->resize(SzerokoscPola(), e->sizeHint().height());
+        }
+        if (TZnacznik *z = label_pomiar[Nr]) {
+            QFont f = z->font();
+            f.setPointSize(RozmiarCzcionkiPol);
+            z->setFont(f);
+        }
+    }
+    UlozWszystkiePola();
+    FLupaNr = -1;
+    PanelRysunek->OdswiezObraz();
+}
+
+void TForm1::MenuZnacznikiClick(QAction *Pozycja)
+{
+    Pozycja->setChecked(true);
+    ZnacznikiZWcieciem = Pozycja == MenuZnacznikD;
+    ZapiszKonfiguracje();
+    UlozWszystkiePola();
+    for (TZnacznik *z : label_pomiar)
+        if (z)
+            z->update();
+    PanelRysunek->update();
+}

@@ -1,0 +1,224 @@
+// The window-free parts of measuring: the skip rule, the walk between boxes,
+// the panel's texts and counts, and where boxes and markers stand.
+#include "measuring/KolumnyTabeli.h"
+#include "measuring/Odczyt.h"
+#include "measuring/Tolerancja.h"
+#include "project/Dokument.h"
+#include "view/GeometriaZnacznika.h"
+
+#include <QtTest>
+
+class TestOdczytu : public QObject {
+    Q_OBJECT
+
+    // D1..D5 with D3 computed.
+    static TDokument Piec()
+    {
+        TDokument d;
+        d.pozycja_max = 5;
+        d.nazwa_rysunku = QStringLiteral("r.jpg");
+        d.Obliczany[3] = true;
+        return d;
+    }
+
+private slots:
+    void regulaPominiecia_data()
+    {
+        QTest::addColumn<double>("odczyt");
+        QTest::addColumn<bool>("pomijanie");
+        QTest::addColumn<bool>("pominiety");
+        QTest::newRow("0") << 0.0 << true << true;
+        QTest::newRow("0,01") << 0.01 << true << true;
+        QTest::newRow("0,02") << 0.02 << true << true;
+        QTest::newRow("0,021") << 0.021 << true << false;
+        QTest::newRow("-0,01") << -0.01 << true << false;
+        QTest::newRow("0 bez pomijania") << 0.0 << false << false;
+        QTest::newRow("0,02 bez pomijania") << 0.02 << false << false;
+    }
+    void regulaPominiecia()
+    {
+        QFETCH(double, odczyt);
+        QFETCH(bool, pomijanie);
+        QFETCH(bool, pominiety);
+        QCOMPARE(OdczytPominiety(odczyt, pomijanie), pominiety);
+    }
+
+    void komunikatNiepoprawnejWartosci()
+    {
+        QCOMPARE(TekstNiepoprawnejWartosci(QStringLiteral(" abc "), 7),
+                 QStringLiteral("Wartość „abc” w polu 7 nie jest liczbą.\r\n\r\n"
+                                "Wpisz liczbę, np. 12,35 (separator: przecinek lub kropka)."));
+    }
+
+    void sasiedniePolaNaKoncach_data()
+    {
+        QTest::addColumn<int>("biezace");
+        QTest::addColumn<int>("kierunek");
+        QTest::addColumn<int>("wynik");
+        QTest::newRow("pierwsze wstecz") << 1 << -1 << 1;
+        QTest::newRow("ostatnie naprzód") << 5 << 1 << 5;
+        QTest::newRow("obliczane pominięte naprzód") << 2 << 1 << 4;
+        QTest::newRow("obliczane pominięte wstecz") << 4 << -1 << 2;
+        QTest::newRow("środek naprzód") << 1 << 1 << 2;
+    }
+    void sasiedniePolaNaKoncach()
+    {
+        QFETCH(int, biezace);
+        QFETCH(int, kierunek);
+        QFETCH(int, wynik);
+        const TDokument d = Piec();
+        QCOMPARE(SasiedniePole(d, biezace, kierunek, [](int) { return true; }), wynik);
+    }
+
+    void pierwszePoleMierzone()
+    {
+        TDokument d = Piec();
+        d.Obliczany[1] = true;
+        QCOMPARE(PierwszePole(d, [](int) { return true; }), 2);
+        QCOMPARE(PierwszePole(d, [](int n) { return n > 2; }), 4);
+        d.pozycja_max = 0;
+        QCOMPARE(PierwszePole(d, [](int) { return true; }), 0);
+    }
+
+    void stopkaPaska_data()
+    {
+        QTest::addColumn<int>("nr");
+        QTest::addColumn<QList<int>>("zmierzone");
+        QTest::addColumn<QString>("tekst");
+        QTest::newRow("początek") << 1 << QList<int>{} << QStringLiteral("następny: D2   ·   zostało 4 z 4");
+        QTest::newRow("ostatni, inne otwarte") << 5 << QList<int>{1, 2} << QStringLiteral("ostatni wymiar   ·   zostało 2 z 4");
+        QTest::newRow("przez obliczany") << 2 << QList<int>{1} << QStringLiteral("następny: D4   ·   zostało 3 z 4");
+        QTest::newRow("wszystkie") << 5 << QList<int>{1, 2, 4, 5} << QStringLiteral("wszystkie wymiary zmierzone (4)");
+    }
+    void stopkaPaska()
+    {
+        QFETCH(int, nr);
+        QFETCH(QList<int>, zmierzone);
+        QFETCH(QString, tekst);
+        TDokument d = Piec();
+        for (int z : zmierzone)
+            d.Zmierzony[z] = true;
+        QCOMPARE(TekstStopki(PozostaleWymiary(d, nr, [](int) { return true; })), tekst);
+    }
+
+    void postepLiczyWiersze()
+    {
+        TDokument d = Piec();
+        ZapomnijWierszeListy(d);
+        auto ocen = [&](int nr, double v) {
+            d.pozycja_pomiaru = nr;
+            d.odczyt = v;
+            d.Zmierzony[nr] = true;
+            pomiar(d, 10, 0.1, 0.1, false);
+        };
+        ocen(1, 10);
+        ocen(2, 11);
+        ocen(3, 10); // computed: counted in OK, not in A / Z
+        d.Zmierzony[4] = d.Pominiety[4] = true;
+        d.pozycja_pomiaru = 4;
+        TWynik w;
+        w.Nr = 4;
+        w.Pominiety = true;
+        w.OK = true;
+        DodajWierszListy(d, QStringLiteral("4"), KOLOR_WYNIKU_POMINIETY, w, false);
+        const TPostep p = PostepPomiaru(d);
+        QCOMPARE(p.Mierzone, 4);
+        QCOMPARE(p.Zmierzone, 3);
+        QCOMPARE(p.OK, 2);
+        QCOMPARE(p.NOK, 1);
+        QCOMPARE(p.Pominiete, 1);
+    }
+
+    void tekstStanu_data()
+    {
+        QTest::addColumn<int>("sytuacja");
+        QTest::addColumn<QString>("tekst");
+        QTest::newRow("bez rysunku") << 0 << QStringLiteral("Otwórz projekt (Plik → Otwórz) albo wybierz go na ekranie startowym");
+        QTest::newRow("linia") << 1 << QStringLiteral("Linia wymiarowa: przeciągnij na rysunku  ·  Esc – przerwij  ·  Ctrl+Z – cofnij");
+        QTest::newRow("edycja D2") << 2 << QStringLiteral("Edycja D2: kliknij na rysunku, aby przenieść pole  ·  przeciągnij kwadrat z numerem");
+        QTest::newRow("edycja") << 3 << QStringLiteral("Edycja: dodaj wymiar przyciskiem „+ Dodaj wymiar”");
+        QTest::newRow("bez wymiarów") << 4 << QStringLiteral("Projekt nie ma wymiarów – przełącz na „Edycja” i dodaj wymiary");
+        QTest::newRow("kompletny") << 5 << QStringLiteral("Pomiar kompletny i zapisany  ·  „Nowy pomiar” – kolejny detal");
+        QTest::newRow("czekam") << 6 << QStringLiteral("Suwmiarka: czekam na odczyt pola D2");
+        QTest::newRow("nic") << 7 << QStringLiteral("Kliknij pole wymiaru na rysunku, aby zacząć pomiar");
+    }
+    void tekstStanu()
+    {
+        QFETCH(int, sytuacja);
+        QFETCH(QString, tekst);
+        TDokument d = Piec();
+        int nr = 2;
+        bool linia = false;
+        switch (sytuacja) {
+        case 0: d.nazwa_rysunku.clear(); break;
+        case 1: d.edycja = linia = true; break;
+        case 2: d.edycja = true; break;
+        case 3: d.edycja = true; nr = 0; break;
+        case 4: d.pozycja_max = 0; break;
+        case 5: for (int i : {1, 2, 4, 5}) d.Zmierzony[i] = true; break;
+        case 6: break;
+        default: nr = 0;
+        }
+        QCOMPARE(TekstStanuPomiaru(d, linia, nr), tekst);
+    }
+
+    void szerokoscPola()
+    {
+        QCOMPARE(SzerokoscPolaDla(9), 50);
+        QCOMPARE(SzerokoscPolaDla(12), 67);
+        QCOMPARE(SzerokoscPolaDla(8), 44);
+    }
+
+    void ukladZnacznika_data()
+    {
+        QTest::addColumn<int>("rozmiar");
+        QTest::addColumn<bool>("wciecie");
+        QTest::addColumn<int>("nr");
+        QTest::addColumn<int>("szerokosc");
+        QTest::newRow("prostokąt D9") << 9 << false << 9 << 23;
+        QTest::newRow("prostokąt D10") << 9 << false << 10 << 29;
+        QTest::newRow("wcięcie D9") << 9 << true << 9 << 28;
+        QTest::newRow("wcięcie D10") << 9 << true << 10 << 34;
+        QTest::newRow("wcięcie D12 rozmiar 12") << 12 << true << 12 << 23 + 7 + 8;
+    }
+    void ukladZnacznika()
+    {
+        QFETCH(int, rozmiar);
+        QFETCH(bool, wciecie);
+        QFETCH(int, nr);
+        QFETCH(int, szerokosc);
+        const TUkladPola u = UkladPola(200, 100, SzerokoscPolaDla(rozmiar), 23, rozmiar, wciecie, nr);
+        QCOMPARE(u.Pole, QRect(200 - SzerokoscPolaDla(rozmiar) / 2, 100 - 11, SzerokoscPolaDla(rozmiar), 23));
+        QCOMPARE(u.Znacznik.width(), szerokosc);
+        QCOMPARE(u.Znacznik.height(), 23);
+        QCOMPARE(u.Znacznik.top(), u.Pole.top());
+        QCOMPARE(u.Znacznik.right() + 1, u.Pole.left()); // touches the box
+    }
+
+    void ksztaltWciecia()
+    {
+        QCOMPARE(PromienWciecia(9, false), 0);
+        QCOMPARE(PromienWciecia(5, true), 3);
+        QCOMPARE(PromienWciecia(25, true), 9);
+        const QPolygonF p = KsztaltZnacznika(30, 23, 10);
+        QCOMPARE(p.size(), 21);
+        QCOMPARE(p[4], QPointF(0, 11.5 + 10));
+        QVERIFY(qAbs(p[12].x() - 10) < 1e-9 && qAbs(p[12].y() - 11.5) < 1e-9);
+        QVERIFY(qAbs(p[20].x()) < 1e-9 && qAbs(p[20].y() - 1.5) < 1e-9);
+    }
+
+    void kolumnyTabeli()
+    {
+        QCOMPARE(KolumnyTabeli(400).Ocena, 470);
+        QCOMPARE(KolumnyTabeli(600).Ocena, 548);
+        QCOMPARE(KolumnyTabeli(600).PasekKoniec, 534);
+        QCOMPARE(KolumnyTabeli(600).Pasek, 410);
+    }
+};
+
+QObject *NowyTestOdczytu()
+{
+    return new TestOdczytu;
+}
+
+#include "tst_Odczyt.moc"

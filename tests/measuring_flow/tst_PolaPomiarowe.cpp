@@ -1,0 +1,514 @@
+// The caliper flow through the real main window: keys go to the window as
+// the platform delivers them, so they reach whichever box has the focus.
+#include "Projekt.h"
+#include "app/Panele.h"
+#include "app/Unit1.h"
+#include "common/DialogiTestowe.h"
+#include "measuring/PlikPomiaru.h"
+#include "measuring/PolePomiarowe.h"
+#include "measuring/Tolerancja.h"
+#include "project/Dokument.h"
+#include "project/PlikIni.h"
+#include "settings/Konfiguracja.h"
+#include "view/PanelRysunku.h"
+#include "view/Znacznik.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QTimer>
+#include <QtTest>
+#include <memory>
+
+namespace {
+TWymiarTestowy W(const QString &wzor = QString(), double nominal = 10)
+{
+    TWymiarTestowy w;
+    w.Wzor = wzor;
+    w.Nominal = nominal;
+    return w;
+}
+
+// Sees the moment a widget takes the focus.
+class TCzujkaFokusu : public QObject {
+public:
+    std::function<void()> PrzyFokusie;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::FocusIn && PrzyFokusie)
+            PrzyFokusie();
+        return false;
+    }
+};
+} // namespace
+
+class TestPolPomiarowych : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TSrodowiskoTestowe> S;
+    std::unique_ptr<TForm1> F;
+    QString Projekt;
+
+    void Otworz(const QList<TWymiarTestowy> &wymiary)
+    {
+        Projekt = ZrobProjekt(*S, QStringLiteral("Wałek"), wymiary);
+        F->OtworzProjekt(Projekt, QString());
+        F->PanelRysunek->PrzeskalujTeraz();
+        QVERIFY(F->edit_pomiar[1]);
+    }
+    // Types like a keyboard: "\n" is the main Enter, "\r" the keypad Enter.
+    void Wpisz(const QString &tekst)
+    {
+        QWindow *okno = F->windowHandle();
+        for (QChar c : tekst) {
+            if (c == QLatin1Char('\n'))
+                QTest::keyClick(okno, Qt::Key_Return);
+            else if (c == QLatin1Char('\r'))
+                QTest::keyClick(okno, Qt::Key_Enter, Qt::KeypadModifier);
+            else
+                QTest::keyClick(okno, c.toLatin1());
+        }
+    }
+    TPolePomiarowe *Pole(int nr) { return F->edit_pomiar[nr]; }
+    int Fokus() const
+    {
+        auto *p = qobject_cast<TPolePomiarowe *>(QApplication::focusWidget());
+        return p ? p->Tag : 0;
+    }
+    QStringList Pliki() const
+    {
+        return QDir(FolderPomiarowProjektu(Projekt)).entryList({QStringLiteral("*.csv")}, QDir::Files);
+    }
+    const TWynik *Wiersz(int nr) const
+    {
+        const TDokument &d = Dokument();
+        const int i = d.FWierszListy[nr];
+        return i >= 0 && i < d.FWyniki.size() ? &d.FWyniki[i] : nullptr;
+    }
+
+private slots:
+    void init()
+    {
+        S = std::make_unique<TSrodowiskoTestowe>();
+        Dokument() = TDokument();
+        F = std::make_unique<TForm1>();
+        PomiarAutomatyczny = false; // the window has just loaded the defaults
+        AutoPowiekszanie = false;
+        F->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(F.get()));
+    }
+    void cleanup()
+    {
+        F.reset();
+        S.reset();
+    }
+
+    void otwarciePolaIFokusNaPierwszym()
+    {
+        Otworz({W(), W(QStringLiteral("D1*2"), 20), W()});
+        QCOMPARE(Fokus(), 1);
+        QCOMPARE(Pole(1)->text(), QStringLiteral("0,00"));
+        QCOMPARE(Pole(2)->text(), QString());
+        QVERIFY(Pole(2)->isReadOnly());
+        QVERIFY(!(Pole(2)->focusPolicy() & Qt::TabFocus));
+        QCOMPARE(Pole(2)->toolTip(), QStringLiteral("Wzór: D1*2\nCzeka na pomiar: D1"));
+        QCOMPARE(F->TekstStanu(), QStringLiteral("Suwmiarka: czekam na odczyt pola D1"));
+        QCOMPARE(F->FPasekNr, 1);
+        QVERIFY(F->FPasek->isVisibleTo(F.get()) == PokazujBiezacy);
+        QVERIFY(F->FPostep->isVisibleTo(F.get()));
+        // Box centred on its point, marker touching it on the left.
+        const TWidok &v = F->PanelRysunek->Widok;
+        const QRect p = Pole(1)->geometry();
+        QCOMPARE(p.left() + p.width() / 2, v.PunktX(Dokument().PozX[1]));
+        QCOMPARE(F->label_pomiar[1]->geometry().right() + 1, p.left());
+        QCOMPARE(p.width(), 50);
+    }
+
+    void enterOcenia_data()
+    {
+        QTest::addColumn<QString>("odczyt");
+        QTest::addColumn<bool>("pomijanie");
+        QTest::addColumn<QString>("ocena"); // OK, NOK, pominięty
+        QTest::addColumn<double>("wartosc");
+        QTest::newRow("OK") << "10,05" << true << "OK" << 10.05;
+        QTest::newRow("NOK") << "10,2" << true << "NOK" << 10.2;
+        QTest::newRow("0 pominięty") << "0" << true << "pominięty" << 0.0;
+        QTest::newRow("0,01 pominięty") << "0,01" << true << "pominięty" << 0.01;
+        QTest::newRow("0,02 pominięty") << "0.02" << true << "pominięty" << 0.02;
+        QTest::newRow("0,021 oceniony") << "0,021" << true << "NOK" << 0.021;
+        QTest::newRow("-0,01 oceniony") << "-0,01" << true << "NOK" << -0.01;
+        QTest::newRow("0 bez pomijania") << "0" << false << "NOK" << 0.0;
+        QTest::newRow("zaokrąglenie") << "10,0004" << true << "OK" << 10.0;
+    }
+    void enterOcenia()
+    {
+        QFETCH(QString, odczyt);
+        QFETCH(bool, pomijanie);
+        QFETCH(QString, ocena);
+        QFETCH(double, wartosc);
+        PomijaniePomiarow = pomijanie;
+        Otworz({W(), W()});
+        Wpisz(odczyt + QLatin1Char('\n'));
+        const TDokument &d = Dokument();
+        QVERIFY(d.Zmierzony[1]);
+        QCOMPARE(d.wymiar[1], wartosc);
+        QCOMPARE(d.Pominiety[1], ocena == QStringLiteral("pominięty"));
+        const TWynik *w = Wiersz(1);
+        QVERIFY(w);
+        QCOMPARE(w->Pominiety, ocena == QStringLiteral("pominięty"));
+        QCOMPARE(w->OK, ocena != QStringLiteral("NOK"));
+        const QColor kolor = ocena == QStringLiteral("OK") ? KOLOR_WYNIKU_OK
+            : ocena == QStringLiteral("NOK")               ? KOLOR_WYNIKU_NOK
+                                                          : KOLOR_WYNIKU_POMINIETY;
+        QCOMPARE(Pole(1)->palette().color(QPalette::Text), kolor);
+        QCOMPARE(F->ListBox1->count(), 1);
+        QCOMPARE(Fokus(), 2);
+        QVERIFY(Pliki().isEmpty()); // not complete yet
+    }
+
+    void znakiSuwmiarkiIObaEntery()
+    {
+        Otworz({W(QString(), 12.34), W(), W()});
+        Wpisz(QStringLiteral("+012.34\r"));
+        QCOMPARE(Dokument().wymiar[1], 12.34);
+        QCOMPARE(Pole(1)->text(), QStringLiteral("012,34"));
+        QCOMPARE(Fokus(), 2);
+        Wpisz(QStringLiteral(" 9,9 5.1\n")); // blanks dropped, second separator refused
+        QCOMPARE(Dokument().wymiar[2], 9.951);
+        QCOMPARE(Fokus(), 3);
+        Wpisz(QStringLiteral("1-0\n")); // "-" only first
+        QCOMPARE(Dokument().wymiar[3], 10.0);
+    }
+
+    void klawiszePoEnterWNastepnymPolu()
+    {
+        Otworz({W(), W(QStringLiteral("D1+D3"), 20), W(), W()});
+        // A whole part at caliper speed, readings back to back.
+        Wpisz(QStringLiteral("10\n10,2\n9,95\n"));
+        QCOMPARE(Pole(1)->text(), QStringLiteral("10"));
+        QCOMPARE(Pole(3)->text(), QStringLiteral("10,2"));
+        QCOMPARE(Pole(4)->text(), QStringLiteral("9,95"));
+        QCOMPARE(Pole(2)->text(), QStringLiteral("20,20"));
+        QCOMPARE(Dokument().wymiar[4], 9.95);
+        QCOMPARE(Pliki().size(), 1);
+        // After the last box the focus leaves the boxes; no wrap into D1.
+        QCOMPARE(Fokus(), 0);
+        Wpisz(QStringLiteral("5\n"));
+        QCOMPARE(Dokument().wymiar[1], 10.0);
+    }
+
+    void plikNaDyskuZanimFokusPrzejdzie()
+    {
+        Otworz({W(), W(), W()});
+        F->PrzejdzDoPola(+1);
+        Wpisz(QStringLiteral("10\n10\n"));
+        QVERIFY(Pliki().isEmpty());
+        F->PrzejdzDoPola(-1);
+        F->PrzejdzDoPola(-1);
+        QCOMPARE(Fokus(), 1);
+        TCzujkaFokusu czujka;
+        QByteArray wChwiliFokusu;
+        czujka.PrzyFokusie = [&] {
+            const QStringList p = Pliki();
+            wChwiliFokusu = p.size() == 1 ? CzytajBajty(FolderPomiarowProjektu(Projekt) + p[0]) : QByteArray("brak");
+        };
+        Pole(2)->installEventFilter(&czujka);
+        Wpisz(QStringLiteral("10,1\n"));
+        Pole(2)->removeEventFilter(&czujka);
+        QCOMPARE(Fokus(), 2);
+        QVERIFY(wChwiliFokusu.startsWith("\xEF\xBB\xBF" "Detal;Wałek\r\n"));
+        QVERIFY(wChwiliFokusu.contains("\r\n1;pomiar;10,00;0,10;0,10;10,10;0,10;OK;;0,00\r\n"));
+        QVERIFY(wChwiliFokusu.endsWith("\r\n3;pomiar;10,00;0,10;0,10;10,00;0,00;OK;;0,00\r\n"));
+    }
+
+    void kolejnyOdczytPrzepisujePlik()
+    {
+        Otworz({W(), W()});
+        Wpisz(QStringLiteral("10\n10\n"));
+        QCOMPARE(Pliki().size(), 1);
+        const QString plik = Dokument().FPlikPomiaru;
+        QVERIFY(CzytajBajty(plik).contains("Wynik;OK\r\n"));
+        QVERIFY(F->FLabelZapis->text().startsWith(QStringLiteral("✓ Pomiar zapisany ")));
+        QCOMPARE(F->TekstStanu(), QStringLiteral("Pomiar kompletny i zapisany  ·  „Nowy pomiar” – kolejny detal"));
+        F->PrzejdzDoPola(-1);
+        QCOMPARE(Fokus(), 1);
+        Wpisz(QStringLiteral("11\n"));
+        QCOMPARE(Pliki().size(), 1);
+        QCOMPARE(Dokument().FPlikPomiaru, plik);
+        QVERIFY(CzytajBajty(plik).contains("Wynik;NOK\r\n"));
+        QVERIFY(F->FLabelZapis->text().startsWith(QStringLiteral("✓ Pomiar zaktualizowany ")));
+    }
+
+    void zlaWartoscOstrzega_data()
+    {
+        QTest::addColumn<QString>("tekst");
+        QTest::newRow("litery") << "abc";
+        QTest::newRow("wklejone 1,2,3") << "1,2,3";
+        QTest::newRow("puste") << "";
+        QTest::newRow("sam minus") << "-";
+    }
+    void zlaWartoscOstrzega()
+    {
+        QFETCH(QString, tekst);
+        Otworz({W(), W()});
+        Pole(1)->setText(tekst);
+        TDialogiTestowe dialogi;
+        dialogi.OczekujKomunikatu(QStringLiteral("Wartość „") + tekst.trimmed() + QStringLiteral("” w polu 1 nie jest liczbą."));
+        Wpisz(QStringLiteral("\n"));
+        QCOMPARE(dialogi.Zadane.size(), 1);
+        QCOMPARE(dialogi.Zadane[0].Tytul, QStringLiteral("Niepoprawna wartość"));
+        QCOMPARE(dialogi.Zadane[0].RodzajKomunikatu, rkOstrzezenie);
+        QCOMPARE(dialogi.Zadane[0].Tekst,
+                 QStringLiteral("Wartość „") + tekst + QStringLiteral("” w polu 1 nie jest liczbą.\r\n\r\n"
+                                                                   "Wpisz liczbę, np. 12,35 (separator: przecinek lub kropka)."));
+        QVERIFY(!Dokument().Zmierzony[1]);
+        QVERIFY(Dokument().FWyniki.isEmpty());
+        QCOMPARE(Fokus(), 1);
+        QCOMPARE(Pole(1)->selectedText(), tekst);
+    }
+
+    void numerPozaZakresemIgnorowany()
+    {
+        Otworz({W(), W()});
+        Pole(1)->Tag = 51;
+        Pole(1)->setText(QStringLiteral("10"));
+        Wpisz(QStringLiteral("\n"));
+        Pole(1)->Tag = 1;
+        QVERIFY(!Dokument().Zmierzony[1]);
+        QCOMPARE(Fokus(), 1);
+    }
+
+    void poprzedniNastepnyNaKoncach()
+    {
+        Otworz({W(), W(QStringLiteral("D1")), W(), W(QStringLiteral("D3"))});
+        QCOMPARE(Fokus(), 1);
+        F->ButtonPoprzedniClick();
+        QCOMPARE(Fokus(), 1);
+        F->ButtonNastepnyClick();
+        QCOMPARE(Fokus(), 3); // the grey box is skipped
+        F->ButtonNastepnyClick();
+        QCOMPARE(Fokus(), 3); // D4 is computed: no further measured box
+        QCOMPARE(Pole(3)->selectedText(), Pole(3)->text());
+        F->ButtonPoprzedniClick();
+        QCOMPARE(Fokus(), 1);
+        // Arrow keys do the same.
+        QTest::keyClick(F->windowHandle(), Qt::Key_Right);
+        QCOMPARE(Fokus(), 3);
+        QTest::keyClick(F->windowHandle(), Qt::Key_Up);
+        QCOMPARE(Fokus(), 1);
+        // Without a current box the first one is taken.
+        Dokument().FBiezacePole = 0;
+        F->PrzejdzDoPola(+1);
+        QCOMPARE(Fokus(), 1);
+    }
+
+    void zerowanie()
+    {
+        Otworz({W(), W(QStringLiteral("D1+1"), 11), W()});
+        Wpisz(QStringLiteral("10\n0\n"));
+        QVERIFY(!Pliki().isEmpty());
+        F->ZerujPomiar();
+        const TDokument &d = Dokument();
+        for (int i = 0; i <= MAX_WARTOSCI; ++i)
+            QVERIFY(!d.Zmierzony[i] && !d.Pominiety[i] && d.wymiar[i] == 0);
+        QVERIFY(d.FWyniki.isEmpty());
+        QCOMPARE(F->ListBox1->count(), 0);
+        QCOMPARE(d.pozycja_pomiaru, 1);
+        QVERIFY(d.FPlikPomiaru.isEmpty());
+        QVERIFY(F->FLabelZapis->text().isEmpty());
+        QCOMPARE(Pole(1)->text(), QStringLiteral("0,00"));
+        QCOMPARE(Pole(3)->text(), QStringLiteral("0,00"));
+        QCOMPARE(Pole(2)->text(), QString());
+        QCOMPARE(Pole(2)->toolTip(), QStringLiteral("Wzór: D1+1\nCzeka na pomiar: D1"));
+        QCOMPARE(Pole(1)->palette().color(QPalette::Text), QApplication::palette().color(QPalette::Text));
+    }
+
+    void nowyPomiarPoKompletnym()
+    {
+        Otworz({W(), W()});
+        Wpisz(QStringLiteral("10\n10\n"));
+        const QString plik = Dokument().FPlikPomiaru;
+        TDialogiTestowe dialogi; // a stored part goes without a question
+        F->Button4Click();
+        QVERIFY(dialogi.Zadane.isEmpty());
+        QCOMPARE(Fokus(), 1);
+        QVERIFY(!Dokument().Zmierzony[1]);
+        Wpisz(QStringLiteral("10\n10\n"));
+        QCOMPARE(Pliki().size(), 2);
+        QVERIFY(Dokument().FPlikPomiaru != plik);
+    }
+
+    void nowyPomiarNiekompletnyPyta()
+    {
+        Otworz({W(), W()});
+        Wpisz(QStringLiteral("10\n"));
+        TDialogiTestowe dialogi;
+        dialogi.OdpowiedzTakNieAnuluj(odAnuluj, QStringLiteral("Pomiar nie jest kompletny."));
+        F->Button4Click();
+        QVERIFY(Dokument().Zmierzony[1]);
+    }
+
+    void automatycznyPostujeWynik()
+    {
+        PomiarAutomatyczny = true;
+        Otworz({W(), W()});
+        Wpisz(QStringLiteral("10\n10,5"));
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QCoreApplication::sendEvent(Pole(2), &enter);
+        QCOMPARE(Fokus(), 2); // the focus stays; the result is posted
+        QCOMPARE(F->FWynikAsyncWywolan, 0);
+        QCOMPARE(Pliki().size(), 1);
+        QTRY_COMPARE(F->FWynikAsyncWywolan, 1);
+        QCOMPARE(Fokus(), 2); // back on the NOK box
+        PomiarAutomatyczny = false;
+    }
+
+    void menuPomiarowZapisujeOdRazu()
+    {
+        PomijaniePomiarow = false;
+        F->MenuPomijanie->setChecked(false);
+        F->MenuAutomatyczny->setChecked(false);
+        F->MenuPomijanie->trigger();
+        QVERIFY(PomijaniePomiarow);
+        F->MenuAutomatyczny->trigger();
+        QVERIFY(PomiarAutomatyczny);
+        const QByteArray cfg = CzytajBajty(PlikKonfiguracji());
+        QVERIFY(cfg.contains("PomijaniePomiarow=1"));
+        QVERIFY(cfg.contains("PomiarAutomatyczny=1"));
+        F->MenuAutomatyczny->trigger();
+        QVERIFY(!PomiarAutomatyczny);
+    }
+
+    void znacznikiObuStyliWOknie()
+    {
+        QList<TWymiarTestowy> w;
+        for (int i = 0; i < 11; ++i)
+            w << W();
+        Otworz(w);
+        F->MenuZnacznikiClick(F->MenuZnacznikProsty);
+        QVERIFY(!ZnacznikiZWcieciem);
+        const int h = Pole(9)->height();
+        QCOMPARE(F->label_pomiar[9]->width(), h);
+        QCOMPARE(F->label_pomiar[10]->width(), h + 6);
+        QCOMPARE(F->label_pomiar[10]->geometry().right() + 1, Pole(10)->x());
+        QCOMPARE(F->label_pomiar[10]->y(), Pole(10)->y());
+        QCOMPARE(F->label_pomiar[10]->Promien(), 0);
+        F->MenuZnacznikiClick(F->MenuZnacznikD);
+        QVERIFY(ZnacznikiZWcieciem);
+        QVERIFY(CzytajBajty(PlikKonfiguracji()).contains("ZnacznikiZWcieciem=1"));
+        QCOMPARE(F->label_pomiar[9]->width(), h + 5);
+        QCOMPARE(F->label_pomiar[10]->width(), h + 5 + 6);
+        QVERIFY(F->label_pomiar[10]->Promien() >= 3);
+        // Painted: accent inside, the notch's middle left transparent.
+        const QImage z = F->label_pomiar[10]->grab().toImage();
+        QCOMPARE(QColor(z.pixel(z.width() - 2, 1)), QColor(0x00, 0x78, 0xD7));
+        QVERIFY(QColor(z.pixel(0, z.height() / 2)) != QColor(0x00, 0x78, 0xD7));
+    }
+
+    void klikniecieUstawiaPoleWTrybieEdycji()
+    {
+        Otworz({W(), W()});
+        const TWidok &v = F->PanelRysunek->Widok;
+        TDokument &d = Dokument();
+        const double x0 = d.PozX[2];
+        F->UstawPoleWPunkcie(v.FRysX + v.FRysW / 2, v.FRysY + v.FRysH / 4);
+        QCOMPARE(d.PozX[2], x0); // measuring mode: nothing
+        d.edycja = true;
+        d.pozycja_pomiaru = 2;
+        F->UstawPoleWPunkcie(v.FRysX + v.FRysW + 1, v.FRysY); // outside the sheet
+        QCOMPARE(d.PozX[2], x0);
+        F->UstawPoleWPunkcie(v.FRysX + v.FRysW, v.FRysY + v.FRysH); // the far corner counts
+        QCOMPARE(d.PozX[2], 1.0);
+        QCOMPARE(d.PozY[2], 1.0);
+        QCOMPARE(Pole(2)->x() + Pole(2)->width() / 2, v.FRysX + v.FRysW);
+        const TPlikIni ini(Projekt);
+        QCOMPARE(ini.CzytajTekst(QStringLiteral("2"), QStringLiteral("X")), QStringLiteral("1.000000"));
+        d.edycja = false;
+    }
+
+    void przeciagniecieZnacznika()
+    {
+        Otworz({W(), W()});
+        TDokument &d = Dokument();
+        TZnacznik *z = F->label_pomiar[1];
+        const QPoint srodek = z->rect().center();
+        QTest::mousePress(z, Qt::LeftButton, {}, srodek);
+        QCOMPARE(F->FPrzeciagany, 0); // measuring mode: no drag
+        QTest::mouseRelease(z, Qt::LeftButton, {}, srodek);
+        d.edycja = true;
+        const double x0 = d.PozX[1], y0 = d.PozY[1];
+        QTest::mousePress(z, Qt::LeftButton, {}, srodek);
+        QCOMPARE(F->FPrzeciagany, 1);
+        QCOMPARE(d.pozycja_pomiaru, 1);
+        QMouseEvent ruch(QEvent::MouseMove, QPointF(srodek), QPointF(z->mapToGlobal(srodek) + QPoint(-5000, 20)),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(z, &ruch);
+        QCOMPARE(d.PozX[1], 0.0); // pinned at the edge
+        QCOMPARE(d.PozY[1], y0 + 20.0 / F->PanelRysunek->Widok.FRysH);
+        QCOMPARE(Pole(1)->x(), F->PanelRysunek->Widok.FRysX - Pole(1)->width() / 2);
+        QMouseEvent puszczenie(QEvent::MouseButtonRelease, QPointF(srodek), QPointF(z->mapToGlobal(srodek)),
+                               Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(z, &puszczenie);
+        QCOMPARE(F->FPrzeciagany, 0);
+        const TPlikIni ini(Projekt);
+        QCOMPARE(ini.CzytajTekst(QStringLiteral("1"), QStringLiteral("X")), QStringLiteral("0.000000"));
+        QVERIFY(x0 > 0);
+        d.edycja = false;
+    }
+
+    void przypomnienieMiga()
+    {
+        Otworz({W(), W()});
+        F->FTimerBlysku->stop();
+        F->FOstatniKlawisz = QDateTime::currentMSecsSinceEpoch() - 4000;
+        F->TimerPrzypomnieniaTimer();
+        QVERIFY(!F->FTimerBlysku->isActive());
+        F->FOstatniKlawisz = QDateTime::currentMSecsSinceEpoch() - 5000;
+        F->TimerPrzypomnieniaTimer();
+        QVERIFY(F->FTimerBlysku->isActive());
+        QCOMPARE(F->FBlyskNr, 1);
+        F->FTimerBlysku->stop();
+    }
+
+    void pasekIPostepMalujaSie()
+    {
+        QList<TWymiarTestowy> w{W(), W(QStringLiteral("D1*2"), 20), W()};
+        w[0].Opis = QStringLiteral("Ø8 otwór");
+        w[2].TolPlus = 0.25;
+        Otworz(w);
+        QCOMPARE(F->FPasekOpis, QStringLiteral("Ø8 otwór"));
+        Wpisz(QStringLiteral("10\n"));
+        QCOMPARE(F->FPasekNr, 3);
+        QCOMPARE(F->FPasekTolP, 0.25);
+        QVERIFY(F->FPasekOpis.isEmpty());
+        Pole(2)->setFocus(Qt::MouseFocusReason); // a grey box can be clicked
+        QCOMPARE(F->FPasekNr, 2);
+        QCOMPARE(F->FPasekWzor, QStringLiteral("D1*2"));
+        QCOMPARE(F->FPasekNom, 20.0);
+        // Edit mode hides the bar and the progress table.
+        Dokument().edycja = true;
+        F->OdswiezPasek();
+        QVERIFY(F->FPasek->isHidden() && F->FPostep->isHidden());
+        Dokument().edycja = false;
+        F->OdswiezPasek();
+        QVERIFY(!F->FPasek->isHidden() && !F->FPostep->isHidden());
+        Pole(3)->setFocus();
+        // Paint everything once (no crash, texts fitted).
+        QVERIFY(!F->PanelPrawy->grab().isNull());
+        QVERIFY(!F->FStan->grab().isNull());
+        if (qEnvironmentVariableIsSet("MERVO_ZRZUT")) {
+            F->showNormal();
+            F->resize(1600, 950);
+            QTest::qWait(50);
+            F->PanelRysunek->PrzeskalujTeraz();
+            F->grab().save(qEnvironmentVariable("MERVO_ZRZUT"));
+        }
+    }
+};
+
+QObject *NowyTestPolPomiarowych()
+{
+    return new TestPolPomiarowych;
+}
+
+#include "tst_PolaPomiarowe.moc"
