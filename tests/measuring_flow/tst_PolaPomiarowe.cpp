@@ -75,6 +75,13 @@ class TestPolPomiarowych : public QObject {
         auto *p = qobject_cast<TPolePomiarowe *>(QApplication::focusWidget());
         return p ? p->Tag : 0;
     }
+    // The box that gets the focus when the main window is active again (a
+    // modal window offscreen does not hand the activation back).
+    int FokusOkna() const
+    {
+        auto *p = qobject_cast<TPolePomiarowe *>(F->focusWidget());
+        return p ? p->Tag : 0;
+    }
     QStringList Pliki() const
     {
         return QDir(FolderPomiarowProjektu(Projekt)).entryList({QStringLiteral("*.csv")}, QDir::Files);
@@ -348,18 +355,56 @@ private slots:
         QVERIFY(Dokument().Zmierzony[1]);
     }
 
-    void automatycznyPostujeWynik()
+    // Answers the result window with a key as soon as it is shown modally.
+    static void OdpowiedzOknuWyniku(Qt::Key klawisz, QString *Tytul)
     {
+        auto *t = new QTimer;
+        t->setInterval(5);
+        QObject::connect(t, &QTimer::timeout, t, [t, klawisz, Tytul] {
+            QWidget *okno = QApplication::activeModalWidget();
+            if (!okno)
+                return;
+            *Tytul = okno->windowTitle();
+            t->stop();
+            t->deleteLater();
+            QTest::keyClick(okno, klawisz);
+        });
+        t->start();
+    }
+
+    void automatycznyPokazujeWynik_data()
+    {
+        QTest::addColumn<int>("klawisz");
+        QTest::addColumn<bool>("nastepnyDetal");
+        QTest::newRow("Enter: next part") << int(Qt::Key_Return) << true;
+        QTest::newRow("Esc: back to the NOK box") << int(Qt::Key_Escape) << false;
+    }
+
+    void automatycznyPokazujeWynik()
+    {
+        QFETCH(int, klawisz);
+        QFETCH(bool, nastepnyDetal);
         PomiarAutomatyczny = true;
         Otworz({W(), W()});
         Wpisz(QStringLiteral("10\n10,5"));
+        QString tytul;
+        OdpowiedzOknuWyniku(Qt::Key(klawisz), &tytul);
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
         QCoreApplication::sendEvent(Pole(2), &enter);
         QCOMPARE(Fokus(), 2); // the focus stays; the result is posted
         QCOMPARE(F->FWynikAsyncWywolan, 0);
-        QCOMPARE(Pliki().size(), 1);
+        QCOMPARE(Pliki().size(), 1); // on disk before the window shows
         QTRY_COMPARE(F->FWynikAsyncWywolan, 1);
-        QCOMPARE(Fokus(), 2); // back on the NOK box
+        QCOMPARE(tytul, QStringLiteral("Pomiar zakończony"));
+        if (nastepnyDetal) {
+            QVERIFY(!Dokument().Zmierzony[1]);
+            QVERIFY(!Dokument().Zmierzony[2]);
+            QTRY_COMPARE(FokusOkna(), 1);
+        } else {
+            QVERIFY(Dokument().Zmierzony[2]);
+            QCOMPARE(FokusOkna(), 2); // back on the NOK box
+            QCOMPARE(Pole(2)->selectedText(), Pole(2)->text());
+        }
         PomiarAutomatyczny = false;
     }
 
