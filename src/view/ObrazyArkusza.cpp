@@ -36,6 +36,7 @@ void TObrazyArkusza::Wyczysc()
     Ostry = QImage();
     OstryObszar = TObszarRenderu();
     MaOstry = false;
+    OstryCzasMs = 0;
 }
 
 qint64 TObrazyArkusza::Bajty() const

@@ -20,6 +20,7 @@ struct TObrazyArkusza {
     QImage Ostry;
     TObszarRenderu OstryObszar;
     bool MaOstry = false;
+    double OstryCzasMs = 0; // how long its render took
 
     // Takes a whole-sheet image (made smaller when above the limit) and its halved copies.
     void UstawPodglad(const QImage &Caly);

@@ -223,12 +223,15 @@ void TPanelRysunku::Pokaz(TSpoczynek Spoczynek)
     if (!MaRysunek() || !Widok.MoznaRenderowac())
         return;
     const TObszarRenderu o = ObszarWidoku();
-    if (FPdf)
-        ZlozArkusz(FArkusz, o, FSkalowany);
-    else
-        SkalujObszar(ZrodloRastra(Widok.FRysW, Widok.FRysH), FSkalowany, o.BW, o.BH, o.X, o.Y, o.W, o.H,
-                     KOLOR_POZA_ARKUSZEM);
-    OdswiezObraz();
+    if (Spoczynek == TSpoczynek::WRuchu) {
+        // Ticks and drag steps may come faster than frames: one composition
+        // per frame, at the paint.
+        FDoZlozenia = true;
+        update();
+    } else {
+        ZlozSkalowany();
+        OdswiezObraz();
+    }
     if (PoRenderowaniu)
         PoRenderowaniu();
     PokazInfoZoom();
@@ -247,6 +250,19 @@ void TPanelRysunku::Pokaz(TSpoczynek Spoczynek)
         FTimerOstrego->start(SPOCZYNEK_PRZESUWANIA_MS);
     else
         FTimerOstrego->stop();
+}
+
+void TPanelRysunku::ZlozSkalowany()
+{
+    FDoZlozenia = false;
+    if (!MaRysunek() || !Widok.MoznaRenderowac())
+        return;
+    const TObszarRenderu o = ObszarWidoku();
+    if (FPdf)
+        ZlozArkusz(FArkusz, o, FSkalowany);
+    else
+        SkalujObszar(ZrodloRastra(Widok.FRysW, Widok.FRysH), FSkalowany, o.BW, o.BH, o.X, o.Y, o.W, o.H,
+                     KOLOR_POZA_ARKUSZEM);
 }
 
 void TPanelRysunku::ZlecOstry()
@@ -293,6 +309,7 @@ void TPanelRysunku::OdbierzOstry(const TWynikRenderu &Wynik)
     FArkusz.Ostry = Wynik.Obraz;
     FArkusz.OstryObszar = Wynik.Obszar;
     FArkusz.MaOstry = true;
+    FArkusz.OstryCzasMs = Wynik.CzasMs;
     FSkalowany = FArkusz.Ostry;
     Bezpiecznie([this] { OdswiezObraz(); });
     emit ObrazOstry();
@@ -419,23 +436,79 @@ qint64 TPanelRysunku::PamiecObrazow() const
     return n;
 }
 
+void TPanelRysunku::PrzygotujTlo()
+{
+    // The desk with the card's shadow, and the pixels of the card rectangle
+    // that its rounded corners leave to the desk: made once per panel size.
+    const TProstokat k = Widok.ObszarKarty();
+    if (FTlo.size() == size() && FTloKarta == QRect(k.Left, k.Top, k.Width(), k.Height()))
+        return;
+    FTloKarta = QRect(k.Left, k.Top, k.Width(), k.Height());
+    FRogi.clear();
+    FTlo = QImage(size(), QImage::Format_RGB32);
+    if (FTlo.isNull())
+        return;
+    FTlo.fill(KOLOR_PULPITU);
+    {
+        QPainter p(&FTlo);
+        RysujCienKarty(p, FTloKarta, KOLOR_PULPITU);
+    }
+    // Region-like clip (no antialiasing) over exactly the pixels the border
+    // encloses: the sheet never shows past the card's rounded corners.
+    QImage maska(size(), QImage::Format_RGB32);
+    if (maska.isNull())
+        return;
+    maska.fill(Qt::black);
+    {
+        QPainter p(&maska);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        QPainterPath obrys;
+        obrys.addRoundedRect(QRectF(FTloKarta), PROMIEN_KARTY, PROMIEN_KARTY);
+        p.setClipPath(obrys);
+        p.fillRect(maska.rect(), Qt::white);
+    }
+    const int r = 2 * PROMIEN_KARTY;
+    const QRect widoczne = FTloKarta.intersected(maska.rect());
+    for (const QRect &rog : {QRect(FTloKarta.left(), FTloKarta.top(), r, r),
+                             QRect(FTloKarta.right() - r + 1, FTloKarta.top(), r, r),
+                             QRect(FTloKarta.left(), FTloKarta.bottom() - r + 1, r, r),
+                             QRect(FTloKarta.right() - r + 1, FTloKarta.bottom() - r + 1, r, r)}) {
+        const QRect w = rog.intersected(widoczne);
+        for (int y = w.top(); y <= w.bottom(); ++y)
+            for (int x = w.left(); x <= w.right(); ++x)
+                if (maska.pixel(x, y) != qRgb(255, 255, 255))
+                    FRogi.push_back(QPoint(x, y));
+    }
+}
+
 void TPanelRysunku::OdswiezObraz()
+{
+    if (FDoZlozenia)
+        ZlozSkalowany();
+    if (Sklad())
+        update();
+}
+
+bool TPanelRysunku::Sklad()
 {
     const TProstokat k = Widok.ObszarKarty();
     // A stale cache means a resize is pending; its render recomposes.
     if (FSkalowany.isNull() || FSkalowany.width() != k.Width() || FSkalowany.height() != k.Height())
-        return;
-    if (Obraz.size() != size())
+        return false;
+    PrzygotujTlo();
+    if (FTlo.isNull())
+        return false;
+    if (Obraz.size() != size() || !Obraz.isDetached())
         Obraz = QImage(size(), QImage::Format_RGB32);
     if (Obraz.isNull())
-        return;
-    Obraz.fill(KOLOR_PULPITU);
+        return false;
+    std::memcpy(Obraz.bits(), FTlo.constBits(), size_t(std::min(Obraz.sizeInBytes(), FTlo.sizeInBytes())));
 
     if (FKarta.size() != FSkalowany.size() || FKarta.format() != FSkalowany.format()
-        || FKarta.bytesPerLine() != FSkalowany.bytesPerLine())
+        || FKarta.bytesPerLine() != FSkalowany.bytesPerLine() || !FKarta.isDetached())
         FKarta = QImage(FSkalowany.size(), FSkalowany.format());
     if (FKarta.isNull())
-        return;
+        return false;
     std::memcpy(FKarta.bits(), FSkalowany.constBits(), size_t(FSkalowany.sizeInBytes()));
 
     {
@@ -460,22 +533,19 @@ void TPanelRysunku::OdswiezObraz()
     }
 
     QPainter p(&Obraz);
-    RysujCienKarty(p, QRect(k.Left, k.Top, k.Width(), k.Height()), KOLOR_PULPITU);
-    // Region-like clip (no antialiasing) over exactly the pixels the border
-    // encloses: the sheet never shows past the card's rounded corners.
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing, false);
-    QPainterPath obrys;
-    obrys.addRoundedRect(QRectF(k.Left, k.Top, k.Width(), k.Height()), PROMIEN_KARTY, PROMIEN_KARTY);
-    p.setClipPath(obrys);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
     p.drawImage(k.Left, k.Top, FKarta);
-    p.restore();
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    // The rounded corners: the desk and shadow stay outside them.
+    for (const QPoint &r : FRogi)
+        reinterpret_cast<QRgb *>(Obraz.scanLine(r.y()))[r.x()] =
+            reinterpret_cast<const QRgb *>(FTlo.constScanLine(r.y()))[r.x()];
     Pioro(p, KOLOR_RAMKI_KARTY);
     PedzelPusty(p);
     ZaokraglonyProstokat(p, k.Left, k.Top, k.Right, k.Bottom, 2 * PROMIEN_KARTY);
     PioroIPedzelPelne(p);
     p.end();
-    update();
+    return true;
 }
 
 // ---- Zoom ----
@@ -593,6 +663,11 @@ void TPanelRysunku::TimerSkalowaniaTimer()
 
 void TPanelRysunku::paintEvent(QPaintEvent *)
 {
+    if (FDoZlozenia)
+        Bezpiecznie([this] {
+            ZlozSkalowany();
+            Sklad();
+        });
     QPainter p(this);
     if (Obraz.isNull()) {
         p.fillRect(rect(), KOLOR_PULPITU);

@@ -196,5 +196,12 @@ private:
     int FWysPasa = 0, FGotowePasy = 0;
     bool FPodgladGotowy = false;
     QImage FKarta;                // card bitmap of the composition
+    QImage FTlo;                  // desk and card shadow for the panel size
+    QRect FTloKarta;              // the card FTlo was made for
+    std::vector<QPoint> FRogi;    // card-rectangle pixels outside its rounded corners
+    bool FDoZlozenia = false;     // a moving view composes once, at the next paint
+    void PrzygotujTlo();
+    void ZlozSkalowany();
+    bool Sklad();
     double FPokazanyZoom = -1;
 };
