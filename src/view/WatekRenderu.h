@@ -12,6 +12,10 @@
 //   klient.Zlec(pdf, TObszarRenderu{BW, BH, X, Y, W, H, tlo},
 //               [](const TWynikRenderu &w) { /* w.Obraz, on the GUI thread */ });
 //
+// A magnifier asks for a small window at a higher scale the same way; a
+// start-screen thumbnail opens its own short-lived document and asks for
+// TObszarRenderu{W, H, 0, 0, W, H} (the whole page at W x H on white).
+//
 // TObszarRenderu has the meaning of TPdfRysunek::RenderujObszar: a BW x BH
 // image showing the page scaled to W x H with its top-left corner at (X, Y),
 // so a window of the page at any scale is one request, and the image is
