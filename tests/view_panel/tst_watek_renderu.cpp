@@ -17,6 +17,7 @@
 #include <QWheelEvent>
 #include <QtTest>
 
+#include <atomic>
 #include <memory>
 
 using namespace fixtury;
@@ -104,7 +105,7 @@ private slots:
 void TstWatekRenderu::initTestCase()
 {
     QVERIFY(FTemp.isValid());
-    PdfGesty(Gesty(), 2500);
+    PdfGesty(Gesty(), 1500);
     PdfTrzyStrony(Lekki());
     QVERIFY(DwaKolory(300, 200).save(Sciezka(QStringLiteral("raster.png"))));
 }
@@ -198,8 +199,8 @@ void TstWatekRenderu::identycznyWSpoczynku()
 
 void TstWatekRenderu::klatkaWRuchuBezCzekania()
 {
-    // With a render running, a wheel step, a glide tick and a pan step are
-    // composed at once from what is held, and re-place the fields each time.
+    // With the render thread busy, a wheel step and glide ticks are composed
+    // at once from what is held, and re-place the fields each time.
     auto panel = Panel(800, 600);
     int polozen = 0;
     panel->PoRenderowaniu = [&] { ++polozen; };
@@ -208,9 +209,16 @@ void TstWatekRenderu::klatkaWRuchuBezCzekania()
     const QImage przed = panel->Obraz;
     panel->ZmienZoom(2.5, 400, 300);
     QVERIFY(CzekajNaRender());
-    QVERIFY(Watek().Renderuje());
-    QElapsedTimer zegar;
-    zegar.start();
+    // Held busy until the steps below are done: a step that waited for the
+    // thread would only get through when the hold gives up.
+    std::atomic<bool> zwolnij{false}, poddal{false};
+    Watek().WykonajPozniej([&] {
+        QElapsedTimer z;
+        z.start();
+        while (!zwolnij && z.elapsed() < 10000)
+            QThread::msleep(1);
+        poddal = !zwolnij;
+    });
     polozen = 0;
     Kolko(panel.get(), QPoint(420, 310), 120);
     Dokument().PozX[2] = 0.9;
@@ -219,7 +227,10 @@ void TstWatekRenderu::klatkaWRuchuBezCzekania()
     FCzas += 120;
     panel->TimerPrzesuwuTimer();
     QCOMPARE(polozen, 2);
-    QVERIFY(Watek().Renderuje()); // nothing waited for it
+    panel->repaint();
+    zwolnij = true;
+    QVERIFY(Watek().ZaczekajNaBezczynnosc(20000));
+    QVERIFY(!poddal);
     QVERIFY(panel->Obraz != przed);
     QVERIFY(!panel->Ostry());
     // The sheet is drawn from the whole-sheet image: not blank where the first render had ink.
@@ -336,8 +347,9 @@ void TstWatekRenderu::nieaktualnyWynikPorzucony()
     const TObszarRenderu poPrzesunieciu{v.ObszarKarty().Width(), v.ObszarKarty().Height(),
                                         v.FRysX - 12, v.FRysY - 12, v.FRysW, v.FRysH, KOLOR_POZA_ARKUSZEM};
     // Wait past the end of the running render while the drag is held.
-    while (Watek().Renderuje())
-        QCoreApplication::processEvents();
+    const quint64 renderow = Watek().LiczbaRenderow();
+    while (Watek().LiczbaRenderow() == renderow)
+        QThread::msleep(1);
     QCoreApplication::processEvents();
     QVERIFY(!panel->Ostry());
     QVERIFY(!panel->FArkusz.OstryDla(poPrzesunieciu));
