@@ -244,8 +244,11 @@ public:
             char cpu[32], sciana[48];
             std::snprintf(cpu, sizeof cpu, "%.1f / %.1f", w.Cpu50, w.Cpu99);
             std::snprintf(sciana, sizeof sciana, "%.1f / %.1f / %.1f", w.P50, w.P99, w.Max);
-            std::printf("  %-32s %6zu %15s %22s | %12s %9.0f %6s | %22s %4zu | %10.0f\n", w.Nazwa, w.Klatek, cpu,
-                        sciana, ostry, w.Render, narzut, klawisz, w.Klawiszy, w.Dawniej);
+            char dawniej[32] = "-";
+            if (w.Dawniej >= 0)
+                std::snprintf(dawniej, sizeof dawniej, "%.0f", w.Dawniej);
+            std::printf("  %-32s %6zu %15s %22s | %12s %9.0f %6s | %22s %4zu | %10s\n", w.Nazwa, w.Klatek, cpu,
+                        sciana, ostry, w.Render, narzut, klawisz, w.Klawiszy, dawniej);
         }
     }
 
@@ -363,7 +366,8 @@ private:
         w.KlawiszP50 = Percentyl(k, 0.5);
         w.KlawiszP99 = Percentyl(k, 0.99);
         w.KlawiszMax = Percentyl(k, 1.0);
-        w.Dawniej = RenderBezposredni();
+        // A flash alone recomposed without rendering before too.
+        w.Dawniej = ruch ? RenderBezposredni() : -1;
         return w;
     }
 

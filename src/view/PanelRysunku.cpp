@@ -79,7 +79,7 @@ TPanelRysunku::~TPanelRysunku()
     FPdf.reset();
 }
 
-template <typename F> void TPanelRysunku::Bezpiecznie(F f)
+template <typename F> void TPanelRysunku::Bezpiecznie(F f, bool Pozniej)
 {
     QString komunikat;
     try {
@@ -91,7 +91,12 @@ template <typename F> void TPanelRysunku::Bezpiecznie(F f)
         komunikat = QStringLiteral("Za mało pamięci do wyświetlenia rysunku.");
     }
     ZatrzymajAnimacje();
-    if (OnBlad)
+    if (!OnBlad)
+        return;
+    if (Pozniej) // no message box inside a paint
+        QMetaObject::invokeMethod(
+            this, [this, komunikat] { if (OnBlad) OnBlad(komunikat); }, Qt::QueuedConnection);
+    else
         OnBlad(komunikat);
 }
 
@@ -664,10 +669,12 @@ void TPanelRysunku::TimerSkalowaniaTimer()
 void TPanelRysunku::paintEvent(QPaintEvent *)
 {
     if (FDoZlozenia)
-        Bezpiecznie([this] {
-            ZlozSkalowany();
-            Sklad();
-        });
+        Bezpiecznie(
+            [this] {
+                ZlozSkalowany();
+                Sklad();
+            },
+            true);
     QPainter p(this);
     if (Obraz.isNull()) {
         p.fillRect(rect(), KOLOR_PULPITU);

@@ -114,7 +114,8 @@ public:
     TPdf FPdf;                         // PDF drawing, used on the render thread
     TObrazyArkusza FArkusz;            // images held of the PDF page
     QImage FSkalowany;                 // the sheet in the card, card-sized
-    QImage Obraz;                      // composed panel image
+    QImage Obraz;                      // composed panel image (a moving view brings it up
+                                       // to date at the next paint; OdswiezObraz() at once)
     int FOffX = 0, FOffY = 0;          // card offset while overlays are drawn
     QTimer *TimerSkalowania = nullptr; // 150 ms resize debounce
     QTimer *FTimerPrzesuwu = nullptr;  // 15 ms animation
@@ -184,7 +185,7 @@ private:
     // The raster source to resample for a W x H sheet: the original or the
     // smallest halved copy still at least that large.
     const QImage &ZrodloRastra(int W, int H);
-    template <typename F> void Bezpiecznie(F f);
+    template <typename F> void Bezpiecznie(F f, bool Pozniej = false);
 
     std::vector<QImage> FPoziomy; // FOryginal halved 1, 2, ... times
     std::unique_ptr<TKlientRenderu> FKlientOstry;    // sharp renders of the view
