@@ -224,6 +224,7 @@ void TstWatekRenderu::klatkaWRuchuBezCzekania()
     Dokument().PozX[2] = 0.9;
     Dokument().PozY[2] = 0.9;
     panel->PokazPoleWWidoku(2, true);
+    panel->FTimerPrzesuwu->stop(); // the ticks come from here
     FCzas += 120;
     panel->TimerPrzesuwuTimer();
     QCOMPARE(polozen, 2);
@@ -237,7 +238,10 @@ void TstWatekRenderu::klatkaWRuchuBezCzekania()
     QVERIFY(panel->Obraz.pixel(400, 300) != qRgb(0xF1, 0xF1, 0xF1));
     FCzas += 500;
     panel->TimerPrzesuwuTimer();
+    QCOMPARE(polozen, 3);
+    // The sharp image arriving moves nothing: fields stay where they are.
     QVERIFY(Spoczynek(*panel));
+    QCOMPARE(polozen, 3);
 }
 
 void TstWatekRenderu::rasterBezWatku()
