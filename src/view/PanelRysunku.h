@@ -65,9 +65,10 @@ public:
     // New size after a resize or zoom change, keeping the sheet point at the
     // view centre; then renders.
     void PrzeskalujRysunek();
-    // The view changed: composes the frame at once from the images held (a
-    // raster is resampled), re-places fields and markers (PoRenderowaniu),
-    // and asks for the sharp render once the view rests.
+    // The view changed: re-places fields and markers (PoRenderowaniu) at
+    // once, composes the frame from the images held (a raster is resampled)
+    // at once, or at the next paint while an animation or a drag moves the
+    // view, and asks for the sharp render once the view rests.
     void RenderujWidok();
     // Recomposes the panel image from the cache and the overlays.
     void OdswiezObraz();
