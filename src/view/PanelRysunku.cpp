@@ -274,7 +274,8 @@ void TPanelRysunku::ZlecOstry()
 {
     FTimerOstrego->stop();
     SynchronizujRozmiar();
-    if (!FPdf || !Widok.MoznaRenderowac())
+    // A pending resize rescales first and asks for its own render.
+    if (!FPdf || !Widok.MoznaRenderowac() || TimerSkalowania->isActive())
         return;
     const TObszarRenderu o = ObszarWidoku();
     if (FArkusz.OstryDla(o) || (FPierwszyCzeka && FPierwszyObszar == o)) {
