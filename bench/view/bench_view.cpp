@@ -1,6 +1,9 @@
-// Cost of one RenderujWidok (render of the card area plus composition) of the
-// drawing panel in a 1600 x 900 window (panel 1016 x 818) for a heavy vector
-// PDF and a 40-megapixel scan at zoom 1, 2 and 8, and of one animation tick.
+// GUI-thread cost of one RenderujWidok (the frame composed for the view; a
+// PDF's sharp render runs on the render thread, a raster is resampled here)
+// of the drawing panel in a 1600 x 900 window (panel 1016 x 818) for a heavy
+// vector PDF and a 40-megapixel scan at zoom 1, 2 and 8, and of one
+// animation tick with its composition. bench_widok_ruch times the view in
+// motion in real time, with the render thread at work.
 // MERVO_BENCH_SMOKE=1: a couple of iterations, a lighter PDF and fewer ticks.
 // MERVO_BENCH_PNG=<folder>: also saves grabs of the panel there.
 #include "common/CiezkiRysunek.h"
@@ -87,18 +90,20 @@ void Zmierz(TPanelRysunku &panel, const QString &plik, const char *nazwa, int it
     zegar.start();
     try {
         panel.WczytajRysunek(plik, 1);
+        panel.ZaczekajNaOstry(600000);
     } catch (const EBladMervo &e) {
         std::fprintf(stderr, "%s\n", e.Komunikat.toLocal8Bit().constData());
         std::exit(1);
     }
     const double wczytanie = zegar.nsecsElapsed() / 1e6;
-    std::printf("%s: %lld KiB, wczytanie z pierwszym renderem %.0f ms\n", nazwa, QFileInfo(plik).size() / 1024,
+    std::printf("%s: %lld KiB, wczytanie do pierwszego ostrego obrazu %.0f ms\n", nazwa, QFileInfo(plik).size() / 1024,
                 wczytanie);
     std::printf("  %-6s %-13s %12s %12s\n", "zoom", "arkusz [px]", "RenderujWidok", "OdswiezObraz");
     for (int zoom : {1, 2, 8}) {
         panel.Dopasuj();
         panel.ZmienZoom(zoom, PANEL_W / 2, PANEL_H / 2);
         panel.RenderujWidok(); // warm-up (halved copies of a scan are made once)
+        panel.ZaczekajNaOstry(600000);
         const double render = Zmierz(iteracje, [&] { panel.RenderujWidok(); });
         const double kompozycja = Zmierz(iteracje, [&] { panel.OdswiezObraz(); });
         std::printf("  %-6d %-13s %10.1f ms %9.2f ms\n", zoom,
@@ -120,6 +125,7 @@ void Zmierz(TPanelRysunku &panel, const QString &plik, const char *nazwa, int it
     for (teraz = OPOZNIENIE_AUTO_ZOOM + krok; panel.Animuje(); teraz += krok) {
         zegar.start();
         panel.TimerPrzesuwuTimer();
+        panel.OdswiezObraz(); // a tick's frame is composed at the paint
         czasy.push_back(zegar.nsecsElapsed() / 1e6);
     }
     const double autoZoom = Mediana(czasy);
@@ -132,6 +138,7 @@ void Zmierz(TPanelRysunku &panel, const QString &plik, const char *nazwa, int it
     for (teraz += krok; panel.Animuje(); teraz += krok) {
         zegar.start();
         panel.TimerPrzesuwuTimer();
+        panel.OdswiezObraz(); // a tick's frame is composed at the paint
         czasy.push_back(zegar.nsecsElapsed() / 1e6);
     }
     std::printf("  takt animacji: automatyczne powiększenie %.1f ms, przesunięcie przy 400 %% %.1f ms\n", autoZoom,

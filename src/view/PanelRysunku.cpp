@@ -4,11 +4,13 @@
 #include "ui/Wyglad.h"
 #include "view/ObrazRysunku.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QThread>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -19,6 +21,14 @@
 namespace {
 
 constexpr int PROG_PRZESUNIECIA = 4;
+// A zoom step by wheel or key: the sharp render is asked when no further
+// step follows within this time (a quick series costs one render).
+constexpr int SPOCZYNEK_ZOOMU_MS = 30;
+// A drag held still this long gets its sharp render before the release.
+constexpr int SPOCZYNEK_PRZESUWANIA_MS = 250;
+// The whole-sheet image is rendered in this many bands, each queued behind
+// any render of the view, so it never holds the view up by more than a band.
+constexpr int LICZBA_PASOW_PODGLADU = 8;
 
 qint64 CzasSystemu()
 {
@@ -51,12 +61,25 @@ TPanelRysunku::TPanelRysunku(QWidget *rodzic) : QWidget(rodzic), Zegar(CzasSyste
     FTimerPrzesuwu->setTimerType(Qt::PreciseTimer);
     connect(FTimerPrzesuwu, &QTimer::timeout, this, [this] { TimerPrzesuwuTimer(); });
 
+    FTimerOstrego = new QTimer(this);
+    FTimerOstrego->setSingleShot(true);
+    connect(FTimerOstrego, &QTimer::timeout, this, [this] { ZlecOstry(); });
+    FKlientOstry = std::make_unique<TKlientRenderu>();
+    FKlientPodgladu = std::make_unique<TKlientRenderu>();
+
     SynchronizujRozmiar();
 }
 
-TPanelRysunku::~TPanelRysunku() = default;
+TPanelRysunku::~TPanelRysunku()
+{
+    // Answers on the way are dropped with the clients; the document closes
+    // on the render thread once a render using it has ended.
+    FKlientOstry.reset();
+    FKlientPodgladu.reset();
+    FPdf.reset();
+}
 
-template <typename F> void TPanelRysunku::Bezpiecznie(F f)
+template <typename F> void TPanelRysunku::Bezpiecznie(F f, bool Pozniej)
 {
     QString komunikat;
     try {
@@ -68,7 +91,12 @@ template <typename F> void TPanelRysunku::Bezpiecznie(F f)
         komunikat = QStringLiteral("Za mało pamięci do wyświetlenia rysunku.");
     }
     ZatrzymajAnimacje();
-    if (OnBlad)
+    if (!OnBlad)
+        return;
+    if (Pozniej) // no message box inside a paint
+        QMetaObject::invokeMethod(
+            this, [this, komunikat] { if (OnBlad) OnBlad(komunikat); }, Qt::QueuedConnection);
+    else
         OnBlad(komunikat);
 }
 
@@ -84,6 +112,7 @@ void TPanelRysunku::WczytajRysunek(const QString &Plik, int Strona)
 {
     ZatrzymajAnimacje();
     TimerSkalowania->stop();
+    PorzucObrazyPdf();
     FOryginal = QImage();
     FPdf.reset();
     FSkalowany = QImage();
@@ -94,11 +123,8 @@ void TPanelRysunku::WczytajRysunek(const QString &Plik, int Strona)
     update();
 
     if (QFileInfo(Plik).suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0) {
-        auto pdf = std::make_unique<TPdfRysunek>();
-        pdf->Otworz(Plik);
-        if (Strona >= 1 && Strona <= pdf->LiczbaStron())
-            pdf->UstawStrone(Strona);
-        FPdf = std::move(pdf);
+        // Waits for a render in progress (of another drawing) to end.
+        FPdf = TWatekRenderu::Wspolny().Otworz(Plik, Strona);
         Widok.NowyRysunek(FPdf->SzerokoscPt(), FPdf->WysokoscPt());
     } else {
         FOryginal = WczytajObrazRysunku(Plik);
@@ -114,7 +140,21 @@ void TPanelRysunku::ZwolnijPdf()
     if (!FPdf)
         return;
     ZatrzymajAnimacje();
+    PorzucObrazyPdf();
     FPdf.reset();
+}
+
+void TPanelRysunku::PorzucObrazyPdf()
+{
+    FTimerOstrego->stop();
+    FKlientOstry->Anuluj();
+    FKlientPodgladu->Anuluj();
+    FArkusz.Wyczysc();
+    FZleconyObszar = TObszarRenderu();
+    FPierwszyCzeka = false;
+    FPodgladNowy = QImage();
+    FWysPasa = FGotowePasy = 0;
+    FPodgladGotowy = false;
 }
 
 int TPanelRysunku::LiczbaStron() const
@@ -129,7 +169,9 @@ void TPanelRysunku::UstawStrone(int Nr)
     if (!FPdf)
         return;
     ZatrzymajAnimacje();
-    FPdf->UstawStrone(Nr);
+    PorzucObrazyPdf();
+    const TPdf pdf = FPdf;
+    TWatekRenderu::Wspolny().Wykonaj([pdf, Nr] { pdf->UstawStrone(Nr); });
     Widok.ZrodloW = FPdf->SzerokoscPt();
     Widok.ZrodloH = FPdf->WysokoscPt();
     PrzeskalujRysunek();
@@ -170,40 +212,309 @@ const QImage &TPanelRysunku::ZrodloRastra(int W, int H)
 
 void TPanelRysunku::RenderujWidok()
 {
+    Pokaz(Widok.FAnimuje || Widok.FPrzesuwanie ? TSpoczynek::WRuchu : TSpoczynek::Teraz);
+}
+
+TObszarRenderu TPanelRysunku::ObszarWidoku() const
+{
+    const TProstokat k = Widok.ObszarKarty();
+    return TObszarRenderu{k.Width(), k.Height(), Widok.FRysX - k.Left, Widok.FRysY - k.Top,
+                          Widok.FRysW, Widok.FRysH, KOLOR_POZA_ARKUSZEM};
+}
+
+void TPanelRysunku::Pokaz(TSpoczynek Spoczynek)
+{
     SynchronizujRozmiar();
     if (!MaRysunek() || !Widok.MoznaRenderowac())
         return;
-    const TProstokat k = Widok.ObszarKarty();
-    const int x = Widok.FRysX - k.Left, y = Widok.FRysY - k.Top;
-    if (FPdf)
-        FPdf->RenderujObszar(FSkalowany, k.Width(), k.Height(), x, y, Widok.FRysW, Widok.FRysH,
-                             KOLOR_POZA_ARKUSZEM);
-    else
-        SkalujObszar(ZrodloRastra(Widok.FRysW, Widok.FRysH), FSkalowany, k.Width(), k.Height(), x, y,
-                     Widok.FRysW, Widok.FRysH, KOLOR_POZA_ARKUSZEM);
-    OdswiezObraz();
+    const TObszarRenderu o = ObszarWidoku();
+    if (Spoczynek == TSpoczynek::WRuchu) {
+        // Ticks and drag steps may come faster than frames: one composition
+        // per frame, at the paint.
+        FDoZlozenia = true;
+        update();
+    } else {
+        ZlozSkalowany();
+        OdswiezObraz();
+    }
     if (PoRenderowaniu)
         PoRenderowaniu();
     PokazInfoZoom();
+    if (!FPdf)
+        return;
+    if (Spoczynek == TSpoczynek::Teraz) {
+        ZlecOstry();
+        return;
+    }
+    // Moving on: a render not started yet for an older view is of no use.
+    if (FZleconyObszar != o)
+        FKlientOstry->PorzucCzekajacy();
+    if (Spoczynek == TSpoczynek::Wkrotce)
+        FTimerOstrego->start(SPOCZYNEK_ZOOMU_MS);
+    else if (Widok.FPrzesuwanie)
+        FTimerOstrego->start(SPOCZYNEK_PRZESUWANIA_MS);
+    else
+        FTimerOstrego->stop();
+}
+
+void TPanelRysunku::ZlozSkalowany()
+{
+    FDoZlozenia = false;
+    if (!MaRysunek() || !Widok.MoznaRenderowac())
+        return;
+    const TObszarRenderu o = ObszarWidoku();
+    if (FPdf)
+        ZlozArkusz(FArkusz, o, FSkalowany);
+    else
+        SkalujObszar(ZrodloRastra(Widok.FRysW, Widok.FRysH), FSkalowany, o.BW, o.BH, o.X, o.Y, o.W, o.H,
+                     KOLOR_POZA_ARKUSZEM);
+}
+
+void TPanelRysunku::ZlecOstry()
+{
+    FTimerOstrego->stop();
+    SynchronizujRozmiar();
+    // A pending resize rescales first and asks for its own render.
+    if (!FPdf || !Widok.MoznaRenderowac() || TimerSkalowania->isActive())
+        return;
+    const TObszarRenderu o = ObszarWidoku();
+    if (FArkusz.OstryDla(o) || (FPierwszyCzeka && FPierwszyObszar == o)) {
+        FKlientOstry->Anuluj();
+        return;
+    }
+    if (!FArkusz.MaOstry && FArkusz.Podglad.empty() && !FPierwszyCzeka) {
+        // The first image of a new page: it also gives the whole-sheet image
+        // as soon as it shows the whole sheet.
+        FKlientOstry->Anuluj();
+        FPierwszyCzeka = true;
+        FPierwszyObszar = o;
+        FKlientPodgladu->Zlec(FPdf, o, [this](const TWynikRenderu &w) { OdbierzPierwszy(w); });
+        return;
+    }
+    if (FKlientOstry->Zajety() && FZleconyObszar == o)
+        return;
+    FZleconyObszar = o;
+    FKlientOstry->Zlec(FPdf, o, [this](const TWynikRenderu &w) { OdbierzOstry(w); });
+}
+
+void TPanelRysunku::OdbierzOstry(const TWynikRenderu &Wynik)
+{
+    FZleconyObszar = TObszarRenderu();
+    if (!Wynik.Blad.isEmpty()) {
+        if (OnBlad)
+            OnBlad(Wynik.Blad);
+        return;
+    }
+    SynchronizujRozmiar();
+    if (Wynik.Obraz.isNull() || !Widok.MoznaRenderowac() || Wynik.Obszar != ObszarWidoku()) {
+        // The view has moved on; once it rests it asks for its own render.
+        if (!Widok.FAnimuje && !Widok.FPrzesuwanie && !FTimerOstrego->isActive())
+            ZlecOstry();
+        return;
+    }
+    FArkusz.Ostry = Wynik.Obraz;
+    FArkusz.OstryObszar = Wynik.Obszar;
+    FArkusz.MaOstry = true;
+    FArkusz.OstryCzasMs = Wynik.CzasMs;
+    FSkalowany = FArkusz.Ostry;
+    Bezpiecznie([this] { OdswiezObraz(); });
+    emit ObrazOstry();
+    ZlecPasPodgladu();
+}
+
+void TPanelRysunku::OdbierzPierwszy(const TWynikRenderu &Wynik)
+{
+    FPierwszyCzeka = false;
+    if (!Wynik.Blad.isEmpty()) {
+        if (OnBlad)
+            OnBlad(Wynik.Blad);
+        return;
+    }
+    const TObszarRenderu &o = Wynik.Obszar;
+    const QRect arkusz(o.X, o.Y, o.W, o.H);
+    if (FArkusz.Podglad.empty() && !Wynik.Obraz.isNull() && QRect(0, 0, o.BW, o.BH).contains(arkusz))
+        FArkusz.UstawPodglad(Wynik.Obraz.copy(arkusz));
+    SynchronizujRozmiar();
+    if (!Wynik.Obraz.isNull() && Widok.MoznaRenderowac() && o == ObszarWidoku()) {
+        FZleconyObszar = o;
+        OdbierzOstry(Wynik);
+        return;
+    }
+    // The view moved meanwhile: the new whole-sheet image improves its frame.
+    if (Widok.MoznaRenderowac()) {
+        ZlozArkusz(FArkusz, ObszarWidoku(), FSkalowany);
+        Bezpiecznie([this] { OdswiezObraz(); });
+        if (!Widok.FAnimuje && !Widok.FPrzesuwanie && !FTimerOstrego->isActive())
+            ZlecOstry();
+    }
+    ZlecPasPodgladu();
+}
+
+void TPanelRysunku::ZlecPasPodgladu()
+{
+    if (!FPdf || FPodgladGotowy || FPierwszyCzeka || FKlientPodgladu->Zajety())
+        return;
+    if (FPodgladNowy.isNull()) {
+        // Twice the fitted sheet: crisp up to the automatic zoom's 200 %.
+        double w, h;
+        const TProstokat k = Widok.ObszarKarty();
+        const int aw = k.Width() - 2 * MARGINES_RYSUNKU, ah = k.Height() - 2 * MARGINES_RYSUNKU;
+        if (!Widok.RozmiarZrodla(w, h) || aw < 10 || ah < 10)
+            return;
+        double skala = std::min(aw / w, ah / h) * ZOOM_AUTO;
+        if (w * skala * h * skala > double(LIMIT_PODGLADU_PX))
+            skala = std::sqrt(double(LIMIT_PODGLADU_PX) / (w * h));
+        const int pw = std::max(1, int(w * skala)), ph = std::max(1, int(h * skala));
+        if (pw <= FArkusz.SzerokoscPodgladu()) {
+            FPodgladGotowy = true;
+            return;
+        }
+        FPodgladNowy = QImage(pw, ph, QImage::Format_RGB32);
+        if (FPodgladNowy.isNull()) { // cosmetic: the first image stays the whole-sheet image
+            FPodgladGotowy = true;
+            return;
+        }
+        FWysPasa = std::max(16, (ph + LICZBA_PASOW_PODGLADU - 1) / LICZBA_PASOW_PODGLADU);
+        FGotowePasy = 0;
+    }
+    const int pw = FPodgladNowy.width(), ph = FPodgladNowy.height();
+    const int y0 = FGotowePasy * FWysPasa;
+    const TObszarRenderu pas{pw, std::min(FWysPasa, ph - y0), 0, -y0, pw, ph, QColor(0xFF, 0xFF, 0xFF)};
+    FKlientPodgladu->Zlec(FPdf, pas, [this](const TWynikRenderu &w) { OdbierzPasPodgladu(w); },
+                          TPriorytetRenderu::Tlo);
+}
+
+void TPanelRysunku::OdbierzPasPodgladu(const TWynikRenderu &Wynik)
+{
+    const TObszarRenderu &o = Wynik.Obszar;
+    if (FPodgladNowy.isNull() || !Wynik.Blad.isEmpty() || Wynik.Obraz.isNull() || o.W != FPodgladNowy.width()
+        || o.H != FPodgladNowy.height()) {
+        FPodgladNowy = QImage(); // cosmetic work: a failure leaves the first image in use
+        FPodgladGotowy = true;
+        return;
+    }
+    const int y0 = -o.Y;
+    for (int y = 0; y < o.BH && y0 + y < FPodgladNowy.height(); ++y)
+        std::memcpy(FPodgladNowy.scanLine(y0 + y), Wynik.Obraz.constScanLine(y), size_t(o.BW) * 4);
+    ++FGotowePasy;
+    if (y0 + o.BH < FPodgladNowy.height()) {
+        ZlecPasPodgladu();
+        return;
+    }
+    FArkusz.UstawPodglad(FPodgladNowy);
+    FPodgladNowy = QImage();
+    FPodgladGotowy = true;
+    SynchronizujRozmiar();
+    if (!Ostry() && Widok.MoznaRenderowac()) {
+        ZlozArkusz(FArkusz, ObszarWidoku(), FSkalowany);
+        Bezpiecznie([this] { OdswiezObraz(); });
+    }
+}
+
+bool TPanelRysunku::Ostry() const
+{
+    if (!FPdf)
+        return true;
+    if (!Widok.MoznaRenderowac())
+        return true;
+    return FArkusz.OstryDla(ObszarWidoku()) && FSkalowany.constBits() == FArkusz.Ostry.constBits();
+}
+
+bool TPanelRysunku::ZaczekajNaOstry(int Ms)
+{
+    QElapsedTimer zegar;
+    zegar.start();
+    for (;;) {
+        QCoreApplication::processEvents();
+        if (Ostry())
+            return true;
+        if (zegar.elapsed() > Ms)
+            return false;
+        QThread::msleep(1);
+    }
+}
+
+qint64 TPanelRysunku::PamiecObrazow() const
+{
+    qint64 n = FArkusz.Bajty() + FPodgladNowy.sizeInBytes() + FKarta.sizeInBytes() + Obraz.sizeInBytes();
+    if (FSkalowany.constBits() != FArkusz.Ostry.constBits())
+        n += FSkalowany.sizeInBytes();
+    return n;
+}
+
+void TPanelRysunku::PrzygotujTlo()
+{
+    // The desk with the card's shadow, and the pixels of the card rectangle
+    // that its rounded corners leave to the desk: made once per panel size.
+    const TProstokat k = Widok.ObszarKarty();
+    if (FTlo.size() == size() && FTloKarta == QRect(k.Left, k.Top, k.Width(), k.Height()))
+        return;
+    FTloKarta = QRect(k.Left, k.Top, k.Width(), k.Height());
+    FRogi.clear();
+    FTlo = QImage(size(), QImage::Format_RGB32);
+    if (FTlo.isNull())
+        return;
+    FTlo.fill(KOLOR_PULPITU);
+    {
+        QPainter p(&FTlo);
+        RysujCienKarty(p, FTloKarta, KOLOR_PULPITU);
+    }
+    // Region-like clip (no antialiasing) over exactly the pixels the border
+    // encloses: the sheet never shows past the card's rounded corners.
+    QImage maska(size(), QImage::Format_RGB32);
+    if (maska.isNull())
+        return;
+    maska.fill(Qt::black);
+    {
+        QPainter p(&maska);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        QPainterPath obrys;
+        obrys.addRoundedRect(QRectF(FTloKarta), PROMIEN_KARTY, PROMIEN_KARTY);
+        p.setClipPath(obrys);
+        p.fillRect(maska.rect(), Qt::white);
+    }
+    const int r = 2 * PROMIEN_KARTY;
+    const QRect widoczne = FTloKarta.intersected(maska.rect());
+    for (const QRect &rog : {QRect(FTloKarta.left(), FTloKarta.top(), r, r),
+                             QRect(FTloKarta.right() - r + 1, FTloKarta.top(), r, r),
+                             QRect(FTloKarta.left(), FTloKarta.bottom() - r + 1, r, r),
+                             QRect(FTloKarta.right() - r + 1, FTloKarta.bottom() - r + 1, r, r)}) {
+        const QRect w = rog.intersected(widoczne);
+        for (int y = w.top(); y <= w.bottom(); ++y)
+            for (int x = w.left(); x <= w.right(); ++x)
+                if (maska.pixel(x, y) != qRgb(255, 255, 255))
+                    FRogi.push_back(QPoint(x, y));
+    }
 }
 
 void TPanelRysunku::OdswiezObraz()
 {
+    if (FDoZlozenia)
+        ZlozSkalowany();
+    if (Sklad())
+        update();
+}
+
+bool TPanelRysunku::Sklad()
+{
     const TProstokat k = Widok.ObszarKarty();
     // A stale cache means a resize is pending; its render recomposes.
     if (FSkalowany.isNull() || FSkalowany.width() != k.Width() || FSkalowany.height() != k.Height())
-        return;
-    if (Obraz.size() != size())
+        return false;
+    PrzygotujTlo();
+    if (FTlo.isNull())
+        return false;
+    if (Obraz.size() != size() || !Obraz.isDetached())
         Obraz = QImage(size(), QImage::Format_RGB32);
     if (Obraz.isNull())
-        return;
-    Obraz.fill(KOLOR_PULPITU);
+        return false;
+    std::memcpy(Obraz.bits(), FTlo.constBits(), size_t(std::min(Obraz.sizeInBytes(), FTlo.sizeInBytes())));
 
     if (FKarta.size() != FSkalowany.size() || FKarta.format() != FSkalowany.format()
-        || FKarta.bytesPerLine() != FSkalowany.bytesPerLine())
+        || FKarta.bytesPerLine() != FSkalowany.bytesPerLine() || !FKarta.isDetached())
         FKarta = QImage(FSkalowany.size(), FSkalowany.format());
     if (FKarta.isNull())
-        return;
+        return false;
     std::memcpy(FKarta.bits(), FSkalowany.constBits(), size_t(FSkalowany.sizeInBytes()));
 
     {
@@ -228,22 +539,19 @@ void TPanelRysunku::OdswiezObraz()
     }
 
     QPainter p(&Obraz);
-    RysujCienKarty(p, QRect(k.Left, k.Top, k.Width(), k.Height()), KOLOR_PULPITU);
-    // Region-like clip (no antialiasing) over exactly the pixels the border
-    // encloses: the sheet never shows past the card's rounded corners.
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing, false);
-    QPainterPath obrys;
-    obrys.addRoundedRect(QRectF(k.Left, k.Top, k.Width(), k.Height()), PROMIEN_KARTY, PROMIEN_KARTY);
-    p.setClipPath(obrys);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
     p.drawImage(k.Left, k.Top, FKarta);
-    p.restore();
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    // The rounded corners: the desk and shadow stay outside them.
+    for (const QPoint &r : FRogi)
+        reinterpret_cast<QRgb *>(Obraz.scanLine(r.y()))[r.x()] =
+            reinterpret_cast<const QRgb *>(FTlo.constScanLine(r.y()))[r.x()];
     Pioro(p, KOLOR_RAMKI_KARTY);
     PedzelPusty(p);
     ZaokraglonyProstokat(p, k.Left, k.Top, k.Right, k.Bottom, 2 * PROMIEN_KARTY);
     PioroIPedzelPelne(p);
     p.end();
-    update();
+    return true;
 }
 
 // ---- Zoom ----
@@ -258,7 +566,7 @@ void TPanelRysunku::ZmienZoom(double Nowy, int MX, int MY)
         FTimerPrzesuwu->stop();
     if (wynik) {
         // Called from buttons, keys and the wheel: a failure goes to OnBlad.
-        Bezpiecznie([this] { RenderujWidok(); });
+        Bezpiecznie([this] { Pokaz(TSpoczynek::Wkrotce); });
         UstawKursor();
     }
 }
@@ -361,6 +669,13 @@ void TPanelRysunku::TimerSkalowaniaTimer()
 
 void TPanelRysunku::paintEvent(QPaintEvent *)
 {
+    if (FDoZlozenia)
+        Bezpiecznie(
+            [this] {
+                ZlozSkalowany();
+                Sklad();
+            },
+            true);
     QPainter p(this);
     if (Obraz.isNull()) {
         p.fillRect(rect(), KOLOR_PULPITU);
@@ -452,6 +767,7 @@ void TPanelRysunku::mouseReleaseEvent(QMouseEvent *e)
         Widok.FPrzesuwanie = false;
         FLewyWcisniety = false;
         UstawKursor();
+        ZlecOstry(); // the view rests where the drag left it
         return;
     }
     if (FLewyWcisniety && m.Przycisk == Qt::LeftButton) {

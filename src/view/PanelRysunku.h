@@ -1,11 +1,20 @@
 #pragma once
 // The drawing panel: a desk with one rounded card and the drawing sheet in
-// it, at the current zoom and position. It loads the drawing, renders only
-// the card area into a cache, composes the panel image with the overlays the
-// main window draws, and handles the wheel zoom, panning by drag and the
-// view animation. The geometry itself is TWidok.
+// it, at the current zoom and position. It loads the drawing, composes the
+// panel image with the overlays the main window draws, and handles the wheel
+// zoom, panning by drag and the view animation. The geometry itself is TWidok.
+//
+// A PDF page never renders on the GUI thread: every frame is composed from
+// images already held (TObrazyArkusza: the last sharp render of the card
+// window and a whole-sheet image made once after opening), and a sharp render
+// of the card window is asked from the render thread (TWatekRenderu) when the
+// view comes to rest; it replaces the composed frame when it arrives, so a
+// view at rest shows exactly what RenderujObszar gives for its window.
+// Raster drawings are resampled here at once, as before (that is fast).
 #include "view/KartaRysunku.h"
+#include "view/ObrazyArkusza.h"
 #include "view/PdfRender.h"
+#include "view/WatekRenderu.h"
 #include "view/Widok.h"
 
 #include <QImage>
@@ -40,7 +49,10 @@ public:
     // errors (EBladMervo / EPdfBlad) pass on to the caller. Zoom 1, centred.
     void WczytajRysunek(const QString &Plik, int Strona);
     bool MaRysunek() const { return FPdf != nullptr || !FOryginal.isNull(); }
+    // The open PDF: read its page count and size here; it renders only on
+    // the render thread (through a TKlientRenderu with PdfWspolny()).
     TPdfRysunek *Pdf() { return FPdf.get(); }
+    const TPdf &PdfWspolny() const { return FPdf; }
     // Closes the PDF (its file can then be renamed); the last image stays
     // on screen until the next load.
     void ZwolnijPdf();
@@ -53,10 +65,21 @@ public:
     // New size after a resize or zoom change, keeping the sheet point at the
     // view centre; then renders.
     void PrzeskalujRysunek();
-    // Renders the visible sheet into the cache, then recomposes.
+    // The view changed: re-places fields and markers (PoRenderowaniu) at
+    // once, composes the frame from the images held (a raster is resampled)
+    // at once, or at the next paint while an animation or a drag moves the
+    // view, and asks for the sharp render once the view rests.
     void RenderujWidok();
     // Recomposes the panel image from the cache and the overlays.
     void OdswiezObraz();
+    // The frame shows the sharp render of the current view (a raster always).
+    bool Ostry() const;
+    // Processes events until Ostry() or Ms elapse (tests, benchmarks).
+    bool ZaczekajNaOstry(int Ms = 10000);
+    // Whether the whole-sheet image in full resolution is made.
+    bool PodgladGotowy() const { return FPodgladGotowy; }
+    // Bytes held in the view's images (sheet images, card cache, composition).
+    qint64 PamiecObrazow() const;
     // The pending resize rescale now (tests).
     void PrzeskalujTeraz() { TimerSkalowaniaTimer(); }
 
@@ -89,12 +112,15 @@ public:
     // ---- State ----
     TWidok Widok;
     QImage FOryginal;                  // raster drawing, Format_RGB32
-    std::unique_ptr<TPdfRysunek> FPdf; // PDF drawing
-    QImage FSkalowany;                 // render cache, card-sized
-    QImage Obraz;                      // composed panel image
+    TPdf FPdf;                         // PDF drawing, used on the render thread
+    TObrazyArkusza FArkusz;            // images held of the PDF page
+    QImage FSkalowany;                 // the sheet in the card, card-sized
+    QImage Obraz;                      // composed panel image (a moving view brings it up
+                                       // to date at the next paint; OdswiezObraz() at once)
     int FOffX = 0, FOffY = 0;          // card offset while overlays are drawn
     QTimer *TimerSkalowania = nullptr; // 150 ms resize debounce
     QTimer *FTimerPrzesuwu = nullptr;  // 15 ms animation
+    QTimer *FTimerOstrego = nullptr;   // a short rest before the sharp render is asked
 
     // Set by the main window: edit mode with the line tool on (a left press
     // then belongs to the line tool instead of click / pan).
@@ -131,6 +157,8 @@ public:
 
 signals:
     void ZoomZmieniony();
+    // The sharp render of the current view is on screen now.
+    void ObrazOstry();
 
 protected:
     void paintEvent(QPaintEvent *) override;
@@ -142,6 +170,15 @@ protected:
     void wheelEvent(QWheelEvent *) override;
 
 private:
+    enum class TSpoczynek { Teraz, Wkrotce, WRuchu };
+    void Pokaz(TSpoczynek Spoczynek);
+    TObszarRenderu ObszarWidoku() const;
+    void ZlecOstry();
+    void OdbierzOstry(const TWynikRenderu &Wynik);
+    void OdbierzPierwszy(const TWynikRenderu &Wynik);
+    void ZlecPasPodgladu();
+    void OdbierzPasPodgladu(const TWynikRenderu &Wynik);
+    void PorzucObrazyPdf();
     void SynchronizujRozmiar();
     void PokazInfoZoom();
     void UstawKursor();
@@ -149,9 +186,24 @@ private:
     // The raster source to resample for a W x H sheet: the original or the
     // smallest halved copy still at least that large.
     const QImage &ZrodloRastra(int W, int H);
-    template <typename F> void Bezpiecznie(F f);
+    template <typename F> void Bezpiecznie(F f, bool Pozniej = false);
 
     std::vector<QImage> FPoziomy; // FOryginal halved 1, 2, ... times
+    std::unique_ptr<TKlientRenderu> FKlientOstry;    // sharp renders of the view
+    std::unique_ptr<TKlientRenderu> FKlientPodgladu; // the first image, then the whole sheet in bands
+    TObszarRenderu FZleconyObszar;                   // what FKlientOstry was asked for
+    bool FPierwszyCzeka = false;                     // the first image after opening is on its way
+    TObszarRenderu FPierwszyObszar;
+    QImage FPodgladNowy;                             // whole sheet being made band by band
+    int FWysPasa = 0, FGotowePasy = 0;
+    bool FPodgladGotowy = false;
     QImage FKarta;                // card bitmap of the composition
+    QImage FTlo;                  // desk and card shadow for the panel size
+    QRect FTloKarta;              // the card FTlo was made for
+    std::vector<QPoint> FRogi;    // card-rectangle pixels outside its rounded corners
+    bool FDoZlozenia = false;     // a moving view composes once, at the next paint
+    void PrzygotujTlo();
+    void ZlozSkalowany();
+    bool Sklad();
     double FPokazanyZoom = -1;
 };

@@ -10,6 +10,7 @@
 #include <cfenv>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 
 #if defined(__x86_64__) || defined(__i386__) || defined(_M_X64) || defined(_M_IX86)
 #include <xmmintrin.h>
@@ -117,8 +118,9 @@ struct TMaskaFPU {
     unsigned int Mxcsr = 0;
 #endif
 };
-TMaskaFPU ZapisanaMaska;
-int Glebokosc = 0;
+// Per thread: the mask is the thread's own (renders run on the render thread).
+thread_local TMaskaFPU ZapisanaMaska;
+thread_local int Glebokosc = 0;
 
 #ifdef MERVO_SSE
 // MXCSR: the six exception flags and the six mask bits.
@@ -130,6 +132,9 @@ constexpr unsigned int MASKI_SSE = 0x1F80;
 
 bool Zaladuj()
 {
+    // The render thread opens documents while the start screen may ask too.
+    static std::mutex zamek;
+    std::lock_guard<std::mutex> blokada(zamek);
     if (ProbaLadowania)
         return Biblioteka != nullptr;
     ProbaLadowania = true;

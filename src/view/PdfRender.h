@@ -52,7 +52,9 @@ QString FolderBiblioteki();
 // module stays loaded; no document may be open.
 void ResetujPowiazanie();
 
-// One open PDF document with one selected page.
+// One open PDF document with one selected page. Not for two threads: the
+// program opens, renders and closes every document on the render thread
+// (TWatekRenderu); other threads only read its page count and size.
 class TPdfRysunek {
 public:
     TPdfRysunek() = default;

@@ -9,7 +9,9 @@
 #include <QImageWriter>
 #include <QPageSize>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPdfWriter>
+#include <QRandomGenerator>
 #include <QString>
 
 #include <cstdlib>
@@ -48,6 +50,41 @@ inline void PdfTrzyStrony(const QString &plik)
     w.setPageSize(QPageSize(QSizeF(300, 300), QPageSize::Point, QString(), QPageSize::ExactMatch));
     w.newPage();
     p.fillRect(QRectF(0, 0, 300, 300), QColor(255, 0, 0));
+    p.end();
+}
+
+// An A3 landscape sheet crowded with antialiased strokes (polylines,
+// circles, hatching), `liczba` paths: slow enough to render that a test can
+// act while a render runs.
+inline void PdfGesty(const QString &plik, int liczba)
+{
+    QPdfWriter w(plik);
+    w.setResolution(72);
+    w.setPageMargins(QMarginsF(0, 0, 0, 0));
+    w.setPageSize(QPageSize(QPageSize::A3));
+    w.setPageOrientation(QPageLayout::Landscape);
+    QPainter p(&w);
+    QRandomGenerator los(7);
+    const double sw = w.width(), sh = w.height();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::black, 2));
+    p.drawRect(QRectF(20, 20, sw - 40, sh - 40));
+    for (int i = 0; i < liczba; ++i) {
+        p.setPen(QPen(QColor::fromHsv(int(los.bounded(360)), 160, int(los.bounded(110))), 0.3 + 0.4 * los.generateDouble()));
+        const QPointF a(sw * los.generateDouble(), sh * los.generateDouble());
+        QPainterPath s;
+        if (i % 3 == 0) {
+            s.addEllipse(a, 2 + 20 * los.generateDouble(), 2 + 20 * los.generateDouble());
+        } else {
+            s.moveTo(a);
+            QPointF b = a;
+            for (int k = 0; k < 6; ++k) {
+                b += QPointF(40 * (los.generateDouble() - 0.5), 40 * (los.generateDouble() - 0.5));
+                s.lineTo(b);
+            }
+        }
+        p.drawPath(s);
+    }
     p.end();
 }
 

@@ -390,6 +390,7 @@ void TstPanelRysunku::zmianaStronyIZwolnienie()
     QCOMPARE(panel->Pdf()->NrStrony(), 3);
     QCOMPARE(panel->Widok.ZrodloW, 300.0);
     QCOMPARE(panel->Zoom(), 2.0);
+    QVERIFY(panel->ZaczekajNaOstry());
     // Page 3 is red all over; at zoom 2 it fills the card.
     PIKSEL(panel->Obraz, 250, 200, CZERWONY, 8);
 
@@ -415,6 +416,7 @@ void TstPanelRysunku::obrazPanelu()
     panel->WczytajRysunek(Sciezka(QStringLiteral("rysunek.pdf")), 1);
     const TWidok &v = panel->Widok;
     QCOMPARE(QRect(v.FRysX, v.FRysY, v.FRysW, v.FRysH), QRect(20, 25, 466, 350));
+    QVERIFY(panel->ZaczekajNaOstry());
     const QImage o = panel->grab().toImage();
     QCOMPARE(o.size(), QSize(500, 400));
 
