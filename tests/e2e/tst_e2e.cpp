@@ -1,6 +1,6 @@
 // The real program under a virtual X server, driven as an operator with a
-// caliper interface drives it: the project is opened through the open
-// dialog, then readings and Enter are typed at full speed into whatever
+// caliper interface drives it: the project is opened from the start screen
+// (and later again through the open dialog), then readings and Enter are typed at full speed into whatever
 // field has the focus. The result files are checked byte for byte.
 //
 // The program folder is the executable's folder, so the program and its
@@ -96,6 +96,11 @@ class TestE2E : public QObject {
             Czekaj([&] { return Okna(QStringLiteral("^Otw")).isEmpty(); }, 1500);
         }
         QVERIFY2(Okna(QStringLiteral("^Otw")).isEmpty(), "okno otwierania zostało");
+        CzekajNaOtwarty();
+    }
+
+    void CzekajNaOtwarty()
+    {
         // The caption names the part once it is open and its first field has the focus.
         QVERIFY2(Czekaj([&] {
                      QString tytul;
@@ -156,6 +161,9 @@ private slots:
         QFile::setPermissions(Folder() + QStringLiteral("mervo"),
                               QFile::permissions(build + QStringLiteral("mervo")));
 
+        const QString czesc = Folder() + QStringLiteral("Parts/E2E/");
+        FProjekt = czesc + QStringLiteral("E2E.mervo");
+
         // Settings of the copied program, written by the settings store itself.
         UstawFolderProgramu(Folder());
         UstawDomyslneUstawienia();
@@ -163,16 +171,15 @@ private slots:
         AutoPowiekszanie = false;
         SygnalNOK = SygnalOK = false;
         PomijaniePomiarow = true;
+        OstatnieProjekty = {FProjekt};
         QVERIFY(ZapiszKonfiguracje());
         UstawFolderProgramu(QString());
 
         // The part: D3 is computed from D1 and D2.
-        const QString czesc = Folder() + QStringLiteral("Parts/E2E/");
         QVERIFY(QDir().mkpath(czesc));
         QImage rys(800, 560, QImage::Format_RGB32);
         rys.fill(Qt::white);
         QVERIFY(rys.save(czesc + QStringLiteral("E2E.jpg"), "JPG"));
-        FProjekt = czesc + QStringLiteral("E2E.mervo");
         QFile f(FProjekt);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("[MAIN]\r\nWERSJA=4\r\nRYSUNEK=E2E.jpg\r\n"
@@ -210,14 +217,16 @@ private slots:
                      return !FOkno.isEmpty();
                  }, 20000),
                  "okno programu się nie pojawiło");
-        // A start screen (captioned as the program) is closed with Esc.
-        if (Czekaj([&] { return Okna(QStringLiteral("^MERVO")).size() > 1; }, 1500)) {
-            const QStringList o = Okna(QStringLiteral("^MERVO"));
-            Xdo({"windowfocus", "--sync", o.last()});
-            Xdo({"key", "Escape"});
-            QVERIFY(Czekaj([&] { return Okna(QStringLiteral("^MERVO")).size() == 1; }));
-            FOkno = Okna(QStringLiteral("^MERVO")).first();
-        }
+        // The start screen offers the part as the last project: Enter opens it.
+        QVERIFY2(Czekaj([&] { return Okna(QStringLiteral("^MERVO")).size() > 1; }, 10000),
+                 "nie pojawił się ekran startowy");
+        const QStringList o = Okna(QStringLiteral("^MERVO"));
+        QVERIFY(Xdo({"windowfocus", "--sync", o.last()}));
+        QTest::qSleep(300);
+        Klawisz(QStringLiteral("Return"));
+        QVERIFY(Czekaj([&] { return Okna(QStringLiteral("^MERVO")).size() == 1; }));
+        FOkno = Okna(QStringLiteral("^MERVO")).first();
+        CzekajNaOtwarty();
     }
 
     void cleanupTestCase()
@@ -235,7 +244,6 @@ private slots:
 
     void kompletnyDetalZNOKiWzorem()
     {
-        OtworzProjekt();
         Wpisz(QStringLiteral("10.02\n20,5"));
         Klawisz(QStringLiteral("KP_Enter"));
         Wpisz(QStringLiteral("+004.98\n"));
