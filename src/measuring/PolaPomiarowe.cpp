@@ -444,4 +444,5 @@ void TForm1::PrzeliczWzory()
         if (p.MaKolor)
             UstawKolorTekstu(e, p.Kolor);
     }
+    OdswiezEtykiety();
 }
