@@ -2,6 +2,7 @@
 
 #include "ui/Wyglad.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -43,6 +44,15 @@ void TOknoPomocy::paintEvent(QPaintEvent *)
     C.setPen(W_TEKST);
     C.setFont(font());
     C.drawText(rect().adjusted(MARGINES, MARGINES, -MARGINES, -MARGINES), FLAGI_TEKSTU, FWyswietlany);
+}
+
+bool TOknoPomocy::event(QEvent *e)
+{
+    // Platforms that activate every window they show: the activation goes
+    // straight back, so the entry box keeps the caliper's keys.
+    if (e->type() == QEvent::WindowActivate && parentWidget())
+        parentWidget()->activateWindow();
+    return QWidget::event(e);
 }
 
 QRect PolozeniePomocy(const QRect &PrzyciskGlobalnie, const QSize &Rozmiar, const QRect &Pulpit)

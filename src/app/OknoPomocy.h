@@ -18,6 +18,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *) override;
+    bool event(QEvent *e) override;
 
 private:
     QString FTekst, FWyswietlany;
