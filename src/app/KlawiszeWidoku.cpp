@@ -1,6 +1,11 @@
-// Keys and the wheel handled by the window before its controls: zoom keys
-// and zooming with the wheel wherever the pointer is over the drawing.
+// The window sees every key and the wheel before its controls: the help,
+// the zoom keys, the arrows between entry boxes while measuring and the
+// edit-mode keys. What is not the window's goes on to the focused control,
+// so a caliper's digits, separators, minus, Backspace and Enter always
+// reach the entry box.
+#include "app/KlawiszeOkna.h"
 #include "app/Unit1.h"
+#include "measuring/PolePomiarowe.h"
 #include "view/PanelRysunku.h"
 #include "view/Widok.h"
 
@@ -8,38 +13,90 @@
 #include <QCursor>
 #include <QDateTime>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
 #include <QWheelEvent>
 
-bool TForm1::KlawiszWidoku(int Klawisz, Qt::KeyboardModifiers Shift)
+TFokusKlawisza TForm1::FokusKlawisza(int &Nr) const
 {
-    const bool ctrl = Shift & Qt::ControlModifier;
-    if (Klawisz == Qt::Key_PageUp || Klawisz == Qt::Key_PageDown) {
-        if (!PanelRysunek->MaRysunek())
-            return false;
-        // Around the pointer when it is over the drawing, else the panel centre.
-        QPoint p = PanelRysunek->mapFromGlobal(QCursor::pos());
-        if (!PanelRysunek->rect().contains(p))
-            p = QPoint(PanelRysunek->width() / 2, PanelRysunek->height() / 2);
-        const double krok = Klawisz == Qt::Key_PageUp ? KROK_ZOOMU : 1 / KROK_ZOOMU;
-        PanelRysunek->ZmienZoom(PanelRysunek->Zoom() * krok, p.x(), p.y());
-        return true;
+    Nr = 0;
+    QWidget *f = QApplication::focusWidget();
+    if (!f)
+        return fkInny;
+    if (auto *p = qobject_cast<TPolePomiarowe *>(f)) {
+        if (p->Tag >= 1 && p->Tag <= MAX_WYMIAROW && edit_pomiar[p->Tag] == p) {
+            Nr = p->Tag;
+            return fkPolePomiaru;
+        }
+        return fkInny;
     }
-    if (!ctrl)
+    if (f == ListBox1)
+        return fkListaWynikow;
+    if (f == EditNazwa || f == EditOpis || f == Edit4)
+        return fkPoleTekstu;
+    return fkInny;
+}
+
+void TForm1::ZoomKlawiszem(double Krok)
+{
+    // Around the pointer when it is over the drawing, else the panel centre.
+    QPoint p = PanelRysunek->mapFromGlobal(QCursor::pos());
+    if (!PanelRysunek->rect().contains(p))
+        p = QPoint(PanelRysunek->width() / 2, PanelRysunek->height() / 2);
+    PanelRysunek->ZmienZoom(PanelRysunek->Zoom() * Krok, p.x(), p.y());
+}
+
+bool TForm1::FormKeyDown(int Klawisz, Qt::KeyboardModifiers Shift)
+{
+    FOstatniKlawisz = QDateTime::currentMSecsSinceEpoch();
+    TDokument &d = Dokument();
+    TStanKlawiatury s;
+    s.Edycja = d.edycja;
+    s.MaRysunek = PanelRysunek->MaRysunek();
+    int Nr = 0;
+    s.Fokus = FokusKlawisza(Nr);
+    // The dimension-line tool and its gesture:
+    // s.NarzedzieLinii = ToggleLinia->isChecked();
+    // s.RysujeLinie = FRysujeLinie;
+
+    const TAkcjaKlawisza akcja = AkcjaKlawisza(s, Klawisz, Shift);
+    switch (akcja) {
+    case akNic:
         return false;
-    switch (Klawisz) {
-    case Qt::Key_0:
+    case akPomoc:
+        LabelPomocClick();
+        return true;
+    case akPowiekszKursor:
+        ZoomKlawiszem(KROK_ZOOMU);
+        return true;
+    case akPomniejszKursor:
+        ZoomKlawiszem(1 / KROK_ZOOMU);
+        return true;
+    case akCalosc:
         MenuDopasujClick();
         return true;
-    case Qt::Key_Plus:
-    case Qt::Key_Equal:
+    case akPowieksz:
         MenuPowiekszClick();
         return true;
-    case Qt::Key_Minus:
+    case akPomniejsz:
         MenuPomniejszClick();
         return true;
-    default:
+    case akPolePoprzednie:
+    case akPoleNastepne:
+        // The arrowed box becomes current first, so the step starts from it.
+        d.FBiezacePole = Nr;
+        PrzejdzDoPola(akcja == akPolePoprzednie ? -1 : 1);
+        return true;
+    case akCofnij:
+        // CofnijEdycje(); return true;
+        return false;
+    case akPrzerwijLinie:
+        // FRysujeLinie = false; PanelRysunek->OdswiezObraz(); return true;
         return false;
     }
+    return false;
 }
 
 bool TForm1::FormMouseWheel(int WheelDelta, const QPoint &MousePos)
@@ -49,20 +106,29 @@ bool TForm1::FormMouseWheel(int WheelDelta, const QPoint &MousePos)
 
 bool TForm1::eventFilter(QObject *o, QEvent *e)
 {
+    // Every key and click of the program, in any of its windows.
+    KlikniecieWProgramie(o, e);
     auto *w = qobject_cast<QWidget *>(o);
     if (!w || w->window() != this)
         return QMainWindow::eventFilter(o, e);
     if (e->type() == QEvent::KeyPress) {
-        // A caliper typing into a field counts as activity too.
-        FOstatniKlawisz = QDateTime::currentMSecsSinceEpoch();
+        // A key a control leaves comes back here on its way to the parents;
+        // it is never the window's then either, as the answer depends on
+        // the focus and not on the receiver.
         auto *k = static_cast<QKeyEvent *>(e);
-        if (KlawiszWidoku(k->key(), k->modifiers()))
+        if (FormKeyDown(k->key(), k->modifiers()))
             return true;
     } else if (e->type() == QEvent::Wheel && o != PanelRysunek) {
         // The panel handles its own wheel; this catches fields on top of it.
         auto *k = static_cast<QWheelEvent *>(e);
         if (PanelRysunek->isAncestorOf(w) && FormMouseWheel(k->angleDelta().y(), k->globalPosition().toPoint()))
             return true;
+    } else if (e->type() == QEvent::MouseButtonRelease && o == FLabelPomoc) {
+        auto *m = static_cast<QMouseEvent *>(e);
+        if (m->button() == Qt::LeftButton && FLabelPomoc->rect().contains(m->position().toPoint())) {
+            LabelPomocClick();
+            return true;
+        }
     }
     return QMainWindow::eventFilter(o, e);
 }

@@ -169,6 +169,7 @@ void TForm1::FormCreate()
     GoraResize();
     PokazKontrolkiEdycji(false);
     UtworzPomiar();
+    UtworzPomoc();
     showMaximized();
     if (EkranStartowyPrzyStarcie)
         QMetaObject::invokeMethod(this, [this] { PokazStartAsync(); }, Qt::QueuedConnection);
@@ -237,7 +238,7 @@ void TForm1::UtworzMenu()
     QMenu *pomoc = mb->addMenu(QStringLiteral("Pomoc"));
     MenuPomoc = pomoc->addAction(QStringLiteral("Pomoc                  (F1)"));
     pomoc->addSeparator();
-    MenuOProgramie = pomoc->addAction(QStringLiteral("O programie MERVO…"), this, [this] { PokazOProgramie(this); });
+    MenuOProgramie = pomoc->addAction(QStringLiteral("O programie MERVO…"), this, [this] { MenuOProgramieClick(); });
     UstawZnacznikiMenu();
 }
 

@@ -2,6 +2,7 @@
 // The main window: the drawing view on the left, the result list and the
 // edit panel on the right, the top bar, the status bar and the menus. Its
 // operations are spread over the subsystem folders that own them.
+#include "app/KlawiszeOkna.h"
 #include "project/Dokument.h"
 #include "project/Linie.h"
 
@@ -23,6 +24,7 @@ class TPrzycisk;
 class TPrzelacznik;
 class TPolePomiarowe;
 class TZnacznik;
+class TOknoPomocy;
 class QKeyEvent;
 class QMouseEvent;
 
@@ -194,8 +196,23 @@ public:
     qint64 FOstatniKlawisz = 0;
 
     // The window sees keys and the wheel before its controls.
-    bool KlawiszWidoku(int Klawisz, Qt::KeyboardModifiers Shift);
+    bool FormKeyDown(int Klawisz, Qt::KeyboardModifiers Shift); // true = handled, consumed
     bool FormMouseWheel(int WheelDelta, const QPoint &MousePos);
+
+    // Help overlay and the watch on every key and click of the program.
+    void LabelPomocClick(); // toggles the overlay
+    void MenuPomocClick();
+    void UkryjPomoc();
+    bool PomocWidoczna() const;
+    void KlikniecieWProgramie(QObject *Sender, QEvent *Message);
+    TOknoPomocy *FPomoc = nullptr;
+
+    // Marker colours by result; menu item "O programie MERVO…".
+    void OdswiezEtykiety();
+    void MenuOProgramieClick();
+
+    // Measuring or edit mode (the switch in the top bar).
+    void UstawTrybEdycji(bool Wlacz);
 
 protected:
     void closeEvent(QCloseEvent *e) override;
@@ -210,7 +227,9 @@ private:
     void UstawZnacznikiMenu();
     bool WczytajRysunekZKomunikatem(const QString &Plik, int Strona);
     void WyczyscProjekt();
-    void UstawTrybEdycji(bool Wlacz);
+    void UtworzPomoc();
+    TFokusKlawisza FokusKlawisza(int &Nr) const;
+    void ZoomKlawiszem(double Krok);
 };
 
 // The one main window (null before it exists).

@@ -2,6 +2,7 @@
 #include "app/Dialogi.h"
 #include "app/Unit1.h"
 #include "archive/Archiwum.h"
+#include "project/Dokument.h"
 
 #include <QDir>
 
@@ -16,6 +17,8 @@ void TForm1::MenuArchiwumClick()
         return;
     }
     PokazArchiwum(FolderPomiarow(), OpisDetalu(), this);
+    if (!Dokument().edycja)
+        UstawFokusNaPierwszymPolu();
 }
 
 void TForm1::MenuFolderPomiarowClick()

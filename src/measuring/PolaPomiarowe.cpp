@@ -219,14 +219,8 @@ bool TForm1::Edit5KeyPress(TPolePomiarowe *Sender, QKeyEvent *Key)
         return true;
     }
 
+    // The arrows between boxes are the window's (FormKeyDown): they never get here.
     const Qt::KeyboardModifiers mod = Key->modifiers() & ~Qt::KeypadModifier;
-    const bool strzalka = klawisz == Qt::Key_Left || klawisz == Qt::Key_Right || klawisz == Qt::Key_Up
-        || klawisz == Qt::Key_Down;
-    if (strzalka && mod == Qt::NoModifier && !d.edycja) {
-        d.FBiezacePole = Sender->Tag;
-        PrzejdzDoPola(klawisz == Qt::Key_Left || klawisz == Qt::Key_Up ? -1 : 1);
-        return true;
-    }
 
     // Printable characters go through the number filter one by one, so a
     // caliper's "+" or blanks are dropped without breaking the reading.
@@ -444,4 +438,5 @@ void TForm1::PrzeliczWzory()
         if (p.MaKolor)
             UstawKolorTekstu(e, p.Kolor);
     }
+    OdswiezEtykiety();
 }

@@ -117,6 +117,7 @@ void TForm1::UstawTrybEdycji(bool Wlacz)
     Dokument().edycja = Wlacz;
     FPrzelTryb->SetWlaczony(Wlacz);
     PokazKontrolkiEdycji(Wlacz);
+    OdswiezEtykiety();
 }
 
 void TForm1::WyczyscProjekt()

@@ -19,6 +19,8 @@ void TForm1::MenuUstawieniaClick()
     if (!zmienione)
         return;
     UstawZnacznikiMenu();
-    PanelRysunek->OdswiezObraz(); // line colour
-    FPasek->update();
+    ZastosujRozmiarPol();         // field font size; redraws the drawing (line colour too)
+    PanelRysunek->OdswiezObraz();
+    FPasekNr = -1;                // the bar rebuilds with its magnifier
+    OdswiezPasek();
 }

@@ -43,7 +43,7 @@ void TZnacznik::paintEvent(QPaintEvent *)
     const QFontMetrics fm(font());
     const int tw = fm.horizontalAdvance(text());
     const int th = fm.height();
-    C.setPen(Qt::white);
+    C.setPen(KolorTekstu);
     C.drawText(R + (W - R - tw) / 2, (H - th) / 2 + fm.ascent(), text());
 }
 

@@ -14,6 +14,7 @@ public:
 
     int Tag = 0;
     QColor Kolor;
+    QColor KolorTekstu = Qt::white;
     std::function<void(TZnacznik *, QMouseEvent *)> OnMyszWcisnieta, OnMyszRuch, OnMyszPuszczona;
 
     // The notch radius for the current style and font.

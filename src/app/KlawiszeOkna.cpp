@@ -1,0 +1,38 @@
+#include "app/KlawiszeOkna.h"
+
+TAkcjaKlawisza AkcjaKlawisza(const TStanKlawiatury &Stan, int Klawisz, Qt::KeyboardModifiers Shift)
+{
+    // The keypad flag only says where a key sits; Ctrl + keypad 0 is Ctrl 0.
+    const Qt::KeyboardModifiers mod = Shift & ~Qt::KeypadModifier;
+    const bool ctrl = mod & Qt::ControlModifier;
+
+    if (Klawisz == Qt::Key_F1)
+        return akPomoc;
+    if ((Klawisz == Qt::Key_PageUp || Klawisz == Qt::Key_PageDown) && Stan.Fokus != fkListaWynikow
+        && Stan.MaRysunek)
+        return Klawisz == Qt::Key_PageUp ? akPowiekszKursor : akPomniejszKursor;
+    if (ctrl) {
+        switch (Klawisz) {
+        case Qt::Key_0:
+            return akCalosc;
+        case Qt::Key_Plus:
+        case Qt::Key_Equal:
+            return akPowieksz;
+        case Qt::Key_Minus:
+            return akPomniejsz;
+        default:
+            break;
+        }
+    }
+    if (!Stan.Edycja && mod == Qt::NoModifier && Stan.Fokus == fkPolePomiaru) {
+        if (Klawisz == Qt::Key_Left || Klawisz == Qt::Key_Up)
+            return akPolePoprzednie;
+        if (Klawisz == Qt::Key_Right || Klawisz == Qt::Key_Down)
+            return akPoleNastepne;
+    }
+    if (Stan.Edycja && ctrl && Klawisz == Qt::Key_Z && (Stan.NarzedzieLinii || Stan.Fokus != fkPoleTekstu))
+        return akCofnij;
+    if (Stan.Edycja && Klawisz == Qt::Key_Escape && Stan.RysujeLinie)
+        return akPrzerwijLinie;
+    return akNic;
+}
