@@ -169,6 +169,7 @@ void TForm1::FormCreate()
     GoraResize();
     PokazKontrolkiEdycji(false);
     UtworzPomiar();
+    UtworzEdycje();
     showMaximized();
     if (EkranStartowyPrzyStarcie)
         QMetaObject::invokeMethod(this, [this] { PokazStartAsync(); }, Qt::QueuedConnection);
@@ -488,6 +489,7 @@ void TForm1::PokazKontrolkiEdycji(bool Wlacz)
         EditNazwa->setText(Dokument().FNazwaPrzyjazna);
     for (QWidget *w : std::initializer_list<QWidget *>{FPrzPoprzedni, FPrzNastepny, FLabelZapis, FPrzNowyPomiar, ListBox1})
         w->setVisible(!Wlacz);
+    OdswiezNarzedzia();
     UlozPanel(Wlacz);
 }
 
@@ -533,6 +535,14 @@ void TForm1::UlozPanel(bool Wlacz)
         const int yDodaj = (H - 72 < yWzor + 186) ? H - 52 : yWzor + 148;
         FPrzDodaj->setGeometry(14, yDodaj, 200, 38);
         FPrzZakoncz->setGeometry(W - 244, H - 52, 230, 38);
+        FYDetal = yDetal;
+        FYWymiar = yWymiar;
+        FChipyWiersze = wiersze;
+        FYRodzaj = yRodzaj;
+        FYWartosci = yWartosci;
+        FYWzor = yWzor;
+        FYLinie = yWzor + 80;
+        FYDodaj = yDodaj;
     }
     PanelEdycji->update();
     PanelPrawy->update();
