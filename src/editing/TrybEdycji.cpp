@@ -64,8 +64,9 @@ public:
     TFiltrPanelu(TForm1 *f) : QObject(f), F(f) {}
     bool eventFilter(QObject *o, QEvent *e) override
     {
+        // Boxes losing the focus while the window is being destroyed commit nothing.
         auto *pole = qobject_cast<QLineEdit *>(o);
-        if (!pole)
+        if (!pole || Form1 != F)
             return false;
         if (e->type() == QEvent::FocusOut) {
             if (static_cast<QFocusEvent *>(e)->reason() != Qt::PopupFocusReason)
