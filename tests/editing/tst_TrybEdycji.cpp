@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -548,6 +549,71 @@ private slots:
         QCOMPARE(obraz.pixelColor(srodekOceny, r1.center().y()), QColor(0xFA, 0xFA, 0xFA));
         QVERIFY(obraz.pixelColor(srodekOceny, r0.center().y()) != QColor(0xFA, 0xFA, 0xFA));
         PomijaniePomiarow = false;
+    }
+
+    void nowyDetalOdZeraDoPomiaru()
+    {
+        // A new part set up in the window alone, then measured.
+        QImage img(600, 400, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        const QString rysunek = S->Program() + QStringLiteral("rys.jpg");
+        QVERIFY(img.save(rysunek, "JPG"));
+        {
+            TDialogiTestowe dialogi;
+            dialogi.OdpowiedzTekstem(QStringLiteral("Tuleja"));
+            F->NowyDetal(rysunek);
+        }
+        F->PanelRysunek->PrzeskalujTeraz();
+        TDokument &d = Dokument();
+        Projekt = d.FPlikIni;
+        QVERIFY(!Projekt.isEmpty());
+        Edycja(true);
+        const TWidok &v = F->PanelRysunek->Widok;
+        const QStringList wartosci[] = {{"10", "0,1", "0,1"}, {"5", "0,05", "0,05"}, {"15", "0,2", "0,2"}};
+        for (int n = 1; n <= 3; ++n) {
+            F->Button1Click();
+            QCoreApplication::processEvents();
+            QCOMPARE(d.pozycja_pomiaru, n);
+            if (n == 3) {
+                F->FPrzelacznik->Przelacz();
+                Wpisz(F->Edit4, QStringLiteral("D1+D2"));
+            }
+            const bool wzor = n == 3;
+            Wpisz(wzor ? F->EditNomW : F->Edit1, wartosci[n - 1][0]);
+            Wpisz(wzor ? F->EditTolMinusW : F->Edit2, wartosci[n - 1][1]);
+            Wpisz(wzor ? F->EditTolPlusW : F->Edit3, wartosci[n - 1][2]);
+            F->UstawPoleWPunkcie(v.FRysX + v.FRysW * n / 4, v.FRysY + v.FRysH / 2);
+        }
+        F->ZakonczEdycjeClick();
+        QCoreApplication::processEvents();
+        QCOMPARE(Klucz(3, QStringLiteral("CALC")), QStringLiteral("D1+D2"));
+        QCOMPARE(Klucz(3, QStringLiteral("TOL_PLUS")), QStringLiteral("0,2"));
+        QVERIFY(std::abs(TekstIniNaLiczbe(Klucz(2, QStringLiteral("X")), 0) - 0.5) < 0.01);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(F->edit_pomiar[1]));
+        Suwmiarka(QStringLiteral("10,05"));
+        Suwmiarka(QStringLiteral("5"));
+        QCOMPARE(F->edit_pomiar[3]->text(), QStringLiteral("15,05"));
+        QCOMPARE(d.FWyniki.size(), 3);
+        QVERIFY(d.FWyniki[2].OK);
+        QVERIFY(QFileInfo::exists(d.FPlikPomiaru));
+    }
+
+    void niskiPanelPrzesuwaDodaj()
+    {
+        Otworz(QList<TWymiarTestowy>(15, W()));
+        Edycja(true);
+        const int wzorPrzy3 = F->FYWzor;
+        F->PanelPrawy->resize(F->PanelPrawy->width(), 600);
+        const int H = F->PanelEdycji->height();
+        QVERIFY(H - 72 < F->FYWzor + 186);
+        QCOMPARE(F->FPrzDodaj->y(), H - 52);
+        QCOMPARE(F->FYDodaj, H - 52);
+        QCOMPARE(F->FYWzor, wzorPrzy3);
+        // 15 chips in a 372 px area take two rows: the block below moves by 34.
+        F->PanelPrawy->resize(400 + 26, 900);
+        QCOMPARE(F->FChipy->width(), 372);
+        QCOMPARE(F->FChipyWiersze, 2);
+        QCOMPARE(F->Label2->y(), F->FYWymiar + 2 * 34 + 34);
     }
 
     void zrzutTrybuEdycji()
