@@ -170,6 +170,7 @@ void TForm1::FormCreate()
     PokazKontrolkiEdycji(false);
     UtworzPomiar();
     UtworzPomoc();
+    UtworzEdycje();
     showMaximized();
     if (EkranStartowyPrzyStarcie)
         QMetaObject::invokeMethod(this, [this] { PokazStartAsync(); }, Qt::QueuedConnection);
@@ -489,6 +490,7 @@ void TForm1::PokazKontrolkiEdycji(bool Wlacz)
         EditNazwa->setText(Dokument().FNazwaPrzyjazna);
     for (QWidget *w : std::initializer_list<QWidget *>{FPrzPoprzedni, FPrzNastepny, FLabelZapis, FPrzNowyPomiar, ListBox1})
         w->setVisible(!Wlacz);
+    OdswiezNarzedzia();
     UlozPanel(Wlacz);
 }
 
@@ -534,6 +536,14 @@ void TForm1::UlozPanel(bool Wlacz)
         const int yDodaj = (H - 72 < yWzor + 186) ? H - 52 : yWzor + 148;
         FPrzDodaj->setGeometry(14, yDodaj, 200, 38);
         FPrzZakoncz->setGeometry(W - 244, H - 52, 230, 38);
+        FYDetal = yDetal;
+        FYWymiar = yWymiar;
+        FChipyWiersze = wiersze;
+        FYRodzaj = yRodzaj;
+        FYWartosci = yWartosci;
+        FYWzor = yWzor;
+        FYLinie = yWzor + 80;
+        FYDodaj = yDodaj;
     }
     PanelEdycji->update();
     PanelPrawy->update();

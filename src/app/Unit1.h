@@ -27,6 +27,8 @@ class TZnacznik;
 class TOknoPomocy;
 class QKeyEvent;
 class QMouseEvent;
+class QPainter;
+class TPlikIni;
 
 inline const QColor KOLOR_AKCENTU = QColor(0x00, 0x78, 0xD7);
 inline const QColor KOLOR_NAGLOWKA = QColor(0x96, 0x96, 0x96);
@@ -123,6 +125,61 @@ public:
     double FPasekNom = 0, FPasekTolP = 0, FPasekTolM = 0;
     // Posted result-window calls that have run (tests watch it).
     int FWynikAsyncWywolan = 0;
+
+    // Edit mode: the mode switch, choosing a dimension, adding, inserting and
+    // deleting dimensions, and committing the edit panel's boxes.
+    void UtworzEdycje(); // wiring of the edit panel, once at start-up
+    void PrzelTrybChange();
+    void CheckBox1Click();
+    void ZakonczEdycjeClick();
+    void WybierzWymiar(int Nr);
+    void ZatwierdzEdycje();
+    void Button1Click();
+    void WstawWymiarPo(int Nr);
+    void Button7Click();
+    void PrzelacznikChange();
+    void PokazWartosci(const QString &Nom, const QString &TolPlus, const QString &TolMinus, bool Wzor);
+    void WczytajParametry(const TPlikIni &Ini);
+    void ZapiszParametr(const QString &Klucz, const QString &Wartosc);
+    void Edit1Exit();
+    void Edit2Exit();
+    void Edit3Exit();
+    void Edit4Exit();
+    void EditNomWExit();
+    void EditTolPlusWExit();
+    void EditTolMinusWExit();
+    void Edit4Change();
+    void WartoscChange();
+    bool FiltrujLiczbe(QLineEdit *Pole, QKeyEvent *Key);
+    bool TolGornaKeyDown(QLineEdit *Pole, QKeyEvent *Key);
+    bool Edit4KeyPress(QKeyEvent *Key);
+    void NastepnePolePanelu(QWidget *Od);
+    void WstawFiClick();
+    void PokazGranice();
+    void SprawdzWzorWPanelu();
+    void FokusNominalAsync();
+
+    // Edit panel, chips, tool bar and the drawn result list.
+    void PanelEdycjiPaint(QPainter &C);
+    void UstawKolumne(bool Wzor);
+    int IleWierszyChipow(int W) const;
+    QRect ProstokatChipa(int Nr) const;
+    void ChipyPaint(QPainter &C);
+    void ChipyMouseUp(QMouseEvent *E);
+    void OdswiezNarzedzia();
+    void NarzWskazClick();
+    void NarzLiniaClick();
+    void NarzedziaPaint(QPainter &C);
+    int OdswiezListeWymiarow(TPlikIni &Ini);
+    void ListBox1DrawItem(QPainter &C, int Index, const QRect &ARect);
+    int FYDetal = 0, FYWymiar = 0, FYRodzaj = 0, FYWartosci = 0, FYWzor = 0, FYLinie = 0, FYDodaj = 0;
+    int FChipyWiersze = 1;
+
+    // Edit undo history.
+    void ZapamietajWymiar(TPlikIni &Ini, int Nr);
+    void WyczyscHistorieWymiarow();
+    void CofnijEdycje();
+    bool FCofanieWymiaru = false;
 
     // View.
     void MenuPowiekszClick();

@@ -136,6 +136,8 @@ void TForm1::OdswiezListeWynikow()
         w->setForeground(d.Lista[i].Kolor);
     }
     ListBox1->setUpdatesEnabled(true);
+    // Rows are drawn with the current dimension tinted.
+    ListBox1->viewport()->update();
 }
 
 void TForm1::PasekPaint(QPainter &C)

@@ -112,14 +112,6 @@ void TForm1::NowyDetal(const QString &Rysunek)
     NowyProjekt(cel);
 }
 
-void TForm1::UstawTrybEdycji(bool Wlacz)
-{
-    Dokument().edycja = Wlacz;
-    FPrzelTryb->SetWlaczony(Wlacz);
-    PokazKontrolkiEdycji(Wlacz);
-    OdswiezEtykiety();
-}
-
 void TForm1::WyczyscProjekt()
 {
     TDokument &d = Dokument();
@@ -332,5 +324,7 @@ void TForm1::EditOpisExit()
     if (!d.edycja || d.pozycja_pomiaru <= 0)
         return;
     const QString opis = EditOpis->text().trimmed();
-    ZKomunikatem([&] { ZapiszParametr(d, QStringLiteral("OPIS"), opis); });
+    if (EditOpis->text() != opis)
+        EditOpis->setText(opis);
+    ZapiszParametr(QStringLiteral("OPIS"), opis);
 }

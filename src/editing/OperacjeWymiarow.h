@@ -1,0 +1,40 @@
+#pragma once
+// Adding, inserting and deleting dimensions in the project store, and the
+// texts of the edit panel that need no window. The store is changed in
+// memory only; the caller saves it once, so one edit is one write.
+#include <QString>
+#include <QStringList>
+
+class TPlikIni;
+
+// Makes dimension Nowy (1..Ile+1) a new measured dimension at (X, Y) with
+// nominal and tolerances `Zero`, in a project of Ile dimensions. Inserting
+// (Nowy <= Ile) moves sections Nowy..Ile one up, from the top down, and
+// renumbers every formula; appending (Nowy = Ile+1) leaves formulas alone.
+// A stale dimension section just past the new end is erased, so reopening
+// counts exactly the dimensions the window shows.
+void WstawWymiar(TPlikIni &ini, int Ile, int Nowy, double X, double Y, const QString &Zero);
+
+// The dimensions among 1..Ile (other than Nr) whose formulas use Nr, as
+// "D3", "D7" in increasing order, each once.
+QStringList UzytkownicyWymiaru(const TPlikIni &ini, int Ile, int Nr);
+
+// Deletes dimension Nr of Ile: sections above move one down, the last one
+// is erased, references to Nr become "D?" and those above drop by one.
+void UsunWymiar(TPlikIni &ini, int Ile, int Nr);
+
+// Texts of the refusal and the question.
+QString TekstLimituWymiarow(int Ile);
+inline const QString TYTUL_LIMITU_WYMIAROW = QStringLiteral("Limit wymiarów");
+QString PytanieUsunieciaWymiaru(int Nr, const QStringList &Uzytkownicy);
+inline const QString TEKST_BEZ_PROJEKTU =
+    QStringLiteral("Najpierw wybierz rysunek (Plik > Nowy) albo otwórz projekt (Plik > Otwórz).");
+
+// The limits preview: "granice", a line break and "9,90 … 10,20", or "—"
+// when any of the three texts is not a number.
+QString TekstGranic(const QString &Nominal, const QString &TolMinus, const QString &TolPlus);
+
+// Whether the text of a nominal or tolerance box may be stored: a number
+// ("," or "."), not negative (tolerances are magnitudes and the boxes take
+// no minus sign). Blank is not a value.
+bool WartoscDoZapisu(const QString &Tekst);

@@ -1,0 +1,635 @@
+// Edit mode through the real main window: the mode switch and its focus,
+// the dimension operations, the value boxes, the kind switch, and that a
+// reopened project shows exactly what the window showed.
+#include "common/DialogiTestowe.h"
+#include "common/Zrzuty.h"
+#include "editing/OperacjeWymiarow.h"
+#include "measuring/PolePomiarowe.h"
+#include "measuring_flow/Projekt.h"
+#include "app/Panele.h"
+#include "app/Unit1.h"
+#include "measuring/PlikPomiaru.h"
+#include "project/Dokument.h"
+#include "project/Liczby.h"
+#include "project/PlikIni.h"
+#include "settings/Konfiguracja.h"
+#include "ui/Przelacznik.h"
+#include "ui/Przycisk.h"
+#include "view/PanelRysunku.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QtTest>
+#include <memory>
+
+namespace {
+TWymiarTestowy W(const QString &wzor = QString(), double nominal = 10, const QString &opis = QString())
+{
+    TWymiarTestowy w;
+    w.Wzor = wzor;
+    w.Nominal = nominal;
+    w.Opis = opis;
+    return w;
+}
+} // namespace
+
+class TestTrybuEdycji : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TSrodowiskoTestowe> S;
+    std::unique_ptr<TForm1> F;
+    QString Projekt;
+
+    void Otworz(const QList<TWymiarTestowy> &wymiary)
+    {
+        Projekt = ZrobProjekt(*S, QStringLiteral("Wałek"), wymiary);
+        F->OtworzProjekt(Projekt, QString());
+        F->PanelRysunek->PrzeskalujTeraz();
+    }
+    void Edycja(bool wlacz)
+    {
+        F->FPrzelTryb->SetWlaczony(wlacz);
+        F->PrzelTrybChange();
+        QCoreApplication::processEvents(); // the posted focus call
+    }
+    // Types into a box as the keyboard does (through the box's key filter).
+    void Wpisz(QLineEdit *e, const QString &tekst)
+    {
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, tekst);
+    }
+    // Types into whatever has the focus, as a caliper interface does.
+    void Suwmiarka(const QString &tekst)
+    {
+        QWindow *okno = F->windowHandle();
+        for (QChar c : tekst)
+            QTest::keyClick(okno, c.toLatin1());
+        QTest::keyClick(okno, Qt::Key_Return);
+    }
+    QString Klucz(int nr, const QString &klucz) const
+    {
+        const TPlikIni ini(Projekt);
+        return ini.CzytajTekst(QString::number(nr), klucz);
+    }
+    // What the window shows of every dimension: number, kind, position,
+    // the three values of the enabled set, formula and description.
+    void Widoczne(QStringList &w)
+    {
+        w.clear();
+        TDokument &d = Dokument();
+        for (int n = 1; n <= d.pozycja_max; ++n) {
+            F->WybierzWymiar(n);
+            const bool wzor = F->FPrzelacznik->Wlaczony();
+            QLineEdit *nom = wzor ? F->EditNomW : F->Edit1, *dol = wzor ? F->EditTolMinusW : F->Edit2,
+                      *gor = wzor ? F->EditTolPlusW : F->Edit3;
+            w << QStringLiteral("%1 %2 %3;%4 %5 -%6 +%7 [%8] [%9]")
+                     .arg(F->Label2->text(), wzor ? QStringLiteral("=") : QStringLiteral("m"))
+                     .arg(d.PozX[n], 0, 'f', 6)
+                     .arg(d.PozY[n], 0, 'f', 6)
+                     .arg(nom->text(), dol->text(), gor->text(), F->Edit4->text(), F->EditOpis->text());
+            QVERIFY2(F->edit_pomiar[n] && F->label_pomiar[n], "every dimension has its field and marker");
+            QCOMPARE(d.Obliczany[n], wzor);
+        }
+        QVERIFY(!F->edit_pomiar[d.pozycja_max + 1]);
+    }
+
+private slots:
+    void init()
+    {
+        S = std::make_unique<TSrodowiskoTestowe>();
+        Dokument() = TDokument();
+        F = std::make_unique<TForm1>();
+        PomiarAutomatyczny = false;
+        AutoPowiekszanie = false;
+        F->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(F.get()));
+    }
+    void cleanup()
+    {
+        F.reset();
+        S.reset();
+    }
+
+    void bezProjektuKomunikatIPrzelacznikWraca()
+    {
+        TDialogiTestowe dialogi;
+        dialogi.OczekujKomunikatu(TEKST_BEZ_PROJEKTU);
+        Edycja(true);
+        QVERIFY(!Dokument().edycja);
+        QVERIFY(!F->FPrzelTryb->Wlaczony());
+        QVERIFY(!F->CheckBox1->isChecked());
+        QVERIFY(F->FNarzedzia->isHidden());
+    }
+
+    void wejscieIWyjscieZFokusem_data()
+    {
+        QTest::addColumn<int>("pole"); // measuring field that had the focus
+        QTest::addColumn<int>("biezacy");
+        QTest::addColumn<QString>("fokus");
+        QTest::newRow("mierzony") << 3 << 3 << "Edit1";
+        QTest::newRow("ze wzoru") << 2 << 2 << "Edit4";
+        QTest::newRow("bez pola") << 0 << 1 << "Edit1";
+    }
+    void wejscieIWyjscieZFokusem()
+    {
+        QFETCH(int, pole);
+        QFETCH(int, biezacy);
+        QFETCH(QString, fokus);
+        Otworz({W(), W(QStringLiteral("D1*2"), 20), W(QString(), 30)});
+        Dokument().FBiezacePole = pole;
+        Edycja(true);
+        const TDokument &d = Dokument();
+        QVERIFY(d.edycja);
+        QCOMPARE(d.pozycja_pomiaru, biezacy);
+        QCOMPARE(F->Label2->text(), QStringLiteral("D%1").arg(biezacy));
+        QLineEdit *oczekiwany = fokus == QLatin1String("Edit1") ? F->Edit1 : F->Edit4;
+        QCOMPARE(QApplication::focusWidget(), oczekiwany);
+        QCOMPARE(oczekiwany->selectedText(), oczekiwany->text());
+        QVERIFY(F->FNarzedzia->isVisible());
+        QVERIFY(F->FChipy->isVisible());
+        QVERIFY(!F->ListBox1->isVisible());
+        QVERIFY(!F->FPrzNowyPomiar->isVisible());
+        QVERIFY(F->FNarzWskaz->Wcisniety());
+        QVERIFY(!F->FNarzLinia->Wcisniety());
+
+        F->ZakonczEdycjeClick();
+        QCoreApplication::processEvents();
+        QVERIFY(!d.edycja);
+        QVERIFY(!F->FPrzelTryb->Wlaczony());
+        QVERIFY(F->FNarzedzia->isHidden());
+        QVERIFY(F->ListBox1->isVisible());
+        // The first measured field is ready for the caliper.
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(F->edit_pomiar[1]));
+    }
+
+    void operacjeIPonowneOtwarcie_data()
+    {
+        // Steps: "wN" choose N, "+" add, "-" delete (answering Yes), "nX"
+        // nominal X, "dX" lower tolerance, "gX" upper, "fX" formula (makes it
+        // computed), "m" back to measured, "oX" description, "kX,Y" click at
+        // fractions of the sheet.
+        QTest::addColumn<int>("ile");
+        QTest::addColumn<QStringList>("kroki");
+        QTest::addColumn<QStringList>("wzory"); // CALC of 1..n afterwards
+        QTest::newRow("dopisanie do pustego") << 0 << QStringList{"+", "n12,5", "d0,1", "g0,2", "k0.5,0.5"}
+                                              << QStringList{""};
+        QTest::newRow("wstawienie w środku przesuwa wzory")
+            << 5 << QStringList{"w5", "fD4+D5", "w3", "+", "n7", "oØ8 otwór"}
+            << QStringList{"", "", "", "", "", "D5+D6"};
+        QTest::newRow("wstawienie po pierwszym, potem usunięcie nowego")
+            << 3 << QStringList{"w3", "fD1+D2", "w1", "+", "n4", "-"} << QStringList{"", "", "D1+D2"};
+        QTest::newRow("usunięcie używanego daje D?")
+            << 4 << QStringList{"w4", "fD2+D3", "w2", "-"} << QStringList{"", "", "D?+D2"};
+        QTest::newRow("usunięcie ostatniego i pierwszego")
+            << 4 << QStringList{"w2", "fD3*2", "w4", "-", "w1", "-", "k0.9,0.1"} << QStringList{"D2*2", ""};
+        QTest::newRow("zmiana rodzaju tam i z powrotem")
+            << 2 << QStringList{"w2", "n5", "fD1/2", "m", "g0,3", "+"} << QStringList{"", "D1/2", ""};
+    }
+    void operacjeIPonowneOtwarcie()
+    {
+        QFETCH(int, ile);
+        QFETCH(QStringList, kroki);
+        QFETCH(QStringList, wzory);
+        QList<TWymiarTestowy> wymiary;
+        for (int i = 0; i < ile; ++i)
+            wymiary << W(QString(), 10 + i);
+        Otworz(wymiary);
+        Edycja(true);
+        TDialogiTestowe dialogi;
+        TDokument &d = Dokument();
+        for (const QString &k : kroki) {
+            const QString a = k.mid(1);
+            switch (k.at(0).toLatin1()) {
+            case 'w':
+                F->WybierzWymiar(a.toInt());
+                break;
+            case '+':
+                F->Button1Click();
+                QCoreApplication::processEvents();
+                break;
+            case '-':
+                if (!UzytkownicyWymiaru(TPlikIni(Projekt), d.pozycja_max, d.pozycja_pomiaru).isEmpty())
+                    dialogi.OdpowiedzTakNie(true, QStringLiteral("Usunąć mimo to?"));
+                F->Button7Click();
+                break;
+            case 'n':
+                Wpisz(d.Obliczany[d.pozycja_pomiaru] ? F->EditNomW : F->Edit1, a);
+                break;
+            case 'd':
+                Wpisz(d.Obliczany[d.pozycja_pomiaru] ? F->EditTolMinusW : F->Edit2, a);
+                break;
+            case 'g':
+                Wpisz(d.Obliczany[d.pozycja_pomiaru] ? F->EditTolPlusW : F->Edit3, a);
+                break;
+            case 'f':
+                if (!F->FPrzelacznik->Wlaczony())
+                    F->FPrzelacznik->Przelacz();
+                Wpisz(F->Edit4, a);
+                break;
+            case 'm':
+                if (F->FPrzelacznik->Wlaczony())
+                    F->FPrzelacznik->Przelacz();
+                break;
+            case 'o':
+                F->EditOpis->setFocus();
+                F->EditOpis->setText(a);
+                break;
+            case 'k': {
+                const TWidok &v = F->PanelRysunek->Widok;
+                const QStringList xy = a.split(QLatin1Char(','));
+                F->UstawPoleWPunkcie(v.FRysX + int(v.FRysW * xy[0].toDouble()),
+                                     v.FRysY + int(v.FRysH * xy[1].toDouble()));
+                break;
+            }
+            }
+        }
+        // Whatever is still being typed is committed by leaving.
+        F->ZakonczEdycjeClick();
+        QCoreApplication::processEvents();
+        QCOMPARE(d.pozycja_max, wzory.size());
+        for (int n = 1; n <= wzory.size(); ++n)
+            QCOMPARE(Klucz(n, QStringLiteral("CALC")), wzory[n - 1]);
+        QVERIFY(!WymiarIstnieje(TPlikIni(Projekt), wzory.size() + 1));
+
+        Edycja(true);
+        QStringList okno, poOtwarciu;
+        Widoczne(okno);
+        F->ZakonczEdycjeClick();
+        F->OtworzProjekt(Projekt, QString());
+        F->PanelRysunek->PrzeskalujTeraz();
+        Edycja(true);
+        Widoczne(poOtwarciu);
+        QCOMPARE(poOtwarciu, okno);
+    }
+
+    void limitWymiarow_data()
+    {
+        QTest::addColumn<int>("ile");
+        QTest::newRow("14: dodaje 15.") << 14;
+        QTest::newRow("15: odmowa") << 15;
+    }
+    void limitWymiarow()
+    {
+        QFETCH(int, ile);
+        Otworz(QList<TWymiarTestowy>(ile, W()));
+        Edycja(true);
+        F->WybierzWymiar(ile);
+        const QByteArray przed = CzytajBajty(Projekt);
+        TDialogiTestowe dialogi;
+        if (ile >= LIMIT_WYMIAROW)
+            dialogi.OczekujKomunikatu(QStringLiteral("Ten detal ma już 15 wymiarów"));
+        F->Button1Click();
+        if (ile >= LIMIT_WYMIAROW) {
+            QCOMPARE(dialogi.Zadane.last().Tytul, TYTUL_LIMITU_WYMIAROW);
+            QCOMPARE(Dokument().pozycja_max, 15);
+            QCOMPARE(CzytajBajty(Projekt), przed);
+        } else {
+            QCOMPARE(Dokument().pozycja_max, 15);
+            QVERIFY(WymiarIstnieje(TPlikIni(Projekt), 15));
+            QCOMPARE(F->Label2->text(), QStringLiteral("D15"));
+        }
+    }
+
+    void dodawaniePodBiezacym()
+    {
+        Otworz({W(), W(), W(), W(QStringLiteral("D4+D5")), W(QStringLiteral("D3*2"))});
+        Edycja(true);
+        TDokument &d = Dokument();
+        F->WybierzWymiar(3);
+        const double x3 = d.PozX[3], y3 = d.PozY[3];
+        F->Button1Click();
+        QCoreApplication::processEvents();
+        QCOMPARE(d.pozycja_max, 6);
+        QCOMPARE(d.pozycja_pomiaru, 4);
+        QCOMPARE(F->Label2->text(), QStringLiteral("D4"));
+        QCOMPARE(d.PozX[4], x3);
+        QCOMPARE(d.PozY[4], y3 + 0.04);
+        QCOMPARE(F->Edit1->text(), QStringLiteral("0,00"));
+        QCOMPARE(F->FLabelGranice->text(), QStringLiteral("granice\n0,00 … 0,00"));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(F->Edit1));
+        QCOMPARE(Klucz(5, QStringLiteral("CALC")), QStringLiteral("D5+D6"));
+        QCOMPARE(Klucz(6, QStringLiteral("CALC")), QStringLiteral("D3*2"));
+        // The last one current: appended at the top-left corner.
+        F->WybierzWymiar(6);
+        F->Button1Click();
+        QCOMPARE(d.pozycja_pomiaru, 7);
+        QCOMPARE(d.PozX[7], 0.05);
+        QCOMPARE(d.PozY[7], 0.05);
+        QCOMPARE(Klucz(7, QStringLiteral("X")), QStringLiteral("0.050000"));
+    }
+
+    void usuwanieOdmowaNicNieZmienia()
+    {
+        Otworz({W(), W(), W(), W(QStringLiteral("D2+D3"))});
+        Edycja(true);
+        F->WybierzWymiar(2);
+        F->ZatwierdzEdycje(); // the box shows "10,00": leaving it rewrites "10" so
+        const QByteArray przed = CzytajBajty(Projekt);
+        {
+            TDialogiTestowe dialogi;
+            dialogi.OdpowiedzTakNie(false, QStringLiteral("Wymiar D2 jest używany we wzorach: D4."));
+            F->Button7Click();
+        }
+        QCOMPARE(CzytajBajty(Projekt), przed);
+        QCOMPARE(Dokument().pozycja_max, 4);
+        // Deleting the last selects the new last; the only one leaves none.
+        F->WybierzWymiar(4);
+        F->Button7Click();
+        QCOMPARE(Dokument().pozycja_pomiaru, 3);
+        QCOMPARE(F->Label2->text(), QStringLiteral("D3"));
+    }
+
+    void usuniecieJedynegoNieZostawiaBiezacego()
+    {
+        Otworz({W()});
+        Edycja(true);
+        F->Button7Click();
+        QCOMPARE(Dokument().pozycja_max, 0);
+        QCOMPARE(Dokument().pozycja_pomiaru, 0);
+        QVERIFY(!F->edit_pomiar[1]);
+        QVERIFY(!WymiarIstnieje(TPlikIni(Projekt), 1));
+    }
+
+    void zatwierdzaniePol_data()
+    {
+        QTest::addColumn<QString>("pole");   // Edit1, Edit2, Edit3
+        QTest::addColumn<QString>("klucz");
+        QTest::addColumn<QString>("wpisane"); // typed as keys; "=" prefix: pasted as is
+        QTest::addColumn<QString>("zapisane");
+        QTest::addColumn<bool>("komunikat");
+        QTest::newRow("zmieniony nominał") << "Edit1" << "NOMINAL" << "12.5" << "12,5" << false;
+        QTest::newRow("ta sama liczba inaczej zapisana") << "Edit1" << "NOMINAL" << "10,00" << "10,00" << false;
+        QTest::newRow("bez zmiany") << "Edit3" << "TOL_PLUS" << "=0,1" << "0,1" << false;
+        QTest::newRow("litery i minus odrzuca filtr") << "Edit2" << "TOL_MINUS" << "a-0,b2" << "0,2" << false;
+        QTest::newRow("drugi separator odrzuca filtr") << "Edit2" << "TOL_MINUS" << "0,1.5" << "0,15" << false;
+        QTest::newRow("wklejone litery") << "Edit1" << "NOMINAL" << "=abc" << "10" << true;
+        QTest::newRow("wklejone dwa separatory") << "Edit3" << "TOL_PLUS" << "=1,2,3" << "0.1" << true;
+        QTest::newRow("wklejony sam minus") << "Edit2" << "TOL_MINUS" << "=-" << "0.1" << true;
+        QTest::newRow("puste to zero") << "Edit1" << "NOMINAL" << "=" << "0,00" << false;
+    }
+    void zatwierdzaniePol()
+    {
+        QFETCH(QString, pole);
+        QFETCH(QString, klucz);
+        QFETCH(QString, wpisane);
+        QFETCH(QString, zapisane);
+        QFETCH(bool, komunikat);
+        Otworz({W(), W()});
+        Edycja(true);
+        F->WybierzWymiar(2);
+        QLineEdit *e = pole == QLatin1String("Edit1") ? F->Edit1 : pole == QLatin1String("Edit2") ? F->Edit2 : F->Edit3;
+        const QString przed = Klucz(2, klucz);
+        TDialogiTestowe dialogi;
+        if (komunikat)
+            dialogi.OczekujKomunikatu(QStringLiteral("Niepoprawna wartość"));
+        if (wpisane.startsWith(QLatin1Char('='))) {
+            e->setFocus();
+            e->setText(wpisane.mid(1));
+        } else {
+            Wpisz(e, wpisane);
+        }
+        // Enter commits by moving on; Enter in the upper tolerance reaches "Dodaj".
+        QTest::keyClick(e, Qt::Key_Return);
+        QCOMPARE(Klucz(2, klucz), komunikat ? przed : zapisane);
+        if (komunikat)
+            QCOMPARE(e->text(), FormatFloat(QStringLiteral("##0.00"), TekstIniNaLiczbe(przed, 0)));
+        QVERIFY(QApplication::focusWidget() != e);
+    }
+
+    void enterITabPrzechodzaPoPanelu()
+    {
+        Otworz({W(), W()});
+        Edycja(true);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(F->Edit1));
+        QTest::keyClick(F->Edit1, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(F->Edit2));
+        QTest::keyClick(F->Edit2, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(F->Edit3));
+        QTest::keyClick(F->Edit3, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(F->FPrzDodaj));
+        // Computed kind: the formula box moves on with Enter too.
+        F->FPrzelacznik->Przelacz();
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(F->Edit4));
+        QTest::keyClick(F->Edit4, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(F->FPrzDodaj));
+    }
+
+    void zmianaRodzaju()
+    {
+        Otworz({W(), W(QString(), 12.5)});
+        Edycja(true);
+        TDokument &d = Dokument();
+        F->WybierzWymiar(2);
+        Wpisz(F->Edit3, QStringLiteral("0,2")); // still in the box when switching
+        d.Zmierzony[2] = true;
+        F->FPrzelacznik->Przelacz();
+        QVERIFY(d.Obliczany[2]);
+        QVERIFY(!d.Zmierzony[2]);
+        QCOMPARE(F->EditNomW->text(), QStringLiteral("12,50"));
+        QCOMPARE(F->EditTolMinusW->text(), QStringLiteral("0,10"));
+        QCOMPARE(F->EditTolPlusW->text(), QStringLiteral("0,2"));
+        QCOMPARE(F->Edit1->text(), QString());
+        QVERIFY(!F->Edit1->isEnabled() && !F->Edit1->isVisible());
+        QVERIFY(F->EditNomW->isEnabled() && F->EditNomW->isVisible() && F->Edit4->isEnabled());
+        QCOMPARE(Klucz(2, QStringLiteral("OBLICZANY")), QStringLiteral("1"));
+        QCOMPARE(Klucz(2, QStringLiteral("TOL_PLUS")), QStringLiteral("0,2"));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(F->Edit4));
+        QCOMPARE(F->FLabelWzor->text(), QStringLiteral("wpisz wzór, np. D1/2+D2"));
+        Wpisz(F->Edit4, QStringLiteral("D2+1"));
+        QCOMPARE(F->FLabelWzor->text(), QStringLiteral("wzór nie może używać własnego wymiaru D2"));
+        QVERIFY(F->edit_pomiar[2]->isReadOnly());
+
+        F->FPrzelacznik->Przelacz();
+        QVERIFY(!d.Obliczany[2]);
+        QCOMPARE(F->Edit1->text(), QStringLiteral("12,50"));
+        QCOMPARE(F->Edit3->text(), QStringLiteral("0,2"));
+        QCOMPARE(Klucz(2, QStringLiteral("OBLICZANY")), QStringLiteral("0"));
+        QCOMPARE(Klucz(2, QStringLiteral("CALC")), QStringLiteral("D2+1")); // committed on leaving the box
+        QCOMPARE(F->FLabelWzor->text(), QString());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(F->Edit1));
+        QVERIFY(!F->edit_pomiar[2]->isReadOnly());
+    }
+
+    void granicePodgladu()
+    {
+        Otworz({W()});
+        Edycja(true);
+        Wpisz(F->Edit1, QStringLiteral("10"));
+        Wpisz(F->Edit2, QStringLiteral("0,1"));
+        Wpisz(F->Edit3, QStringLiteral("0,2"));
+        QCOMPARE(F->FLabelGranice->text(), QStringLiteral("granice\n9,90 … 10,20"));
+        F->Edit3->setText(QStringLiteral("x"));
+        QCOMPARE(F->FLabelGranice->text(), QStringLiteral("granice\n—"));
+        F->Edit3->setText(QStringLiteral("0,2"));
+    }
+
+    void chipyWybierajaIZnakFi()
+    {
+        Otworz({W(), W(QStringLiteral("D1")), W()});
+        Edycja(true);
+        const QRect r = F->ProstokatChipa(3);
+        QTest::mouseClick(F->FChipy, Qt::LeftButton, {}, r.center());
+        QCOMPARE(Dokument().pozycja_pomiaru, 3);
+        QCOMPARE(F->Label2->text(), QStringLiteral("D3"));
+        F->WstawFiClick();
+        QCOMPARE(F->EditOpis->text(), QStringLiteral("Ø"));
+        F->WybierzWymiar(1); // leaving the description commits it
+        QCOMPARE(Klucz(3, QStringLiteral("OPIS")), QStringLiteral("Ø"));
+        // With W = 400 the chips take 372 px: 8 a row.
+        QCOMPARE(F->IleWierszyChipow(372), 1);
+        Dokument().pozycja_max = 15;
+        QCOMPARE(F->IleWierszyChipow(372), 2);
+        Dokument().pozycja_max = 3;
+    }
+
+    void narzedziaPrzelaczajaSie()
+    {
+        Otworz({W()});
+        Edycja(true);
+        F->NarzLiniaClick();
+        QVERIFY(F->PanelRysunek->NarzedzieLinii);
+        QVERIFY(F->FNarzLinia->Wcisniety() && !F->FNarzWskaz->Wcisniety());
+        F->NarzWskazClick();
+        QVERIFY(!F->PanelRysunek->NarzedzieLinii);
+        F->NarzLiniaClick();
+        Edycja(false); // leaving switches the line tool off
+        QVERIFY(!F->PanelRysunek->NarzedzieLinii);
+        QVERIFY(F->FNarzWskaz->Wcisniety());
+    }
+
+    void zapisanyPomiarNieNadpisanyPoZmianieNumerow()
+    {
+        Otworz({W(), W()});
+        Suwmiarka(QStringLiteral("10"));
+        Suwmiarka(QStringLiteral("10"));
+        TDokument &d = Dokument();
+        QVERIFY(!d.FPlikPomiaru.isEmpty());
+        const QString plik = d.FPlikPomiaru;
+        const QByteArray wynik = CzytajBajty(plik);
+        Edycja(true);
+        F->WybierzWymiar(1);
+        F->Button1Click(); // D2 becomes D3
+        QCoreApplication::processEvents();
+        QVERIFY(d.FPlikPomiaru.isEmpty());
+        // A reading typed into a field while editing cannot reach the old file.
+        for (int n = 1; n <= 3; ++n) {
+            F->edit_pomiar[n]->setFocus();
+            Suwmiarka(QStringLiteral("11"));
+        }
+        Edycja(false);
+        QCOMPARE(CzytajBajty(plik), wynik);
+    }
+
+    void listaWynikowRysowana()
+    {
+        PomijaniePomiarow = true;
+        Otworz({W(), W(), W(QStringLiteral("D1+D2"), 20)});
+        Suwmiarka(QStringLiteral("10,05"));
+        Suwmiarka(QStringLiteral("0,01"));
+        const TDokument &d = Dokument();
+        QCOMPARE(d.FWyniki.size(), 3);
+        QCOMPARE(F->ListBox1->count(), 3);
+        QCOMPARE(F->ListBox1->visualItemRect(F->ListBox1->item(0)).height(), 30);
+        F->edit_pomiar[1]->setFocus();
+        QCoreApplication::processEvents();
+        ZapiszZrzut(F.get(), QStringLiteral("lista_wynikow.png"));
+        const QImage obraz = F->ListBox1->viewport()->grab().toImage();
+        // The current dimension's row is tinted, the others are not.
+        const QRect r0 = F->ListBox1->visualItemRect(F->ListBox1->item(0));
+        const QRect r1 = F->ListBox1->visualItemRect(F->ListBox1->item(1));
+        QCOMPARE(obraz.pixelColor(r0.left() + 3, r0.center().y()), QColor(0xE8, 0xF2, 0xFC));
+        QCOMPARE(obraz.pixelColor(r1.left() + 3, r1.center().y()), QColor(0xFA, 0xFA, 0xFA));
+        // A skipped row has no badge: its badge column stays background.
+        const int ocena = std::max(r1.width() - 52, 470);
+        const int srodekOceny = (r1.left() + ocena + r1.right() - 2) / 2;
+        QCOMPARE(obraz.pixelColor(srodekOceny, r1.center().y()), QColor(0xFA, 0xFA, 0xFA));
+        QVERIFY(obraz.pixelColor(srodekOceny, r0.center().y()) != QColor(0xFA, 0xFA, 0xFA));
+        PomijaniePomiarow = false;
+    }
+
+    void nowyDetalOdZeraDoPomiaru()
+    {
+        // A new part set up in the window alone, then measured.
+        QImage img(600, 400, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        const QString rysunek = S->Program() + QStringLiteral("rys.jpg");
+        QVERIFY(img.save(rysunek, "JPG"));
+        {
+            TDialogiTestowe dialogi;
+            dialogi.OdpowiedzTekstem(QStringLiteral("Tuleja"));
+            F->NowyDetal(rysunek);
+        }
+        F->PanelRysunek->PrzeskalujTeraz();
+        TDokument &d = Dokument();
+        Projekt = d.FPlikIni;
+        QVERIFY(!Projekt.isEmpty());
+        Edycja(true);
+        const TWidok &v = F->PanelRysunek->Widok;
+        const QStringList wartosci[] = {{"10", "0,1", "0,1"}, {"5", "0,05", "0,05"}, {"15", "0,2", "0,2"}};
+        for (int n = 1; n <= 3; ++n) {
+            F->Button1Click();
+            QCoreApplication::processEvents();
+            QCOMPARE(d.pozycja_pomiaru, n);
+            if (n == 3) {
+                F->FPrzelacznik->Przelacz();
+                Wpisz(F->Edit4, QStringLiteral("D1+D2"));
+            }
+            const bool wzor = n == 3;
+            Wpisz(wzor ? F->EditNomW : F->Edit1, wartosci[n - 1][0]);
+            Wpisz(wzor ? F->EditTolMinusW : F->Edit2, wartosci[n - 1][1]);
+            Wpisz(wzor ? F->EditTolPlusW : F->Edit3, wartosci[n - 1][2]);
+            F->UstawPoleWPunkcie(v.FRysX + v.FRysW * n / 4, v.FRysY + v.FRysH / 2);
+        }
+        F->ZakonczEdycjeClick();
+        QCoreApplication::processEvents();
+        QCOMPARE(Klucz(3, QStringLiteral("CALC")), QStringLiteral("D1+D2"));
+        QCOMPARE(Klucz(3, QStringLiteral("TOL_PLUS")), QStringLiteral("0,2"));
+        QVERIFY(std::abs(TekstIniNaLiczbe(Klucz(2, QStringLiteral("X")), 0) - 0.5) < 0.01);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(F->edit_pomiar[1]));
+        Suwmiarka(QStringLiteral("10,05"));
+        Suwmiarka(QStringLiteral("5"));
+        QCOMPARE(F->edit_pomiar[3]->text(), QStringLiteral("15,05"));
+        QCOMPARE(d.FWyniki.size(), 3);
+        QVERIFY(d.FWyniki[2].OK);
+        QVERIFY(QFileInfo::exists(d.FPlikPomiaru));
+    }
+
+    void niskiPanelPrzesuwaDodaj()
+    {
+        Otworz(QList<TWymiarTestowy>(15, W()));
+        Edycja(true);
+        const int wzorPrzy3 = F->FYWzor;
+        F->PanelPrawy->resize(F->PanelPrawy->width(), 600);
+        const int H = F->PanelEdycji->height();
+        QVERIFY(H - 72 < F->FYWzor + 186);
+        QCOMPARE(F->FPrzDodaj->y(), H - 52);
+        QCOMPARE(F->FYDodaj, H - 52);
+        QCOMPARE(F->FYWzor, wzorPrzy3);
+        // 15 chips in a 372 px area take two rows: the block below moves by 34.
+        F->PanelPrawy->resize(400 + 26, 900);
+        QCOMPARE(F->FChipy->width(), 372);
+        QCOMPARE(F->FChipyWiersze, 2);
+        QCOMPARE(F->Label2->y(), F->FYWymiar + 2 * 34 + 34);
+    }
+
+    void zrzutTrybuEdycji()
+    {
+        Otworz({W(), W(QStringLiteral("D1/2"), 5, QStringLiteral("Ø8 otwór")), W()});
+        Edycja(true);
+        F->WybierzWymiar(2);
+        QCOMPARE(F->Label2->geometry(), QRect(14, F->FYWymiar + 34 + 34, 76, 40));
+        QCOMPARE(F->FPrzZakoncz->geometry().bottom(), F->PanelEdycji->height() - 52 + 37);
+        ZapiszZrzut(F.get(), QStringLiteral("tryb_edycji.png"));
+    }
+};
+
+QObject *NowyTestTrybuEdycji()
+{
+    return new TestTrybuEdycji;
+}
+
+#include "tst_TrybEdycji.moc"
