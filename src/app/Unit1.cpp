@@ -169,6 +169,7 @@ void TForm1::FormCreate()
     GoraResize();
     PokazKontrolkiEdycji(false);
     UtworzPomiar();
+    UtworzLinie();
     showMaximized();
     if (EkranStartowyPrzyStarcie)
         QMetaObject::invokeMethod(this, [this] { PokazStartAsync(); }, Qt::QueuedConnection);

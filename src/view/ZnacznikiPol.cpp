@@ -5,6 +5,7 @@
 #include "measuring/PolePomiarowe.h"
 #include "project/CyklProjektu.h"
 #include "project/Dokument.h"
+#include "project/PlikIni.h"
 #include "settings/Konfiguracja.h"
 #include "view/GeometriaZnacznika.h"
 #include "view/PanelRysunku.h"
@@ -82,7 +83,11 @@ void TForm1::EtykietaMouseUp(TZnacznik *, QMouseEvent *)
     FPrzeciagany = 0;
     const TDokument &d = Dokument();
     if (d.PozX[Nr] != FStartX || d.PozY[Nr] != FStartY) {
-        // Undo step of the move (ZapamietajWymiar, edit history) goes here.
+        // The file still holds the old position.
+        ZKomunikatem([&] {
+            TPlikIni Ini(d.FPlikIni);
+            ZapamietajWymiar(Ini, Nr);
+        });
     }
     ZKomunikatem([&] { ZapiszPozycje(d, Nr); });
 }
@@ -98,7 +103,10 @@ void TForm1::UstawPoleWPunkcie(int X, int Y)
     const int Nr = BiezacyNr();
     if (Nr < 1 || Nr > MAX_WYMIAROW || !edit_pomiar[Nr])
         return;
-    // Undo step before the change (ZapamietajWymiar, edit history) goes here.
+    ZKomunikatem([&] {
+        TPlikIni Ini(d.FPlikIni);
+        ZapamietajWymiar(Ini, Nr);
+    });
     d.PozX[Nr] = std::clamp(double(X - v.FRysX) / v.FRysW, 0.0, 1.0);
     d.PozY[Nr] = std::clamp(double(Y - v.FRysY) / v.FRysH, 0.0, 1.0);
     UlozPole(Nr);
