@@ -369,6 +369,48 @@ private slots:
         QVERIFY(F->FLinie.isEmpty());
     }
 
+    // Undo right after typing, the box still focused: the typed value is
+    // committed first (as leaving the box does) and is the step taken back.
+    void cofnieciePoWpisaniu()
+    {
+        Otworz();
+        TDokument &d = Dokument();
+        d.pozycja_pomiaru = 1;
+        F->PokazKontrolkiEdycji(true);
+        connect(F->Edit1, &QLineEdit::editingFinished, F.get(), [this] { Zapisz(1, "NOMINAL", F->Edit1->text()); });
+        Wykonaj("linia 0");
+        F->Edit1->setFocus();
+        QTRY_VERIFY(F->Edit1->hasFocus());
+        F->Edit1->selectAll();
+        QTest::keyClicks(F->Edit1, "12,7");
+        F->CofnijEdycje();
+        QCOMPARE(TPlikIni(Projekt).CzytajTekst("1", "NOMINAL"), QStringLiteral("10"));
+        QCOMPARE(F->Edit1->text(), QStringLiteral("10,00"));
+        QCOMPARE(F->FLinie.size(), 1); // the line stays for the next undo
+        QVERIFY(F->Edit1->hasFocus());
+        F->CofnijEdycje();
+        QVERIFY(F->FLinie.isEmpty());
+    }
+
+    // Switching the tool off drops the line being drawn.
+    void narzedzieWylaczonePodczasRysowania()
+    {
+        Otworz();
+        F->PanelRysunek->NarzedzieLinii = true;
+        F->ToggleLiniaChange();
+        QCOMPARE(F->PanelRysunek->cursor().shape(), Qt::CrossCursor);
+        Mysz(QEvent::MouseButtonPress, Punkt(0.3, 0.3), Qt::LeftButton);
+        Mysz(QEvent::MouseMove, Punkt(0.6, 0.3), Qt::NoButton);
+        QVERIFY(F->FRysujeLinie);
+        F->PanelRysunek->NarzedzieLinii = false;
+        F->ToggleLiniaChange();
+        QVERIFY(!F->FRysujeLinie);
+        QCOMPARE(F->PanelRysunek->cursor().shape(), Qt::ArrowCursor);
+        Mysz(QEvent::MouseButtonRelease, Punkt(0.6, 0.3), Qt::LeftButton);
+        QVERIFY(F->FLinie.isEmpty());
+        QVERIFY(F->FHistoria.isEmpty());
+    }
+
     void gestyLinii()
     {
         Otworz();
