@@ -57,9 +57,9 @@ bool TForm1::FormKeyDown(int Klawisz, Qt::KeyboardModifiers Shift)
     s.MaRysunek = PanelRysunek->MaRysunek();
     int Nr = 0;
     s.Fokus = FokusKlawisza(Nr);
-    // The dimension-line tool and its gesture:
-    // s.NarzedzieLinii = ToggleLinia->isChecked();
-    // s.RysujeLinie = FRysujeLinie;
+    // The dimension-line tool and its gesture.
+    s.NarzedzieLinii = PanelRysunek->NarzedzieLinii;
+    s.RysujeLinie = FRysujeLinie;
 
     const TAkcjaKlawisza akcja = AkcjaKlawisza(s, Klawisz, Shift);
     switch (akcja) {
@@ -90,11 +90,12 @@ bool TForm1::FormKeyDown(int Klawisz, Qt::KeyboardModifiers Shift)
         PrzejdzDoPola(akcja == akPolePoprzednie ? -1 : 1);
         return true;
     case akCofnij:
-        // CofnijEdycje(); return true;
-        return false;
+        CofnijEdycje();
+        return true;
     case akPrzerwijLinie:
-        // FRysujeLinie = false; PanelRysunek->OdswiezObraz(); return true;
-        return false;
+        FRysujeLinie = false;
+        PanelRysunek->OdswiezObraz();
+        return true;
     }
     return false;
 }

@@ -171,6 +171,7 @@ void TForm1::FormCreate()
     UtworzPomiar();
     UtworzPomoc();
     UtworzEdycje();
+    UtworzLinie();
     showMaximized();
     if (EkranStartowyPrzyStarcie)
         QMetaObject::invokeMethod(this, [this] { PokazStartAsync(); }, Qt::QueuedConnection);

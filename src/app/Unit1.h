@@ -5,6 +5,7 @@
 #include "app/KlawiszeOkna.h"
 #include "project/Dokument.h"
 #include "project/Linie.h"
+#include "editing/HistoriaEdycji.h"
 
 #include <QImage>
 #include <QMainWindow>
@@ -29,6 +30,7 @@ class QKeyEvent;
 class QMouseEvent;
 class QPainter;
 class TPlikIni;
+struct TMyszRysunku;
 
 inline const QColor KOLOR_AKCENTU = QColor(0x00, 0x78, 0xD7);
 inline const QColor KOLOR_NAGLOWKA = QColor(0x96, 0x96, 0x96);
@@ -248,6 +250,31 @@ public:
     QTimer *FTimerPrzypomnienia = nullptr;
 
     QList<TLinia> FLinie; // dimension lines, in drawing order
+
+    // Dimension steps and the counter shared with the line steps.
+    void PrzywrocWymiar(const TKrokWymiaru &Krok);
+    QList<TKrokWymiaru> FHistoriaWymiarow; // oldest first, at most 100
+    qint64 FLicznikOperacji = 0;
+
+    // Dimension lines: drawing over the sheet and the line tool.
+    void UtworzLinie(); // wiring, once at start-up
+    void RysujLinie(QPainter &C);
+    void RysujLinieWymiarowa(QPainter &C, const TLinia &L, bool Podswietlona);
+    int ZnajdzLinie(int X, int Y) const;
+    void WstawLinie(int Idx, const TLinia &L, bool ZHistoria);
+    void UsunLinie(int Idx, bool ZHistoria);
+    void PrzelaczStrzalki(int Idx);
+    void UstawKoniecLinii(int X, int Y, bool Prosto);
+    void Cofnij();
+    void ToggleLiniaChange();
+    bool LiniaMyszWcisnieta(const TMyszRysunku &M);
+    bool LiniaMyszRuch(const TMyszRysunku &M);
+    bool LiniaMyszPuszczona(const TMyszRysunku &M);
+    void LiniaMyszOpuszcza();
+    TLinia FNowaLinia;
+    bool FRysujeLinie = false;
+    int FPodswietlona = -1;              // line under the mouse
+    QList<TOperacjaLinii> FHistoria;     // line steps, no limit
 
     bool FUkladanie = false;
     qint64 FOstatniKlawisz = 0;

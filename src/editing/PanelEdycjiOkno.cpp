@@ -201,11 +201,7 @@ void TForm1::OdswiezNarzedzia()
 static void ZmienNarzedzie(TForm1 &F, bool Linia)
 {
     F.PanelRysunek->NarzedzieLinii = Linia && Dokument().edycja;
-    if (F.PanelRysunek->NarzedzieLinii)
-        F.PanelRysunek->setCursor(Qt::CrossCursor);
-    else
-        F.PanelRysunek->unsetCursor();
-    F.PanelRysunek->OdswiezObraz();
+    F.ToggleLiniaChange(); // drops a line being drawn, sets the cursor
     F.OdswiezNarzedzia();
 }
 

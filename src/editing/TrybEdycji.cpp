@@ -260,8 +260,7 @@ void TForm1::UstawTrybEdycji(bool Wlacz)
     d.edycja = false;
     FPrzeciagany = 0;
     PanelRysunek->NarzedzieLinii = false;
-    PanelRysunek->OdswiezObraz();
-    PanelRysunek->unsetCursor();
+    ToggleLiniaChange(); // drops a line being drawn, plain cursor
     OznaczBiezace();
     PokazKontrolkiEdycji(false);
     if (byla) {
@@ -349,6 +348,7 @@ void TForm1::Button1Click()
     ZatwierdzEdycje();
     if (PanelRysunek->NarzedzieLinii) {
         PanelRysunek->NarzedzieLinii = false;
+        ToggleLiniaChange();
         OdswiezNarzedzia();
     }
     const int p = d.pozycja_pomiaru;

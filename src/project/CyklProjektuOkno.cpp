@@ -124,6 +124,11 @@ void TForm1::WyczyscProjekt()
     d.pozycja_max = 0;
     d.pozycja_pomiaru = 0;
     FLinie.clear();
+    // A new project starts with no gesture and empty undo histories.
+    FRysujeLinie = false;
+    FPodswietlona = -1;
+    FHistoria.clear();
+    WyczyscHistorieWymiarow();
 }
 
 bool TForm1::WczytajRysunekZKomunikatem(const QString &Plik, int Strona)

@@ -1,0 +1,34 @@
+#pragma once
+// The edit undo history without a window: snapshots of a dimension's
+// section taken just before a change, and which history the next undo
+// takes from (the step with the higher sequence number).
+#include "view/GeometriaLinii.h"
+
+#include <QList>
+#include <QString>
+#include <array>
+
+class TPlikIni;
+
+constexpr int LICZBA_KLUCZY_WYMIARU = 10; // KLUCZE_WYMIARU
+constexpr int MAX_KROKOW_WYMIARU = 100;   // the oldest step goes first
+
+// One dimension step: the ten keys of section Nr as they were.
+struct TKrokWymiaru {
+    qint64 Kolejnosc = 0;
+    int Nr = 0;
+    std::array<QString, LICZBA_KLUCZY_WYMIARU> Wartosci; // empty when missing
+    std::array<bool, LICZBA_KLUCZY_WYMIARU> Byly = {};
+};
+
+// The ten keys of section Nr now.
+TKrokWymiaru ZdejmijWymiar(const TPlikIni &Ini, int Nr, qint64 Kolejnosc);
+// Appends; beyond MAX_KROKOW_WYMIARU the oldest step is dropped.
+void DodajKrokWymiaru(QList<TKrokWymiaru> &Historia, const TKrokWymiaru &Krok);
+// Writes the keys back and deletes those that did not exist. Does not save.
+void PrzywrocSekcje(TPlikIni &Ini, const TKrokWymiaru &Krok);
+
+enum TCofniecie { tcNic, tcWymiar, tcLinia };
+// The most recent step of either history (a line step on a tie, which the
+// shared counter never gives).
+TCofniecie CoCofnac(const QList<TOperacjaLinii> &Linie, const QList<TKrokWymiaru> &Wymiary);
