@@ -143,8 +143,10 @@ private slots:
         QFETCH(bool, pomoc);
         Otworz({W(), W(QStringLiteral("D1*2"), 20), W(), W()});
         F->MenuDopasujClick();
-        if (edycja)
+        if (edycja) {
             F->UstawTrybEdycji(true);
+            QCoreApplication::processEvents(); // the posted focus on the nominal box
+        }
         // A box has the focus in both modes, so nothing the box would not see.
         F->edit_pomiar[1]->setFocus();
         QCOMPARE(Fokus(), 1);
@@ -363,13 +365,15 @@ private slots:
         const QImage obraz = z[3]->grab().toImage();
         QCOMPARE(QColor(obraz.pixel(obraz.width() - 3, 2)), nok);
         ZapiszZrzut(F->PanelRysunek, "znaczniki.png");
-        // Edit mode shows kinds, not results; back in measuring the results return.
+        // Edit mode shows kinds, not results; leaving it starts a new part.
         F->UstawTrybEdycji(true);
         QCOMPARE(z[1]->Kolor, akcent);
         QCOMPARE(z[2]->Kolor, szary);
         QCOMPARE(z[3]->Kolor, akcent);
         F->UstawTrybEdycji(false);
-        QCOMPARE(z[3]->Kolor, nok);
+        QCoreApplication::processEvents();
+        QCOMPARE(z[3]->Kolor, akcent);
+        QCOMPARE(z[2]->Kolor, szary);
         // D1 read again out of tolerance: D1 and the computed D2 turn red.
         F->edit_pomiar[1]->setFocus();
         Wpisz(QStringLiteral("12\n"));
