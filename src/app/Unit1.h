@@ -23,6 +23,7 @@ class TPrzycisk;
 class TPrzelacznik;
 class TPolePomiarowe;
 class TZnacznik;
+class TKlientRenderu;
 class QKeyEvent;
 class QMouseEvent;
 
@@ -121,6 +122,18 @@ public:
     double FPasekNom = 0, FPasekTolP = 0, FPasekTolM = 0;
     // Posted result-window calls that have run (tests watch it).
     int FWynikAsyncWywolan = 0;
+
+    // Current-dimension highlight on the drawing and the bar's magnifier.
+    void UtworzPodswietlenie(); // wiring, once at start-up
+    void PodswietlBiezace();
+    void RysujPodswietlenie(QPainter &C);
+    void TimerBlyskuTimer();
+    void StartBlysku(int Nr);
+    qint64 TerazBlysku() const;
+    void BudujLupe(int LW, int LH);
+    void MenuPokazujBiezacyClick();
+    TKlientRenderu *FKlientLupy = nullptr; // the magnifier's renders
+    int FLupaBudowy = 0;                   // magnifier builds (tests)
 
     // View.
     void MenuPowiekszClick();
