@@ -46,7 +46,7 @@ void Pokaz(TOknoStartowe &okno)
 }
 
 // Runs the event loop until the thumbnail is on screen; Przerwa gets the
-// longest gap between two 2-ms timer ticks meanwhile (how long the window
+// longest gap between two 5-ms timer ticks meanwhile (how long the window
 // stood still). Returns false after 60 s.
 bool CzekajNaMiniature(TOknoStartowe &okno, double &Przerwa)
 {
@@ -55,7 +55,7 @@ bool CzekajNaMiniature(TOknoStartowe &okno, double &Przerwa)
     krok.start();
     Przerwa = 0;
     QTimer tyk;
-    tyk.setInterval(2);
+    tyk.setInterval(5);
     QObject::connect(&tyk, &QTimer::timeout, [&] {
         Przerwa = std::max(Przerwa, krok.nsecsElapsed() / 1e6);
         krok.restart();
@@ -64,7 +64,7 @@ bool CzekajNaMiniature(TOknoStartowe &okno, double &Przerwa)
     while (okno.Podglad->pixmap().isNull()) {
         if (t.elapsed() > 60000)
             return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     }
     Przerwa = std::max(Przerwa, krok.nsecsElapsed() / 1e6);
     return true;
