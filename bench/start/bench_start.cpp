@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
@@ -47,27 +48,27 @@ void Pokaz(TOknoStartowe &okno)
 
 // Runs the event loop until the thumbnail is on screen; Przerwa gets the
 // longest gap between two 5-ms timer ticks meanwhile (how long the window
-// stood still). Returns false after 60 s.
+// stood still). The loop sleeps between events as the program's does.
+// Returns false after 60 s.
 bool CzekajNaMiniature(TOknoStartowe &okno, double &Przerwa)
 {
     QElapsedTimer t, krok;
     t.start();
     krok.start();
     Przerwa = 0;
+    QEventLoop petla;
     QTimer tyk;
     tyk.setInterval(5);
     QObject::connect(&tyk, &QTimer::timeout, [&] {
         Przerwa = std::max(Przerwa, krok.nsecsElapsed() / 1e6);
         krok.restart();
+        if (!okno.Podglad->pixmap().isNull() || t.elapsed() > 60000)
+            petla.quit();
     });
     tyk.start();
-    while (okno.Podglad->pixmap().isNull()) {
-        if (t.elapsed() > 60000)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    }
-    Przerwa = std::max(Przerwa, krok.nsecsElapsed() / 1e6);
-    return true;
+    if (okno.Podglad->pixmap().isNull())
+        petla.exec();
+    return !okno.Podglad->pixmap().isNull();
 }
 } // namespace
 
