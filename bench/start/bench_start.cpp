@@ -1,23 +1,28 @@
 // The start screen with ten recent projects whose drawings are heavy PDFs:
-// how long until the window is up and the list answers, how long one
-// deferred thumbnail takes, and what opening would cost if the first
-// thumbnail were made before showing the window.
+// how long until the window is up and the list answers, what asking for a
+// thumbnail costs the window (it is made on the render thread), how long
+// until it is on screen, the longest pause of the event loop meanwhile, and
+// for comparison what making it while waiting (Miniatura) costs.
 // MERVO_BENCH_SMOKE=1: a couple of iterations and a lighter PDF.
 #include "common/CiezkiRysunek.h"
 #include "common/Mediana.h"
 #include "settings/Konfiguracja.h"
 #include "start/StartOkno.h"
+#include "view/WatekRenderu.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -39,6 +44,31 @@ void Pokaz(TOknoStartowe &okno)
     okno.show();
     okno.grab(); // the first frame, as the screen would get it
     QCoreApplication::processEvents();
+}
+
+// Runs the event loop until the thumbnail is on screen; Przerwa gets the
+// longest gap between two 5-ms timer ticks meanwhile (how long the window
+// stood still). The loop sleeps between events as the program's does.
+// Returns false after 60 s.
+bool CzekajNaMiniature(TOknoStartowe &okno, double &Przerwa)
+{
+    QElapsedTimer t, krok;
+    t.start();
+    krok.start();
+    Przerwa = 0;
+    QEventLoop petla;
+    QTimer tyk;
+    tyk.setInterval(5);
+    QObject::connect(&tyk, &QTimer::timeout, [&] {
+        Przerwa = std::max(Przerwa, krok.nsecsElapsed() / 1e6);
+        krok.restart();
+        if (!okno.Podglad->pixmap().isNull() || t.elapsed() > 60000)
+            petla.quit();
+    });
+    tyk.start();
+    if (okno.Podglad->pixmap().isNull())
+        petla.exec();
+    return !okno.Podglad->pixmap().isNull();
 }
 } // namespace
 
@@ -74,31 +104,38 @@ int main(int argc, char **argv)
         OstatnieProjekty.append(folder + n + QStringLiteral(".mervo"));
     }
 
-    std::vector<double> otwarcie, miniatura, strzalka, zMiniatura;
+    std::vector<double> otwarcie, zlecenie, gotowa, przerwa, strzalka, synchronicznie;
+    TWatekRenderu &watek = TWatekRenderu::Wspolny();
     for (int i = 0; i < iteracje; ++i) {
         {
             TOknoStartowe okno;
             otwarcie.push_back(Ms([&] { Pokaz(okno); }));
-            miniatura.push_back(Ms([&] { okno.RysujMiniature(); }));
+            double p = 0;
+            QElapsedTimer t;
+            t.start();
+            zlecenie.push_back(Ms([&] { okno.RysujMiniature(); }));
+            if (!CzekajNaMiniature(okno, p))
+                return 2;
+            gotowa.push_back(t.nsecsElapsed() / 1e6);
+            przerwa.push_back(p);
             strzalka.push_back(Ms([&] { QTest::keyClick(okno.Lista, Qt::Key_Down); }));
             if (!okno.Podglad->pixmap().isNull() || !okno.MiniaturaOczekuje())
                 return 2; // the arrow must leave the thumbnail for later
         }
-        {
-            TOknoStartowe okno;
-            zMiniatura.push_back(Ms([&] {
-                okno.PokazPodglad();
-                okno.RysujMiniature(); // made before the window, as a synchronous preview would
-                Pokaz(okno);
-            }));
-        }
+        watek.ZaczekajNaBezczynnosc(60000);
+        synchronicznie.push_back(Ms([&] {
+            if (Miniatura(wzor, 1, 480, 360).isNull())
+                std::exit(3);
+        }));
     }
     std::printf("Ekran startowy, %d ostatnich projektów z ciężkim PDF (%d ścieżek, A3), %d iteracji, mediany:\n",
                 MAX_OSTATNICH, sciezki, iteracje);
-    std::printf("  okno pokazane (lista, opis, pierwsza klatka)   %8.2f ms\n", Mediana(otwarcie));
-    std::printf("  miniatura 480 x 360 po pokazaniu (odroczona)   %8.2f ms\n", Mediana(miniatura));
+    std::printf("  okno pokazane (lista, opis, pierwsza klatka)    %8.2f ms\n", Mediana(otwarcie));
+    std::printf("  zlecenie miniatury 480 x 360 (okno nie czeka)   %8.2f ms\n", Mediana(zlecenie));
+    std::printf("  miniatura na ekranie po zleceniu (wątek renderu) %7.2f ms\n", Mediana(gotowa));
+    std::printf("  najdłuższy przestój okna w tym czasie           %8.2f ms\n", Mediana(przerwa));
     std::printf("  strzałka w liście (zaznaczenie i opis)          %8.2f ms\n", Mediana(strzalka));
-    std::printf("  dla porównania: okno z miniaturą przed pokazaniem %6.2f ms\n", Mediana(zMiniatura));
+    std::printf("  dla porównania: miniatura z czekaniem (Miniatura) %6.2f ms\n", Mediana(synchronicznie));
 
     // A scanned drawing: decoded at about the thumbnail's size.
     const QSize skan = dym ? QSize(2000, 1400) : QSize(7800, 5200);

@@ -219,12 +219,7 @@ void TForm1::UtworzMenu()
     connect(MenuAutoPowiekszanie, &QAction::triggered, this, [this] { MenuAutoPowiekszanieClick(); });
     MenuPokazujBiezacy = widok->addAction(QStringLiteral("Pokazuj bieżący wymiar (pasek nad listą wyników)"));
     MenuPokazujBiezacy->setCheckable(true);
-    connect(MenuPokazujBiezacy, &QAction::triggered, this, [this](bool on) {
-        PokazujBiezacy = on;
-        ZapiszKonfiguracje();
-        UlozPrawyPanel();
-        OdswiezPasek();
-    });
+    connect(MenuPokazujBiezacy, &QAction::triggered, this, [this] { MenuPokazujBiezacyClick(); });
     QMenu *znaczniki = widok->addMenu(QStringLiteral("Znaczniki pól pomiarowych"));
     GrupaZnacznikow = new QActionGroup(this);
     MenuZnacznikD = znaczniki->addAction(QStringLiteral("Z wcięciem „D” (wymiar)"));

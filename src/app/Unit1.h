@@ -26,6 +26,7 @@ class TPrzelacznik;
 class TPolePomiarowe;
 class TZnacznik;
 class TOknoPomocy;
+class TKlientRenderu;
 class QKeyEvent;
 class QMouseEvent;
 class QPainter;
@@ -182,6 +183,17 @@ public:
     void WyczyscHistorieWymiarow();
     void CofnijEdycje();
     bool FCofanieWymiaru = false;
+    // Current-dimension highlight on the drawing and the bar's magnifier.
+    void UtworzPodswietlenie(); // wiring, once at start-up
+    void PodswietlBiezace();
+    void RysujPodswietlenie(QPainter &C);
+    void TimerBlyskuTimer();
+    void StartBlysku(int Nr);
+    qint64 TerazBlysku() const;
+    void BudujLupe(int LW, int LH);
+    void MenuPokazujBiezacyClick();
+    TKlientRenderu *FKlientLupy = nullptr; // the magnifier's renders
+    int FLupaBudowy = 0;                   // magnifier builds (tests)
 
     // View.
     void MenuPowiekszClick();

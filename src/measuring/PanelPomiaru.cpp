@@ -154,6 +154,8 @@ void TForm1::PasekPaint(QPainter &C)
     const int LW = std::min(W / 3, 170), LH = H - 20, LX = W - LW - 10, LY = 10;
     if (FPasekNr > 0) {
         // The magnifier image is built by the highlight (FLupa); the frame is ours.
+        if (FLupa.isNull() || FLupaNr != FPasekNr || FLupa.size() != QSize(LW, LH))
+            BudujLupe(LW, LH);
         if (!FLupa.isNull())
             C.drawImage(LX, LY, FLupa);
         C.setPen(MieszajKolory(W_AKCENT, W_AKCENT_JASNY, 0.55));

@@ -74,11 +74,7 @@ void TForm1::UtworzPomiar()
     connect(FPrzNastepny, &TPrzycisk::clicked, this, [this] { ButtonNastepnyClick(); });
     connect(FPrzNowyPomiar, &TPrzycisk::clicked, this, [this] { Button4Click(); });
     connect(FTimerPrzypomnienia, &QTimer::timeout, this, [this] { TimerPrzypomnieniaTimer(); });
-    // A flash lasts 600 ms; the highlight paints it, this only ends it.
-    connect(FTimerBlysku, &QTimer::timeout, this, [this] {
-        if (Teraz() - FBlyskStart >= 600)
-            FTimerBlysku->stop();
-    });
+    UtworzPodswietlenie();
     FPasek->OnPaint = [this](QPainter &C) { PasekPaint(C); };
     FPostep->OnPaint = [this](QPainter &C) { PostepPaint(C); };
     FStan->OnPaint = [this](QPainter &C) { StanPaint(C); };
@@ -149,8 +145,7 @@ void TForm1::OznaczBiezace()
         if (z)
             z->setCursor(edycja ? Qt::SizeAllCursor : Qt::ArrowCursor);
     UlozWszystkiePola();
-    // The current-field highlight is drawn with the panel image.
-    PanelRysunek->OdswiezObraz();
+    PodswietlBiezace();
 }
 
 void TForm1::UstawWygladPola(int Nr)
@@ -244,8 +239,7 @@ void TForm1::PolePomiaroweEnter(TPolePomiarowe *Sender)
     d.FBiezacePole = Sender->Tag;
     PanelRysunek->PokazPoleWWidoku(Sender->Tag, false);
     if (!d.edycja) {
-        // The bar follows the current field (the highlight will too).
-        OdswiezPasek();
+        PodswietlBiezace();
         Sender->selectAll();
     }
 }
@@ -391,11 +385,8 @@ void TForm1::TimerPrzypomnieniaTimer()
     if (teraz - FOstatniKlawisz < CZAS_PRZYPOMNIENIA)
         return;
     FOstatniKlawisz = teraz;
-    if (FTimerBlysku && !FTimerBlysku->isActive()) {
-        FBlyskStart = teraz;
-        FBlyskNr = BiezacyNr();
-        FTimerBlysku->start();
-    }
+    if (FTimerBlysku && !FTimerBlysku->isActive())
+        StartBlysku(BiezacyNr());
 }
 
 void TForm1::PokazWynikAsync()

@@ -4,6 +4,7 @@
 #include "project/PlikIni.h"
 #include "settings/Konfiguracja.h"
 #include "view/PdfRender.h"
+#include "view/WatekRenderu.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -12,13 +13,22 @@
 
 #include <algorithm>
 
-namespace {
-// The drawing fitted into W x H, each side at least one pixel.
-QSize Dopasuj(double Szer, double Wys, int W, int H)
+QSize RozmiarMiniatury(double Szer, double Wys, int W, int H)
 {
     const double skala = std::min(W / Szer, H / Wys);
     return QSize(std::max(1, int(ZaokraglijDoParzystej(Szer * skala))),
                  std::max(1, int(ZaokraglijDoParzystej(Wys * skala))));
+}
+
+bool RysunekPdf(const QString &Rysunek)
+{
+    return QFileInfo(Rysunek).suffix().compare(QStringLiteral("pdf"), Qt::CaseInsensitive) == 0;
+}
+
+namespace {
+QSize Dopasuj(double Szer, double Wys, int W, int H)
+{
+    return RozmiarMiniatury(Szer, Wys, W, H);
 }
 
 QImage MiniaturaObrazu(const QString &Rysunek, int W, int H)
@@ -97,8 +107,12 @@ QImage Miniatura(const QString &Rysunek, int Strona, int W, int H)
     if (W <= 9 || H <= 9 || Rysunek.isEmpty() || !QFileInfo(Rysunek).isFile())
         return QImage();
     try {
-        if (QFileInfo(Rysunek).suffix().compare(QStringLiteral("pdf"), Qt::CaseInsensitive) == 0)
-            return MiniaturaPdf(Rysunek, Strona, W, H);
+        if (RysunekPdf(Rysunek)) {
+            // The engine is called on the render thread only.
+            QImage m;
+            TWatekRenderu::Wspolny().Wykonaj([&] { m = MiniaturaPdf(Rysunek, Strona, W, H); });
+            return m;
+        }
         return MiniaturaObrazu(Rysunek, W, H);
     } catch (...) {
         // A thumbnail is cosmetic: a drawing that cannot be shown leaves it empty.

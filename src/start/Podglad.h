@@ -3,6 +3,7 @@
 // thumbnail of its drawing and how many results are stored for it.
 #include <QDateTime>
 #include <QImage>
+#include <QSize>
 #include <QString>
 
 // The file name without folder and extension; with a "NAZWA" in the
@@ -16,9 +17,15 @@ void StatystykaPomiarow(const QString &PlikIni, qint32 &Ile, QDateTime &Ostatni)
 // A thumbnail of a PDF or picture drawing fitting W x H with the drawing's
 // aspect ratio (Format_RGB32); a null image when there is none to make:
 // a size below 10 px, a missing or unreadable file, no PDF engine. Never
-// raises. `Strona` is the PDF page (out of range: page 1). Uses the PDF
-// engine: call from the thread that owns it.
+// raises. `Strona` is the PDF page (out of range: page 1). A PDF renders on
+// the render thread and this waits for it; the start screen asks the render
+// thread without waiting instead.
 QImage Miniatura(const QString &Rysunek, int Strona, int W, int H);
+
+// Whether the drawing is a PDF (by its extension, any case).
+bool RysunekPdf(const QString &Rysunek);
+// A drawing of Szer x Wys fitted into W x H, each side at least 1 px.
+QSize RozmiarMiniatury(double Szer, double Wys, int W, int H);
 
 // The two lines under the preview: the drawing's name (or that none was
 // found) and the stored results.

@@ -4,6 +4,7 @@
 #include "settings/Konfiguracja.h"
 #include "ui/Przycisk.h"
 #include "ui/Wyglad.h"
+#include "view/WatekRenderu.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -124,6 +125,7 @@ TOknoStartowe::TOknoStartowe(QWidget *Rodzic)
     FTimerMiniatury->setSingleShot(true);
     FTimerMiniatury->setInterval(ZWLOKA_MINIATURY);
     connect(FTimerMiniatury, &QTimer::timeout, this, [this] { RysujMiniature(); });
+    FKlient = new TKlientRenderu(this);
 
     {
         const QSignalBlocker cicho(Lista);
@@ -172,6 +174,11 @@ void TOknoStartowe::PokazPodglad()
     Podglad->clear();
     LabelInfo->clear();
     FCzeka = false;
+    // A thumbnail render not started yet is no longer wanted; one running
+    // still comes and is kept for coming back.
+    FWDrodze = false;
+    if (FKlient)
+        FKlient->PorzucCzekajacy();
     FTimerMiniatury->stop();
     const int i = Lista->currentRow();
     if (i < 0 || i >= FPliki.size())
@@ -212,9 +219,13 @@ void TOknoStartowe::RysujMiniature()
         PrzyjmijMiniature(FNrZlecenia, klucz, zrobiona);
         return;
     }
-    // Made here on the GUI thread, which alone calls the PDF engine; the
-    // request number lets a result that arrives late be dropped.
+    // The request number lets a result that arrives late be dropped.
     const quint64 nr = FNrZlecenia;
+    if (RysunekPdf(FRysunekCzeka)) {
+        ZlecMiniaturePdf(nr, klucz, FRysunekCzeka, FStronaCzeka);
+        return;
+    }
+    // A picture is decoded here, at about the thumbnail's size.
     QImage m;
     {
         TKursorZajety kursor;
@@ -227,8 +238,35 @@ void TOknoStartowe::RysujMiniature()
     PrzyjmijMiniature(nr, klucz, m);
 }
 
+void TOknoStartowe::ZlecMiniaturePdf(quint64 Nr, const QString &Klucz, const QString &Rysunek, int Strona)
+{
+    // Opened and rendered on the render thread; the window never waits. A
+    // later selection supersedes: its open drops this one's document, and
+    // its render request replaces this one's if not started yet.
+    ++FZleconePdf;
+    FWDrodze = true;
+    const QSize pole = Podglad->size();
+    TWatekRenderu::Wspolny().OtworzPozniej(
+        Rysunek, Strona, this, [this, Nr, Klucz, pole](const TPdf &Pdf, const QString &) {
+            if (Nr != FNrZlecenia)
+                return; // the document closes when let go
+            if (!Pdf || Pdf->SzerokoscPt() <= 0 || Pdf->WysokoscPt() <= 0) {
+                PrzyjmijMiniature(Nr, Klucz, QImage());
+                return;
+            }
+            const QSize r = RozmiarMiniatury(Pdf->SzerokoscPt(), Pdf->WysokoscPt(), pole.width(), pole.height());
+            const quint64 zlecenie =
+                FKlient->Zlec(Pdf, TObszarRenderu{r.width(), r.height(), 0, 0, r.width(), r.height()},
+                              [this, Nr, Klucz](const TWynikRenderu &W) { PrzyjmijMiniature(Nr, Klucz, W.Obraz); });
+            if (zlecenie == 0) // the render thread has stopped
+                FWDrodze = false;
+        });
+}
+
 void TOknoStartowe::PrzyjmijMiniature(quint64 Nr, const QString &Klucz, const QImage &Obraz)
 {
+    if (Nr == FNrZlecenia)
+        FWDrodze = false;
     FMiniatury.insert(Klucz, Obraz);
     if (Nr != FNrZlecenia || Obraz.isNull())
         return;

@@ -14,6 +14,7 @@ class QLabel;
 class QListWidget;
 class QTimer;
 class TPrzycisk;
+class TKlientRenderu;
 
 enum TWyborStartu { wsNic = 0, wsOstatni = 1, wsOtworz = 2, wsNowy = 3 };
 
@@ -37,6 +38,8 @@ public:
     // since (a later selection supersedes it), kept for coming back.
     void PrzyjmijMiniature(quint64 Nr, const QString &Klucz, const QImage &Obraz);
     bool MiniaturaOczekuje() const { return FCzeka; }
+    // A PDF thumbnail is being made on the render thread.
+    bool MiniaturaWDrodze() const { return FWDrodze; }
 
     void ListaClick();
     void ListaDblClick();
@@ -55,8 +58,11 @@ public:
     QLabel *LabelInfo = nullptr;
     QLabel *LabelPusto = nullptr;
     TPrzycisk *ButtonOtworzZazn = nullptr;
-    // Makes a thumbnail (Miniatura); replaceable, e.g. to count renders.
+    // Makes a thumbnail of a picture (Miniatura); replaceable, e.g. to count
+    // them. A PDF's thumbnail is asked from the render thread instead.
     std::function<QImage(const QString &Rysunek, int Strona, int W, int H)> FMiniatura = Miniatura;
+    // PDF thumbnails asked from the render thread (tests).
+    int FZleconePdf = 0;
 
 protected:
     void paintEvent(QPaintEvent *) override;
@@ -70,12 +76,15 @@ private:
     TPrzycisk *Przycisk(const QString &Tekst, int X, int W, bool Glowny, void (TOknoStartowe::*Klik)(),
                         const QString &Podpowiedz);
     void PokazPusty();
+    void ZlecMiniaturePdf(quint64 Nr, const QString &Klucz, const QString &Rysunek, int Strona);
 
     QTimer *FTimerMiniatury = nullptr;
     bool FCzeka = false;
     QString FRysunekCzeka;
     int FStronaCzeka = 1;
     quint64 FNrZlecenia = 0; // the latest preview request
+    bool FWDrodze = false;
+    TKlientRenderu *FKlient = nullptr; // PDF thumbnails on the render thread
     // Thumbnails made while the window is open (a null image: none could be made).
     QHash<QString, QImage> FMiniatury;
 };

@@ -97,6 +97,37 @@ TPdf TWatekRenderu::Otworz(const QString &Plik, int Strona)
     return TPdf(wynik, [this](TPdfRysunek *p) { ZamknijNaWatku(p, this); });
 }
 
+void TWatekRenderu::OtworzPozniej(const QString &Plik, int Strona, QObject *Odbiorca, TOtwarty Gotowe)
+{
+    // The receiver is checked on the GUI thread only, where it is deleted.
+    QPointer<QObject> odbiorca(Odbiorca);
+    WykonajPozniej([this, Plik, Strona, odbiorca, Gotowe = std::move(Gotowe)] {
+        TPdfRysunek *wynik = nullptr;
+        QString blad;
+        try {
+            auto pdf = std::make_unique<TPdfRysunek>();
+            pdf->Otworz(Plik);
+            if (Strona >= 1 && Strona <= pdf->LiczbaStron())
+                pdf->UstawStrone(Strona);
+            wynik = pdf.release();
+        } catch (const EBladMervo &e) {
+            blad = e.Komunikat;
+        } catch (const std::bad_alloc &) {
+            blad = QStringLiteral("Za mało pamięci do otwarcia pliku PDF.");
+        } catch (...) {
+            blad = QStringLiteral("Nie można otworzyć pliku PDF.");
+        }
+        TPdf pdf(wynik, [this](TPdfRysunek *p) { ZamknijNaWatku(p, this); });
+        QMetaObject::invokeMethod(
+            qApp,
+            [odbiorca, Gotowe, pdf, blad]() mutable {
+                if (odbiorca)
+                    Gotowe(pdf, blad);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
 namespace {
 
 void ZamknijNaWatku(TPdfRysunek *p, TWatekRenderu *w)

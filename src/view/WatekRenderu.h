@@ -41,6 +41,7 @@
 #include <QColor>
 #include <QImage>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -77,6 +78,11 @@ public:
     // Opens the PDF on the render thread and selects page Strona when it is
     // 1..LiczbaStron (else page 1). Waits; EPdfBlad passes on.
     TPdf Otworz(const QString &Plik, int Strona = 1);
+    // Opens the PDF as Otworz does, without waiting: Gotowe gets the document
+    // (null with the error's message on failure) later on the GUI thread,
+    // unless Odbiorca is gone by then (the document is then closed).
+    using TOtwarty = std::function<void(const TPdf &Pdf, const QString &Blad)>;
+    void OtworzPozniej(const QString &Plik, int Strona, QObject *Odbiorca, TOtwarty Gotowe);
     // Runs f on the render thread and waits for it; its exception passes on.
     // On the render thread itself, or once stopped, f runs at once.
     void Wykonaj(const std::function<void()> &f);

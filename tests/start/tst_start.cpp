@@ -7,6 +7,7 @@
 #include "settings/Konfiguracja.h"
 #include "start/StartOkno.h"
 #include "ui/Przycisk.h"
+#include "view/WatekRenderu.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -90,6 +91,13 @@ class TstStart : public QObject {
         for (int i = 0; i < wyniki; ++i)
             S->Plik("Parts/" + n + "/Measurements/" + QString::number(i) + ".csv", "x");
         return plik;
+    }
+
+    // A project whose drawing is a PDF of `strony` A4 pages.
+    QString ProjektPdf(const QString &n, int strony = 1)
+    {
+        ZrobPdf(S->Biblioteka() + n + "/" + n + ".pdf", strony);
+        return S->Plik("Parts/" + n + "/" + n + ".mervo", ("[MAIN]\r\nRYSUNEK=" + n + ".pdf\r\n").toUtf8());
     }
 
 private slots:
@@ -382,6 +390,75 @@ private slots:
         QTest::qWait(TOknoStartowe::ZWLOKA_MINIATURY + 50);
         QCOMPARE(zrobione.size(), 2);
         okno.grab().save(QDir::current().filePath("ekran_startowy.png"));
+    }
+
+    // A PDF's thumbnail is opened and rendered on the render thread: the
+    // window goes on at once, only the latest selection is rendered, a
+    // thumbnail made before shows at once, and a window closed before its
+    // thumbnail came is no trouble.
+    void miniaturaPdfWTle()
+    {
+        OstatnieProjekty = {ProjektPdf("A"), ProjektPdf("B", 2), ProjektPdf("C", 3), Projekt("D")};
+        TDialogiTestowe dialogi;
+        TWatekRenderu &watek = TWatekRenderu::Wspolny();
+        QVERIFY(watek.ZaczekajNaBezczynnosc(10000));
+        {
+            TOknoStartowe okno;
+            int zdjecia = 0;
+            okno.FMiniatura = [&](const QString &r, int s, int w, int h) {
+                ++zdjecia;
+                return Miniatura(r, s, w, h);
+            };
+            okno.show();
+            okno.PokazPodglad();
+            const quint64 rendery = watek.LiczbaRenderow();
+            okno.RysujMiniature();
+            QVERIFY(okno.MiniaturaWDrodze());
+            QVERIFY(okno.Podglad->pixmap().isNull());
+            QTRY_VERIFY(!okno.Podglad->pixmap().isNull());
+            QVERIFY(!okno.MiniaturaWDrodze());
+            QCOMPARE(okno.Podglad->pixmap().size(), QSize(254, 360));
+            QCOMPARE(okno.FZleconePdf, 1);
+            QCOMPARE(watek.LiczbaRenderow(), rendery + 1);
+            QCOMPARE(zdjecia, 0); // the picture path is not taken for a PDF
+
+            // B asked, then C before B's document is open: only C renders.
+            okno.Lista->setCurrentRow(1);
+            okno.RysujMiniature();
+            okno.Lista->setCurrentRow(2);
+            okno.RysujMiniature();
+            QTRY_VERIFY(!okno.Podglad->pixmap().isNull());
+            QVERIFY(watek.ZaczekajNaBezczynnosc(10000));
+            QCoreApplication::processEvents();
+            QCOMPARE(watek.LiczbaRenderow(), rendery + 2);
+            const QImage c = okno.Podglad->pixmap().toImage();
+            QCOMPARE(c.convertToFormat(QImage::Format_RGB32), Miniatura(S->Biblioteka() + "C/C.pdf", 1, 480, 360));
+
+            // Back to A: from what was made before, at once.
+            okno.Lista->setCurrentRow(0);
+            QVERIFY(!okno.Podglad->pixmap().isNull());
+            QVERIFY(!okno.MiniaturaOczekuje());
+            QCOMPARE(okno.FZleconePdf, 3);
+
+            // A picture after a PDF: made here, the PDF's waiting request dropped.
+            okno.Lista->setCurrentRow(1);
+            okno.RysujMiniature();
+            okno.Lista->setCurrentRow(3);
+            okno.RysujMiniature();
+            QCOMPARE(zdjecia, 1);
+            QVERIFY(!okno.Podglad->pixmap().isNull());
+            QVERIFY(watek.ZaczekajNaBezczynnosc(10000));
+            QCoreApplication::processEvents();
+            QCOMPARE(okno.Podglad->pixmap().size(), QSize(480, 240));
+
+            // Closed while its thumbnail is on the way.
+            okno.Lista->setCurrentRow(1);
+            okno.RysujMiniature();
+            QVERIFY(okno.MiniaturaWDrodze());
+        }
+        QVERIFY(watek.ZaczekajNaBezczynnosc(10000));
+        QCoreApplication::processEvents();
+        QVERIFY(dialogi.Zadane.isEmpty());
     }
 
     // A drawing that is missing or cannot be read: the Part's text or an

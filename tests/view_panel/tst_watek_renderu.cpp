@@ -98,6 +98,7 @@ private slots:
     void zamkniecieWTrakcieRenderu_data();
     void zamkniecieWTrakcieRenderu();
     void bladOtwarciaNaWatku();
+    void otwarcieBezCzekania();
 
     void zakonczenieProgramuWTrakcieRenderu(); // last: stops the thread
 };
@@ -428,6 +429,58 @@ void TstWatekRenderu::bladOtwarciaNaWatku()
     panel->WczytajRysunek(Lekki(), 2);
     QVERIFY(Spoczynek(*panel));
     QCOMPARE(panel->Pdf()->NrStrony(), 2);
+}
+
+void TstWatekRenderu::otwarcieBezCzekania()
+{
+    // The answer comes on the GUI thread, later, with the page selected.
+    QObject odbiorca;
+    TPdf pdf;
+    QString blad = QStringLiteral("-");
+    bool naGui = false;
+    int odpowiedzi = 0;
+    Watek().OtworzPozniej(Lekki(), 2, &odbiorca, [&](const TPdf &p, const QString &b) {
+        pdf = p;
+        blad = b;
+        naGui = QThread::currentThread() == qApp->thread();
+        ++odpowiedzi;
+    });
+    QCOMPARE(odpowiedzi, 0);
+    QTRY_COMPARE(odpowiedzi, 1);
+    QVERIFY(naGui);
+    QVERIFY(pdf);
+    QVERIFY(blad.isEmpty());
+    QCOMPARE(pdf->NrStrony(), 2);
+    TKlientRenderu klient;
+    QImage obraz;
+    klient.Zlec(pdf, TObszarRenderu{20, 50, 0, 0, 20, 50}, [&](const TWynikRenderu &w) { obraz = w.Obraz; });
+    QTRY_VERIFY(!obraz.isNull());
+    QCOMPARE(QColor(obraz.pixel(10, 25)).green(), 160); // page 2 is green
+    std::weak_ptr<TPdfRysunek> dokument = pdf;
+    pdf.reset();
+    QVERIFY(Watek().ZaczekajNaBezczynnosc(20000));
+    QVERIFY(dokument.expired());
+
+    // A file that is no PDF: no document, the message.
+    QVERIFY(fixtury::ZapiszPlik(Sciezka(QStringLiteral("zly2.pdf")), QByteArray("%PDF-1.4 nic\n")));
+    odpowiedzi = 0;
+    Watek().OtworzPozniej(Sciezka(QStringLiteral("zly2.pdf")), 1, &odbiorca, [&](const TPdf &p, const QString &b) {
+        pdf = p;
+        blad = b;
+        ++odpowiedzi;
+    });
+    QTRY_COMPARE(odpowiedzi, 1);
+    QVERIFY(!pdf);
+    QVERIFY2(blad.startsWith(QStringLiteral("Nie można otworzyć pliku PDF:")), qPrintable(blad));
+
+    // A receiver gone before the answer: nothing is called, the document closes.
+    auto znika = std::make_unique<QObject>();
+    odpowiedzi = 0;
+    Watek().OtworzPozniej(Lekki(), 1, znika.get(), [&](const TPdf &, const QString &) { ++odpowiedzi; });
+    znika.reset();
+    QVERIFY(Watek().ZaczekajNaBezczynnosc(20000));
+    QTest::qWait(50);
+    QCOMPARE(odpowiedzi, 0);
 }
 
 void TstWatekRenderu::zakonczenieProgramuWTrakcieRenderu()
