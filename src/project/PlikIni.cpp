@@ -4,6 +4,7 @@
 #include "project/ZapisBezpieczny.h"
 
 #include <QFile>
+#include <QStringDecoder>
 #include <QFileInfo>
 
 const QStringList KLUCZE_WYMIARU = {
@@ -13,11 +14,44 @@ const QStringList KLUCZE_WYMIARU = {
 };
 
 namespace {
-bool Rowne(const QString &a, const QString &b)
+// The key of the name indexes: names match without regard to letter case.
+QString Klucz(const QString &nazwa)
 {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+    return nazwa.toCaseFolded();
+}
+
+// A U+FEFF anywhere but at byte 0 is text, not a byte-order mark. It stays
+// where it was, but at the start of a line it does not hide what the line
+// is (a file glued from two files with marks has one before a section).
+constexpr char16_t ZWNBSP = 0xFEFF;
+
+QString OdetnijPrzedrostek(QString &linia)
+{
+    qsizetype i = 0;
+    while (i < linia.size() && linia[i] == QChar(ZWNBSP))
+        ++i;
+    const QString przedrostek = linia.left(i);
+    if (i > 0)
+        linia = linia.mid(i).trimmed();
+    return przedrostek;
 }
 } // namespace
+
+void TPlikIni::TSekcja::Indeksuj()
+{
+    Indeks.clear();
+    // Backwards, so that the first of repeated keys is the one found.
+    for (int i = int(Linie.size()) - 1; i >= 0; --i)
+        if (Linie[i].Wpis)
+            Indeks.insert(Klucz(Linie[i].Klucz), i);
+}
+
+void TPlikIni::IndeksujSekcje()
+{
+    FIndeksSekcji.clear();
+    for (int i = int(FSekcje.size()) - 1; i >= 0; --i)
+        FIndeksSekcji.insert(Klucz(FSekcje[i].Nazwa), i);
+}
 
 TPlikIni::TPlikIni(const QString &plik) : FPlik(plik)
 {
@@ -37,73 +71,87 @@ TPlikIni::~TPlikIni()
 
 void TPlikIni::Wczytaj(const QByteArray &dane)
 {
-    QByteArray tresc = dane;
-    if (tresc.startsWith("\xEF\xBB\xBF")) {
-        FBom = true;
-        tresc.remove(0, 3);
-    }
-    const QString tekst = QString::fromUtf8(tresc);
+    // Only the three bytes at the very start are a byte-order mark.
+    FBom = dane.startsWith("\xEF\xBB\xBF");
+    const QByteArrayView tresc = FBom ? QByteArrayView(dane).sliced(3) : QByteArrayView(dane);
+    // A decoder told to keep a leading U+FEFF: one after the mark is text.
+    QStringDecoder dekoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    const QString tekst = dekoder.decode(tresc);
     TSekcja *biezaca = nullptr;
     qsizetype poczatek = 0;
     const qsizetype n = tekst.size();
+    const QChar *znaki = tekst.constData();
     while (poczatek <= n) {
         qsizetype koniec = poczatek;
-        while (koniec < n && tekst[koniec] != QLatin1Char('\r') && tekst[koniec] != QLatin1Char('\n'))
+        while (koniec < n && znaki[koniec] != QLatin1Char('\r') && znaki[koniec] != QLatin1Char('\n'))
             ++koniec;
         const QString surowa = tekst.mid(poczatek, koniec - poczatek);
-        if (koniec < n && tekst[koniec] == QLatin1Char('\r') && koniec + 1 < n && tekst[koniec + 1] == QLatin1Char('\n'))
+        if (koniec < n && znaki[koniec] == QLatin1Char('\r') && koniec + 1 < n && znaki[koniec + 1] == QLatin1Char('\n'))
             ++koniec;
         poczatek = koniec + 1;
 
-        const QString linia = surowa.trimmed();
+        QString linia = surowa.trimmed();
         if (linia.isEmpty())
             continue;
+        const QString przedrostek = OdetnijPrzedrostek(linia);
         if (linia.startsWith(QLatin1Char('[')) && linia.endsWith(QLatin1Char(']'))) {
-            FSekcje.append(TSekcja{linia.mid(1, linia.size() - 2).trimmed(), {}});
+            FSekcje.append(TSekcja{linia.mid(1, linia.size() - 2).trimmed(), przedrostek, {}, {}});
             biezaca = &FSekcje.last();
+            const QString k = Klucz(biezaca->Nazwa);
+            if (!FIndeksSekcji.contains(k)) // the first of repeated names is found
+                FIndeksSekcji.insert(k, int(FSekcje.size()) - 1);
             continue;
         }
         TLinia l;
-        l.Surowa = surowa;
         const qsizetype rowna = linia.indexOf(QLatin1Char('='));
         if (!linia.startsWith(QLatin1Char(';')) && rowna > 0) {
             l.Wpis = true;
             l.Klucz = linia.left(rowna).trimmed();
             l.Wartosc = linia.mid(rowna + 1).trimmed();
+            l.Przedrostek = przedrostek;
+        } else {
+            l.Surowa = surowa;
         }
-        if (biezaca)
+        if (biezaca) {
+            if (l.Wpis) {
+                const QString k = Klucz(l.Klucz);
+                if (!biezaca->Indeks.contains(k))
+                    biezaca->Indeks.insert(k, int(biezaca->Linie.size()));
+            }
             biezaca->Linie.append(l);
-        else
+        } else {
             FWstep.append(surowa);
+        }
     }
 }
 
 QByteArray TPlikIni::Tekst() const
 {
-    QString t;
-    const QString crlf = QStringLiteral("\r\n");
+    QByteArray wynik;
+    if (FBom)
+        wynik += "\xEF\xBB\xBF";
+    const char *crlf = "\r\n";
     for (const QString &l : FWstep)
-        t += l + crlf;
+        wynik += l.toUtf8() + crlf;
     for (int i = 0; i < FSekcje.size(); ++i) {
         if (i > 0 || !FWstep.isEmpty())
-            t += crlf;
+            wynik += crlf;
         const TSekcja &s = FSekcje[i];
-        t += QLatin1Char('[') + s.Nazwa + QLatin1Char(']') + crlf;
-        for (const TLinia &l : s.Linie)
-            t += (l.Wpis ? l.Klucz + QLatin1Char('=') + l.Wartosc : l.Surowa) + crlf;
+        wynik += s.Przedrostek.toUtf8() + '[' + s.Nazwa.toUtf8() + ']' + crlf;
+        for (const TLinia &l : s.Linie) {
+            if (l.Wpis)
+                wynik += l.Przedrostek.toUtf8() + l.Klucz.toUtf8() + '=' + l.Wartosc.toUtf8() + crlf;
+            else
+                wynik += l.Surowa.toUtf8() + crlf;
+        }
     }
-    QByteArray wynik = t.toUtf8();
-    if (FBom)
-        wynik.prepend("\xEF\xBB\xBF");
     return wynik;
 }
 
 int TPlikIni::IndeksSekcji(const QString &sekcja) const
 {
-    for (int i = 0; i < FSekcje.size(); ++i)
-        if (Rowne(FSekcje[i].Nazwa, sekcja))
-            return i;
-    return -1;
+    return FIndeksSekcji.value(Klucz(sekcja), -1);
 }
 
 const TPlikIni::TLinia *TPlikIni::Wpis(const QString &sekcja, const QString &klucz) const
@@ -111,10 +159,8 @@ const TPlikIni::TLinia *TPlikIni::Wpis(const QString &sekcja, const QString &klu
     const int s = IndeksSekcji(sekcja);
     if (s < 0)
         return nullptr;
-    for (const TLinia &l : FSekcje[s].Linie)
-        if (l.Wpis && Rowne(l.Klucz, klucz))
-            return &l;
-    return nullptr;
+    const int i = FSekcje[s].Indeks.value(Klucz(klucz), -1);
+    return i < 0 ? nullptr : &FSekcje[s].Linie[i];
 }
 
 QString TPlikIni::CzytajTekst(const QString &sekcja, const QString &klucz, const QString &domyslny) const
@@ -152,19 +198,23 @@ void TPlikIni::PiszTekst(const QString &sekcja, const QString &klucz, const QStr
     w = w.trimmed();
     int s = IndeksSekcji(sekcja);
     if (s < 0) {
-        FSekcje.append(TSekcja{sekcja, {}});
-        s = FSekcje.size() - 1;
+        FSekcje.append(TSekcja{sekcja, {}, {}, {}});
+        s = int(FSekcje.size()) - 1;
+        FIndeksSekcji.insert(Klucz(sekcja), s);
     }
-    for (TLinia &l : FSekcje[s].Linie)
-        if (l.Wpis && Rowne(l.Klucz, klucz)) {
-            l.Wartosc = w;
-            return;
-        }
+    TSekcja &sek = FSekcje[s];
+    const QString k = Klucz(klucz);
+    const int i = sek.Indeks.value(k, -1);
+    if (i >= 0) {
+        sek.Linie[i].Wartosc = w;
+        return;
+    }
     TLinia l;
     l.Wpis = true;
     l.Klucz = klucz;
     l.Wartosc = w;
-    FSekcje[s].Linie.append(l);
+    sek.Indeks.insert(k, int(sek.Linie.size()));
+    sek.Linie.append(l);
 }
 
 void TPlikIni::PiszCalkowita(const QString &sekcja, const QString &klucz, int wartosc)
@@ -193,20 +243,22 @@ void TPlikIni::UsunKlucz(const QString &sekcja, const QString &klucz)
     const int s = IndeksSekcji(sekcja);
     if (s < 0)
         return;
-    auto &linie = FSekcje[s].Linie;
-    for (int i = 0; i < linie.size(); ++i)
-        if (linie[i].Wpis && Rowne(linie[i].Klucz, klucz)) {
-            linie.removeAt(i);
-            return;
-        }
+    TSekcja &sek = FSekcje[s];
+    const int i = sek.Indeks.value(Klucz(klucz), -1);
+    if (i < 0)
+        return;
+    sek.Linie.removeAt(i);
+    sek.Indeksuj();
 }
 
 void TPlikIni::UsunSekcje(const QString &sekcja)
 {
     FZmieniony = true;
     const int s = IndeksSekcji(sekcja);
-    if (s >= 0)
-        FSekcje.removeAt(s);
+    if (s < 0)
+        return;
+    FSekcje.removeAt(s);
+    IndeksujSekcje();
 }
 
 QStringList TPlikIni::Klucze(const QString &sekcja) const

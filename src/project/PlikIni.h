@@ -1,6 +1,7 @@
 #pragma once
 // The project file: an INI document bound to one path, changed in memory
 // and written back whole (crash-safely, with retries) by Zapisz.
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -66,13 +67,21 @@ public:
 private:
     struct TLinia {
         bool Wpis = false; // key=value; otherwise a comment or other line kept as is
-        QString Klucz, Wartosc, Surowa;
+        QString Klucz, Wartosc;
+        QString Surowa;      // the whole line, for lines that are not entries
+        QString Przedrostek; // zero-width no-break spaces the line began with
     };
+    // Names are looked up through indexes (case-folded name -> position of
+    // its first occurrence), so a large file reads and writes in linear time.
     struct TSekcja {
         QString Nazwa;
+        QString Przedrostek;
         QList<TLinia> Linie;
+        QHash<QString, int> Indeks;
+        void Indeksuj();
     };
     void Wczytaj(const QByteArray &dane);
+    void IndeksujSekcje();
     int IndeksSekcji(const QString &sekcja) const;
     const TLinia *Wpis(const QString &sekcja, const QString &klucz) const;
 
@@ -81,6 +90,7 @@ private:
     bool FBom = false;
     QStringList FWstep; // lines before the first section
     QList<TSekcja> FSekcje;
+    QHash<QString, int> FIndeksSekcji;
 };
 
 // Number readers of the project file: both "." and "," are accepted.
