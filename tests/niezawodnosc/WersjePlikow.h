@@ -38,7 +38,7 @@ inline void PiszProjekt(TPlikIni &ini, qint64 k)
 
 inline QByteArray TrescProjektu(qint64 k)
 {
-    TPlikIni ini(QString{});
+    TPlikIni ini(QStringLiteral("/nie-ma-takiego-folderu/wersja.mervo"));
     PiszProjekt(ini, k);
     const QByteArray t = ini.Tekst();
     ini.FZmieniony = false; // a document with no file: nothing to save
