@@ -62,6 +62,11 @@ TPlikIni::TPlikIni(const QString &plik) : FPlik(plik)
         FNieczytelny = f.errorString();
 }
 
+TPlikIni::TPlikIni(const QString &plik, const QByteArray &tresc) : FPlik(plik)
+{
+    Wczytaj(tresc);
+}
+
 TPlikIni::~TPlikIni()
 {
     // One last attempt for changes whose save failed or was never asked for.

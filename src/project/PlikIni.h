@@ -32,6 +32,8 @@ class TPlikIni {
 public:
     // Reads the file if it exists; a missing or unreadable file is empty.
     explicit TPlikIni(const QString &plik);
+    // The document as if the file held `tresc` (tests and fuzzing).
+    TPlikIni(const QString &plik, const QByteArray &tresc);
     // Unsaved changes get one more silent write attempt.
     ~TPlikIni();
     TPlikIni(const TPlikIni &) = delete;

@@ -322,6 +322,17 @@ private slots:
         QVERIFY(!ini.SekcjaIstnieje("LINIE"));
     }
 
+    // A damaged file with the section twice: a line edit leaves one, last.
+    void zapisLiniiUsuwaPowtorzonaSekcje()
+    {
+        TPlikIni ini(Plik("linie-dwa.mervo"), "[LINIE]\r\nLiczba=1\r\n1=0;0;0;0;0\r\n\r\n[1]\r\nX=0.1\r\n\r\n"
+                                              "[linie]\r\nLiczba=2\r\n2=1;1;1;1;1\r\n");
+        ZapiszLinie(ini, {TLinia{0.5, 0.5, 1, 1, 0}});
+        QCOMPARE(ini.Tekst(), QByteArray("[1]\r\nX=0.1\r\n\r\n[LINIE]\r\nLiczba=1\r\n"
+                                         "1=0.500000;0.500000;1.000000;1.000000;0\r\n"));
+        ini.FZmieniony = false;
+    }
+
     // Whatever the bytes, reading gives a document and writing it back and
     // reading again gives the same document.
     void smieciNaWejsciu_data()
