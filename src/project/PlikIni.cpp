@@ -151,6 +151,11 @@ QByteArray TPlikIni::Tekst() const
                 wynik += l.Surowa.toUtf8() + crlf;
         }
     }
+    // A U+FEFF that is text must not become the first bytes of a file
+    // without a mark: it would read back as one. An empty first line keeps
+    // it where it was, as it came (an empty line before it).
+    if (!FBom && wynik.startsWith("\xEF\xBB\xBF"))
+        wynik.prepend(crlf);
     return wynik;
 }
 

@@ -96,6 +96,8 @@ private slots:
                                     << "x\uFEFFy";
         QTest::newRow("sam w linii") << "[a]\r\n" + feff + "\r\nk=v\r\n" << "[a]\r\n" + feff + "\r\nk=v\r\n" << "a"
                                      << "v";
+        QTest::newRow("przed pierwsza sekcja po pustej linii")
+            << "\r\n" + feff + "[a]\r\nk=v\r\n" << "\r\n" + feff + "[a]\r\nk=v\r\n" << "a" << "v";
         QTest::newRow("przed pierwsza sekcja po wstepie")
             << ";x\r\n" + feff + "[a]\r\nk=v\r\n" << ";x\r\n\r\n" + feff + "[a]\r\nk=v\r\n" << "a" << "v";
     }
