@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <vector>
 
@@ -47,21 +48,29 @@ void Zapisz(const QString &plik, const QByteArray &dane)
         std::abort();
 }
 
-double Zmierz(int powtorzenia, const std::function<void()> &krok)
+// Median wall time and median processor time of the runs, in ms: on a busy
+// machine the second is the steadier figure.
+struct TCzas {
+    double Sciana, Procesor;
+};
+
+TCzas Zmierz(int powtorzenia, const std::function<void()> &krok)
 {
-    std::vector<double> czasy;
+    std::vector<double> sciana, procesor;
     for (int i = 0; i < powtorzenia; ++i) {
         QElapsedTimer t;
         t.start();
+        const std::clock_t c = std::clock();
         krok();
-        czasy.push_back(t.nsecsElapsed() / 1e6);
+        procesor.push_back((std::clock() - c) * 1000.0 / CLOCKS_PER_SEC);
+        sciana.push_back(t.nsecsElapsed() / 1e6);
     }
-    return Mediana(czasy);
+    return {Mediana(sciana), Mediana(procesor)};
 }
 
-void Wiersz(const char *co, double ms)
+void Wiersz(const char *co, TCzas czas)
 {
-    std::printf("  %-52s %10.1f ms\n", co, ms);
+    std::printf("  %-52s %10.1f ms  (processor %.1f ms)\n", co, czas.Sciana, czas.Procesor);
 }
 } // namespace
 

@@ -13,28 +13,34 @@ const QStringList KLUCZE_WYMIARU = {
     QStringLiteral("CALC"), QStringLiteral("OBLICZANY"), QStringLiteral("OPIS"),
 };
 
-namespace {
-// The key of the name indexes: names match without regard to letter case.
-QString Klucz(const QString &nazwa)
+size_t qHash(const TPlikIni::TNazwa &n, size_t seed) noexcept
 {
-    return nazwa.toCaseFolded();
+    // Over case-folded code points, as the case-insensitive comparison
+    // folds them, so that names equal to it hash alike.
+    quint64 h = seed ^ 0x9E3779B97F4A7C15ull;
+    const QString &t = n.Tekst;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        char32_t c = t[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < t.size() && t[i + 1].isLowSurrogate())
+            c = QChar::surrogateToUcs4(char16_t(c), t[++i].unicode());
+        h = (h ^ QChar::toCaseFolded(c)) * 0x100000001B3ull;
+    }
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDull;
+    h ^= h >> 33;
+    return size_t(h);
+}
+
+namespace {
+TPlikIni::TNazwa Klucz(const QString &nazwa)
+{
+    return {nazwa};
 }
 
 // A U+FEFF anywhere but at byte 0 is text, not a byte-order mark. It stays
 // where it was, but at the start of a line it does not hide what the line
 // is (a file glued from two files with marks has one before a section).
 constexpr char16_t ZWNBSP = 0xFEFF;
-
-QString OdetnijPrzedrostek(QString &linia)
-{
-    qsizetype i = 0;
-    while (i < linia.size() && linia[i] == QChar(ZWNBSP))
-        ++i;
-    const QString przedrostek = linia.left(i);
-    if (i > 0)
-        linia = linia.mid(i).trimmed();
-    return przedrostek;
-}
 } // namespace
 
 void TPlikIni::TSekcja::Indeksuj()
@@ -91,19 +97,25 @@ void TPlikIni::Wczytaj(const QByteArray &dane)
         qsizetype koniec = poczatek;
         while (koniec < n && znaki[koniec] != QLatin1Char('\r') && znaki[koniec] != QLatin1Char('\n'))
             ++koniec;
-        const QString surowa = tekst.mid(poczatek, koniec - poczatek);
+        // Views into the text: only what is kept gets its own string.
+        const QStringView surowa(znaki + poczatek, koniec - poczatek);
         if (koniec < n && znaki[koniec] == QLatin1Char('\r') && koniec + 1 < n && znaki[koniec + 1] == QLatin1Char('\n'))
             ++koniec;
         poczatek = koniec + 1;
 
-        QString linia = surowa.trimmed();
+        QStringView linia = surowa.trimmed();
         if (linia.isEmpty())
             continue;
-        const QString przedrostek = OdetnijPrzedrostek(linia);
+        qsizetype znaczniki = 0;
+        while (znaczniki < linia.size() && linia[znaczniki] == QChar(ZWNBSP))
+            ++znaczniki;
+        const QStringView przedrostek = linia.first(znaczniki);
+        if (znaczniki > 0)
+            linia = linia.sliced(znaczniki).trimmed();
         if (linia.startsWith(QLatin1Char('[')) && linia.endsWith(QLatin1Char(']'))) {
-            FSekcje.append(TSekcja{linia.mid(1, linia.size() - 2).trimmed(), przedrostek, {}, {}});
+            FSekcje.append(TSekcja{linia.sliced(1, linia.size() - 2).trimmed().toString(), przedrostek.toString(), {}, {}});
             biezaca = &FSekcje.last();
-            const QString k = Klucz(biezaca->Nazwa);
+            const TNazwa k = Klucz(biezaca->Nazwa);
             if (!FIndeksSekcji.contains(k)) // the first of repeated names is found
                 FIndeksSekcji.insert(k, int(FSekcje.size()) - 1);
             continue;
@@ -112,21 +124,22 @@ void TPlikIni::Wczytaj(const QByteArray &dane)
         const qsizetype rowna = linia.indexOf(QLatin1Char('='));
         if (!linia.startsWith(QLatin1Char(';')) && rowna > 0) {
             l.Wpis = true;
-            l.Klucz = linia.left(rowna).trimmed();
-            l.Wartosc = linia.mid(rowna + 1).trimmed();
-            l.Przedrostek = przedrostek;
+            l.Klucz = linia.first(rowna).trimmed().toString();
+            l.Wartosc = linia.sliced(rowna + 1).trimmed().toString();
+            if (znaczniki > 0)
+                l.Przedrostek = przedrostek.toString();
         } else {
-            l.Surowa = surowa;
+            l.Surowa = surowa.toString();
         }
         if (biezaca) {
             if (l.Wpis) {
-                const QString k = Klucz(l.Klucz);
+                const TNazwa k = Klucz(l.Klucz);
                 if (!biezaca->Indeks.contains(k))
                     biezaca->Indeks.insert(k, int(biezaca->Linie.size()));
             }
-            biezaca->Linie.append(l);
+            biezaca->Linie.append(std::move(l));
         } else {
-            FWstep.append(surowa);
+            FWstep.append(surowa.toString());
         }
     }
 }
@@ -213,7 +226,7 @@ void TPlikIni::PiszTekst(const QString &sekcja, const QString &klucz, const QStr
         FIndeksSekcji.insert(Klucz(sekcja), s);
     }
     TSekcja &sek = FSekcje[s];
-    const QString k = Klucz(klucz);
+    const TNazwa k = Klucz(klucz);
     const int i = sek.Indeks.value(k, -1);
     if (i >= 0) {
         sek.Linie[i].Wartosc = w;

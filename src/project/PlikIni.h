@@ -66,6 +66,17 @@ public:
 
     bool FZmieniony = false;
 
+    // A section or key name as the indexes hold it: the name itself (shared,
+    // not copied), compared and hashed without regard to letter case.
+    struct TNazwa {
+        QString Tekst;
+        friend bool operator==(const TNazwa &a, const TNazwa &b)
+        {
+            return a.Tekst.compare(b.Tekst, Qt::CaseInsensitive) == 0;
+        }
+        friend size_t qHash(const TNazwa &n, size_t seed) noexcept;
+    };
+
 private:
     struct TLinia {
         bool Wpis = false; // key=value; otherwise a comment or other line kept as is
@@ -73,13 +84,13 @@ private:
         QString Surowa;      // the whole line, for lines that are not entries
         QString Przedrostek; // zero-width no-break spaces the line began with
     };
-    // Names are looked up through indexes (case-folded name -> position of
-    // its first occurrence), so a large file reads and writes in linear time.
+    // Names are looked up through indexes (name -> position of its first
+    // occurrence), so a large file reads and writes in linear time.
     struct TSekcja {
         QString Nazwa;
         QString Przedrostek;
         QList<TLinia> Linie;
-        QHash<QString, int> Indeks;
+        QHash<TNazwa, int> Indeks;
         void Indeksuj();
     };
     void Wczytaj(const QByteArray &dane);
@@ -92,7 +103,7 @@ private:
     bool FBom = false;
     QStringList FWstep; // lines before the first section
     QList<TSekcja> FSekcje;
-    QHash<QString, int> FIndeksSekcji;
+    QHash<TNazwa, int> FIndeksSekcji;
 };
 
 // Number readers of the project file: both "." and "," are accepted.
