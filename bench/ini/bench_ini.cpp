@@ -118,6 +118,19 @@ int main(int argc, char *argv[])
                }));
     }
     {
+        // A crafted file repeating the section: a line edit erases them all.
+        QByteArray tekst = "[MAIN]\r\nWERSJA=4\r\n";
+        for (int i = 0; i < wpisy; ++i)
+            tekst += "\r\n[LINIE]\r\nLiczba=1\r\n1=0.1;0.2;0.3;0.4;1\r\n";
+        Zapisz(plik, tekst);
+        std::printf("\"LINIE\" repeated as %d sections (%.1f KB):\n", wpisy, tekst.size() / 1024.0);
+        Wiersz("open + WczytajLinie + ZapiszLinie + Zapisz", Zmierz(powtorzenia, [&] {
+                   TPlikIni ini(plik);
+                   ZapiszLinie(ini, WczytajLinie(ini));
+                   ini.Zapisz();
+               }));
+    }
+    {
         int sekcje = 0;
         const QByteArray tekst = SekcjeWymiarow(duzy, sekcje);
         Zapisz(plik, tekst);

@@ -54,8 +54,7 @@ void ZapiszLinie(TPlikIni &ini, const QList<TLinia> &linie)
 {
     // A damaged file may hold the section more than once: all of it goes,
     // so the lines written are the lines read.
-    while (ini.SekcjaIstnieje(SEKCJA))
-        ini.UsunSekcje(SEKCJA);
+    ini.UsunKazdaSekcje(SEKCJA);
     if (linie.isEmpty())
         return;
     ini.PiszCalkowita(SEKCJA, QStringLiteral("Liczba"), int(linie.size()));

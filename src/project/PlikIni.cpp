@@ -284,6 +284,16 @@ void TPlikIni::UsunSekcje(const QString &sekcja)
     IndeksujSekcje();
 }
 
+void TPlikIni::UsunKazdaSekcje(const QString &sekcja)
+{
+    FZmieniony = true;
+    if (IndeksSekcji(sekcja) < 0)
+        return;
+    const TNazwa nazwa{sekcja};
+    FSekcje.removeIf([&](const TSekcja &s) { return TNazwa{s.Nazwa} == nazwa; });
+    IndeksujSekcje();
+}
+
 QStringList TPlikIni::Klucze(const QString &sekcja) const
 {
     QStringList wynik;

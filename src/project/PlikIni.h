@@ -54,6 +54,9 @@ public:
     bool SekcjaIstnieje(const QString &sekcja) const;
     void UsunKlucz(const QString &sekcja, const QString &klucz);
     void UsunSekcje(const QString &sekcja);
+    // Erases every section of that name (a damaged file may repeat one), in
+    // one pass.
+    void UsunKazdaSekcje(const QString &sekcja);
     QStringList Klucze(const QString &sekcja) const;
     QStringList Sekcje() const;
 
