@@ -4,8 +4,8 @@
 #include "project/ZapisBezpieczny.h"
 
 #include <QFile>
-#include <QStringDecoder>
 #include <QFileInfo>
+#include <QStringDecoder>
 
 const QStringList KLUCZE_WYMIARU = {
     QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("L"), QStringLiteral("T"),
