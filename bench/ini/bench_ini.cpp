@@ -124,10 +124,12 @@ int main(int argc, char *argv[])
             tekst += "\r\n[LINIE]\r\nLiczba=1\r\n1=0.1;0.2;0.3;0.4;1\r\n";
         Zapisz(plik, tekst);
         std::printf("\"LINIE\" repeated as %d sections (%.1f KB):\n", wpisy, tekst.size() / 1024.0);
-        Wiersz("open + WczytajLinie + ZapiszLinie + Zapisz", Zmierz(powtorzenia, [&] {
+        // The text is made but not saved: the file must stay as it is.
+        Wiersz("open + WczytajLinie + ZapiszLinie + the text", Zmierz(powtorzenia, [&] {
                    TPlikIni ini(plik);
                    ZapiszLinie(ini, WczytajLinie(ini));
-                   ini.Zapisz();
+                   ini.Tekst();
+                   ini.FZmieniony = false;
                }));
     }
     {
