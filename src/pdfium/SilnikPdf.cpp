@@ -12,6 +12,7 @@
 #include <QSizeF>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -192,8 +193,10 @@ FPDF_PAGE SILNIK_WYWOLANIE FPDF_LoadPage(FPDF_DOCUMENT document, int page_index)
             OstatniBlad = SILNIK_BLAD_STRONA;
             return nullptr;
         }
+        // A damaged page box can read as infinite: no view could place it.
         const QSizeF rozmiar = document->Pdf.pagePointSize(page_index);
-        if (!rozmiar.isValid() || rozmiar.isEmpty()) {
+        if (!rozmiar.isValid() || rozmiar.isEmpty() || !std::isfinite(rozmiar.width())
+            || !std::isfinite(rozmiar.height())) {
             OstatniBlad = SILNIK_BLAD_STRONA;
             return nullptr;
         }
