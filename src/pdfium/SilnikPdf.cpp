@@ -12,8 +12,10 @@
 #include <QSizeF>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <new>
 
 struct TSilnikDokument {
@@ -94,6 +96,35 @@ void NalozNaBitmape(const QImage &strona, QImage &cel, int x0, int y0)
     }
 }
 
+// The work of FPDF_RenderPageBitmap.
+void RenderujStrone(QImage &obraz, const TSilnikStrona &zrodlo, int start_x, int start_y, int size_x, int size_y,
+                    int flags)
+{
+    // Only the part of the scaled page that falls inside the bitmap is drawn.
+    const int64_t l = std::max<int64_t>(start_x, 0);
+    const int64_t t = std::max<int64_t>(start_y, 0);
+    const int64_t r = std::min<int64_t>(int64_t(start_x) + size_x, obraz.width());
+    const int64_t b = std::min<int64_t>(int64_t(start_y) + size_y, obraz.height());
+    if (r <= l || b <= t)
+        return;
+    const int w = int(r - l);
+    const int h = int(b - t);
+
+    QPdfDocumentRenderOptions opcje;
+    if (flags & SILNIK_FLAGA_ADNOTACJE)
+        opcje.setRenderFlags(QPdfDocumentRenderOptions::RenderFlag::Annotations);
+    opcje.setScaledSize(QSize(size_x, size_y));
+    // Qt PDF scales a clipped render by (right - left) / width of the clip
+    // rectangle, i.e. one pixel short; one extra pixel keeps the scale exact
+    // (the tests compare a window with the same part of a whole-page render).
+    opcje.setScaledClipRect(QRect(int(l - start_x), int(t - start_y), w + 1, h + 1));
+    const QImage strona = zrodlo.Dok->Pdf.render(zrodlo.Indeks, QSize(w, h), opcje);
+    if (strona.isNull() || strona.size() != QSize(w, h))
+        return;
+    NalozNaBitmape(strona.format() == QImage::Format_ARGB32 ? strona : strona.convertToFormat(QImage::Format_ARGB32),
+                   obraz, int(l), int(t));
+}
+
 } // namespace
 
 extern "C" {
@@ -103,34 +134,46 @@ void SILNIK_WYWOLANIE FPDF_InitLibrary(void)
     // Qt PDF initialises its engine with the first document.
 }
 
+// Every entry point owns what it creates through a unique_ptr until it hands
+// it out, and lets no exception cross the C boundary: a failure at any step
+// frees everything made so far.
 FPDF_DOCUMENT SILNIK_WYWOLANIE FPDF_LoadMemDocument(const void *data_buf, int size, const char *password)
 {
     if (!data_buf || size <= 0) {
         OstatniBlad = SILNIK_BLAD_FORMAT;
         return nullptr;
     }
-    auto *dok = new (std::nothrow) TSilnikDokument;
-    if (!dok) {
+    try {
+        std::unique_ptr<TSilnikDokument> dok(new (std::nothrow) TSilnikDokument);
+        if (!dok) {
+            OstatniBlad = SILNIK_BLAD_NIEZNANY;
+            return nullptr;
+        }
+        dok->Dane = QByteArray::fromRawData(static_cast<const char *>(data_buf), size);
+        dok->Bufor.setBuffer(&dok->Dane);
+        if (!dok->Bufor.open(QIODevice::ReadOnly)) {
+            OstatniBlad = SILNIK_BLAD_NIEZNANY;
+            return nullptr;
+        }
+        if (password)
+            dok->Pdf.setPassword(QString::fromUtf8(password));
+        dok->Pdf.load(&dok->Bufor);
+        // Qt reports an error status also for a readable document whose first
+        // pages are missing (none at all, for one); the page calls tell those apart.
+        const QPdfDocument::Error blad = dok->Pdf.error();
+        if (blad != QPdfDocument::Error::None
+            || (dok->Pdf.status() != QPdfDocument::Status::Ready && dok->Pdf.status() != QPdfDocument::Status::Error)) {
+            OstatniBlad = blad != QPdfDocument::Error::None ? KodBleduQt(blad) : SILNIK_BLAD_NIEZNANY;
+            // Closed before the buffer and the bytes it reads go.
+            dok->Pdf.close();
+            return nullptr;
+        }
+        OstatniBlad = SILNIK_BLAD_BRAK;
+        return dok.release();
+    } catch (...) {
         OstatniBlad = SILNIK_BLAD_NIEZNANY;
         return nullptr;
     }
-    dok->Dane = QByteArray::fromRawData(static_cast<const char *>(data_buf), size);
-    dok->Bufor.setBuffer(&dok->Dane);
-    dok->Bufor.open(QIODevice::ReadOnly);
-    if (password)
-        dok->Pdf.setPassword(QString::fromUtf8(password));
-    dok->Pdf.load(&dok->Bufor);
-    // Qt reports an error status also for a readable document whose first
-    // pages are missing (none at all, for one); the page calls tell those apart.
-    const QPdfDocument::Error blad = dok->Pdf.error();
-    if (blad != QPdfDocument::Error::None
-        || (dok->Pdf.status() != QPdfDocument::Status::Ready && dok->Pdf.status() != QPdfDocument::Status::Error)) {
-        OstatniBlad = blad != QPdfDocument::Error::None ? KodBleduQt(blad) : SILNIK_BLAD_NIEZNANY;
-        delete dok;
-        return nullptr;
-    }
-    OstatniBlad = SILNIK_BLAD_BRAK;
-    return dok;
 }
 
 unsigned long SILNIK_WYWOLANIE FPDF_GetLastError(void)
@@ -145,24 +188,31 @@ int SILNIK_WYWOLANIE FPDF_GetPageCount(FPDF_DOCUMENT document)
 
 FPDF_PAGE SILNIK_WYWOLANIE FPDF_LoadPage(FPDF_DOCUMENT document, int page_index)
 {
-    if (!document || page_index < 0 || page_index >= document->Pdf.pageCount()) {
-        OstatniBlad = SILNIK_BLAD_STRONA;
-        return nullptr;
-    }
-    const QSizeF rozmiar = document->Pdf.pagePointSize(page_index);
-    if (!rozmiar.isValid() || rozmiar.isEmpty()) {
-        OstatniBlad = SILNIK_BLAD_STRONA;
-        return nullptr;
-    }
-    auto *strona = new (std::nothrow) TSilnikStrona;
-    if (!strona) {
+    try {
+        if (!document || page_index < 0 || page_index >= document->Pdf.pageCount()) {
+            OstatniBlad = SILNIK_BLAD_STRONA;
+            return nullptr;
+        }
+        // A damaged page box can read as infinite: no view could place it.
+        const QSizeF rozmiar = document->Pdf.pagePointSize(page_index);
+        if (!rozmiar.isValid() || rozmiar.isEmpty() || !std::isfinite(rozmiar.width())
+            || !std::isfinite(rozmiar.height())) {
+            OstatniBlad = SILNIK_BLAD_STRONA;
+            return nullptr;
+        }
+        std::unique_ptr<TSilnikStrona> strona(new (std::nothrow) TSilnikStrona);
+        if (!strona) {
+            OstatniBlad = SILNIK_BLAD_NIEZNANY;
+            return nullptr;
+        }
+        strona->Dok = document;
+        strona->Indeks = page_index;
+        strona->Rozmiar = rozmiar;
+        return strona.release();
+    } catch (...) {
         OstatniBlad = SILNIK_BLAD_NIEZNANY;
         return nullptr;
     }
-    strona->Dok = document;
-    strona->Indeks = page_index;
-    strona->Rozmiar = rozmiar;
-    return strona;
 }
 
 double SILNIK_WYWOLANIE FPDF_GetPageWidth(FPDF_PAGE page)
@@ -189,19 +239,21 @@ FPDF_BITMAP SILNIK_WYWOLANIE FPDFBitmap_Create(int width, int height, int alpha)
 {
     if (width <= 0 || height <= 0)
         return nullptr;
-    auto *bitmapa = new (std::nothrow) TSilnikBitmapa;
-    if (!bitmapa)
-        return nullptr;
-    const QImage::Format format = alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32;
-    if (Zapasowy.width() == width && Zapasowy.height() == height && Zapasowy.format() == format)
-        bitmapa->Obraz.swap(Zapasowy);
-    else
-        bitmapa->Obraz = QImage(width, height, format);
-    if (bitmapa->Obraz.isNull()) {
-        delete bitmapa;
+    try {
+        std::unique_ptr<TSilnikBitmapa> bitmapa(new (std::nothrow) TSilnikBitmapa);
+        if (!bitmapa)
+            return nullptr;
+        const QImage::Format format = alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32;
+        if (Zapasowy.width() == width && Zapasowy.height() == height && Zapasowy.format() == format)
+            bitmapa->Obraz.swap(Zapasowy);
+        else
+            bitmapa->Obraz = QImage(width, height, format);
+        if (bitmapa->Obraz.isNull())
+            return nullptr;
+        return bitmapa.release();
+    } catch (...) {
         return nullptr;
     }
-    return bitmapa;
 }
 
 int SILNIK_WYWOLANIE FPDFBitmap_FillRect(FPDF_BITMAP bitmap, int left, int top, int width, int height,
@@ -232,32 +284,12 @@ void SILNIK_WYWOLANIE FPDF_RenderPageBitmap(FPDF_BITMAP bitmap, FPDF_PAGE page, 
     Q_UNUSED(rotate); // the program always passes 0
     if (!bitmap || !page || size_x <= 0 || size_y <= 0)
         return;
-    QImage &obraz = bitmap->Obraz;
-    // Only the part of the scaled page that falls inside the bitmap is drawn.
-    const int64_t l = std::max<int64_t>(start_x, 0);
-    const int64_t t = std::max<int64_t>(start_y, 0);
-    const int64_t r = std::min<int64_t>(int64_t(start_x) + size_x, obraz.width());
-    const int64_t b = std::min<int64_t>(int64_t(start_y) + size_y, obraz.height());
-    if (r <= l || b <= t)
-        return;
-    const int w = int(r - l);
-    const int h = int(b - t);
-
-    QPdfDocumentRenderOptions opcje;
-    if (flags & SILNIK_FLAGA_ADNOTACJE)
-        opcje.setRenderFlags(QPdfDocumentRenderOptions::RenderFlag::Annotations);
-    opcje.setScaledSize(QSize(size_x, size_y));
-    // Qt PDF scales a clipped render by (right - left) / width of the clip
-    // rectangle, i.e. one pixel short; one extra pixel keeps the scale exact
-    // (the tests compare a window with the same part of a whole-page render).
-    opcje.setScaledClipRect(QRect(int(l - start_x), int(t - start_y), w + 1, h + 1));
-    const QImage strona = page->Dok->Pdf.render(page->Indeks, QSize(w, h), opcje);
-    if (strona.isNull() || strona.size() != QSize(w, h))
-        return;
-    NalozNaBitmape(strona.format() == QImage::Format_ARGB32 ? strona : strona.convertToFormat(QImage::Format_ARGB32),
-                   obraz, int(l), int(t));
+    try {
+        RenderujStrone(bitmap->Obraz, *page, start_x, start_y, size_x, size_y, flags);
+    } catch (...) {
+        // Out of memory inside Qt PDF: the bitmap keeps what it held.
+    }
 }
-
 void *SILNIK_WYWOLANIE FPDFBitmap_GetBuffer(FPDF_BITMAP bitmap)
 {
     return bitmap ? static_cast<void *>(bitmap->Obraz.bits()) : nullptr;

@@ -1,7 +1,6 @@
 #include "project/Liczby.h"
 
 #include <QLocale>
-#include <QRegularExpression>
 #include <cmath>
 
 double ZaokraglijDoParzystej(double x)
@@ -128,14 +127,45 @@ QString FormatFloat(const QString &wzorzec, double x)
     return FormatFloat(wzorzec, x, sep.isEmpty() ? QLatin1Char('.') : sep.at(0));
 }
 
+namespace {
+// [+-] digits [. digits] [e [+-] digits], or [+-] . digits [e ...]: what the
+// reader accepts, checked by hand (a regular expression per number made
+// reading the lines of a large project slow).
+bool PostacLiczby(const QString &t)
+{
+    const auto cyfra = [&](qsizetype i) { return i < t.size() && t[i] >= QLatin1Char('0') && t[i] <= QLatin1Char('9'); };
+    qsizetype i = 0;
+    if (i < t.size() && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-')))
+        ++i;
+    qsizetype calkowite = 0, ulamkowe = 0;
+    while (cyfra(i))
+        ++i, ++calkowite;
+    if (i < t.size() && t[i] == QLatin1Char('.')) {
+        ++i;
+        while (cyfra(i))
+            ++i, ++ulamkowe;
+    }
+    if (calkowite == 0 && ulamkowe == 0)
+        return false;
+    if (i < t.size() && (t[i] == QLatin1Char('e') || t[i] == QLatin1Char('E'))) {
+        ++i;
+        if (i < t.size() && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-')))
+            ++i;
+        if (!cyfra(i))
+            return false;
+        while (cyfra(i))
+            ++i;
+    }
+    return i == t.size();
+}
+} // namespace
+
 bool ProbujTekstNaLiczbe(const QString &tekst, double &wartosc)
 {
-    static const QRegularExpression liczba(
-        QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
     wartosc = 0;
     QString t = tekst.trimmed();
     t.replace(QLatin1Char(','), QLatin1Char('.'));
-    if (t.isEmpty() || t.size() > 400 || !liczba.match(t).hasMatch())
+    if (t.isEmpty() || t.size() > 400 || !PostacLiczby(t))
         return false;
     bool ok = false;
     const double v = QLocale::c().toDouble(t, &ok);

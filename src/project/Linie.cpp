@@ -52,7 +52,9 @@ QList<TLinia> WczytajLinie(const TPlikIni &ini)
 
 void ZapiszLinie(TPlikIni &ini, const QList<TLinia> &linie)
 {
-    ini.UsunSekcje(SEKCJA);
+    // A damaged file may hold the section more than once: all of it goes,
+    // so the lines written are the lines read.
+    ini.UsunKazdaSekcje(SEKCJA);
     if (linie.isEmpty())
         return;
     ini.PiszCalkowita(SEKCJA, QStringLiteral("Liczba"), int(linie.size()));

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 
 const QStringList KLUCZE_WYMIARU = {
     QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("L"), QStringLiteral("T"),
@@ -12,12 +13,51 @@ const QStringList KLUCZE_WYMIARU = {
     QStringLiteral("CALC"), QStringLiteral("OBLICZANY"), QStringLiteral("OPIS"),
 };
 
-namespace {
-bool Rowne(const QString &a, const QString &b)
+size_t qHash(const TPlikIni::TNazwa &n, size_t seed) noexcept
 {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+    // Over case-folded code points, as the case-insensitive comparison
+    // folds them, so that names equal to it hash alike.
+    quint64 h = seed ^ 0x9E3779B97F4A7C15ull;
+    const QString &t = n.Tekst;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        char32_t c = t[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < t.size() && t[i + 1].isLowSurrogate())
+            c = QChar::surrogateToUcs4(char16_t(c), t[++i].unicode());
+        h = (h ^ QChar::toCaseFolded(c)) * 0x100000001B3ull;
+    }
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDull;
+    h ^= h >> 33;
+    return size_t(h);
 }
+
+namespace {
+TPlikIni::TNazwa Klucz(const QString &nazwa)
+{
+    return {nazwa};
+}
+
+// A U+FEFF anywhere but at byte 0 is text, not a byte-order mark. It stays
+// where it was, but at the start of a line it does not hide what the line
+// is (a file glued from two files with marks has one before a section).
+constexpr char16_t ZWNBSP = 0xFEFF;
 } // namespace
+
+void TPlikIni::TSekcja::Indeksuj()
+{
+    Indeks.clear();
+    // Backwards, so that the first of repeated keys is the one found.
+    for (int i = int(Linie.size()) - 1; i >= 0; --i)
+        if (Linie[i].Wpis)
+            Indeks.insert(Klucz(Linie[i].Klucz), i);
+}
+
+void TPlikIni::IndeksujSekcje()
+{
+    FIndeksSekcji.clear();
+    for (int i = int(FSekcje.size()) - 1; i >= 0; --i)
+        FIndeksSekcji.insert(Klucz(FSekcje[i].Nazwa), i);
+}
 
 TPlikIni::TPlikIni(const QString &plik) : FPlik(plik)
 {
@@ -26,6 +66,11 @@ TPlikIni::TPlikIni(const QString &plik) : FPlik(plik)
         Wczytaj(f.readAll());
     else if (QFileInfo(plik).isFile())
         FNieczytelny = f.errorString();
+}
+
+TPlikIni::TPlikIni(const QString &plik, const QByteArray &tresc) : FPlik(plik)
+{
+    Wczytaj(tresc);
 }
 
 TPlikIni::~TPlikIni()
@@ -37,73 +82,99 @@ TPlikIni::~TPlikIni()
 
 void TPlikIni::Wczytaj(const QByteArray &dane)
 {
-    QByteArray tresc = dane;
-    if (tresc.startsWith("\xEF\xBB\xBF")) {
-        FBom = true;
-        tresc.remove(0, 3);
-    }
-    const QString tekst = QString::fromUtf8(tresc);
+    // Only the three bytes at the very start are a byte-order mark.
+    FBom = dane.startsWith("\xEF\xBB\xBF");
+    const QByteArrayView tresc = FBom ? QByteArrayView(dane).sliced(3) : QByteArrayView(dane);
+    // A decoder told to keep a leading U+FEFF: one after the mark is text.
+    QStringDecoder dekoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    const QString tekst = dekoder.decode(tresc);
     TSekcja *biezaca = nullptr;
     qsizetype poczatek = 0;
     const qsizetype n = tekst.size();
+    const QChar *znaki = tekst.constData();
     while (poczatek <= n) {
         qsizetype koniec = poczatek;
-        while (koniec < n && tekst[koniec] != QLatin1Char('\r') && tekst[koniec] != QLatin1Char('\n'))
+        while (koniec < n && znaki[koniec] != QLatin1Char('\r') && znaki[koniec] != QLatin1Char('\n'))
             ++koniec;
-        const QString surowa = tekst.mid(poczatek, koniec - poczatek);
-        if (koniec < n && tekst[koniec] == QLatin1Char('\r') && koniec + 1 < n && tekst[koniec + 1] == QLatin1Char('\n'))
+        // Views into the text: only what is kept gets its own string.
+        const QStringView surowa(znaki + poczatek, koniec - poczatek);
+        if (koniec < n && znaki[koniec] == QLatin1Char('\r') && koniec + 1 < n && znaki[koniec + 1] == QLatin1Char('\n'))
             ++koniec;
         poczatek = koniec + 1;
 
-        const QString linia = surowa.trimmed();
+        QStringView linia = surowa.trimmed();
         if (linia.isEmpty())
             continue;
+        qsizetype znaczniki = 0;
+        while (znaczniki < linia.size() && linia[znaczniki] == QChar(ZWNBSP))
+            ++znaczniki;
+        const QStringView przedrostek = linia.first(znaczniki);
+        if (znaczniki > 0)
+            linia = linia.sliced(znaczniki).trimmed();
         if (linia.startsWith(QLatin1Char('[')) && linia.endsWith(QLatin1Char(']'))) {
-            FSekcje.append(TSekcja{linia.mid(1, linia.size() - 2).trimmed(), {}});
+            FSekcje.append(TSekcja{linia.sliced(1, linia.size() - 2).trimmed().toString(), przedrostek.toString(), {}, {}});
             biezaca = &FSekcje.last();
+            const TNazwa k = Klucz(biezaca->Nazwa);
+            if (!FIndeksSekcji.contains(k)) // the first of repeated names is found
+                FIndeksSekcji.insert(k, int(FSekcje.size()) - 1);
             continue;
         }
         TLinia l;
-        l.Surowa = surowa;
         const qsizetype rowna = linia.indexOf(QLatin1Char('='));
         if (!linia.startsWith(QLatin1Char(';')) && rowna > 0) {
             l.Wpis = true;
-            l.Klucz = linia.left(rowna).trimmed();
-            l.Wartosc = linia.mid(rowna + 1).trimmed();
+            l.Klucz = linia.first(rowna).trimmed().toString();
+            l.Wartosc = linia.sliced(rowna + 1).trimmed().toString();
+            if (znaczniki > 0)
+                l.Przedrostek = przedrostek.toString();
+        } else {
+            l.Surowa = surowa.toString();
         }
-        if (biezaca)
-            biezaca->Linie.append(l);
-        else
-            FWstep.append(surowa);
+        if (biezaca) {
+            if (l.Wpis) {
+                const TNazwa k = Klucz(l.Klucz);
+                if (!biezaca->Indeks.contains(k))
+                    biezaca->Indeks.insert(k, int(biezaca->Linie.size()));
+            }
+            biezaca->Linie.append(std::move(l));
+        } else {
+            FWstep.append(surowa.toString());
+        }
     }
 }
 
 QByteArray TPlikIni::Tekst() const
 {
-    QString t;
-    const QString crlf = QStringLiteral("\r\n");
+    QByteArray wynik;
+    if (FBom)
+        wynik += "\xEF\xBB\xBF";
+    const char *crlf = "\r\n";
     for (const QString &l : FWstep)
-        t += l + crlf;
+        wynik += l.toUtf8() + crlf;
     for (int i = 0; i < FSekcje.size(); ++i) {
         if (i > 0 || !FWstep.isEmpty())
-            t += crlf;
+            wynik += crlf;
         const TSekcja &s = FSekcje[i];
-        t += QLatin1Char('[') + s.Nazwa + QLatin1Char(']') + crlf;
-        for (const TLinia &l : s.Linie)
-            t += (l.Wpis ? l.Klucz + QLatin1Char('=') + l.Wartosc : l.Surowa) + crlf;
+        wynik += s.Przedrostek.toUtf8() + '[' + s.Nazwa.toUtf8() + ']' + crlf;
+        for (const TLinia &l : s.Linie) {
+            if (l.Wpis)
+                wynik += l.Przedrostek.toUtf8() + l.Klucz.toUtf8() + '=' + l.Wartosc.toUtf8() + crlf;
+            else
+                wynik += l.Surowa.toUtf8() + crlf;
+        }
     }
-    QByteArray wynik = t.toUtf8();
-    if (FBom)
-        wynik.prepend("\xEF\xBB\xBF");
+    // A U+FEFF that is text must not become the first bytes of a file
+    // without a mark: it would read back as one. An empty first line keeps
+    // it where it was, as it came (an empty line before it).
+    if (!FBom && wynik.startsWith("\xEF\xBB\xBF"))
+        wynik.prepend(crlf);
     return wynik;
 }
 
 int TPlikIni::IndeksSekcji(const QString &sekcja) const
 {
-    for (int i = 0; i < FSekcje.size(); ++i)
-        if (Rowne(FSekcje[i].Nazwa, sekcja))
-            return i;
-    return -1;
+    return FIndeksSekcji.value(Klucz(sekcja), -1);
 }
 
 const TPlikIni::TLinia *TPlikIni::Wpis(const QString &sekcja, const QString &klucz) const
@@ -111,10 +182,8 @@ const TPlikIni::TLinia *TPlikIni::Wpis(const QString &sekcja, const QString &klu
     const int s = IndeksSekcji(sekcja);
     if (s < 0)
         return nullptr;
-    for (const TLinia &l : FSekcje[s].Linie)
-        if (l.Wpis && Rowne(l.Klucz, klucz))
-            return &l;
-    return nullptr;
+    const int i = FSekcje[s].Indeks.value(Klucz(klucz), -1);
+    return i < 0 ? nullptr : &FSekcje[s].Linie[i];
 }
 
 QString TPlikIni::CzytajTekst(const QString &sekcja, const QString &klucz, const QString &domyslny) const
@@ -152,19 +221,23 @@ void TPlikIni::PiszTekst(const QString &sekcja, const QString &klucz, const QStr
     w = w.trimmed();
     int s = IndeksSekcji(sekcja);
     if (s < 0) {
-        FSekcje.append(TSekcja{sekcja, {}});
-        s = FSekcje.size() - 1;
+        FSekcje.append(TSekcja{sekcja, {}, {}, {}});
+        s = int(FSekcje.size()) - 1;
+        FIndeksSekcji.insert(Klucz(sekcja), s);
     }
-    for (TLinia &l : FSekcje[s].Linie)
-        if (l.Wpis && Rowne(l.Klucz, klucz)) {
-            l.Wartosc = w;
-            return;
-        }
+    TSekcja &sek = FSekcje[s];
+    const TNazwa k = Klucz(klucz);
+    const int i = sek.Indeks.value(k, -1);
+    if (i >= 0) {
+        sek.Linie[i].Wartosc = w;
+        return;
+    }
     TLinia l;
     l.Wpis = true;
     l.Klucz = klucz;
     l.Wartosc = w;
-    FSekcje[s].Linie.append(l);
+    sek.Indeks.insert(k, int(sek.Linie.size()));
+    sek.Linie.append(l);
 }
 
 void TPlikIni::PiszCalkowita(const QString &sekcja, const QString &klucz, int wartosc)
@@ -193,20 +266,32 @@ void TPlikIni::UsunKlucz(const QString &sekcja, const QString &klucz)
     const int s = IndeksSekcji(sekcja);
     if (s < 0)
         return;
-    auto &linie = FSekcje[s].Linie;
-    for (int i = 0; i < linie.size(); ++i)
-        if (linie[i].Wpis && Rowne(linie[i].Klucz, klucz)) {
-            linie.removeAt(i);
-            return;
-        }
+    TSekcja &sek = FSekcje[s];
+    const int i = sek.Indeks.value(Klucz(klucz), -1);
+    if (i < 0)
+        return;
+    sek.Linie.removeAt(i);
+    sek.Indeksuj();
 }
 
 void TPlikIni::UsunSekcje(const QString &sekcja)
 {
     FZmieniony = true;
     const int s = IndeksSekcji(sekcja);
-    if (s >= 0)
-        FSekcje.removeAt(s);
+    if (s < 0)
+        return;
+    FSekcje.removeAt(s);
+    IndeksujSekcje();
+}
+
+void TPlikIni::UsunKazdaSekcje(const QString &sekcja)
+{
+    FZmieniony = true;
+    if (IndeksSekcji(sekcja) < 0)
+        return;
+    const TNazwa nazwa{sekcja};
+    FSekcje.removeIf([&](const TSekcja &s) { return TNazwa{s.Nazwa} == nazwa; });
+    IndeksujSekcje();
 }
 
 QStringList TPlikIni::Klucze(const QString &sekcja) const

@@ -1,6 +1,7 @@
 #pragma once
 // The project file: an INI document bound to one path, changed in memory
 // and written back whole (crash-safely, with retries) by Zapisz.
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -31,6 +32,8 @@ class TPlikIni {
 public:
     // Reads the file if it exists; a missing or unreadable file is empty.
     explicit TPlikIni(const QString &plik);
+    // The document as if the file held `tresc` (tests and fuzzing).
+    TPlikIni(const QString &plik, const QByteArray &tresc);
     // Unsaved changes get one more silent write attempt.
     ~TPlikIni();
     TPlikIni(const TPlikIni &) = delete;
@@ -51,6 +54,9 @@ public:
     bool SekcjaIstnieje(const QString &sekcja) const;
     void UsunKlucz(const QString &sekcja, const QString &klucz);
     void UsunSekcje(const QString &sekcja);
+    // Erases every section of that name (a damaged file may repeat one), in
+    // one pass.
+    void UsunKazdaSekcje(const QString &sekcja);
     QStringList Klucze(const QString &sekcja) const;
     QStringList Sekcje() const;
 
@@ -63,16 +69,35 @@ public:
 
     bool FZmieniony = false;
 
+    // A section or key name as the indexes hold it: the name itself (shared,
+    // not copied), compared and hashed without regard to letter case.
+    struct TNazwa {
+        QString Tekst;
+        friend bool operator==(const TNazwa &a, const TNazwa &b)
+        {
+            return a.Tekst.compare(b.Tekst, Qt::CaseInsensitive) == 0;
+        }
+        friend size_t qHash(const TNazwa &n, size_t seed) noexcept;
+    };
+
 private:
     struct TLinia {
         bool Wpis = false; // key=value; otherwise a comment or other line kept as is
-        QString Klucz, Wartosc, Surowa;
+        QString Klucz, Wartosc;
+        QString Surowa;      // the whole line, for lines that are not entries
+        QString Przedrostek; // zero-width no-break spaces the line began with
     };
+    // Names are looked up through indexes (name -> position of its first
+    // occurrence), so a large file reads and writes in linear time.
     struct TSekcja {
         QString Nazwa;
+        QString Przedrostek;
         QList<TLinia> Linie;
+        QHash<TNazwa, int> Indeks;
+        void Indeksuj();
     };
     void Wczytaj(const QByteArray &dane);
+    void IndeksujSekcje();
     int IndeksSekcji(const QString &sekcja) const;
     const TLinia *Wpis(const QString &sekcja, const QString &klucz) const;
 
@@ -81,6 +106,7 @@ private:
     bool FBom = false;
     QStringList FWstep; // lines before the first section
     QList<TSekcja> FSekcje;
+    QHash<TNazwa, int> FIndeksSekcji;
 };
 
 // Number readers of the project file: both "." and "," are accepted.

@@ -1,5 +1,7 @@
 #include "project/ZapisBezpieczny.h"
 
+#include "project/PlikiTymczasowe.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -32,6 +34,10 @@ bool ZapiszAtomowo(const QString &plik, const QByteArray &dane, QString *blad)
     // everything was written: a crash leaves the old file whole.
     f.setDirectWriteFallback(false);
     if (!f.open(QIODevice::WriteOnly)) {
+        // No temporary file can be made (a folder the user may not write):
+        // an existing file the user may write is overwritten in place.
+        if (info.isFile())
+            return ZapiszWMiejscu(plik, dane, blad);
         if (blad)
             *blad = f.errorString();
         return false;
@@ -47,6 +53,9 @@ bool ZapiszAtomowo(const QString &plik, const QByteArray &dane, QString *blad)
             *blad = f.errorString();
         return false;
     }
+    // What a save killed between creating its temporary file and the
+    // rename left behind goes with the next save of the same file.
+    UsunPozostalosciZapisu(plik);
     return true;
 }
 

@@ -9,7 +9,10 @@ constexpr int ODSTEP_PROB = 250; // ms
 
 // One attempt: temporary file beside the target, then an atomic replace.
 // Missing folders of the path are created. On failure `blad` gets the
-// system's error text and the old file is untouched.
+// system's error text and the old file is untouched. A success also removes
+// the temporary files interrupted saves of this file left behind. Only when
+// no temporary file can be created (a folder the user may not write) is an
+// existing file overwritten in place instead.
 bool ZapiszAtomowo(const QString &plik, const QByteArray &dane, QString *blad = nullptr);
 
 // Runs `proba` up to LICZBA_PROB times, ODSTEP_PROB ms apart. Returns true

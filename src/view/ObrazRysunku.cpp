@@ -89,6 +89,65 @@ bool JpgKompletny(const QByteArray &Dane)
     return false;
 }
 
+bool JpgMiesciObraz(const QByteArray &Dane)
+{
+    const auto *d = reinterpret_cast<const uchar *>(Dane.constData());
+    const qsizetype n = Dane.size();
+    if (n < 4 || d[0] != 0xFF || d[1] != 0xD8)
+        return true;
+    qsizetype i = 2;
+    while (i + 3 < n) {
+        if (d[i] != 0xFF)
+            return true;
+        const uchar m = d[i + 1];
+        if (m == 0xFF) {
+            ++i;
+            continue;
+        }
+        if ((m >= 0xD0 && m <= 0xD7) || m == 0x01) {
+            i += 2;
+            continue;
+        }
+        if (m == 0xD9 || m == 0xDA)
+            return true; // no frame header before the image data
+        const int dlugosc = (d[i + 2] << 8) | d[i + 3];
+        const bool ramka = m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC;
+        if (!ramka) {
+            if (dlugosc < 2)
+                return true;
+            i += 2 + dlugosc;
+            continue;
+        }
+        // Arithmetic coding (SOF9..SOF15) can spend far less than a bit on a
+        // block; only the end-of-image check guards those.
+        if (m >= 0xC9)
+            return true;
+        const qsizetype p = i + 4;
+        if (dlugosc < 8 || p + dlugosc - 2 > n)
+            return false; // a frame header cut short
+        const qint64 wysokosc = (d[p + 1] << 8) | d[p + 2];
+        const qint64 szerokosc = (d[p + 3] << 8) | d[p + 4];
+        const int skladowe = d[p + 5];
+        if (wysokosc == 0 || szerokosc == 0 || skladowe == 0 || 8 + 3 * skladowe > dlugosc)
+            return true; // the decoder refuses these itself
+        int hMax = 1, vMax = 1;
+        for (int c = 0; c < skladowe; ++c) {
+            hMax = std::max(hMax, d[p + 7 + 3 * c] >> 4);
+            vMax = std::max(vMax, d[p + 7 + 3 * c] & 0x0F);
+        }
+        qint64 bloki = 0;
+        for (int c = 0; c < skladowe; ++c) {
+            const int h = std::max(1, d[p + 7 + 3 * c] >> 4);
+            const int v = std::max(1, d[p + 7 + 3 * c] & 0x0F);
+            const qint64 w = (szerokosc * h + hMax - 1) / hMax;
+            const qint64 hh = (wysokosc * v + vMax - 1) / vMax;
+            bloki += ((w + 7) / 8) * ((hh + 7) / 8);
+        }
+        return qint64(n) * 8 >= bloki;
+    }
+    return true;
+}
+
 QImage WczytajObrazRysunku(const QString &Plik)
 {
     QFile plik(Plik);
@@ -111,17 +170,19 @@ QImage WczytajObrazRysunku(const QString &Plik)
     if (!czytnik.canRead())
         Blad(Plik, OpisBleduCzytnika(QImageReader::UnsupportedFormatError));
 
+    // Before anything is decoded: libjpeg pads a file cut short with grey
+    // and only warns, after allocating the whole picture the header claims.
+    const QByteArray format = czytnik.format();
+    if (format == "jpeg" && (!JpgKompletny(dane) || !JpgMiesciObraz(dane)))
+        Blad(Plik, QStringLiteral("Plik obrazu jest niekompletny albo uszkodzony"));
+
     const QSize rozmiar = czytnik.size();
     if (rozmiar.isValid() && qint64(rozmiar.width()) * rozmiar.height() * 4 > qint64(LIMIT_OBRAZU_MB) * 1024 * 1024)
         Blad(Plik, QStringLiteral("Obraz jest za duży (%1 x %2 pikseli)").arg(rozmiar.width()).arg(rozmiar.height()));
 
-    // Asked before reading: a finished reader no longer names its format.
-    const QByteArray format = czytnik.format();
     QImage obraz;
     if (!czytnik.read(&obraz) || obraz.isNull())
         Blad(Plik, OpisBleduCzytnika(czytnik.error()));
-    if (format == "jpeg" && !JpgKompletny(dane))
-        Blad(Plik, QStringLiteral("Plik obrazu jest niekompletny albo uszkodzony"));
 
     if (obraz.hasAlphaChannel()) {
         QImage bialy(obraz.size(), QImage::Format_RGB32);

@@ -21,6 +21,13 @@ QImage WczytajObrazRysunku(const QString &Plik);
 // is decoded by libjpeg with grey padding and a warning only).
 bool JpgKompletny(const QByteArray &Dane);
 
+// Whether the JPEG data is large enough for the picture its frame header
+// claims: Huffman coding spends at least one bit on every 8 x 8 block of
+// every component. Checked before decoding, so that a damaged file claiming
+// a huge size is refused before the decoder allocates the whole picture.
+// Data without a readable frame header passes (the decoder refuses it).
+bool JpgMiesciObraz(const QByteArray &Dane);
+
 // Half the size in each direction (odd sizes round up), every pixel the mean
 // of its 2 x 2 source block: area averaging, as a halftone stretch does.
 QImage PomniejszDwukrotnie(const QImage &Zrodlo);

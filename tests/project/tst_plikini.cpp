@@ -76,6 +76,71 @@ private slots:
         QCOMPARE(ini.Tekst(), poZapisie);
     }
 
+    // Only the mark at byte 0 is a byte-order mark; a U+FEFF elsewhere stays
+    // where it was, and one before a section name does not hide the section.
+    void feffPozaPoczatkiem_data()
+    {
+        QTest::addColumn<QByteArray>("wejscie");
+        QTest::addColumn<QByteArray>("poZapisie");
+        QTest::addColumn<QString>("sekcja");
+        QTest::addColumn<QString>("wartoscK");
+        const QByteArray feff("\xEF\xBB\xBF");
+        QTest::newRow("przed sekcja, plik bez BOM")
+            << "[a]\r\nk=1\r\n" + feff + "[b]\r\nk=2\r\n" << "[a]\r\nk=1\r\n\r\n" + feff + "[b]\r\nk=2\r\n" << "b"
+            << "2";
+        QTest::newRow("BOM i drugi znak") << feff + feff + "[a]\r\nk=v\r\n" << feff + feff + "[a]\r\nk=v\r\n" << "a"
+                                          << "v";
+        QTest::newRow("BOM i znak przed drugim kluczem")
+            << feff + "[a]\r\nj=1\r\n" + feff + "k=v\r\n" << feff + "[a]\r\nj=1\r\n" + feff + "k=v\r\n" << "a" << "v";
+        QTest::newRow("w wartosci") << "[a]\r\nk=x" + feff + "y\r\n" << "[a]\r\nk=x" + feff + "y\r\n" << "a"
+                                    << "x\uFEFFy";
+        QTest::newRow("sam w linii") << "[a]\r\n" + feff + "\r\nk=v\r\n" << "[a]\r\n" + feff + "\r\nk=v\r\n" << "a"
+                                     << "v";
+        QTest::newRow("przed pierwsza sekcja po pustej linii")
+            << "\r\n" + feff + "[a]\r\nk=v\r\n" << "\r\n" + feff + "[a]\r\nk=v\r\n" << "a" << "v";
+        QTest::newRow("przed pierwsza sekcja po wstepie")
+            << ";x\r\n" + feff + "[a]\r\nk=v\r\n" << ";x\r\n\r\n" + feff + "[a]\r\nk=v\r\n" << "a" << "v";
+    }
+    void feffPozaPoczatkiem()
+    {
+        QFETCH(QByteArray, wejscie);
+        QFETCH(QByteArray, poZapisie);
+        QFETCH(QString, sekcja);
+        QFETCH(QString, wartoscK);
+        const QString p = Plik("feff.mervo");
+        Pisz(p, wejscie);
+        {
+            TPlikIni ini(p);
+            QCOMPARE(ini.CzytajTekst(sekcja, "k"), wartoscK);
+            ini.PiszTekst(sekcja, "k", wartoscK);
+            ini.Zapisz();
+        }
+        QCOMPARE(Czytaj(p), poZapisie);
+        TPlikIni ponownie(p);
+        QCOMPARE(ponownie.Tekst(), poZapisie);
+    }
+
+    // Repeated names: the first one is read and written; erasing it brings
+    // the next one forward, as a scan from the top would.
+    void powtorzoneNazwy()
+    {
+        const QString p = Plik("powtorzone.mervo");
+        Pisz(p, "[a]\r\nk=1\r\nK=2\r\n\r\n[A]\r\nk=3\r\nj=4\r\n");
+        TPlikIni ini(p);
+        QCOMPARE(ini.CzytajTekst("a", "k"), QString("1"));
+        QCOMPARE(ini.CzytajTekst("a", "j"), QString());
+        ini.PiszTekst("A", "K", "5");
+        QCOMPARE(ini.CzytajTekst("a", "k"), QString("5"));
+        ini.UsunKlucz("a", "k");
+        QCOMPARE(ini.CzytajTekst("a", "k"), QString("2"));
+        ini.PiszTekst("a", "n", "6");
+        ini.UsunSekcje("a");
+        QCOMPARE(ini.CzytajTekst("a", "k"), QString("3"));
+        QCOMPARE(ini.CzytajTekst("a", "j"), QString("4"));
+        ini.PiszTekst("a", "n", "7");
+        QCOMPARE(ini.Tekst(), QByteArray("[A]\r\nk=3\r\nj=4\r\nn=7\r\n"));
+    }
+
     void nazwyBezWielkosciLiterIKolejnosc()
     {
         const QString p = Plik("kolejnosc.mervo");
@@ -307,6 +372,17 @@ private slots:
                                          "2=1.000000;1.000000;0.000000;0.000000;2\r\n"));
         ZapiszLinie(ini, {});
         QVERIFY(!ini.SekcjaIstnieje("LINIE"));
+    }
+
+    // A damaged file with the section twice: a line edit leaves one, last.
+    void zapisLiniiUsuwaPowtorzonaSekcje()
+    {
+        TPlikIni ini(Plik("linie-dwa.mervo"), "[LINIE]\r\nLiczba=1\r\n1=0;0;0;0;0\r\n\r\n[1]\r\nX=0.1\r\n\r\n"
+                                              "[linie]\r\nLiczba=2\r\n2=1;1;1;1;1\r\n");
+        ZapiszLinie(ini, {TLinia{0.5, 0.5, 1, 1, 0}});
+        QCOMPARE(ini.Tekst(), QByteArray("[1]\r\nX=0.1\r\n\r\n[LINIE]\r\nLiczba=1\r\n"
+                                         "1=0.500000;0.500000;1.000000;1.000000;0\r\n"));
+        ini.FZmieniony = false;
     }
 
     // Whatever the bytes, reading gives a document and writing it back and
