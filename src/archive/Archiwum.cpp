@@ -47,6 +47,19 @@ qsizetype KoniecNaglowka(const QByteArray &d, qsizetype od)
     return n;
 }
 
+// Appends the rest of the file to `d`, at most until it holds Limit bytes.
+// In small pieces: reading the limit at once reserves the limit's memory
+// for every small file.
+void DoczytajDo(QFile &f, QByteArray &d, qint64 Limit)
+{
+    while (d.size() < Limit) {
+        const QByteArray kawalek = f.read(std::min<qint64>(64 * 1024, Limit - d.size()));
+        if (kawalek.isEmpty())
+            return;
+        d += kawalek;
+    }
+}
+
 qsizetype PoczatekDanych(const QByteArray &d)
 {
     return d.startsWith("\xEF\xBB\xBF") ? 3 : 0;
@@ -118,7 +131,8 @@ bool WczytajCSV(QStringList &L, const QString &Plik, QString *blad)
             *blad = QStringLiteral("Plik jest zbyt duży.");
         return false;
     }
-    const QByteArray dane = f.read(NAJWIEKSZY_PLIK + 1);
+    QByteArray dane;
+    DoczytajDo(f, dane, NAJWIEKSZY_PLIK + 1);
     if (f.error() != QFileDevice::NoError || dane.size() > NAJWIEKSZY_PLIK) {
         if (blad)
             *blad = f.errorString();
@@ -285,7 +299,7 @@ QString WerdyktPliku(const QString &Plik)
     qsizetype start = PoczatekDanych(dane);
     qsizetype koniec = KoniecNaglowka(dane, start);
     if (koniec >= dane.size() && !f.atEnd()) {
-        dane += f.read(NAJWIEKSZY_PLIK + 1 - dane.size());
+        DoczytajDo(f, dane, NAJWIEKSZY_PLIK + 1);
         koniec = KoniecNaglowka(dane, start);
     }
     if (f.error() != QFileDevice::NoError || (koniec >= dane.size() && dane.size() > NAJWIEKSZY_PLIK))

@@ -236,6 +236,16 @@ void TestCzytnik::plikiObcychProgramow()
     d.write("Wynik;NOK\r\n\r\n"); // ... but a header at its start is still found
     d.close();
     QCOMPARE(WerdyktPliku(duzy), QString("NOK"));
+
+    // Read in pieces up to the limit: a file of just the limit's size is whole.
+    const QString granica = s.Plik("G/W_2024-03-09_14-07-09.csv", "Wynik;OK\r\n\r\nNr;Typ\r\n");
+    QVERIFY(QFile::resize(granica, 64 * 1024 * 1024));
+    QVERIFY(WczytajCSV(L, granica));
+    QCOMPARE(L.size(), 4);
+    QCOMPARE(L[3].size(), 64 * 1024 * 1024 - 20);
+    QCOMPARE(WartoscNaglowka(L, "Wynik"), QString("OK"));
+    QVERIFY(QFile::resize(granica, 64 * 1024 * 1024 + 1));
+    QVERIFY(!WczytajCSV(L, granica));
 }
 
 void TestCzytnik::progOkresu()
