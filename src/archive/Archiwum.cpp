@@ -243,8 +243,15 @@ double PozycjaWPolu(double Nom, double TM, double TP, double Wart)
     TP = std::fabs(TP);
     const double srodek = Nom + (TP - TM) * 0.5;
     const double pol = (TP + TM) * 0.5;
-    if (pol > 1e-9)
-        return (Wart - srodek) / pol;
+    if (pol > 1e-9) {
+        const double p = (Wart - srodek) / pol;
+        if (!std::isnan(p))
+            return p;
+        // Centre and half width both overflowed (numbers near the limit of
+        // double in a foreign file): the same ratio on a sixteenth, which
+        // cannot overflow. The windows turn the place into pixels.
+        return (Wart * 0.125 - Nom * 0.125 - (TP - TM) * 0.0625) / (TP * 0.0625 + TM * 0.0625);
+    }
     if (Wart > srodek)
         return 1;
     if (Wart < srodek)

@@ -56,6 +56,8 @@ private slots:
     void liczba();
     void pozaZPol_data();
     void pozaZPol();
+    void pozycjaWPolu_data();
+    void pozycjaWPolu();
     void kluczeFolderu();
     void plikiObcychProgramow();
     void progOkresu();

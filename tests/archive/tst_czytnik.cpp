@@ -143,6 +143,35 @@ void TestCzytnik::pozaZPol()
     QCOMPARE(PozaZPol(wiersz.split(';')), poza);
 }
 
+void TestCzytnik::pozycjaWPolu_data()
+{
+    QTest::addColumn<double>("nom");
+    QTest::addColumn<double>("tm");
+    QTest::addColumn<double>("tp");
+    QTest::addColumn<double>("wart");
+    QTest::addColumn<double>("pozycja");
+
+    QTest::newRow("centre of 10 -0.1 +0.3") << 10.0 << 0.1 << 0.3 << 10.1 << 0.0;
+    QTest::newRow("upper limit") << 10.0 << 0.1 << 0.3 << 10.3 << 1.0;
+    QTest::newRow("lower limit, signed tolerance") << 10.0 << -0.1 << 0.3 << 9.9 << -1.0;
+    QTest::newRow("twice out, not clamped") << 10.0 << 0.1 << 0.1 << 10.2 << 2.0;
+    QTest::newRow("no tolerance, above") << 10.0 << 0.0 << 0.0 << 10.001 << 1.0;
+    QTest::newRow("no tolerance, on it") << 10.0 << 0.0 << 0.0 << 10.0 << 0.0;
+    // Centre and half width both beyond double: still a place, not NaN.
+    QTest::newRow("near the limit of double") << 1.7e308 << 0.5e308 << 1.7e308 << 0.0 << -23.0 / 11;
+}
+
+void TestCzytnik::pozycjaWPolu()
+{
+    QFETCH(double, nom);
+    QFETCH(double, tm);
+    QFETCH(double, tp);
+    QFETCH(double, wart);
+    QFETCH(double, pozycja);
+    const double p = PozycjaWPolu(nom, tm, tp, wart);
+    QVERIFY2(qAbs(p - pozycja) < 1e-9, qPrintable(QString::number(p)));
+}
+
 void TestCzytnik::kluczeFolderu()
 {
     TSrodowiskoTestowe s;
