@@ -124,6 +124,7 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     static QCoreApplication app(*argc, *argv);
     Folder = QDir::tempPath() + QStringLiteral("/mervo-fuzz-archiwum-%1/").arg(::getpid());
     QDir().mkpath(Folder);
+    std::atexit([] { QDir(Folder).removeRecursively(); });
     Plik = Folder + QStringLiteral("Wałek_2024-03-05_14-07-09.csv");
     return 0;
 }
