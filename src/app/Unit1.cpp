@@ -287,7 +287,8 @@ void TForm1::UtworzPanelPrawy()
     FPasek = new TPanelMalowany(PanelPrawy, QColor());
     FPostep = new TPanelMalowany(PanelPrawy, QColor());
     ListBox1 = new QListWidget(PanelPrawy);
-    ListBox1->setFocusPolicy(Qt::NoFocus);
+    // Not a tab stop, but a click gives it the keys (PgUp / PgDn scroll it).
+    ListBox1->setFocusPolicy(Qt::ClickFocus);
     ListBox1->setFrameShape(QFrame::NoFrame);
     ListBox1->setStyleSheet(QStringLiteral("QListWidget{background:#FAFAFA;}"));
     PanelEdycji = new TPanelMalowany(PanelPrawy, KOLOR_KARTY);

@@ -197,8 +197,9 @@ private slots:
     void pgDnWLiscieWynikow()
     {
         Otworz({W(), W()});
-        F->ListBox1->setFocusPolicy(Qt::ClickFocus);
-        F->ListBox1->setFocus();
+        // Not a tab stop, but a click takes the focus from the entry box.
+        QVERIFY(!(F->ListBox1->focusPolicy() & Qt::TabFocus));
+        QTest::mouseClick(F->ListBox1->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
         QCOMPARE(QApplication::focusWidget(), F->ListBox1);
         Klawisz(Qt::Key_PageUp);
         Klawisz(Qt::Key_PageDown);
