@@ -423,9 +423,11 @@ void TForm1::GoraResize()
     const int w = FGora->width();
     // The switch sits in the middle while it clears "Nowy pomiar" by 16 px;
     // on narrower bars it gives way to the left so the button stays usable.
+    // A bar narrower than the window's minimum (a small screen) keeps the
+    // fixed place at 330: giving way there would push it off the bar.
     int xTryb = w / 2 > 429 ? w / 2 - 100 : 330;
     const int xNowy = w - 590;
-    if (xTryb + 200 + 16 > xNowy)
+    if (w / 2 > 429 && xTryb + 200 + 16 > xNowy)
         xTryb = xNowy - 16 - 200;
     FPrzelTryb->setGeometry(xTryb, 10, 200, 36);
     FPrzCalosc->setGeometry(w - 88, 12, 72, 32);

@@ -158,6 +158,9 @@ private slots:
             const int xTryb = std::min(srodek, w - 590 - 16 - 200);
             QTest::addRow("%d px", w) << w << xTryb;
         }
+        // Below the window's minimum (a maximised window on a small screen).
+        QTest::addRow("800 px") << 800 << 330;
+        QTest::addRow("858 px") << 858 << 330;
     }
     void ukladGory()
     {
@@ -167,10 +170,19 @@ private slots:
         Dokument().nazwa_rysunku = S->Program() + "x.pdf";
         Dokument().FNazwaPrzyjazna = QString(60, QChar('W'));
         TForm1 f;
+        if (w < 1100)
+            f.setMinimumSize(0, 0); // as a screen smaller than the window's minimum leaves it
         f.showNormal();
         f.resize(w, 900);
         QTest::qWait(10);
         QCOMPARE(f.FGora->width(), w);
+        if (w < 1100) {
+            // Too narrow for everything: the switch keeps its fixed place,
+            // whole on the bar and clear of the logo.
+            QCOMPARE(f.FPrzelTryb->geometry(), QRect(xTryb, 10, 200, 36));
+            QCOMPARE(f.FPrzNowyPomiar->geometry(), QRect(w - 590, 12, 150, 32));
+            return;
+        }
         if (w == 1100)
             QCOMPARE(xTryb, 294);
         if (w >= 1600)
@@ -191,7 +203,7 @@ private slots:
         // The long title is cut before the switch: the 16 px gap stays white.
         f.UstawTytul();
         const QImage gora = f.FGora->grab().toImage();
-        gora.save(QDir::current().filePath(QString("gora_%1.png").arg(w)));
+        ZapiszZrzut(gora, QString("gora_%1.png").arg(w));
         for (int x = xTryb - 16; x < xTryb; ++x)
             for (int y = 4; y < 50; ++y)
                 QCOMPARE(QColor(gora.pixel(x, y)), QColor(Qt::white));
