@@ -3,6 +3,7 @@
 #include "app/Unit1.h"
 #include "common/DialogiTestowe.h"
 #include "common/SrodowiskoTestowe.h"
+#include "common/Zrzuty.h"
 #include "project/Dokument.h"
 #include "settings/Konfiguracja.h"
 #include "start/StartOkno.h"
@@ -163,7 +164,7 @@ private slots:
             QCOMPARE(okno->LabelPusto->text(),
                      QString("Brak ostatnio otwieranych projektów.\nUżyj „Otwórz…” albo „Nowy detal…”."));
             QVERIFY(!okno->ButtonOtworzZazn->isEnabled());
-            okno->grab().save(QDir::current().filePath("ekran_startowy_pusty.png"));
+            ZapiszZrzut(okno, "ekran_startowy_pusty.png");
             QTest::keyClick(okno->Lista, Qt::Key_Return); // does nothing
             QVERIFY(okno->isVisible());
             QCOMPARE(okno->FWybor, wsNic);
@@ -389,7 +390,7 @@ private slots:
         QVERIFY(!okno.MiniaturaOczekuje());
         QTest::qWait(TOknoStartowe::ZWLOKA_MINIATURY + 50);
         QCOMPARE(zrobione.size(), 2);
-        okno.grab().save(QDir::current().filePath("ekran_startowy.png"));
+        ZapiszZrzut(&okno, "ekran_startowy.png");
     }
 
     // A PDF's thumbnail is opened and rendered on the render thread: the
