@@ -105,11 +105,24 @@ bool TForm1::FormMouseWheel(int WheelDelta, const QPoint &MousePos)
     return PanelRysunek->ObsluzKolko(WheelDelta, MousePos);
 }
 
+void TForm1::OdzyskajAktywacje()
+{
+    // A closed modal window hands the keyboard back to this one. Window
+    // managers do this themselves; without one (a bare X server) the window
+    // would go on getting the keys without being active, and a box taking
+    // the focus would never learn it (no current field, no glide).
+    QWidget *aktywne = QApplication::activeWindow();
+    if (isVisible() && !QApplication::activeModalWidget() && (!aktywne || !aktywne->isVisible()))
+        activateWindow();
+}
+
 bool TForm1::eventFilter(QObject *o, QEvent *e)
 {
     // Every key and click of the program, in any of its windows.
     KlikniecieWProgramie(o, e);
     auto *w = qobject_cast<QWidget *>(o);
+    if (e->type() == QEvent::Hide && w && w != this && w->isWindow() && w->isModal())
+        QMetaObject::invokeMethod(this, [this] { OdzyskajAktywacje(); }, Qt::QueuedConnection);
     if (!w || w->window() != this)
         return QMainWindow::eventFilter(o, e);
     if (e->type() == QEvent::KeyPress) {

@@ -301,6 +301,7 @@ public:
     void UkryjPomoc();
     bool PomocWidoczna() const;
     void KlikniecieWProgramie(QObject *Sender, QEvent *Message);
+    void OdzyskajAktywacje(); // after a modal window has closed
     TOknoPomocy *FPomoc = nullptr;
 
     // Marker colours by result; menu item "O programie MERVO…".
