@@ -28,6 +28,7 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPainter>
+#include <QScreen>
 #include <QTimer>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -116,7 +117,12 @@ void TForm1::FormCreate()
     setWindowTitle(QStringLiteral("MERVO"));
     setFont(CzcionkaOkna());
     setMinimumSize(1100, 720);
-    resize(1600, 900);
+    // Restored (or where nothing maximises it: a bare X server) it stays on
+    // a screen smaller than 1600 x 900.
+    QSize poczatek(1600, 900);
+    if (QScreen *ekran = screen())
+        poczatek = poczatek.boundedTo(ekran->availableGeometry().size());
+    resize(poczatek);
 
     FTlo = new TPanelMalowany(this, KOLOR_PULPITU);
     setCentralWidget(FTlo);

@@ -20,6 +20,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QScreen>
 #include <QTimer>
 #include <QtTest>
 #include <memory>
@@ -93,6 +94,18 @@ private slots:
         f.MenuZnacznikProsty->trigger();
         f.MenuZnacznikD->trigger();
         QVERIFY(ZnacznikiZWcieciem);
+    }
+
+    // Restored, the window keeps 1600 x 900 where the screen has room and
+    // never outgrows a smaller screen beyond its own minimum.
+    void rozmiarPoczatkowy()
+    {
+        TForm1 f;
+        f.showNormal();
+        QTest::qWait(10);
+        const QSize ekran = f.screen()->availableGeometry().size();
+        QCOMPARE(f.size(), QSize(1600, 900).boundedTo(ekran).expandedTo(QSize(1100, 720)));
+        QVERIFY(f.width() <= std::max(ekran.width(), 1100));
     }
 
     void ukladObszarow()
