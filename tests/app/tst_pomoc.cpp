@@ -194,6 +194,23 @@ private slots:
         QVERIFY(F->PomocWidoczna()); // keys never hide it
     }
 
+    // After a modal window the main window is active again, so the box the
+    // next reading moves to becomes the current field (no window manager is
+    // needed for that: the offscreen platform has none either).
+    void poOknieModalnymPolaDzialaja()
+    {
+        Otworz({W(), W(), W()});
+        QCOMPARE(Fokus(), 1);
+        QString klasa;
+        ZamknijModalne(&klasa);
+        F->MenuOProgramieClick();
+        QCOMPARE(klasa, QStringLiteral("TOknoOProgramie"));
+        QTRY_COMPARE(QApplication::activeWindow(), F.get());
+        Wpisz(QStringLiteral("10\n"));
+        QCOMPARE(Fokus(), 2);
+        QCOMPARE(Dokument().FBiezacePole, 2);
+    }
+
     void pgDnWLiscieWynikow()
     {
         Otworz({W(), W()});
