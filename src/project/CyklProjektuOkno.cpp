@@ -239,6 +239,8 @@ void TForm1::ZmienNazweDetaluClick()
     TDokument &d = Dokument();
     if (!d.edycja || d.FPlikIni.isEmpty())
         return;
+    // What is being typed in the panel belongs to the part before it moves.
+    ZatwierdzEdycje();
     const QString stara = NazwaDetalu();
     QString odp = stara;
     if (!Dialogi().WprowadzTekst(QStringLiteral("Zmień nazwę pliku detalu"),

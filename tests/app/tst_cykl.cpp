@@ -362,6 +362,31 @@ private slots:
         QCOMPARE(Dokument().nazwa_rysunku, S->Biblioteka() + "XYZ/ABC.jpg");
     }
 
+    // The box being typed in is committed before the new name is asked
+    // for: a value that cannot be stored is reported first.
+    void zmianaNazwyZatwierdzaNajpierwPanel()
+    {
+        ZrobJpg(S->Biblioteka() + "ABC/ABC.jpg");
+        const QString projekt =
+            S->Plik("Parts/ABC/ABC.mervo", "[MAIN]\r\nRYSUNEK=ABC.jpg\r\n\r\n[1]\r\nX=0.5\r\nNOMINAL=7\r\n");
+        F->show();
+        F->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(F.get()));
+        F->OtworzProjekt(projekt, QString());
+        F->UstawTrybEdycji(true);
+        QCoreApplication::processEvents();
+        F->Edit1->setFocus();
+        QVERIFY(F->Edit1->hasFocus());
+        F->Edit1->setText("1,2,3");
+        TDialogiTestowe dialogi;
+        dialogi.OczekujKomunikatu("Niepoprawna wartość „1,2,3”").OdpowiedzTekstem("XYZ", "Nowa nazwa folderu");
+        F->ZmienNazweDetaluClick();
+        QCOMPARE(dialogi.Zadane.size(), 2);
+        const QString nowy = S->Biblioteka() + "XYZ/XYZ.mervo";
+        QCOMPARE(Dokument().FPlikIni, nowy);
+        QCOMPARE(Czytaj(nowy, "1", "NOMINAL").replace(',', '.').toDouble(), 7.0);
+    }
+
     void nazwaPrzyjaznaIOpis()
     {
         ZrobJpg(S->Biblioteka() + "N/N.jpg");
