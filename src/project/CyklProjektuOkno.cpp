@@ -91,6 +91,11 @@ void TForm1::NowyDetal(const QString &Rysunek)
     const QString n = BezpiecznaNazwaPliku(odpowiedz);
     if (n.isEmpty())
         return;
+    // Refused before anything is made: a folder without its project would stay behind.
+    if (NazwaDetaluZaDluga(n)) {
+        Dialogi().Komunikat(TEKST_NAZWA_ZA_DLUGA);
+        return;
+    }
     const QString folder = ZUkosnikiem(KatalogDetali) + n + QLatin1Char('/');
     const QString projekt = folder + n + ROZSZ_PROJEKTU;
     if (QFileInfo::exists(projekt) || QFileInfo::exists(folder + n + ROZSZ_PROJEKTU_STARE)) {
@@ -249,6 +254,10 @@ void TForm1::ZmienNazweDetaluClick()
     const QString nowa = BezpiecznaNazwaPliku(odp.trimmed());
     if (nowa.isEmpty() || nowa == stara)
         return;
+    if (NazwaDetaluZaDluga(nowa)) {
+        Dialogi().Komunikat(TEKST_NAZWA_ZA_DLUGA);
+        return;
+    }
 
     const QString folder = FolderPliku(d.FPlikIni);
     const QString rodzic = FolderPliku(folder.left(folder.size() - 1));

@@ -101,6 +101,44 @@ private slots:
         QVERIFY(QFileInfo::exists(S->Biblioteka() + QStringLiteral("a_b_/a_b_.mervo")));
     }
 
+    // Names with Polish letters, blanks and dots make the part as typed;
+    // a name too long for the file system is refused before anything is made.
+    void nazwaDetaluNietypowa_data()
+    {
+        QTest::addColumn<QString>("nazwa");
+        QTest::addColumn<bool>("przyjeta");
+        QTest::newRow("polskie litery i odstęp") << QStringLiteral("Wałek źródłowy ĄĘ") << true;
+        QTest::newRow("kropki w środku") << QStringLiteral("BU.6050.v2") << true;
+        QTest::newRow("249 znaków") << QString(249, 'a') << true;
+        QTest::newRow("250 znaków") << QString(250, 'a') << false;
+        QTest::newRow("124 polskie litery") << QString(124, QChar(0x0105)) << true;
+        QTest::newRow("125 polskich liter") << QString(125, QChar(0x0105)) << false;
+    }
+    void nazwaDetaluNietypowa()
+    {
+        QFETCH(QString, nazwa);
+        QFETCH(bool, przyjeta);
+        const QString rys = Obcy + QStringLiteral("r.jpg");
+        ZrobJpg(rys);
+        TDialogiTestowe dialogi;
+        dialogi.OdpowiedzTekstem(nazwa);
+        if (!przyjeta)
+            dialogi.OczekujKomunikatu(QStringLiteral("Nazwa detalu jest za długa"));
+        F->NowyDetal(rys);
+        const QString folder = S->Biblioteka() + nazwa + QLatin1Char('/');
+        QCOMPARE(QFileInfo::exists(folder), przyjeta);
+        if (przyjeta) {
+            QCOMPARE(Dokument().FPlikIni, folder + nazwa + QStringLiteral(".mervo"));
+            QVERIFY(QFileInfo::exists(Dokument().FPlikIni));
+            QVERIFY(QFileInfo::exists(folder + nazwa + QStringLiteral(".jpg")));
+            QCOMPARE(F->NazwaDetalu(), nazwa);
+        } else {
+            QVERIFY(Dokument().FPlikIni.isEmpty());
+            QVERIFY(OstatnieProjekty.isEmpty());
+        }
+        QCOMPARE(S->Pauzy, 0);
+    }
+
     void rysunekJuzWFolderzeDetaluNieJestKopiowany()
     {
         const QString rys = S->Biblioteka() + QStringLiteral("W1/W1.jpg");
@@ -318,6 +356,7 @@ private slots:
                                           << "Plik „NOWY.mervo” już istnieje w folderze detalu.";
         // Another folder on a disk that tells letter case apart.
         QTest::newRow("folder różni się wielkością liter") << "Parts/abc/" << "abc" << "Folder „abc” już istnieje:\n";
+        QTest::newRow("nazwa za długa") << "Parts/inny/" << QString(250, 'x') << "Nazwa detalu jest za długa";
     }
     void zmianaNazwyOdmowiona()
     {
