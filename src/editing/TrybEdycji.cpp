@@ -259,8 +259,9 @@ void TForm1::UstawTrybEdycji(bool Wlacz)
         ZatwierdzEdycje();
     d.edycja = false;
     FPrzeciagany = 0;
+    FPodswietlona = -1;
     PanelRysunek->NarzedzieLinii = false;
-    ToggleLiniaChange(); // drops a line being drawn, plain cursor
+    ToggleLiniaChange(); // drops a line being drawn, plain cursor, recomposes
     OznaczBiezace();
     PokazKontrolkiEdycji(false);
     if (byla) {
