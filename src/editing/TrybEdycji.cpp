@@ -150,7 +150,8 @@ void DodajNowy(TForm1 &F, int Nowy, double X, double Y)
     const int ile = d.pozycja_max;
     if (Nowy < 1 || Nowy > ile + 1 || ile >= LIMIT_WYMIAROW)
         return;
-    const QString zero = Zero();
+    // A new dimension starts with these very texts on every system.
+    const QString zero = QStringLiteral("0,00");
     if (!ZKomunikatem([&] {
             TPlikIni ini(d.FPlikIni);
             WstawWymiar(ini, ile, Nowy, X, Y, zero);
