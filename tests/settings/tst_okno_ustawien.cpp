@@ -3,6 +3,7 @@
 #include "app/Unit1.h"
 #include "common/DialogiTestowe.h"
 #include "common/SrodowiskoTestowe.h"
+#include "common/Zrzuty.h"
 #include "project/Dokument.h"
 #include "settings/Konfiguracja.h"
 #include "settings/OknoUstawien.h"
@@ -182,7 +183,7 @@ private slots:
         QCOMPARE(nazwy.mid(22), QStringList({"Wymiary z rysunku PDF", "Pola wymiarów rozpoznane z rysunku",
                                              "50 wymiarów na detal", "Maksymalna liczba wymiarów w projekcie"}));
         okno.Wczytaj();
-        okno.grab().save(QDir::current().filePath("ustawienia.png"));
+        ZapiszZrzut(&okno, QStringLiteral("ustawienia.png"));
     }
 
     // Every control changed, saved, and the file read back gives the same values.
