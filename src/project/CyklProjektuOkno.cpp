@@ -261,7 +261,13 @@ void TForm1::ZmienNazweDetaluClick()
 
     const QString folder = FolderPliku(d.FPlikIni);
     const QString rodzic = FolderPliku(folder.left(folder.size() - 1));
-    const bool zmienFolder = !TenSamPlik(folder, KatalogDetali) && !TenSamPlik(folder, FolderProgramu());
+    // Only a part's own folder follows its name: one named after the part or
+    // standing in the library. A project kept in some other folder (the
+    // desktop, documents) must not carry that folder away.
+    const bool folderDetalu = QFileInfo(folder.left(folder.size() - 1)).fileName().compare(stara, Qt::CaseInsensitive) == 0
+        || TenSamPlik(rodzic, KatalogDetali);
+    const bool zmienFolder =
+        folderDetalu && !TenSamPlik(folder, KatalogDetali) && !TenSamPlik(folder, FolderProgramu());
     const QString nowyFolder = zmienFolder ? rodzic + nowa + QLatin1Char('/') : folder;
     if (zmienFolder && QFileInfo::exists(nowyFolder) && !TenSamPlik(nowyFolder, folder)) {
         Dialogi().Komunikat(QStringLiteral("Folder „") + nowa + QStringLiteral("” już istnieje:\n") + nowyFolder);

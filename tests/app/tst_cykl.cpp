@@ -321,6 +321,10 @@ private slots:
         QTest::newRow("w folderze detalu") << "Parts/ABC/" << "BU-6050-01" << "Parts/BU-6050-01/BU-6050-01.mervo";
         QTest::newRow("w korzeniu biblioteki") << "Parts/" << "BU-7" << "Parts/BU-7.mervo";
         QTest::newRow("tylko wielkosc liter") << "Parts/ABC/" << "abc" << "Parts/abc/abc.mervo";
+        // The folder follows the part only when it is the part's own.
+        QTest::newRow("w innym folderze biblioteki") << "Parts/Stary/" << "BU-8" << "Parts/BU-8/BU-8.mervo";
+        QTest::newRow("folder detalu poza biblioteką") << "Inne/ABC/" << "BU-9" << "Inne/BU-9/BU-9.mervo";
+        QTest::newRow("zwykły folder poza biblioteką") << "Inne/Dokumenty/" << "BU-10" << "Inne/Dokumenty/BU-10.mervo";
     }
     void zmianaNazwy()
     {
