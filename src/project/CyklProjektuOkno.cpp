@@ -170,7 +170,7 @@ void TForm1::NowyProjekt(const QString &Rysunek)
             ZKomunikatem([&] { PanelRysunek->UstawStrone(strona); });
     }
 
-    ZKomunikatem([&] {
+    const bool zapisany = ZKomunikatem([&] {
         TPlikIni ini(d.FPlikIni);
         if (ini.KluczIstnieje(MAIN, QStringLiteral("FILENAME")))
             ini.UsunKlucz(MAIN, QStringLiteral("FILENAME"));
@@ -179,6 +179,15 @@ void TForm1::NowyProjekt(const QString &Rysunek)
         ini.PiszCalkowita(MAIN, QStringLiteral("STRONA"), strona);
         ini.Zapisz();
     });
+    if (!zapisany) {
+        // The user has been told; a project whose file could not be made is
+        // neither open for editing nor listed among the recent ones.
+        d.nazwa_rysunku.clear();
+        d.FPlikIni.clear();
+        ZerujPomiar();
+        UstawTytul();
+        return;
+    }
     ZerujPomiar();
     DodajOstatniProjekt(d.FPlikIni);
     UstawTytul();

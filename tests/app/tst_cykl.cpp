@@ -139,6 +139,26 @@ private slots:
         QCOMPARE(S->Pauzy, 0);
     }
 
+    // A project file that cannot be written (a folder stands in its place,
+    // as a read-only part folder would refuse it) makes no project: the
+    // failure is told, nothing is listed and edit mode stays closed.
+    void projektNieDoZapisania()
+    {
+        const QString rys = S->Biblioteka() + QStringLiteral("W1/W1.jpg");
+        ZrobJpg(rys);
+        S->Folder(QStringLiteral("Parts/W1/W1.mervo"));
+        TDialogiTestowe dialogi;
+        dialogi.OczekujKomunikatu(QStringLiteral("Nie można zapisać pliku"))
+            .OczekujKomunikatu(QStringLiteral("Najpierw wybierz rysunek"));
+        F->NowyProjekt(rys);
+        QVERIFY(Dokument().FPlikIni.isEmpty());
+        QVERIFY(Dokument().nazwa_rysunku.isEmpty());
+        QVERIFY(OstatnieProjekty.isEmpty());
+        QCOMPARE(F->windowTitle(), QString("MERVO"));
+        F->UstawTrybEdycji(true);
+        QVERIFY(!Dokument().edycja);
+    }
+
     void rysunekJuzWFolderzeDetaluNieJestKopiowany()
     {
         const QString rys = S->Biblioteka() + QStringLiteral("W1/W1.jpg");
