@@ -150,7 +150,8 @@ void DodajNowy(TForm1 &F, int Nowy, double X, double Y)
     const int ile = d.pozycja_max;
     if (Nowy < 1 || Nowy > ile + 1 || ile >= LIMIT_WYMIAROW)
         return;
-    const QString zero = Zero();
+    // A new dimension starts with these very texts on every system.
+    const QString zero = QStringLiteral("0,00");
     if (!ZKomunikatem([&] {
             TPlikIni ini(d.FPlikIni);
             WstawWymiar(ini, ile, Nowy, X, Y, zero);
@@ -259,8 +260,9 @@ void TForm1::UstawTrybEdycji(bool Wlacz)
         ZatwierdzEdycje();
     d.edycja = false;
     FPrzeciagany = 0;
+    FPodswietlona = -1;
     PanelRysunek->NarzedzieLinii = false;
-    ToggleLiniaChange(); // drops a line being drawn, plain cursor
+    ToggleLiniaChange(); // drops a line being drawn, plain cursor, recomposes
     OznaczBiezace();
     PokazKontrolkiEdycji(false);
     if (byla) {

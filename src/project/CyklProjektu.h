@@ -20,6 +20,13 @@ bool TaSamaSciezkaBezWielkosci(const QString &a, const QString &b);
 // does not exist names nothing.
 bool TenSamPlik(const QString &a, const QString &b);
 
+// Whether a part named `Nazwa` cannot have its folder and files: the
+// longest of them, Nazwa + ".mervo", exceeds the 255 units a file system
+// takes for one name (bytes of UTF-8 here, UTF-16 units on Windows).
+bool NazwaDetaluZaDluga(const QString &Nazwa);
+inline const QString TEKST_NAZWA_ZA_DLUGA =
+    QStringLiteral("Nazwa detalu jest za długa na nazwę folderu i pliku.\nSkróć ją i spróbuj ponownie.");
+
 // Runs `f`; a failure whose text is meant for the user is shown as an error
 // message. Returns whether `f` finished.
 bool ZKomunikatem(const std::function<void()> &f);

@@ -91,6 +91,11 @@ void TForm1::NowyDetal(const QString &Rysunek)
     const QString n = BezpiecznaNazwaPliku(odpowiedz);
     if (n.isEmpty())
         return;
+    // Refused before anything is made: a folder without its project would stay behind.
+    if (NazwaDetaluZaDluga(n)) {
+        Dialogi().Komunikat(TEKST_NAZWA_ZA_DLUGA);
+        return;
+    }
     const QString folder = ZUkosnikiem(KatalogDetali) + n + QLatin1Char('/');
     const QString projekt = folder + n + ROZSZ_PROJEKTU;
     if (QFileInfo::exists(projekt) || QFileInfo::exists(folder + n + ROZSZ_PROJEKTU_STARE)) {
@@ -165,7 +170,7 @@ void TForm1::NowyProjekt(const QString &Rysunek)
             ZKomunikatem([&] { PanelRysunek->UstawStrone(strona); });
     }
 
-    ZKomunikatem([&] {
+    const bool zapisany = ZKomunikatem([&] {
         TPlikIni ini(d.FPlikIni);
         if (ini.KluczIstnieje(MAIN, QStringLiteral("FILENAME")))
             ini.UsunKlucz(MAIN, QStringLiteral("FILENAME"));
@@ -174,6 +179,15 @@ void TForm1::NowyProjekt(const QString &Rysunek)
         ini.PiszCalkowita(MAIN, QStringLiteral("STRONA"), strona);
         ini.Zapisz();
     });
+    if (!zapisany) {
+        // The user has been told; a project whose file could not be made is
+        // neither open for editing nor listed among the recent ones.
+        d.nazwa_rysunku.clear();
+        d.FPlikIni.clear();
+        ZerujPomiar();
+        UstawTytul();
+        return;
+    }
     ZerujPomiar();
     DodajOstatniProjekt(d.FPlikIni);
     UstawTytul();
@@ -239,6 +253,8 @@ void TForm1::ZmienNazweDetaluClick()
     TDokument &d = Dokument();
     if (!d.edycja || d.FPlikIni.isEmpty())
         return;
+    // What is being typed in the panel belongs to the part before it moves.
+    ZatwierdzEdycje();
     const QString stara = NazwaDetalu();
     QString odp = stara;
     if (!Dialogi().WprowadzTekst(QStringLiteral("Zmień nazwę pliku detalu"),
@@ -247,10 +263,20 @@ void TForm1::ZmienNazweDetaluClick()
     const QString nowa = BezpiecznaNazwaPliku(odp.trimmed());
     if (nowa.isEmpty() || nowa == stara)
         return;
+    if (NazwaDetaluZaDluga(nowa)) {
+        Dialogi().Komunikat(TEKST_NAZWA_ZA_DLUGA);
+        return;
+    }
 
     const QString folder = FolderPliku(d.FPlikIni);
     const QString rodzic = FolderPliku(folder.left(folder.size() - 1));
-    const bool zmienFolder = !TenSamPlik(folder, KatalogDetali) && !TenSamPlik(folder, FolderProgramu());
+    // Only a part's own folder follows its name: one named after the part or
+    // standing in the library. A project kept in some other folder (the
+    // desktop, documents) must not carry that folder away.
+    const bool folderDetalu = QFileInfo(folder.left(folder.size() - 1)).fileName().compare(stara, Qt::CaseInsensitive) == 0
+        || TenSamPlik(rodzic, KatalogDetali);
+    const bool zmienFolder =
+        folderDetalu && !TenSamPlik(folder, KatalogDetali) && !TenSamPlik(folder, FolderProgramu());
     const QString nowyFolder = zmienFolder ? rodzic + nowa + QLatin1Char('/') : folder;
     if (zmienFolder && QFileInfo::exists(nowyFolder) && !TenSamPlik(nowyFolder, folder)) {
         Dialogi().Komunikat(QStringLiteral("Folder „") + nowa + QStringLiteral("” już istnieje:\n") + nowyFolder);

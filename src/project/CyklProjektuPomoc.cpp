@@ -56,6 +56,12 @@ bool TenSamPlik(const QString &a, const QString &b)
     return !blad && ten;
 }
 
+bool NazwaDetaluZaDluga(const QString &Nazwa)
+{
+    const QString plik = Nazwa + QStringLiteral(".mervo");
+    return plik.size() > 255 || plik.toUtf8().size() > 255;
+}
+
 bool ZKomunikatem(const std::function<void()> &f)
 {
     try {

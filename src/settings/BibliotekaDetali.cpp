@@ -33,9 +33,16 @@ QString ProjektMERVO(const QString &Plik)
 {
     if (Plik.isEmpty())
         return QString();
+    // Extensions are matched without regard to letter case, as on Windows:
+    // a project "X.MERVO" is that project, not a new empty "X.mervo".
+    const QFileInfo plik(Plik);
+    const QString rozsz = QLatin1Char('.') + plik.suffix().toLower();
+    if (rozsz == ROZSZ_PROJEKTU && plik.isFile())
+        return Plik;
     const QString kandydat = ZmienRozszerzenie(Plik, ROZSZ_PROJEKTU);
     if (!QFileInfo::exists(kandydat)) {
-        const QString stary = ZmienRozszerzenie(Plik, ROZSZ_PROJEKTU_STARE);
+        const QString stary =
+            rozsz == ROZSZ_PROJEKTU_STARE && plik.isFile() ? Plik : ZmienRozszerzenie(Plik, ROZSZ_PROJEKTU_STARE);
         if (QFileInfo(stary).isFile() && !QFile::rename(stary, kandydat))
             return stary;
     }

@@ -263,6 +263,7 @@ TOknoUstawien::TWynikZapisu TOknoUstawien::Zastosuj()
     if (folder.isEmpty())
         folder = DomyslnyKatalogDetali();
     // A relative folder is taken inside the program folder, as the default is.
+    const QString wpisany = QDir::toNativeSeparators(QDir(FolderProgramu()).absoluteFilePath(folder));
     const QString bezUkosnika = QDir::cleanPath(QDir(FolderProgramu()).absoluteFilePath(folder));
     folder = ZUkosnikiem(bezUkosnika);
     const QString nazwa = QDir::toNativeSeparators(folder);
@@ -285,7 +286,8 @@ TOknoUstawien::TWynikZapisu TOknoUstawien::Zastosuj()
                                 + dotychczasowy);
             return wzPopraw;
         }
-        if (!Dialogi().PytanieTakNie(QStringLiteral("Folder nie istnieje:\r\n") + nazwa + QStringLiteral("\r\n")
+        // The folder as the user wrote it.
+        if (!Dialogi().PytanieTakNie(QStringLiteral("Folder nie istnieje:\r\n") + wpisany + QStringLiteral("\r\n")
                                      + QStringLiteral("Utworzyć go?")))
             return wzPorzucono;
         if (!QDir().mkpath(folder)) {

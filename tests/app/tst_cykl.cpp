@@ -101,6 +101,64 @@ private slots:
         QVERIFY(QFileInfo::exists(S->Biblioteka() + QStringLiteral("a_b_/a_b_.mervo")));
     }
 
+    // Names with Polish letters, blanks and dots make the part as typed;
+    // a name too long for the file system is refused before anything is made.
+    void nazwaDetaluNietypowa_data()
+    {
+        QTest::addColumn<QString>("nazwa");
+        QTest::addColumn<bool>("przyjeta");
+        QTest::newRow("polskie litery i odstęp") << QStringLiteral("Wałek źródłowy ĄĘ") << true;
+        QTest::newRow("kropki w środku") << QStringLiteral("BU.6050.v2") << true;
+        QTest::newRow("249 znaków") << QString(249, 'a') << true;
+        QTest::newRow("250 znaków") << QString(250, 'a') << false;
+        QTest::newRow("124 polskie litery") << QString(124, QChar(0x0105)) << true;
+        QTest::newRow("125 polskich liter") << QString(125, QChar(0x0105)) << false;
+    }
+    void nazwaDetaluNietypowa()
+    {
+        QFETCH(QString, nazwa);
+        QFETCH(bool, przyjeta);
+        const QString rys = Obcy + QStringLiteral("r.jpg");
+        ZrobJpg(rys);
+        TDialogiTestowe dialogi;
+        dialogi.OdpowiedzTekstem(nazwa);
+        if (!przyjeta)
+            dialogi.OczekujKomunikatu(QStringLiteral("Nazwa detalu jest za długa"));
+        F->NowyDetal(rys);
+        const QString folder = S->Biblioteka() + nazwa + QLatin1Char('/');
+        QCOMPARE(QFileInfo::exists(folder), przyjeta);
+        if (przyjeta) {
+            QCOMPARE(Dokument().FPlikIni, folder + nazwa + QStringLiteral(".mervo"));
+            QVERIFY(QFileInfo::exists(Dokument().FPlikIni));
+            QVERIFY(QFileInfo::exists(folder + nazwa + QStringLiteral(".jpg")));
+            QCOMPARE(F->NazwaDetalu(), nazwa);
+        } else {
+            QVERIFY(Dokument().FPlikIni.isEmpty());
+            QVERIFY(OstatnieProjekty.isEmpty());
+        }
+        QCOMPARE(S->Pauzy, 0);
+    }
+
+    // A project file that cannot be written (a folder stands in its place,
+    // as a read-only part folder would refuse it) makes no project: the
+    // failure is told, nothing is listed and edit mode stays closed.
+    void projektNieDoZapisania()
+    {
+        const QString rys = S->Biblioteka() + QStringLiteral("W1/W1.jpg");
+        ZrobJpg(rys);
+        S->Folder(QStringLiteral("Parts/W1/W1.mervo"));
+        TDialogiTestowe dialogi;
+        dialogi.OczekujKomunikatu(QStringLiteral("Nie można zapisać pliku"))
+            .OczekujKomunikatu(QStringLiteral("Najpierw wybierz rysunek"));
+        F->NowyProjekt(rys);
+        QVERIFY(Dokument().FPlikIni.isEmpty());
+        QVERIFY(Dokument().nazwa_rysunku.isEmpty());
+        QVERIFY(OstatnieProjekty.isEmpty());
+        QCOMPARE(F->windowTitle(), QString("MERVO"));
+        F->UstawTrybEdycji(true);
+        QVERIFY(!Dokument().edycja);
+    }
+
     void rysunekJuzWFolderzeDetaluNieJestKopiowany()
     {
         const QString rys = S->Biblioteka() + QStringLiteral("W1/W1.jpg");
@@ -283,6 +341,10 @@ private slots:
         QTest::newRow("w folderze detalu") << "Parts/ABC/" << "BU-6050-01" << "Parts/BU-6050-01/BU-6050-01.mervo";
         QTest::newRow("w korzeniu biblioteki") << "Parts/" << "BU-7" << "Parts/BU-7.mervo";
         QTest::newRow("tylko wielkosc liter") << "Parts/ABC/" << "abc" << "Parts/abc/abc.mervo";
+        // The folder follows the part only when it is the part's own.
+        QTest::newRow("w innym folderze biblioteki") << "Parts/Stary/" << "BU-8" << "Parts/BU-8/BU-8.mervo";
+        QTest::newRow("folder detalu poza biblioteką") << "Inne/ABC/" << "BU-9" << "Inne/BU-9/BU-9.mervo";
+        QTest::newRow("zwykły folder poza biblioteką") << "Inne/Dokumenty/" << "BU-10" << "Inne/Dokumenty/BU-10.mervo";
     }
     void zmianaNazwy()
     {
@@ -318,6 +380,7 @@ private slots:
                                           << "Plik „NOWY.mervo” już istnieje w folderze detalu.";
         // Another folder on a disk that tells letter case apart.
         QTest::newRow("folder różni się wielkością liter") << "Parts/abc/" << "abc" << "Folder „abc” już istnieje:\n";
+        QTest::newRow("nazwa za długa") << "Parts/inny/" << QString(250, 'x') << "Nazwa detalu jest za długa";
     }
     void zmianaNazwyOdmowiona()
     {
@@ -360,6 +423,31 @@ private slots:
         QCOMPARE(Czytaj(nowy, "MAIN", "RYSUNEK"), QString("ABC.jpg"));
         QVERIFY(QFileInfo::exists(S->Biblioteka() + "XYZ/ABC.jpg"));
         QCOMPARE(Dokument().nazwa_rysunku, S->Biblioteka() + "XYZ/ABC.jpg");
+    }
+
+    // The box being typed in is committed before the new name is asked
+    // for: a value that cannot be stored is reported first.
+    void zmianaNazwyZatwierdzaNajpierwPanel()
+    {
+        ZrobJpg(S->Biblioteka() + "ABC/ABC.jpg");
+        const QString projekt =
+            S->Plik("Parts/ABC/ABC.mervo", "[MAIN]\r\nRYSUNEK=ABC.jpg\r\n\r\n[1]\r\nX=0.5\r\nNOMINAL=7\r\n");
+        F->show();
+        F->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(F.get()));
+        F->OtworzProjekt(projekt, QString());
+        F->UstawTrybEdycji(true);
+        QCoreApplication::processEvents();
+        F->Edit1->setFocus();
+        QVERIFY(F->Edit1->hasFocus());
+        F->Edit1->setText("1,2,3");
+        TDialogiTestowe dialogi;
+        dialogi.OczekujKomunikatu("Niepoprawna wartość „1,2,3”").OdpowiedzTekstem("XYZ", "Nowa nazwa folderu");
+        F->ZmienNazweDetaluClick();
+        QCOMPARE(dialogi.Zadane.size(), 2);
+        const QString nowy = S->Biblioteka() + "XYZ/XYZ.mervo";
+        QCOMPARE(Dokument().FPlikIni, nowy);
+        QCOMPARE(Czytaj(nowy, "1", "NOMINAL").replace(',', '.').toDouble(), 7.0);
     }
 
     void nazwaPrzyjaznaIOpis()

@@ -294,6 +294,26 @@ private slots:
         }
     }
 
+    // The new dimension's values are written "0,00" whatever the regional
+    // separator; the limits preview shows numbers the regional way.
+    void dodawanieWInnymJezyku()
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        Otworz({W()});
+        Edycja(true);
+        F->Button1Click();
+        QCoreApplication::processEvents();
+        const QString tolPlus = Klucz(2, QStringLiteral("TOL_PLUS")), tolMinus = Klucz(2, QStringLiteral("TOL_MINUS")),
+                      nominal = Klucz(2, QStringLiteral("NOMINAL")), nom1 = F->Edit1->text(),
+                      granice = F->FLabelGranice->text();
+        QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+        QCOMPARE(tolPlus, QStringLiteral("0,00"));
+        QCOMPARE(tolMinus, QStringLiteral("0,00"));
+        QCOMPARE(nominal, QStringLiteral("0,00"));
+        QCOMPARE(nom1, QStringLiteral("0,00"));
+        QCOMPARE(granice, QStringLiteral("granice\n0.00 … 0.00"));
+    }
+
     void dodawaniePodBiezacym()
     {
         Otworz({W(), W(), W(), W(QStringLiteral("D4+D5")), W(QStringLiteral("D3*2"))});

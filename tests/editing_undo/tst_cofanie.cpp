@@ -450,6 +450,12 @@ private slots:
         QEvent wyjscie(QEvent::Leave);
         QCoreApplication::sendEvent(F->PanelRysunek, &wyjscie);
         QCOMPARE(F->FPodswietlona, -1);
+        // Leaving edit mode leaves no line marked.
+        Mysz(QEvent::MouseMove, SrodekLinii(0), Qt::NoButton);
+        QCOMPARE(F->FPodswietlona, 0);
+        F->UstawTrybEdycji(false);
+        QCOMPARE(F->FPodswietlona, -1);
+        Dokument().edycja = true;
         // Right-click beside any line, or outside edit mode, deletes nothing.
         Mysz(QEvent::MouseButtonPress, Punkt(0.05, 0.95), Qt::RightButton);
         Dokument().edycja = false;

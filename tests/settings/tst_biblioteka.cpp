@@ -48,6 +48,14 @@ private slots:
         s.Plik("Parts/W1/W1.ini", "stary");
         QCOMPARE(ProjektMERVO(folder + "W1.ini"), folder + "W1.mervo");
         QCOMPARE(CzytajBajty(folder + "W1.ini"), QByteArray("stary"));
+
+        // Extensions in capitals name the same projects.
+        const QString duze = s.Plik("Parts/W1/W2.MERVO", "[MAIN]\r\nNAZWA=duże\r\n");
+        QCOMPARE(ProjektMERVO(duze), duze);
+        s.Plik("Parts/W1/W3.INI", "[MAIN]\r\n");
+        QCOMPARE(ProjektMERVO(folder + "W3.INI"), folder + "W3.mervo");
+        QCOMPARE(CzytajBajty(folder + "W3.mervo"), QByteArray("[MAIN]\r\n"));
+        QVERIFY(!QFileInfo::exists(folder + "W3.INI"));
     }
 
     void projektMERVONieprzeniesiony()

@@ -3,6 +3,7 @@
 #include "app/Unit1.h"
 #include "common/DialogiTestowe.h"
 #include "common/SrodowiskoTestowe.h"
+#include "common/Zrzuty.h"
 #include "project/Dokument.h"
 #include "settings/Konfiguracja.h"
 #include "settings/OknoUstawien.h"
@@ -182,7 +183,7 @@ private slots:
         QCOMPARE(nazwy.mid(22), QStringList({"Wymiary z rysunku PDF", "Pola wymiarów rozpoznane z rysunku",
                                              "50 wymiarów na detal", "Maksymalna liczba wymiarów w projekcie"}));
         okno.Wczytaj();
-        okno.grab().save(QDir::current().filePath("ustawienia.png"));
+        ZapiszZrzut(&okno, QStringLiteral("ustawienia.png"));
     }
 
     // Every control changed, saved, and the file read back gives the same values.
@@ -277,6 +278,8 @@ private slots:
         QTest::newRow("istniejący") << "Inny" << -1 << "" << int(TOknoUstawien::wzZapisano) << "Inny/";
         QTest::newRow("nowy, Tak") << "Nowy/Pod" << 1 << "" << int(TOknoUstawien::wzZapisano) << "Nowy/Pod/";
         QTest::newRow("nowy, Nie") << "Nowy/Pod" << 0 << "" << int(TOknoUstawien::wzPorzucono) << "";
+        QTest::newRow("nowy z ukośnikiem, Tak") << "Nowy/Pod/" << 1 << "" << int(TOknoUstawien::wzZapisano)
+                                                << "Nowy/Pod/";
         QTest::newRow("nie da się utworzyć") << "plik.txt/Pod" << 1 << "Nie udało się utworzyć folderu z detalami"
                                              << int(TOknoUstawien::wzPopraw) << "";
         QTest::newRow("folder programu") << "." << -1 << "Folder programu nie może być folderem z detalami"
@@ -309,7 +312,7 @@ private slots:
         QCOMPARE(int(okno.Zastosuj()), wynik);
         if (pytanie >= 0)
             QCOMPARE(dialogi.Zadane[0].Tekst,
-                     "Folder nie istnieje:\r\n" + S->Program() + wpis + "/\r\nUtworzyć go?");
+                     "Folder nie istnieje:\r\n" + S->Program() + wpis + "\r\nUtworzyć go?");
         if (!komunikat.isEmpty())
             QVERIFY(dialogi.Zadane.last().Tekst.contains(stary)); // names the folder kept
         if (katalog.isEmpty()) {
