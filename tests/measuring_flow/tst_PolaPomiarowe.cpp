@@ -11,6 +11,7 @@
 #include "project/PlikIni.h"
 #include "settings/Konfiguracja.h"
 #include "view/PanelRysunku.h"
+#include "view/GeometriaZnacznika.h"
 #include "view/Znacznik.h"
 
 #include <QAction>
@@ -443,7 +444,10 @@ private slots:
         QVERIFY(CzytajBajty(PlikKonfiguracji()).contains("ZnacznikiZWcieciem=1"));
         QCOMPARE(F->label_pomiar[9]->width(), h + 5);
         QCOMPARE(F->label_pomiar[10]->width(), h + 5 + 6);
-        QVERIFY(F->label_pomiar[10]->Promien() >= 3);
+        // The notch follows the marker font's text height (14-15 px at size 9).
+        QCOMPARE(F->label_pomiar[10]->Promien(),
+                 PromienWciecia(QFontMetrics(F->label_pomiar[10]->font()).height(), true));
+        QVERIFY(F->label_pomiar[10]->Promien() >= 5);
         // Painted: accent inside, the notch's middle left transparent.
         const QImage z = F->label_pomiar[10]->grab().toImage();
         QCOMPARE(QColor(z.pixel(z.width() - 2, 1)), QColor(0x00, 0x78, 0xD7));
