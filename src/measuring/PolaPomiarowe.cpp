@@ -55,10 +55,24 @@ bool MozeMiecFokus(const QWidget *w)
     return w && w->isVisible() && w->isEnabled();
 }
 
-void Skup(QLineEdit *e, Qt::FocusReason powod)
+// Gives the window the keyboard back after a modal window closed: without
+// a window manager nothing else does, and the keys would go wherever the
+// pointer happens to be.
+void WrocAktywnosc(QWidget *okno)
+{
+    if (okno->isVisible() && !okno->isActiveWindow() && !QApplication::activeModalWidget()
+        && !QApplication::activePopupWidget())
+        okno->activateWindow();
+}
+
+void Skup(TForm1 *okno, TPolePomiarowe *e, Qt::FocusReason powod)
 {
     e->setFocus(powod);
     e->selectAll();
+    // In a window that is not active the focus moves without a focus event,
+    // yet the keys still reach this box: the current field follows it here.
+    if (!e->hasFocus() && e->window()->focusWidget() == e)
+        okno->PolePomiaroweEnter(e);
 }
 } // namespace
 
@@ -180,8 +194,9 @@ bool TForm1::Edit5KeyPress(TPolePomiarowe *Sender, QKeyEvent *Key)
             QPointer<TPolePomiarowe> pole(Sender);
             Dialogi().Komunikat(TekstNiepoprawnejWartosci(Sender->text(), Nr), rkOstrzezenie,
                                 TYTUL_NIEPOPRAWNEJ_WARTOSCI);
+            WrocAktywnosc(this);
             if (pole && MozeMiecFokus(pole))
-                Skup(pole, Qt::OtherFocusReason);
+                Skup(this, pole, Qt::OtherFocusReason);
             return true;
         }
         d.FBylNOK = false;
@@ -196,12 +211,15 @@ bool TForm1::Edit5KeyPress(TPolePomiarowe *Sender, QKeyEvent *Key)
         }
         PrzeliczWzory();
         const bool kompletny = PomiarKompletny(d);
-        if (kompletny)
-            ZapiszPomiar(d, Dialogi(), [this](const TStatusZapisu &s) {
+        if (kompletny) {
+            const TWynikZapisuPomiaru zapis = ZapiszPomiar(d, Dialogi(), [this](const TStatusZapisu &s) {
                 FLabelZapis->setText(s.Tekst);
                 FLabelZapis->setToolTip(s.Podpowiedz);
                 FLabelZapis->setStyleSheet(s.Blad ? QStringLiteral("color:red;") : QString());
             });
+            if (zapis == zpBladFolderu || zapis == zpBladZapisu)
+                WrocAktywnosc(this); // after the message box
+        }
         if (d.FBylNOK && SygnalNOK)
             GrajNOK(PlikNOK);
         else if (d.FBylOK && SygnalOK)
@@ -247,14 +265,16 @@ void TForm1::PolePomiaroweEnter(TPolePomiarowe *Sender)
 void TForm1::NastepnePole()
 {
     const TDokument &d = Dokument();
-    auto *pole = qobject_cast<TPolePomiarowe *>(QApplication::focusWidget());
+    // The window's own focus widget: the box the keys go to even while the
+    // window is not the active one.
+    auto *pole = qobject_cast<TPolePomiarowe *>(focusWidget());
     int Nr = pole ? pole->Tag : d.FBiezacePole;
     if (Nr < 1 || Nr > MAX_WYMIAROW || !edit_pomiar[Nr])
         return;
     // As Tab: the next measured box in dimension order.
     const int nastepny = SasiedniePole(d, Nr, +1, [this](int n) { return MozeMiecFokus(edit_pomiar[n]); });
     if (nastepny != Nr) {
-        Skup(edit_pomiar[nastepny], Qt::TabFocusReason);
+        Skup(this, edit_pomiar[nastepny], Qt::TabFocusReason);
         return;
     }
     // After the last box: the next tab stop of the window that is not a box.
@@ -287,7 +307,7 @@ void TForm1::PrzejdzDoPola(int Kierunek)
     }
     const int Nr = SasiedniePole(d, d.FBiezacePole, Kierunek, [this](int n) { return edit_pomiar[n] != nullptr; });
     if (edit_pomiar[Nr] && MozeMiecFokus(edit_pomiar[Nr]))
-        Skup(edit_pomiar[Nr], Qt::OtherFocusReason);
+        Skup(this, edit_pomiar[Nr], Qt::OtherFocusReason);
 }
 
 void TForm1::ButtonPoprzedniClick()
@@ -307,8 +327,9 @@ void TForm1::UstawFokusNaPierwszymPolu()
     if (Nr == 0)
         return;
     d.FBiezacePole = Nr;
+    WrocAktywnosc(this);
     if (MozeMiecFokus(edit_pomiar[Nr]))
-        Skup(edit_pomiar[Nr], Qt::OtherFocusReason);
+        Skup(this, edit_pomiar[Nr], Qt::OtherFocusReason);
 }
 
 void TForm1::FokusPierwszegoPolaAsync()
@@ -398,13 +419,14 @@ void TForm1::PokazWynikAsync()
     const TPodsumowanieWyniku p = PodsumujWynik(d);
     const bool nastepny = PokazWynikPomiaru(p.NOK(), p.IleOK, p.IleNOK, p.IlePominietych, p.WymiaryNOK,
                                             OpisDetalu(), this);
+    WrocAktywnosc(this);
     if (nastepny) {
         Button4Click();
         return;
     }
     const int Nr = p.PierwszyNOK > 0 ? p.PierwszyNOK : d.FBiezacePole;
     if (Nr >= 1 && Nr <= MAX_WYMIAROW && MozeMiecFokus(edit_pomiar[Nr]))
-        Skup(edit_pomiar[Nr], Qt::OtherFocusReason);
+        Skup(this, edit_pomiar[Nr], Qt::OtherFocusReason);
 }
 
 void TForm1::PrzeliczWzory()

@@ -205,6 +205,39 @@ private slots:
         QCOMPARE(Dokument().wymiar[1], 10.0);
     }
 
+    // Without a window manager a closed modal window (the start screen, a
+    // message) leaves the main window inactive while the X server still
+    // delivers the caliper's keys to it: the focus moves inside the window
+    // without focus events. Each reading must still land in its own box.
+    void oknoNieaktywneOdczytyWeWlasciwychPolach()
+    {
+        Otworz({W(), W(QStringLiteral("D1+D2"), 20), W(), W(), W()});
+        QWidget inne;
+        inne.show();
+        inne.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&inne));
+        QVERIFY(!F->isActiveWindow());
+        Pole(1)->setFocus();
+        Wpisz(QStringLiteral("10\n10,2\n9,95\n"));
+        const TDokument &d = Dokument();
+        QCOMPARE(d.wymiar[1], 10.0);
+        QCOMPARE(d.wymiar[3], 10.2);
+        QCOMPARE(d.wymiar[4], 9.95);
+        QVERIFY(!d.Zmierzony[5]);
+        QCOMPARE(F->focusWidget(), Pole(5));
+        QCOMPARE(d.FBiezacePole, 5); // the bar and the highlight follow
+        QCOMPARE(F->FPasekNr, 5);
+        // The arrows step from the box the keys go to.
+        QTest::keyClick(F->windowHandle(), Qt::Key_Left);
+        QCOMPARE(F->focusWidget(), Pole(4));
+        QTest::keyClick(F->windowHandle(), Qt::Key_Right);
+        QCOMPARE(F->focusWidget(), Pole(5));
+        Wpisz(QStringLiteral("7\n"));
+        QCOMPARE(d.wymiar[5], 7.0);
+        QCOMPARE(d.wymiar[4], 9.95);
+        QCOMPARE(Pliki().size(), 1);
+    }
+
     void plikNaDyskuZanimFokusPrzejdzie()
     {
         Otworz({W(), W(), W()});
