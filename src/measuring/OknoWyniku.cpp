@@ -216,12 +216,12 @@ void TOknoWyniku::paintEvent(QPaintEvent *)
 }
 
 bool PokazWynikPomiaru(bool NOK, int IleOK, int IleNOK, int IlePominietych,
-                       const QString &WymiaryNOK, const QString &Detal, QWidget *Rodzic)
+                       const QString &WymiaryNOK, const QString &Detal, QWidget *Rodzic, bool Zapisany)
 {
     if (!Rodzic)
         Rodzic = QApplication::activeWindow();
     TOknoWyniku okno(NOK, NaglowekWyniku(NOK, IleNOK),
-                     SzczegolyWyniku(NOK, IleOK, IleNOK, IlePominietych, WymiaryNOK), Detal,
+                     SzczegolyWyniku(NOK, IleOK, IleNOK, IlePominietych, WymiaryNOK, Zapisany), Detal,
                      Rodzic);
     return okno.exec() == TOknoWyniku::mrNastepny;
 }

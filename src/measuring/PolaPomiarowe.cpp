@@ -418,7 +418,7 @@ void TForm1::PokazWynikAsync()
         return;
     const TPodsumowanieWyniku p = PodsumujWynik(d);
     const bool nastepny = PokazWynikPomiaru(p.NOK(), p.IleOK, p.IleNOK, p.IlePominietych, p.WymiaryNOK,
-                                            OpisDetalu(), this);
+                                            OpisDetalu(), this, !PomiarNiezapisany(d));
     WrocAktywnosc(this);
     if (nastepny) {
         Button4Click();

@@ -4,6 +4,7 @@
 #include "app/Panele.h"
 #include "app/Unit1.h"
 #include "common/DialogiTestowe.h"
+#include "measuring/OknoWyniku.h"
 #include "measuring/PlikPomiaru.h"
 #include "measuring/PolePomiarowe.h"
 #include "measuring/Tolerancja.h"
@@ -440,6 +441,46 @@ private slots:
             QCOMPARE(Pole(2)->selectedText(), Pole(2)->text());
         }
         PomiarAutomatyczny = false;
+    }
+
+    // A complete part whose file could not be written is never announced as
+    // stored: neither by the result window nor by the status line.
+    void niezapisanyNieUdajeZapisanego()
+    {
+        PomiarAutomatyczny = true;
+        Otworz({W(), W()});
+        const QString folder = FolderPomiarowProjektu(Projekt);
+        QFile zawada(folder.chopped(1)); // a file where the folder should be
+        QVERIFY(zawada.open(QIODevice::WriteOnly));
+        zawada.close();
+        QString szczegoly;
+        auto *t = new QTimer;
+        t->setInterval(5);
+        QObject::connect(t, &QTimer::timeout, t, [t, &szczegoly] {
+            auto *okno = qobject_cast<TOknoWyniku *>(QApplication::activeModalWidget());
+            if (!okno)
+                return;
+            szczegoly = okno->Szczegoly();
+            t->stop();
+            t->deleteLater();
+            QTest::keyClick(okno, Qt::Key_Escape);
+        });
+        t->start();
+        {
+            TDialogiTestowe dialogi;
+            dialogi.OczekujKomunikatu(QStringLiteral("Nie można utworzyć folderu pomiarów:"));
+            Wpisz(QStringLiteral("10\n10\n"));
+            QTRY_COMPARE(F->FWynikAsyncWywolan, 1);
+        }
+        QVERIFY(szczegoly.endsWith(QStringLiteral("\r\nNie udało się zapisać pomiaru w archiwum.")));
+        QCOMPARE(F->TekstStanu(), QStringLiteral("Pomiar kompletny, ale niezapisany  ·  „Nowy pomiar” – ponów zapis"));
+        // Once the folder can be made, the next reading stores the part.
+        PomiarAutomatyczny = false;
+        QVERIFY(QFile::remove(folder.chopped(1)));
+        Pole(2)->setFocus();
+        Wpisz(QStringLiteral("10\n"));
+        QCOMPARE(Pliki().size(), 1);
+        QCOMPARE(F->TekstStanu(), QStringLiteral("Pomiar kompletny i zapisany  ·  „Nowy pomiar” – kolejny detal"));
     }
 
     void menuPomiarowZapisujeOdRazu()

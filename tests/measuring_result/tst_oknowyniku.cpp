@@ -104,20 +104,25 @@ void TestOknoWyniku::szczegoly_data()
 {
     QTest::addColumn<bool>("nok");
     QTest::addColumn<QString>("wymiary");
+    QTest::addColumn<bool>("zapisany");
     QTest::addColumn<QString>("tekst");
-    QTest::newRow("NOK") << true << QStringLiteral("D2, D4")
+    QTest::newRow("NOK") << true << QStringLiteral("D2, D4") << true
                          << QStringLiteral("Poza tolerancją: D2, D4\r\nOK: 3   ·   NOK: 2   ·   "
                                            "pominięte: 1\r\nPomiar zapisany w archiwum.");
     QTest::newRow("OK bez linii NOK")
-        << false << QString()
+        << false << QString() << true
         << QStringLiteral("OK: 3   ·   NOK: 2   ·   pominięte: 1\r\nPomiar zapisany w archiwum.");
+    QTest::newRow("zapis nieudany")
+        << false << QString() << false
+        << QStringLiteral("OK: 3   ·   NOK: 2   ·   pominięte: 1\r\nNie udało się zapisać pomiaru w archiwum.");
 }
 
 void TestOknoWyniku::szczegoly()
 {
     QFETCH(bool, nok);
     QFETCH(QString, wymiary);
-    QTEST(SzczegolyWyniku(nok, 3, 2, 1, wymiary), "tekst");
+    QFETCH(bool, zapisany);
+    QTEST(SzczegolyWyniku(nok, 3, 2, 1, wymiary, zapisany), "tekst");
 }
 
 void TestOknoWyniku::podsumowanie_data()
