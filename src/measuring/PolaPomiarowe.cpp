@@ -184,8 +184,7 @@ bool TForm1::Edit5KeyPress(TPolePomiarowe *Sender, QKeyEvent *Key)
 {
     FOstatniKlawisz = Teraz();
     TDokument &d = Dokument();
-    const int klawisz = Key->key();
-    if (klawisz == Qt::Key_Return || klawisz == Qt::Key_Enter) {
+    if (KlawiszEnter(Key)) {
         const int Nr = Sender->Tag;
         if (Nr < 1 || Nr > MAX_WYMIAROW)
             return true;

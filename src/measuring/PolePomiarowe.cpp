@@ -3,6 +3,11 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 
+bool KlawiszEnter(const QKeyEvent *k)
+{
+    return k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->text() == QStringLiteral("\n");
+}
+
 TPolePomiarowe::TPolePomiarowe(int Nr, QWidget *rodzic) : QLineEdit(rodzic), Tag(Nr)
 {
     setAlignment(Qt::AlignCenter);

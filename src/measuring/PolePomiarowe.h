@@ -7,6 +7,10 @@
 
 class QKeyEvent;
 
+// Enter for the caliper flow: either Enter key, or a typed line feed (a
+// keyboard emulator that sends "\n" produces the Linefeed key, not Return).
+bool KlawiszEnter(const QKeyEvent *k);
+
 class TPolePomiarowe : public QLineEdit {
     Q_OBJECT
 public:

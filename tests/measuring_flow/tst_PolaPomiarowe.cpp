@@ -187,6 +187,14 @@ private slots:
         QCOMPARE(Fokus(), 3);
         Wpisz(QStringLiteral("1-0\n")); // "-" only first
         QCOMPARE(Dokument().wymiar[3], 10.0);
+        // A keyboard emulator typing "\n" sends the Linefeed key: Enter too.
+        F->PrzejdzDoPola(-1);
+        QCOMPARE(Fokus(), 2);
+        Wpisz(QStringLiteral("7,5"));
+        QKeyEvent lf(QEvent::KeyPress, 0x0a, Qt::NoModifier, QStringLiteral("\n"));
+        QApplication::sendEvent(Pole(2), &lf);
+        QCOMPARE(Dokument().wymiar[2], 7.5);
+        QCOMPARE(Fokus(), 3);
     }
 
     void klawiszePoEnterWNastepnymPolu()

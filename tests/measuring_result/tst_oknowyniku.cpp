@@ -213,6 +213,7 @@ void TestOknoWyniku::klawisze_data()
     QTest::addColumn<bool>("nastepny");
     QTest::newRow("Enter od razu") << QStringLiteral("Enter") << true;
     QTest::newRow("Enter z klawiatury numerycznej") << QStringLiteral("KpEnter") << true;
+    QTest::newRow("znak nowej linii jak Enter") << QStringLiteral("LF") << true;
     QTest::newRow("Esc") << QStringLiteral("Esc") << false;
     QTest::newRow("cyfry suwmiarki, potem Enter") << QStringLiteral("1 2 , 5 Enter") << true;
     QTest::newRow("Tab na Popraw, Enter") << QStringLiteral("Tab Enter") << false;
@@ -238,7 +239,11 @@ void TestOknoWyniku::klawisze()
                 QTest::keyClick(cel, Qt::Key_Return);
             else if (k == QLatin1String("KpEnter"))
                 QTest::keyClick(cel, Qt::Key_Enter, Qt::KeypadModifier);
-            else if (k == QLatin1String("Esc"))
+            else if (k == QLatin1String("LF")) {
+                // What a keyboard emulator typing "\n" delivers: the Linefeed key.
+                QKeyEvent lf(QEvent::KeyPress, 0x0a, Qt::NoModifier, QStringLiteral("\n"));
+                QApplication::sendEvent(cel, &lf);
+            } else if (k == QLatin1String("Esc"))
                 QTest::keyClick(cel, Qt::Key_Escape);
             else if (k == QLatin1String("Tab"))
                 QTest::keyClick(cel, Qt::Key_Tab);
