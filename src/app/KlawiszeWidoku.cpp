@@ -112,6 +112,10 @@ bool TForm1::eventFilter(QObject *o, QEvent *e)
     // Every key and click of the program, in any of its windows.
     KlikniecieWProgramie(o, e);
     auto *w = qobject_cast<QWidget *>(o);
+    // A modal window went away: without a window manager the main window
+    // would stay inactive and the caliper's keys go wherever the pointer is.
+    if (e->type() == QEvent::Hide && w && w != this && w->isWindow() && w->isModal())
+        QMetaObject::invokeMethod(this, [this] { WrocAktywnosc(this); }, Qt::QueuedConnection);
     if (!w || w->window() != this)
         return QMainWindow::eventFilter(o, e);
     if (e->type() == QEvent::KeyPress) {

@@ -55,16 +55,6 @@ bool MozeMiecFokus(const QWidget *w)
     return w && w->isVisible() && w->isEnabled();
 }
 
-// Gives the window the keyboard back after a modal window closed: without
-// a window manager nothing else does, and the keys would go wherever the
-// pointer happens to be.
-void WrocAktywnosc(QWidget *okno)
-{
-    if (okno->isVisible() && !okno->isActiveWindow() && !QApplication::activeModalWidget()
-        && !QApplication::activePopupWidget())
-        okno->activateWindow();
-}
-
 void Skup(TForm1 *okno, TPolePomiarowe *e, Qt::FocusReason powod)
 {
     e->setFocus(powod);

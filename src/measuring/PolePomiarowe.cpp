@@ -1,11 +1,19 @@
 #include "measuring/PolePomiarowe.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 
 bool KlawiszEnter(const QKeyEvent *k)
 {
     return k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->text() == QStringLiteral("\n");
+}
+
+void WrocAktywnosc(QWidget *okno)
+{
+    if (okno && okno->isVisible() && !okno->isActiveWindow() && !QApplication::activeModalWidget()
+        && !QApplication::activePopupWidget())
+        okno->activateWindow();
 }
 
 TPolePomiarowe::TPolePomiarowe(int Nr, QWidget *rodzic) : QLineEdit(rodzic), Tag(Nr)

@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QTimer>
@@ -245,6 +246,31 @@ private slots:
         QCOMPARE(d.wymiar[5], 7.0);
         QCOMPARE(d.wymiar[4], 9.95);
         QCOMPARE(Pliki().size(), 1);
+    }
+
+    // Whatever modal window closes (a message, the archive, the settings),
+    // the main window takes the keyboard back, with the box focused before.
+    void poOknieModalnymOknoZnowAktywne()
+    {
+        Otworz({W(), W()});
+        QCOMPARE(Fokus(), 1);
+        // Offscreen, as without a window manager, nothing is active once the
+        // modal window has gone.
+        QWidget inne;
+        inne.show();
+        inne.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&inne));
+        {
+            QDialog d(F.get());
+            d.setModal(true);
+            d.show();
+            QTest::qWait(20);
+        }
+        QTRY_COMPARE(QApplication::activeWindow(), F.get());
+        QCOMPARE(Fokus(), 1);
+        Wpisz(QStringLiteral("10\n"));
+        QCOMPARE(Dokument().wymiar[1], 10.0);
+        QCOMPARE(Fokus(), 2);
     }
 
     void plikNaDyskuZanimFokusPrzejdzie()
