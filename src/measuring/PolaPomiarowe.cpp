@@ -160,6 +160,7 @@ void TForm1::UstawWygladPola(int Nr)
     TPolePomiarowe *e = edit_pomiar[Nr];
     const bool obliczany = d.Obliczany[Nr];
     e->setReadOnly(obliczany);
+    e->setAttribute(Qt::WA_InputMethodEnabled, false); // read-only switches it back on
     e->setFocusPolicy(obliczany ? Qt::ClickFocus : Qt::StrongFocus);
     QPalette p = e->palette();
     p.setColor(QPalette::Base, QApplication::palette().color(obliczany ? QPalette::Button : QPalette::Base));

@@ -19,6 +19,9 @@ void WrocAktywnosc(QWidget *okno)
 TPolePomiarowe::TPolePomiarowe(int Nr, QWidget *rodzic) : QLineEdit(rodzic), Tag(Nr)
 {
     setAlignment(Qt::AlignCenter);
+    // Readings come as plain key presses through the number filter; an input
+    // method would commit text past it.
+    setAttribute(Qt::WA_InputMethodEnabled, false);
 }
 
 void TPolePomiarowe::keyPressEvent(QKeyEvent *e)

@@ -121,6 +121,8 @@ private slots:
         QCOMPARE(Pole(2)->text(), QString());
         QVERIFY(Pole(2)->isReadOnly());
         QVERIFY(!(Pole(2)->focusPolicy() & Qt::TabFocus));
+        // Readings reach the boxes as key presses only, through the number filter.
+        QVERIFY(!Pole(1)->testAttribute(Qt::WA_InputMethodEnabled));
         QCOMPARE(Pole(2)->toolTip(), QStringLiteral("Wzór: D1*2\nCzeka na pomiar: D1"));
         QCOMPARE(F->TekstStanu(), QStringLiteral("Suwmiarka: czekam na odczyt pola D1"));
         QCOMPARE(F->FPasekNr, 1);
