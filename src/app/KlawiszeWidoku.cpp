@@ -22,7 +22,9 @@
 TFokusKlawisza TForm1::FokusKlawisza(int &Nr) const
 {
     Nr = 0;
-    QWidget *f = QApplication::focusWidget();
+    // The window's own focus widget: the keys reach it even while the window
+    // is not the active one (no window manager after a modal window).
+    QWidget *f = focusWidget();
     if (!f)
         return fkInny;
     if (auto *p = qobject_cast<TPolePomiarowe *>(f)) {

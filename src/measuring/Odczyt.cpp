@@ -134,7 +134,8 @@ QString TekstStanuPomiaru(const TDokument &d, bool NarzedzieLinii, int Nr)
     if (d.pozycja_max <= 0)
         return QStringLiteral("Projekt nie ma wymiarów – przełącz na „Edycja” i dodaj wymiary");
     if (PomiarKompletny(d))
-        return QStringLiteral("Pomiar kompletny i zapisany  ·  „Nowy pomiar” – kolejny detal");
+        return PomiarNiezapisany(d) ? TEKST_STANU_NIEZAPISANY
+                                    : QStringLiteral("Pomiar kompletny i zapisany  ·  „Nowy pomiar” – kolejny detal");
     if (Nr > 0)
         return QStringLiteral("Suwmiarka: czekam na odczyt pola D") + QString::number(Nr);
     return QStringLiteral("Kliknij pole wymiaru na rysunku, aby zacząć pomiar");

@@ -54,5 +54,9 @@ struct TPostep {
 };
 TPostep PostepPomiaru(const TDokument &d);
 
+// The status of a complete part whose file could not be written.
+inline const QString TEKST_STANU_NIEZAPISANY =
+    QStringLiteral("Pomiar kompletny, ale niezapisany  ·  „Nowy pomiar” – ponów zapis");
+
 // What the status line tells the operator; Nr = the current dimension.
 QString TekstStanuPomiaru(const TDokument &d, bool NarzedzieLinii, int Nr);

@@ -1,6 +1,7 @@
 #include "measuring/OknoWyniku.h"
 
 #include "measuring/PodsumowanieWyniku.h"
+#include "measuring/PolePomiarowe.h"
 #include "ui/Przycisk.h"
 #include "ui/Wyglad.h"
 
@@ -101,15 +102,15 @@ void TOknoWyniku::showEvent(QShowEvent *e)
 
 bool TOknoWyniku::OknoKeyDown(QKeyEvent *e)
 {
-    switch (e->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
+    if (KlawiszEnter(e)) {
         e->accept();
         if (FPopraw->hasFocus())
             PoprawClick();
         else
             NastepnyClick();
         return true;
+    }
+    switch (e->key()) {
     case Qt::Key_Escape:
         e->accept();
         PoprawClick();
@@ -216,12 +217,12 @@ void TOknoWyniku::paintEvent(QPaintEvent *)
 }
 
 bool PokazWynikPomiaru(bool NOK, int IleOK, int IleNOK, int IlePominietych,
-                       const QString &WymiaryNOK, const QString &Detal, QWidget *Rodzic)
+                       const QString &WymiaryNOK, const QString &Detal, QWidget *Rodzic, bool Zapisany)
 {
     if (!Rodzic)
         Rodzic = QApplication::activeWindow();
     TOknoWyniku okno(NOK, NaglowekWyniku(NOK, IleNOK),
-                     SzczegolyWyniku(NOK, IleOK, IleNOK, IlePominietych, WymiaryNOK), Detal,
+                     SzczegolyWyniku(NOK, IleOK, IleNOK, IlePominietych, WymiaryNOK, Zapisany), Detal,
                      Rodzic);
     return okno.exec() == TOknoWyniku::mrNastepny;
 }

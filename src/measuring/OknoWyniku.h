@@ -49,4 +49,5 @@ private:
 // Builds the texts, shows the window modally and destroys it. True = go on
 // to the next part, false = correct a dimension.
 bool PokazWynikPomiaru(bool NOK, int IleOK, int IleNOK, int IlePominietych,
-                       const QString &WymiaryNOK, const QString &Detal, QWidget *Rodzic = nullptr);
+                       const QString &WymiaryNOK, const QString &Detal, QWidget *Rodzic = nullptr,
+                       bool Zapisany = true);

@@ -207,6 +207,11 @@ bool OstatniZapisPomiaruNieudany(const TDokument &d)
     return Nieudany().Dokument == &d && !d.FPlikPomiaru.isEmpty() && Nieudany().Plik == d.FPlikPomiaru;
 }
 
+bool PomiarNiezapisany(const TDokument &d)
+{
+    return OstatniZapisPomiaruNieudany(d) || (d.FPlikPomiaru.isEmpty() && PomiarKompletny(d));
+}
+
 bool ZakonczPomiar(TDokument &d, IDialogi &dialogi, const std::function<void()> &zerujPomiar,
                    const TPokazStatusu &pokazStatus)
 {
@@ -215,7 +220,7 @@ bool ZakonczPomiar(TDokument &d, IDialogi &dialogi, const std::function<void()> 
     // A part whose file exists and is up to date may go; one whose last
     // save failed, or a complete one that never got a file, is not stored
     // and must not be dropped without asking.
-    const bool niezapisany = OstatniZapisPomiaruNieudany(d) || (d.FPlikPomiaru.isEmpty() && PomiarKompletny(d));
+    const bool niezapisany = PomiarNiezapisany(d);
     if (!d.FPlikPomiaru.isEmpty() && !niezapisany)
         return true;
 

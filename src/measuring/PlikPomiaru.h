@@ -68,6 +68,9 @@ bool ZakonczPomiar(TDokument &d, IDialogi &dialogi, const std::function<void()> 
                    const TPokazStatusu &pokazStatus = {});
 // The last save of the part's file failed (it stays to be retried).
 bool OstatniZapisPomiaruNieudany(const TDokument &d);
+// The part's values are not in its file: the last save failed, or the part
+// is complete and never got a file (its folder could not be made).
+bool PomiarNiezapisany(const TDokument &d);
 
 // The clock of the first-save time and the status time (tests); an empty
 // function restores the system clock.

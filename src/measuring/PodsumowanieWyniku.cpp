@@ -43,7 +43,7 @@ QString NaglowekWyniku(bool NOK, int IleNOK)
 }
 
 QString SzczegolyWyniku(bool NOK, int IleOK, int IleNOK, int IlePominietych,
-                        const QString &WymiaryNOK)
+                        const QString &WymiaryNOK, bool Zapisany)
 {
     QString t = NOK ? QStringLiteral("Poza tolerancją: ") + WymiaryNOK : QString();
     t += QStringLiteral("\r\n")
@@ -51,6 +51,6 @@ QString SzczegolyWyniku(bool NOK, int IleOK, int IleNOK, int IlePominietych,
                .arg(IleOK)
                .arg(IleNOK)
                .arg(IlePominietych)
-         + QStringLiteral("\r\n") + QStringLiteral("Pomiar zapisany w archiwum.");
+         + QStringLiteral("\r\n") + (Zapisany ? TEKST_POMIAR_W_ARCHIWUM : TEKST_POMIAR_NIE_W_ARCHIWUM);
     return t.trimmed();
 }

@@ -21,6 +21,9 @@ TPodsumowanieWyniku PodsumujWynik(const TDokument &d);
 // "Wynik NOK – 3 wymiary poza tolerancją", "Wynik OK – …".
 QString NaglowekWyniku(bool NOK, int IleNOK);
 // The NOK list (when NOK), the counts and the archive note, one per line
-// ("\r\n"), with no blank lines around them.
+// ("\r\n"), with no blank lines around them. The note says so when the
+// part's file could not be written (Zapisany false).
 QString SzczegolyWyniku(bool NOK, int IleOK, int IleNOK, int IlePominietych,
-                        const QString &WymiaryNOK);
+                        const QString &WymiaryNOK, bool Zapisany = true);
+inline const QString TEKST_POMIAR_W_ARCHIWUM = QStringLiteral("Pomiar zapisany w archiwum.");
+inline const QString TEKST_POMIAR_NIE_W_ARCHIWUM = QStringLiteral("Nie udało się zapisać pomiaru w archiwum.");

@@ -64,6 +64,10 @@ void TForm1::PodswietlBiezace()
         ListBox1->viewport()->update();
     if (FChipy)
         FChipy->update();
+    // The chip rows follow the number of dimensions at the last layout.
+    if (Dokument().edycja && FChipy && PanelEdycji
+        && IleWierszyChipow(PanelEdycji->width() - 28) != FChipyWiersze)
+        UlozPanel(true);
     if (FGora)
         FGora->update();
     if (FStan)

@@ -55,10 +55,14 @@ bool MozeMiecFokus(const QWidget *w)
     return w && w->isVisible() && w->isEnabled();
 }
 
-void Skup(QLineEdit *e, Qt::FocusReason powod)
+void Skup(TForm1 *okno, TPolePomiarowe *e, Qt::FocusReason powod)
 {
     e->setFocus(powod);
     e->selectAll();
+    // In a window that is not active the focus moves without a focus event,
+    // yet the keys still reach this box: the current field follows it here.
+    if (!e->hasFocus() && e->window()->focusWidget() == e)
+        okno->PolePomiaroweEnter(e);
 }
 } // namespace
 
@@ -156,6 +160,7 @@ void TForm1::UstawWygladPola(int Nr)
     TPolePomiarowe *e = edit_pomiar[Nr];
     const bool obliczany = d.Obliczany[Nr];
     e->setReadOnly(obliczany);
+    e->setAttribute(Qt::WA_InputMethodEnabled, false); // read-only switches it back on
     e->setFocusPolicy(obliczany ? Qt::ClickFocus : Qt::StrongFocus);
     QPalette p = e->palette();
     p.setColor(QPalette::Base, QApplication::palette().color(obliczany ? QPalette::Button : QPalette::Base));
@@ -170,8 +175,7 @@ bool TForm1::Edit5KeyPress(TPolePomiarowe *Sender, QKeyEvent *Key)
 {
     FOstatniKlawisz = Teraz();
     TDokument &d = Dokument();
-    const int klawisz = Key->key();
-    if (klawisz == Qt::Key_Return || klawisz == Qt::Key_Enter) {
+    if (KlawiszEnter(Key)) {
         const int Nr = Sender->Tag;
         if (Nr < 1 || Nr > MAX_WYMIAROW)
             return true;
@@ -180,8 +184,9 @@ bool TForm1::Edit5KeyPress(TPolePomiarowe *Sender, QKeyEvent *Key)
             QPointer<TPolePomiarowe> pole(Sender);
             Dialogi().Komunikat(TekstNiepoprawnejWartosci(Sender->text(), Nr), rkOstrzezenie,
                                 TYTUL_NIEPOPRAWNEJ_WARTOSCI);
+            WrocAktywnosc(this);
             if (pole && MozeMiecFokus(pole))
-                Skup(pole, Qt::OtherFocusReason);
+                Skup(this, pole, Qt::OtherFocusReason);
             return true;
         }
         d.FBylNOK = false;
@@ -196,12 +201,15 @@ bool TForm1::Edit5KeyPress(TPolePomiarowe *Sender, QKeyEvent *Key)
         }
         PrzeliczWzory();
         const bool kompletny = PomiarKompletny(d);
-        if (kompletny)
-            ZapiszPomiar(d, Dialogi(), [this](const TStatusZapisu &s) {
+        if (kompletny) {
+            const TWynikZapisuPomiaru zapis = ZapiszPomiar(d, Dialogi(), [this](const TStatusZapisu &s) {
                 FLabelZapis->setText(s.Tekst);
                 FLabelZapis->setToolTip(s.Podpowiedz);
                 FLabelZapis->setStyleSheet(s.Blad ? QStringLiteral("color:red;") : QString());
             });
+            if (zapis == zpBladFolderu || zapis == zpBladZapisu)
+                WrocAktywnosc(this); // after the message box
+        }
         if (d.FBylNOK && SygnalNOK)
             GrajNOK(PlikNOK);
         else if (d.FBylOK && SygnalOK)
@@ -247,14 +255,16 @@ void TForm1::PolePomiaroweEnter(TPolePomiarowe *Sender)
 void TForm1::NastepnePole()
 {
     const TDokument &d = Dokument();
-    auto *pole = qobject_cast<TPolePomiarowe *>(QApplication::focusWidget());
+    // The window's own focus widget: the box the keys go to even while the
+    // window is not the active one.
+    auto *pole = qobject_cast<TPolePomiarowe *>(focusWidget());
     int Nr = pole ? pole->Tag : d.FBiezacePole;
     if (Nr < 1 || Nr > MAX_WYMIAROW || !edit_pomiar[Nr])
         return;
     // As Tab: the next measured box in dimension order.
     const int nastepny = SasiedniePole(d, Nr, +1, [this](int n) { return MozeMiecFokus(edit_pomiar[n]); });
     if (nastepny != Nr) {
-        Skup(edit_pomiar[nastepny], Qt::TabFocusReason);
+        Skup(this, edit_pomiar[nastepny], Qt::TabFocusReason);
         return;
     }
     // After the last box: the next tab stop of the window that is not a box.
@@ -287,7 +297,7 @@ void TForm1::PrzejdzDoPola(int Kierunek)
     }
     const int Nr = SasiedniePole(d, d.FBiezacePole, Kierunek, [this](int n) { return edit_pomiar[n] != nullptr; });
     if (edit_pomiar[Nr] && MozeMiecFokus(edit_pomiar[Nr]))
-        Skup(edit_pomiar[Nr], Qt::OtherFocusReason);
+        Skup(this, edit_pomiar[Nr], Qt::OtherFocusReason);
 }
 
 void TForm1::ButtonPoprzedniClick()
@@ -307,8 +317,9 @@ void TForm1::UstawFokusNaPierwszymPolu()
     if (Nr == 0)
         return;
     d.FBiezacePole = Nr;
+    WrocAktywnosc(this);
     if (MozeMiecFokus(edit_pomiar[Nr]))
-        Skup(edit_pomiar[Nr], Qt::OtherFocusReason);
+        Skup(this, edit_pomiar[Nr], Qt::OtherFocusReason);
 }
 
 void TForm1::FokusPierwszegoPolaAsync()
@@ -397,14 +408,15 @@ void TForm1::PokazWynikAsync()
         return;
     const TPodsumowanieWyniku p = PodsumujWynik(d);
     const bool nastepny = PokazWynikPomiaru(p.NOK(), p.IleOK, p.IleNOK, p.IlePominietych, p.WymiaryNOK,
-                                            OpisDetalu(), this);
+                                            OpisDetalu(), this, !PomiarNiezapisany(d));
+    WrocAktywnosc(this);
     if (nastepny) {
         Button4Click();
         return;
     }
     const int Nr = p.PierwszyNOK > 0 ? p.PierwszyNOK : d.FBiezacePole;
     if (Nr >= 1 && Nr <= MAX_WYMIAROW && MozeMiecFokus(edit_pomiar[Nr]))
-        Skup(edit_pomiar[Nr], Qt::OtherFocusReason);
+        Skup(this, edit_pomiar[Nr], Qt::OtherFocusReason);
 }
 
 void TForm1::PrzeliczWzory()

@@ -7,6 +7,15 @@
 
 class QKeyEvent;
 
+// Enter for the caliper flow: either Enter key, or a typed line feed (a
+// keyboard emulator that sends "\n" produces the Linefeed key, not Return).
+bool KlawiszEnter(const QKeyEvent *k);
+
+// Gives the main window the keyboard back after a modal window closed:
+// without a window manager nothing else does, and the caliper's keys would
+// go wherever the pointer happens to be.
+void WrocAktywnosc(QWidget *okno);
+
 class TPolePomiarowe : public QLineEdit {
     Q_OBJECT
 public:

@@ -20,7 +20,8 @@ TZnacznik::TZnacznik(int Nr, QWidget *rodzic) : QLabel(rodzic), Tag(Nr), Kolor(0
 
 int TZnacznik::Promien() const
 {
-    return PromienWciecia(QFontMetrics(font()).tightBoundingRect(QStringLiteral("0")).height(), ZnacznikiZWcieciem);
+    // The text height of "0" is the font's line height, as the canvas measures text.
+    return PromienWciecia(QFontMetrics(font()).height(), ZnacznikiZWcieciem);
 }
 
 void TZnacznik::paintEvent(QPaintEvent *)

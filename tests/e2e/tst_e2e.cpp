@@ -74,7 +74,8 @@ class TestE2E : public QObject {
     }
 
     // Plik → Otwórz… with the mouse and keys, the path typed into Qt's file dialog.
-    void OtworzProjekt()
+    // Without Aktywuj nobody gives the main window the focus afterwards.
+    void OtworzProjekt(bool Aktywuj = true)
     {
         QVERIFY(Xdo({"windowfocus", "--sync", FOkno}));
         QVERIFY(Xdo({"mousemove", "--window", FOkno, "18", "10", "click", "1"}));
@@ -96,10 +97,10 @@ class TestE2E : public QObject {
             Czekaj([&] { return Okna(QStringLiteral("^Otw")).isEmpty(); }, 1500);
         }
         QVERIFY2(Okna(QStringLiteral("^Otw")).isEmpty(), "okno otwierania zostało");
-        CzekajNaOtwarty();
+        CzekajNaOtwarty(Aktywuj);
     }
 
-    void CzekajNaOtwarty()
+    void CzekajNaOtwarty(bool Aktywuj = true)
     {
         // The caption names the part once it is open and its first field has the focus.
         QVERIFY2(Czekaj([&] {
@@ -107,7 +108,8 @@ class TestE2E : public QObject {
                      return Xdo({"getwindowname", FOkno}, &tytul) && tytul == QStringLiteral("MERVO - E2E");
                  }),
                  "projekt się nie otworzył");
-        QVERIFY(Xdo({"windowfocus", "--sync", FOkno}));
+        if (Aktywuj)
+            QVERIFY(Xdo({"windowfocus", "--sync", FOkno}));
         QTest::qSleep(300);
     }
 
@@ -275,6 +277,24 @@ private slots:
         QTest::qSleep(300);
         QCOMPARE(FMervo.state(), QProcess::Running);
         QCOMPARE(Okna(QStringLiteral("^MERVO")).size(), 1);
+    }
+
+    // There is no window manager: when the open dialog closes, nobody hands
+    // the keyboard back to the main window. Each reading must still land in
+    // its own box, none twice in one.
+    void poOknieModalnymBezAktywacji()
+    {
+        const QStringList byly = Wyniki();
+        OtworzProjekt(false);
+        Wpisz(QStringLiteral("10,01\n20,1\n5,01\n"));
+        const QByteArray dane = NowyWynik(byly, 4);
+        QCOMPARE(BezCzasu(dane),
+                 BOM + "Detal;E2E\r\nNazwa;\r\nRysunek;E2E.jpg\r\nData;*\r\nWynik;OK\r\n\r\n" + NAGLOWEK
+                     + "1;pomiar;10,00;0,10;0,10;10,01;0,01;OK;Długość;0,00\r\n"
+                       "2;pomiar;20,00;0,20;0,20;20,10;0,10;OK;;0,00\r\n"
+                       "3;wzór;30,00;1,00;1,00;30,11;0,11;OK;;0,00\r\n"
+                       "4;pomiar;5,00;0,05;0,05;5,01;0,01;OK;;0,00\r\n");
+        QCOMPARE(FMervo.state(), QProcess::Running);
     }
 };
 

@@ -139,6 +139,7 @@ private slots:
         QTest::newRow("edycja") << 3 << QStringLiteral("Edycja: dodaj wymiar przyciskiem „+ Dodaj wymiar”");
         QTest::newRow("bez wymiarów") << 4 << QStringLiteral("Projekt nie ma wymiarów – przełącz na „Edycja” i dodaj wymiary");
         QTest::newRow("kompletny") << 5 << QStringLiteral("Pomiar kompletny i zapisany  ·  „Nowy pomiar” – kolejny detal");
+        QTest::newRow("kompletny bez pliku") << 8 << QStringLiteral("Pomiar kompletny, ale niezapisany  ·  „Nowy pomiar” – ponów zapis");
         QTest::newRow("czekam") << 6 << QStringLiteral("Suwmiarka: czekam na odczyt pola D2");
         QTest::newRow("nic") << 7 << QStringLiteral("Kliknij pole wymiaru na rysunku, aby zacząć pomiar");
     }
@@ -155,7 +156,15 @@ private slots:
         case 2: d.edycja = true; break;
         case 3: d.edycja = true; nr = 0; break;
         case 4: d.pozycja_max = 0; break;
-        case 5: for (int i : {1, 2, 4, 5}) d.Zmierzony[i] = true; break;
+        case 5: // stored in its file
+            for (int i : {1, 2, 4, 5})
+                d.Zmierzony[i] = true;
+            d.FPlikPomiaru = QStringLiteral("/tmp/Detal_2025-03-03_14-05-09.csv");
+            break;
+        case 8: // complete, but its folder could not be made
+            for (int i : {1, 2, 4, 5})
+                d.Zmierzony[i] = true;
+            break;
         case 6: break;
         default: nr = 0;
         }

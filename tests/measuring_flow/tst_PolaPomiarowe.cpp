@@ -4,6 +4,7 @@
 #include "app/Panele.h"
 #include "app/Unit1.h"
 #include "common/DialogiTestowe.h"
+#include "measuring/OknoWyniku.h"
 #include "measuring/PlikPomiaru.h"
 #include "measuring/PolePomiarowe.h"
 #include "measuring/Tolerancja.h"
@@ -11,10 +12,12 @@
 #include "project/PlikIni.h"
 #include "settings/Konfiguracja.h"
 #include "view/PanelRysunku.h"
+#include "view/GeometriaZnacznika.h"
 #include "view/Znacznik.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QTimer>
@@ -118,6 +121,8 @@ private slots:
         QCOMPARE(Pole(2)->text(), QString());
         QVERIFY(Pole(2)->isReadOnly());
         QVERIFY(!(Pole(2)->focusPolicy() & Qt::TabFocus));
+        // Readings reach the boxes as key presses only, through the number filter.
+        QVERIFY(!Pole(1)->testAttribute(Qt::WA_InputMethodEnabled));
         QCOMPARE(Pole(2)->toolTip(), QStringLiteral("Wzór: D1*2\nCzeka na pomiar: D1"));
         QCOMPARE(F->TekstStanu(), QStringLiteral("Suwmiarka: czekam na odczyt pola D1"));
         QCOMPARE(F->FPasekNr, 1);
@@ -185,6 +190,14 @@ private slots:
         QCOMPARE(Fokus(), 3);
         Wpisz(QStringLiteral("1-0\n")); // "-" only first
         QCOMPARE(Dokument().wymiar[3], 10.0);
+        // A keyboard emulator typing "\n" sends the Linefeed key: Enter too.
+        F->PrzejdzDoPola(-1);
+        QCOMPARE(Fokus(), 2);
+        Wpisz(QStringLiteral("7,5"));
+        QKeyEvent lf(QEvent::KeyPress, 0x0a, Qt::NoModifier, QStringLiteral("\n"));
+        QApplication::sendEvent(Pole(2), &lf);
+        QCOMPARE(Dokument().wymiar[2], 7.5);
+        QCOMPARE(Fokus(), 3);
     }
 
     void klawiszePoEnterWNastepnymPolu()
@@ -202,6 +215,64 @@ private slots:
         QCOMPARE(Fokus(), 0);
         Wpisz(QStringLiteral("5\n"));
         QCOMPARE(Dokument().wymiar[1], 10.0);
+    }
+
+    // Without a window manager a closed modal window (the start screen, a
+    // message) leaves the main window inactive while the X server still
+    // delivers the caliper's keys to it: the focus moves inside the window
+    // without focus events. Each reading must still land in its own box.
+    void oknoNieaktywneOdczytyWeWlasciwychPolach()
+    {
+        Otworz({W(), W(QStringLiteral("D1+D2"), 20), W(), W(), W()});
+        QWidget inne;
+        inne.show();
+        inne.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&inne));
+        QVERIFY(!F->isActiveWindow());
+        Pole(1)->setFocus();
+        Wpisz(QStringLiteral("10\n10,2\n9,95\n"));
+        const TDokument &d = Dokument();
+        QCOMPARE(d.wymiar[1], 10.0);
+        QCOMPARE(d.wymiar[3], 10.2);
+        QCOMPARE(d.wymiar[4], 9.95);
+        QVERIFY(!d.Zmierzony[5]);
+        QCOMPARE(F->focusWidget(), Pole(5));
+        QCOMPARE(d.FBiezacePole, 5); // the bar and the highlight follow
+        QCOMPARE(F->FPasekNr, 5);
+        // The arrows step from the box the keys go to.
+        QTest::keyClick(F->windowHandle(), Qt::Key_Left);
+        QCOMPARE(F->focusWidget(), Pole(4));
+        QTest::keyClick(F->windowHandle(), Qt::Key_Right);
+        QCOMPARE(F->focusWidget(), Pole(5));
+        Wpisz(QStringLiteral("7\n"));
+        QCOMPARE(d.wymiar[5], 7.0);
+        QCOMPARE(d.wymiar[4], 9.95);
+        QCOMPARE(Pliki().size(), 1);
+    }
+
+    // Whatever modal window closes (a message, the archive, the settings),
+    // the main window takes the keyboard back, with the box focused before.
+    void poOknieModalnymOknoZnowAktywne()
+    {
+        Otworz({W(), W()});
+        QCOMPARE(Fokus(), 1);
+        // Offscreen, as without a window manager, nothing is active once the
+        // modal window has gone.
+        QWidget inne;
+        inne.show();
+        inne.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&inne));
+        {
+            QDialog d(F.get());
+            d.setModal(true);
+            d.show();
+            QTest::qWait(20);
+        }
+        QTRY_COMPARE(QApplication::activeWindow(), F.get());
+        QCOMPARE(Fokus(), 1);
+        Wpisz(QStringLiteral("10\n"));
+        QCOMPARE(Dokument().wymiar[1], 10.0);
+        QCOMPARE(Fokus(), 2);
     }
 
     void plikNaDyskuZanimFokusPrzejdzie()
@@ -408,6 +479,46 @@ private slots:
         PomiarAutomatyczny = false;
     }
 
+    // A complete part whose file could not be written is never announced as
+    // stored: neither by the result window nor by the status line.
+    void niezapisanyNieUdajeZapisanego()
+    {
+        PomiarAutomatyczny = true;
+        Otworz({W(), W()});
+        const QString folder = FolderPomiarowProjektu(Projekt);
+        QFile zawada(folder.chopped(1)); // a file where the folder should be
+        QVERIFY(zawada.open(QIODevice::WriteOnly));
+        zawada.close();
+        QString szczegoly;
+        auto *t = new QTimer;
+        t->setInterval(5);
+        QObject::connect(t, &QTimer::timeout, t, [t, &szczegoly] {
+            auto *okno = qobject_cast<TOknoWyniku *>(QApplication::activeModalWidget());
+            if (!okno)
+                return;
+            szczegoly = okno->Szczegoly();
+            t->stop();
+            t->deleteLater();
+            QTest::keyClick(okno, Qt::Key_Escape);
+        });
+        t->start();
+        {
+            TDialogiTestowe dialogi;
+            dialogi.OczekujKomunikatu(QStringLiteral("Nie można utworzyć folderu pomiarów:"));
+            Wpisz(QStringLiteral("10\n10\n"));
+            QTRY_COMPARE(F->FWynikAsyncWywolan, 1);
+        }
+        QVERIFY(szczegoly.endsWith(QStringLiteral("\r\nNie udało się zapisać pomiaru w archiwum.")));
+        QCOMPARE(F->TekstStanu(), QStringLiteral("Pomiar kompletny, ale niezapisany  ·  „Nowy pomiar” – ponów zapis"));
+        // Once the folder can be made, the next reading stores the part.
+        PomiarAutomatyczny = false;
+        QVERIFY(QFile::remove(folder.chopped(1)));
+        Pole(2)->setFocus();
+        Wpisz(QStringLiteral("10\n"));
+        QCOMPARE(Pliki().size(), 1);
+        QCOMPARE(F->TekstStanu(), QStringLiteral("Pomiar kompletny i zapisany  ·  „Nowy pomiar” – kolejny detal"));
+    }
+
     void menuPomiarowZapisujeOdRazu()
     {
         PomijaniePomiarow = false;
@@ -443,7 +554,10 @@ private slots:
         QVERIFY(CzytajBajty(PlikKonfiguracji()).contains("ZnacznikiZWcieciem=1"));
         QCOMPARE(F->label_pomiar[9]->width(), h + 5);
         QCOMPARE(F->label_pomiar[10]->width(), h + 5 + 6);
-        QVERIFY(F->label_pomiar[10]->Promien() >= 3);
+        // The notch follows the marker font's text height (14-15 px at size 9).
+        QCOMPARE(F->label_pomiar[10]->Promien(),
+                 PromienWciecia(QFontMetrics(F->label_pomiar[10]->font()).height(), true));
+        QVERIFY(F->label_pomiar[10]->Promien() >= 5);
         // Painted: accent inside, the notch's middle left transparent.
         const QImage z = F->label_pomiar[10]->grab().toImage();
         QCOMPARE(QColor(z.pixel(z.width() - 2, 1)), QColor(0x00, 0x78, 0xD7));

@@ -104,20 +104,25 @@ void TestOknoWyniku::szczegoly_data()
 {
     QTest::addColumn<bool>("nok");
     QTest::addColumn<QString>("wymiary");
+    QTest::addColumn<bool>("zapisany");
     QTest::addColumn<QString>("tekst");
-    QTest::newRow("NOK") << true << QStringLiteral("D2, D4")
+    QTest::newRow("NOK") << true << QStringLiteral("D2, D4") << true
                          << QStringLiteral("Poza tolerancją: D2, D4\r\nOK: 3   ·   NOK: 2   ·   "
                                            "pominięte: 1\r\nPomiar zapisany w archiwum.");
     QTest::newRow("OK bez linii NOK")
-        << false << QString()
+        << false << QString() << true
         << QStringLiteral("OK: 3   ·   NOK: 2   ·   pominięte: 1\r\nPomiar zapisany w archiwum.");
+    QTest::newRow("zapis nieudany")
+        << false << QString() << false
+        << QStringLiteral("OK: 3   ·   NOK: 2   ·   pominięte: 1\r\nNie udało się zapisać pomiaru w archiwum.");
 }
 
 void TestOknoWyniku::szczegoly()
 {
     QFETCH(bool, nok);
     QFETCH(QString, wymiary);
-    QTEST(SzczegolyWyniku(nok, 3, 2, 1, wymiary), "tekst");
+    QFETCH(bool, zapisany);
+    QTEST(SzczegolyWyniku(nok, 3, 2, 1, wymiary, zapisany), "tekst");
 }
 
 void TestOknoWyniku::podsumowanie_data()
@@ -208,6 +213,7 @@ void TestOknoWyniku::klawisze_data()
     QTest::addColumn<bool>("nastepny");
     QTest::newRow("Enter od razu") << QStringLiteral("Enter") << true;
     QTest::newRow("Enter z klawiatury numerycznej") << QStringLiteral("KpEnter") << true;
+    QTest::newRow("znak nowej linii jak Enter") << QStringLiteral("LF") << true;
     QTest::newRow("Esc") << QStringLiteral("Esc") << false;
     QTest::newRow("cyfry suwmiarki, potem Enter") << QStringLiteral("1 2 , 5 Enter") << true;
     QTest::newRow("Tab na Popraw, Enter") << QStringLiteral("Tab Enter") << false;
@@ -233,7 +239,11 @@ void TestOknoWyniku::klawisze()
                 QTest::keyClick(cel, Qt::Key_Return);
             else if (k == QLatin1String("KpEnter"))
                 QTest::keyClick(cel, Qt::Key_Enter, Qt::KeypadModifier);
-            else if (k == QLatin1String("Esc"))
+            else if (k == QLatin1String("LF")) {
+                // What a keyboard emulator typing "\n" delivers: the Linefeed key.
+                QKeyEvent lf(QEvent::KeyPress, 0x0a, Qt::NoModifier, QStringLiteral("\n"));
+                QApplication::sendEvent(cel, &lf);
+            } else if (k == QLatin1String("Esc"))
                 QTest::keyClick(cel, Qt::Key_Escape);
             else if (k == QLatin1String("Tab"))
                 QTest::keyClick(cel, Qt::Key_Tab);
