@@ -1,5 +1,6 @@
 #include "archive/Archiwum.h"
 
+#include "archive/TekstPliku.h"
 #include "measuring/Tolerancja.h"
 
 #include <QDesktopServices>
@@ -101,8 +102,7 @@ bool MniejszyKlucz(const QString &a, const QString &b)
 QStringList LinieTekstu(const QByteArray &Dane)
 {
     QStringList L;
-    const qsizetype start = PoczatekDanych(Dane);
-    const QString t = QString::fromUtf8(Dane.constData() + start, Dane.size() - start);
+    const QString t = TekstPlikuWyniku(Dane);
     const qsizetype n = t.size();
     qsizetype pos = 0;
     while (pos < n) {
@@ -304,10 +304,13 @@ QString WerdyktPliku(const QString &Plik)
     const qint64 rozmiar = f.size();
     QByteArray dane = f.read(rozmiar > 0 ? std::min<qint64>(rozmiar, 64 * 1024) : 64 * 1024);
     qsizetype start = PoczatekDanych(dane);
-    qsizetype koniec = KoniecNaglowka(dane, start);
+    // UTF-16 text has no single-byte line ends: the header's end is found
+    // in the decoded text.
+    const bool utf16 = ZnacznikUtf16(dane);
+    qsizetype koniec = utf16 ? dane.size() : KoniecNaglowka(dane, start);
     if (koniec >= dane.size() && !f.atEnd()) {
         DoczytajDo(f, dane, NAJWIEKSZY_PLIK + 1);
-        koniec = KoniecNaglowka(dane, start);
+        koniec = utf16 ? dane.size() : KoniecNaglowka(dane, start);
     }
     if (f.error() != QFileDevice::NoError || (koniec >= dane.size() && dane.size() > NAJWIEKSZY_PLIK))
         return QStringLiteral("?");

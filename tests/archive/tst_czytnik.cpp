@@ -56,6 +56,19 @@ void TestCzytnik::liniePliku_data()
     QTest::newRow("empty") << QByteArray() << QStringList{};
     QTest::newRow("BOM inside stays") << QByteArray("a\n\xEF\xBB\xBF" "b") << QStringList{"a", QString(QChar(0xFEFF)) + "b"};
     QTest::newRow("Polish") << QString("Wynik;NOK (pominięte: 1)").toUtf8() << QStringList{"Wynik;NOK (pominięte: 1)"};
+    // Saved back by a spreadsheet in other encodings.
+    const QString pl = "Nazwa;Łożysko\r\n3;pomiar;;;POMINIĘTY";
+    const QStringList plLinie{"Nazwa;Łożysko", "3;pomiar;;;POMINIĘTY"};
+    QTest::newRow("UTF-8 without BOM") << pl.toUtf8() << plLinie;
+    QTest::newRow("Windows-1250") << QByteArray("Nazwa;\xA3o\xBFysko\r\n3;pomiar;;;POMINI\xCATY") << plLinie;
+    QTest::newRow("UTF-16 LE")
+        << QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char *>(pl.utf16()), pl.size() * 2) << plLinie;
+    QByteArray be("\xFE\xFF");
+    for (QChar c : pl)
+        be += char(c.unicode() >> 8), be += char(c.unicode() & 0xFF);
+    QTest::newRow("UTF-16 BE") << be << plLinie;
+    QTest::newRow("UTF-8 cut inside a letter")
+        << QString("Nazwa;Łożysko\r\nę").toUtf8().chopped(1) << QStringList{"Nazwa;Łożysko", "\uFFFD"};
 }
 
 void TestCzytnik::liniePliku()
@@ -252,7 +265,9 @@ void TestCzytnik::plikiObcychProgramow()
 
     QVERIFY(WczytajCSV(L, cp1250));
     QCOMPARE(L.size(), 6);
-    QCOMPARE(PozaZPol(L[5].split(';')), QString()); // no value
+    QCOMPARE(WartoscNaglowka(L, "Nazwa"), QString("Wałek"));
+    QCOMPARE(L[5], QString("1;wzór;10,00;0,10;0,10;;;POMINIĘTY;Łożysko"));
+    QCOMPARE(PozaZPol(L[5].split(';')), QString()); // skipped
 
     // Far too large to be a result file: unreadable, not read into memory.
     const QString duzy = s.Plik("D/W_2024-03-08_14-07-09.csv", "Detal;W\r\n");
