@@ -269,6 +269,13 @@ void TestCzytnik::plikiObcychProgramow()
     QCOMPARE(L[5], QString("1;wzór;10,00;0,10;0,10;;;POMINIĘTY;Łożysko"));
     QCOMPARE(PozaZPol(L[5].split(';')), QString()); // skipped
 
+    // UTF-16: the verdict of the list as well.
+    const QString u16 = "Detal;W\r\nWynik;NOK (pominięte: 1)\r\n\r\nNr;Typ\r\n";
+    const QString plik16 = s.Plik("U/W_2024-03-06_14-07-09.csv",
+                                  QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char *>(u16.utf16()), u16.size() * 2));
+    QCOMPARE(WerdyktPliku(plik16), QString("NOK (pominięte: 1)"));
+    QCOMPARE(WerdyktPliku(cp1250), QString("OK"));
+
     // Far too large to be a result file: unreadable, not read into memory.
     const QString duzy = s.Plik("D/W_2024-03-08_14-07-09.csv", "Detal;W\r\n");
     QVERIFY(QFile::resize(duzy, 65 * 1024 * 1024));
