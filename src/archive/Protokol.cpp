@@ -79,10 +79,7 @@ struct TUklad {
         if (KolX[k + 1] - KolX[k] < MM(2) || !Rysuj)
             return;
         if (k == 1) {
-            QString t = tekst;
-            const int miejsce = KolX[2] - KolX[1] - 2 * marg;
-            while (!t.isEmpty() && t != WIELOKROPEK && SzerokoscTekstu(C, t) > miejsce)
-                t = t.left(std::max<qsizetype>(0, t.size() - 2)) + WIELOKROPEK;
+            const QString t = SkrocDoSzerokosci(C, tekst, KolX[2] - KolX[1] - 2 * marg);
             if (!t.isEmpty() && t != WIELOKROPEK)
                 Tekst(KolX[1] + marg, y, t);
         } else if (k >= 2 && k <= 7) {
@@ -197,6 +194,24 @@ void KolumnyProtokolu(int Lewy, int Prawy, bool JestOpis, int KolX[11])
     for (int k = 0; k < 10; ++k)
         KolX[k + 1] = KolX[k] + int(ZaokraglijDoParzystej((Prawy - Lewy) * szer[k] / 100.0));
     KolX[10] = Prawy;
+}
+
+QString SkrocDoSzerokosci(const QPainter &C, const QString &Tekst, int Miejsce)
+{
+    if (Tekst.isEmpty() || SzerokoscTekstu(C, Tekst) <= Miejsce)
+        return Tekst;
+    // The longest start that fits with "…" after it, as cutting one character
+    // at a time finds it, but by halving: a description of thousands of
+    // characters must not take minutes.
+    qsizetype dobre = 0, zle = Tekst.size() - 1;
+    while (zle - dobre > 1) {
+        const qsizetype k = dobre + (zle - dobre) / 2;
+        if (SzerokoscTekstu(C, Tekst.left(k) + WIELOKROPEK) <= Miejsce)
+            dobre = k;
+        else
+            zle = k;
+    }
+    return Tekst.left(dobre) + WIELOKROPEK;
 }
 
 void UstawZegarProtokolu(std::function<QDateTime()> z)
