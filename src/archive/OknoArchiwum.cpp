@@ -316,7 +316,8 @@ void TOknoArchiwum::PokazPomiar(const QString &Plik)
     QString naglowek = nazwa.isEmpty() ? detal : nazwa + QStringLiteral("  [") + detal + QLatin1Char(']');
     naglowek += QStringLiteral("   ") + WartoscNaglowka(L, QStringLiteral("Data")) + QStringLiteral("   wynik: ")
         + WartoscNaglowka(L, QStringLiteral("Wynik"));
-    LabelNaglowek->setText(naglowek);
+    // One line: a damaged file's megabyte-long header value is not laid out.
+    LabelNaglowek->setText(naglowek.left(1000));
     const int start = PoczatekTabeli(L);
     if (start < 0)
         return;

@@ -12,6 +12,9 @@
 namespace {
 const int KOLUMNA_OCENY = 9, KOLUMNA_POLA = 8;
 const int MARGINES_TEKSTU = 6;
+// More characters than any cell can show; a damaged file's megabyte-long
+// field would otherwise be measured on every repaint.
+const int NAJWIECEJ_ZNAKOW = 1000;
 
 QFont CzcionkaKomorki(const QFont &baza)
 {
@@ -88,7 +91,7 @@ void TKomorkiArchiwum::paint(QPainter *C, const QStyleOptionViewItem &o, const Q
 {
     const QRect r = o.rect;
     const QRect wnetrze(r.left(), r.top(), r.width(), r.height() - 1); // the bottom pixel is the grid line
-    const QString tekst = i.data(Qt::DisplayRole).toString();
+    const QString tekst = i.data(Qt::DisplayRole).toString().left(NAJWIECEJ_ZNAKOW);
     const bool zaznaczony = FRodzaj == skLista && (o.state & QStyle::State_Selected);
     C->save();
     C->fillRect(wnetrze, zaznaczony ? W_AKCENT_JASNY : QColor(Qt::white));
@@ -96,7 +99,7 @@ void TKomorkiArchiwum::paint(QPainter *C, const QStyleOptionViewItem &o, const Q
     C->setFont(CzcionkaKomorki(o.font));
 
     if (FRodzaj == skLista) {
-        const QString werdykt = i.sibling(i.row(), 2).data().toString();
+        const QString werdykt = i.sibling(i.row(), 2).data().toString().left(NAJWIECEJ_ZNAKOW);
         const bool nok = werdykt.startsWith(QStringLiteral("NOK"));
         if (i.column() == 2 && !werdykt.isEmpty()) {
             const int w = std::max(48, SzerokoscTekstu(*C, werdykt) + 24);
