@@ -11,6 +11,7 @@
 
 namespace {
 const int KOLUMNA_OCENY = 9, KOLUMNA_POLA = 8;
+const int LICZBA_KOLUMN_SIATKI = 11;
 const int MARGINES_TEKSTU = 6;
 // More characters than any cell can show; a damaged file's megabyte-long
 // field would otherwise be measured on every repaint.
@@ -72,6 +73,62 @@ QVariant TModelListy::headerData(int sekcja, Qt::Orientation o, int rola) const
         return QVariant();
     static const char *const NAGLOWKI[3] = {"DATA", "GODZINA", "WYNIK"};
     return sekcja >= 0 && sekcja < 3 ? QString::fromLatin1(NAGLOWKI[sekcja]) : QVariant();
+}
+
+void TModelSiatki::Ustaw(QStringList Linie, QVector<int> Wiersze)
+{
+    beginResetModel();
+    FLinie = std::move(Linie);
+    FWiersze = std::move(Wiersze);
+    FWierszPol = -1;
+    endResetModel();
+}
+
+void TModelSiatki::Wyczysc()
+{
+    Ustaw(QStringList(), QVector<int>());
+}
+
+int TModelSiatki::rowCount(const QModelIndex &rodzic) const
+{
+    return rodzic.isValid() ? 0 : int(FWiersze.size());
+}
+
+int TModelSiatki::columnCount(const QModelIndex &rodzic) const
+{
+    return rodzic.isValid() ? 0 : LICZBA_KOLUMN_SIATKI;
+}
+
+const QStringList &TModelSiatki::Pola(int Wiersz) const
+{
+    if (Wiersz != FWierszPol) {
+        FPola = FLinie[FWiersze[Wiersz]].split(QLatin1Char(';'));
+        FPoza = PozaZPol(FPola);
+        FWierszPol = Wiersz;
+    }
+    return FPola;
+}
+
+QVariant TModelSiatki::data(const QModelIndex &i, int rola) const
+{
+    if (rola != Qt::DisplayRole || !i.isValid() || i.row() >= FWiersze.size())
+        return QVariant();
+    // Fields 0..6, then 7 and 8; the fields after the ninth are not shown.
+    static const int POLE_KOLUMNY[LICZBA_KOLUMN_SIATKI] = {0, 1, 2, 3, 4, 5, 6, -1, -1, 7, 8};
+    const QStringList &p = Pola(i.row());
+    if (i.column() == 7)
+        return FPoza;
+    const int pole = i.column() >= 0 && i.column() < LICZBA_KOLUMN_SIATKI ? POLE_KOLUMNY[i.column()] : -1;
+    return pole >= 0 && pole < p.size() ? p[pole] : QString();
+}
+
+QVariant TModelSiatki::headerData(int sekcja, Qt::Orientation o, int rola) const
+{
+    if (o != Qt::Horizontal || rola != Qt::DisplayRole || sekcja < 0 || sekcja >= LICZBA_KOLUMN_SIATKI)
+        return QVariant();
+    static const char *const KOLUMNY[LICZBA_KOLUMN_SIATKI] = {
+        "NR", "TYP", "NOMINAŁ", "TOL −", "TOL +", "POMIAR", "ODCHYŁKA", "POZA TOL.", "POLE TOLERANCJI", "OCENA", "OPIS"};
+    return QString::fromUtf8(KOLUMNY[sekcja]);
 }
 
 TKomorkiArchiwum::TKomorkiArchiwum(TSiatka Rodzaj, QObject *Rodzic) : QStyledItemDelegate(Rodzic), FRodzaj(Rodzaj) {}

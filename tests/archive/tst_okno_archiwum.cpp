@@ -15,7 +15,6 @@
 #include <QRandomGenerator>
 #include <QScreen>
 #include <QTableView>
-#include <QTableWidget>
 #include <QTimer>
 #include <QtTest>
 
@@ -33,10 +32,9 @@ QString Zapisz(TSrodowiskoTestowe &s, const QString &detal, const QDateTime &cza
                   TekstWyniku(detal, nazwa, czas.toString("yyyy-MM-dd HH:mm:ss"), wynik, wiersze));
 }
 
-QString Komorka(const QTableWidget *S, int r, int k)
+QString Komorka(const QTableView *S, int r, int k)
 {
-    const QTableWidgetItem *i = S->item(r, k);
-    return i ? i->text() : QString();
+    return S->model()->index(r, k).data().toString();
 }
 
 int Wierszy(const TOknoArchiwum &w)
@@ -67,7 +65,7 @@ void TestOknoArchiwum::otwarcieINajnowszy()
     QCOMPARE(w.LabelLiczba->text(), QString("Pomiarów: 2   (NOK: 1)"));
     QCOMPARE(w.ZaznaczonyPlik(), najnowszy);
     QCOMPARE(w.PlikiListy().first(), najnowszy);
-    QCOMPARE(w.Siatka->rowCount(), 4);
+    QCOMPARE(w.Siatka->model()->rowCount(), 4);
     const QModelIndex d = w.Lista->model()->index(0, 0);
     QCOMPARE(d.data().toString(), QDate::currentDate().toString("yyyy-MM-dd"));
     QCOMPARE(d.siblingAtColumn(1).data().toString(), QString("00:00:00"));
@@ -82,7 +80,7 @@ void TestOknoArchiwum::otwarcieINajnowszy()
     QCOMPARE(Wierszy(w), 3);
     QCOMPARE(w.ZaznaczonyPlik(), najnowszy);
     w.Lista->selectRow(2);
-    QCOMPARE(w.Siatka->rowCount(), 2); // the selection shows its result
+    QCOMPARE(w.Siatka->model()->rowCount(), 2); // the selection shows its result
 
     // Modal from PokazArchiwum: filled when it shows.
     int naLiscie = -1;
@@ -105,8 +103,8 @@ void TestOknoArchiwum::pustyOkres()
         TOknoArchiwum w(folder, "W");
         QCOMPARE(Wierszy(w), 0);
         QCOMPARE(w.LabelLiczba->text(), QString("Pomiarów: 0   (NOK: 0)"));
-        QCOMPARE(w.Siatka->rowCount(), 0);
-        QCOMPARE(w.Siatka->columnCount(), 11);
+        QCOMPARE(w.Siatka->model()->rowCount(), 0);
+        QCOMPARE(w.Siatka->model()->columnCount(), 11);
         QVERIFY(w.LabelNaglowek->text().isEmpty());
         QVERIFY(w.ZaznaczonyPlik().isEmpty());
     }
@@ -121,7 +119,7 @@ void TestOknoArchiwum::tylkoNOK()
     QCOMPARE(Wierszy(w), 2);
     w.CheckNOK->click();
     QCOMPARE(Wierszy(w), 0);
-    QCOMPARE(w.Siatka->rowCount(), 0);
+    QCOMPARE(w.Siatka->model()->rowCount(), 0);
     QVERIFY(w.LabelNaglowek->text().isEmpty());
     QCOMPARE(w.LabelLiczba->text(), QString("Pomiarów: 0   (NOK: 0)"));
     w.CheckNOK->click();
@@ -142,9 +140,9 @@ void TestOknoArchiwum::naglowekISiatka()
     TOknoArchiwum w(s.Program() + "M", "Wałek  [W-1]");
     QCOMPARE(w.LabelNaglowek->text(),
              "Wałek  [W-1]   " + Dni(0).toString("yyyy-MM-dd HH:mm:ss") + "   wynik: NOK (pominięte: 1)");
-    QCOMPARE(w.Siatka->rowCount(), 5);
-    QCOMPARE(w.Siatka->horizontalHeaderItem(3)->text(), QString("TOL −"));
-    QCOMPARE(w.Siatka->horizontalHeaderItem(8)->text(), QString("POLE TOLERANCJI"));
+    QCOMPARE(w.Siatka->model()->rowCount(), 5);
+    QCOMPARE(w.Siatka->model()->headerData(3, Qt::Horizontal).toString(), QString("TOL −"));
+    QCOMPARE(w.Siatka->model()->headerData(8, Qt::Horizontal).toString(), QString("POLE TOLERANCJI"));
     QCOMPARE(w.Siatka->columnWidth(8), 104);
     QCOMPARE(w.Siatka->columnWidth(10), 220);
     const QStringList r0{"1", "pomiar", "10,00", "0,10", "0,10", "10,05", "0,05", "\u2014", "", "OK", "Ø8 otwór"};
@@ -168,7 +166,7 @@ void TestOknoArchiwum::naglowekISiatka()
     QVERIFY(QFile::remove(bezNazwy));
     w.Lista->selectRow(0);
     w.Lista->selectRow(1);
-    QCOMPARE(w.Siatka->rowCount(), 0);
+    QCOMPARE(w.Siatka->model()->rowCount(), 0);
     QVERIFY(w.LabelNaglowek->text().isEmpty());
 }
 
@@ -253,12 +251,12 @@ void TestOknoArchiwum::obcePlikiWOknie()
     QCOMPARE(Wierszy(w), 4);
     QCOMPARE(w.Lista->model()->index(0, 2).data().toString(), QString("?")); // unreadable
     QCOMPARE(w.LabelLiczba->text(), QString("Pomiarów: 4   (NOK: 1)"));
-    QCOMPARE(w.Siatka->rowCount(), 0);
+    QCOMPARE(w.Siatka->model()->rowCount(), 0);
     for (int r = 1; r < 4; ++r) {
         w.Lista->selectRow(r);
         w.grab(); // painted without trouble
     }
-    QCOMPARE(w.Siatka->rowCount(), 4); // the spreadsheet's file: the padded line is a row too
+    QCOMPARE(w.Siatka->model()->rowCount(), 4); // the spreadsheet's file: the padded line is a row too
     QCOMPARE(Komorka(w.Siatka, 0, 7), QString()); // a quoted number shows as stored
     QCOMPARE(Komorka(w.Siatka, 0, 2), QString("\"10,00\""));
 }
