@@ -171,6 +171,8 @@ TOknoArchiwum::TOknoArchiwum(const QString &Folder, const QString &Nazwa, QWidge
     LabelNaglowek->setFont(fn);
     KolorTekstu(LabelNaglowek, W_TEKST);
     LabelNaglowek->setContentsMargins(6, 16, 0, 8);
+    // A long heading is cut at the panel's edge; it never widens the window.
+    LabelNaglowek->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     ukladSzczegolow->addWidget(LabelNaglowek);
     Siatka = new QTableView(panelSzczegolow);
     FModelSiatki = new TModelSiatki(this);

@@ -132,6 +132,7 @@ void TestOknoArchiwum::naglowekISiatka()
 {
     TSrodowiskoTestowe s;
     const QString bezNazwy = Zapisz(s, "W-2", Dni(1, QTime(9, 0)), "OK", {"1;pomiar;10,00;0,10;0,10;10,05;0,05;OK;;0,00"});
+    const QString dlugi = Zapisz(s, "W-3", Dni(2), "OK", {}, QString(3000, 'N'));
     Zapisz(s, "W-1", Dni(0), "NOK (pominięte: 1)",
            {"1;pomiar;10,00;0,10;0,10;10,05;0,05;OK;Ø8 otwór;0,00",
             "2;wzór;20,00;0,10;0,20;20,30;0,30;NOK;długość;0,10", "3;pomiar;5,00;0,10;0,10;;;POMINIĘTY;fazka;",
@@ -161,6 +162,16 @@ void TestOknoArchiwum::naglowekISiatka()
     w.Lista->selectRow(1);
     QCOMPARE(w.ZaznaczonyPlik(), bezNazwy);
     QVERIFY(w.LabelNaglowek->text().startsWith("W-2   "));
+
+    // A heading far wider than the window is cut, and the window keeps its size.
+    w.show();
+    const QSize rozmiar = w.size();
+    w.Lista->selectRow(2);
+    QCOMPARE(w.ZaznaczonyPlik(), dlugi);
+    QVERIFY(w.LabelNaglowek->text().startsWith("NNNN"));
+    QApplication::processEvents();
+    QCOMPARE(w.size(), rozmiar);
+    w.hide();
 
     // The selected file deleted meanwhile: the detail view stays empty.
     QVERIFY(QFile::remove(bezNazwy));
