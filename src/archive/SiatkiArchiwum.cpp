@@ -141,7 +141,7 @@ QColor KolorOceny(const QString &Ocena)
         return W_POMINIETY;
     if (Ocena == QStringLiteral("OK"))
         return W_OK;
-    return W_TEKST;
+    return QColor();
 }
 
 void TKomorkiArchiwum::paint(QPainter *C, const QStyleOptionViewItem &o, const QModelIndex &i) const
@@ -182,7 +182,8 @@ void TKomorkiArchiwum::paint(QPainter *C, const QStyleOptionViewItem &o, const Q
     } else if (oceniony && i.column() == KOLUMNA_OCENY) {
         RysujPlakietke(*C, QRect(r.left() + 4, r.top(), 48, r.height()), nok);
     } else {
-        C->setPen(KolorOceny(ocena));
+        const QColor kolor = KolorOceny(ocena);
+        C->setPen(kolor.isValid() ? kolor : o.palette.color(QPalette::Text));
         C->drawText(wnetrze.adjusted(MARGINES_TEKSTU, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter, tekst);
     }
     C->restore();

@@ -71,7 +71,8 @@ private:
     TSiatka FRodzaj;
 };
 
-// Text colour of a data row by its assessment ("NOK", "POMINIĘTY", "OK").
+// Text colour of a data row by its assessment ("NOK", "POMINIĘTY", "OK");
+// invalid for any other: the grid's own text colour.
 QColor KolorOceny(const QString &Ocena);
 // Common look: no frame, white, 30 px rows, grey bold 11 px headings,
 // 13 px cells, horizontal lines only.
