@@ -102,17 +102,33 @@ bool MniejszyKlucz(const QString &a, const QString &b)
 QStringList LinieTekstu(const QByteArray &Dane)
 {
     QStringList L;
-    const QString t = TekstPlikuWyniku(Dane);
-    const qsizetype n = t.size();
-    qsizetype pos = 0;
+    if (ZnacznikUtf16(Dane)) {
+        const QString t = TekstUtf16(Dane);
+        const qsizetype n = t.size();
+        qsizetype pos = 0;
+        while (pos < n) {
+            qsizetype e = pos;
+            while (e < n && t[e] != QLatin1Char('\r') && t[e] != QLatin1Char('\n'))
+                ++e;
+            L.append(t.mid(pos, e - pos));
+            if (e >= n)
+                break;
+            pos = (t[e] == QLatin1Char('\r') && e + 1 < n && t[e + 1] == QLatin1Char('\n')) ? e + 2 : e + 1;
+        }
+        return L;
+    }
+    // CR and LF bytes are never part of a UTF-8 or Windows-1250 letter.
+    const char *d = Dane.constData();
+    const qsizetype n = Dane.size();
+    qsizetype pos = PoczatekDanych(Dane);
     while (pos < n) {
         qsizetype e = pos;
-        while (e < n && t[e] != QLatin1Char('\r') && t[e] != QLatin1Char('\n'))
+        while (e < n && d[e] != '\r' && d[e] != '\n')
             ++e;
-        L.append(t.mid(pos, e - pos));
+        L.append(LiniaPliku(d + pos, e - pos, e >= n));
         if (e >= n)
             break;
-        pos = (t[e] == QLatin1Char('\r') && e + 1 < n && t[e + 1] == QLatin1Char('\n')) ? e + 2 : e + 1;
+        pos = (d[e] == '\r' && e + 1 < n && d[e + 1] == '\n') ? e + 2 : e + 1;
     }
     return L;
 }

@@ -1,5 +1,7 @@
 #include "archive/TekstPliku.h"
 
+#include <QStringDecoder>
+
 namespace {
 
 // Windows-1250, bytes 0x80..0xFF; unassigned bytes give U+FFFD.
@@ -22,9 +24,9 @@ const char16_t CP1250[128] = {
     0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9,
 };
 
-// Well-formed UTF-8 (RFC 3629). A sequence cut off by the end of the data
-// counts as well-formed: a truncated file is still a UTF-8 file.
-bool PoprawneUtf8(const unsigned char *d, qsizetype n)
+// Well-formed UTF-8 (RFC 3629). With `UcietyKoniec` a sequence cut off by
+// the end counts as well-formed: a truncated file is still a UTF-8 file.
+bool PoprawneUtf8(const unsigned char *d, qsizetype n, bool UcietyKoniec)
 {
     qsizetype i = 0;
     while (i < n) {
@@ -54,7 +56,7 @@ bool PoprawneUtf8(const unsigned char *d, qsizetype n)
         }
         for (int k = 1; k <= dalsze; ++k) {
             if (i + k >= n)
-                return true;
+                return UcietyKoniec;
             const unsigned char b = d[i + k];
             if (k == 1 ? (b < min2 || b > max2) : (b < 0x80 || b > 0xBF))
                 return false;
@@ -75,26 +77,31 @@ QString Cp1250(const unsigned char *d, qsizetype n)
 
 } // namespace
 
+QString LiniaPliku(const char *Dane, qsizetype Rozmiar, bool NaKoncu)
+{
+    const auto *d = reinterpret_cast<const unsigned char *>(Dane);
+    if (PoprawneUtf8(d, Rozmiar, NaKoncu)) {
+        // A byte-order mark starting a later line is text (U+FEFF).
+        QStringDecoder utf8(QStringConverter::Utf8,
+                            QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+        return utf8.decode(QByteArrayView(Dane, Rozmiar));
+    }
+    return Cp1250(d, Rozmiar);
+}
+
 bool ZnacznikUtf16(const QByteArray &Dane)
 {
     return Dane.startsWith("\xFF\xFE") || Dane.startsWith("\xFE\xFF");
 }
 
-QString TekstPlikuWyniku(const QByteArray &Dane)
+QString TekstUtf16(const QByteArray &Dane)
 {
     const auto *d = reinterpret_cast<const unsigned char *>(Dane.constData());
     const qsizetype n = Dane.size();
-    if (Dane.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(Dane.constData() + 3, n - 3);
-    if (ZnacznikUtf16(Dane)) {
-        const bool le = d[0] == 0xFF;
-        QString t((n - 2) / 2, Qt::Uninitialized);
-        QChar *w = t.data();
-        for (qsizetype i = 2; i + 1 < n; i += 2)
-            *w++ = QChar(le ? char16_t(d[i] | d[i + 1] << 8) : char16_t(d[i] << 8 | d[i + 1]));
-        return t;
-    }
-    if (PoprawneUtf8(d, n))
-        return QString::fromUtf8(Dane);
-    return Cp1250(d, n);
+    const bool le = d[0] == 0xFF;
+    QString t((n - 2) / 2, Qt::Uninitialized);
+    QChar *w = t.data();
+    for (qsizetype i = 2; i + 1 < n; i += 2)
+        *w++ = QChar(le ? char16_t(d[i] | d[i + 1] << 8) : char16_t(d[i] << 8 | d[i + 1]));
+    return t;
 }

@@ -67,6 +67,8 @@ void TestCzytnik::liniePliku_data()
     for (QChar c : pl)
         be += char(c.unicode() >> 8), be += char(c.unicode() & 0xFF);
     QTest::newRow("UTF-16 BE") << be << plLinie;
+    QTest::newRow("UTF-8 header, Windows-1250 row")
+        << QByteArray("Wynik;NOK (pomini\xC4\x99te: 1)\r\n3;POMINI\xCATY") << QStringList{"Wynik;NOK (pominięte: 1)", "3;POMINIĘTY"};
     QTest::newRow("UTF-8 cut inside a letter")
         << QString("Nazwa;Łożysko\r\nę").toUtf8().chopped(1) << QStringList{"Nazwa;Łożysko", "\uFFFD"};
 }
@@ -275,6 +277,12 @@ void TestCzytnik::plikiObcychProgramow()
                                   QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char *>(u16.utf16()), u16.size() * 2));
     QCOMPARE(WerdyktPliku(plik16), QString("NOK (pominięte: 1)"));
     QCOMPARE(WerdyktPliku(cp1250), QString("OK"));
+    // The list reads only the header; it gives the verdict the whole file gives.
+    const QString mieszany = s.Plik("U/W_2024-03-07_14-07-09.csv", "Wynik;NOK (pomini\xC4\x99te: 1)\r\n\r\n"
+                                                                    "Nr;Typ\r\n1;pomiar;;;;;;POMINI\xCATY\r\n");
+    QCOMPARE(WerdyktPliku(mieszany), QString("NOK (pominięte: 1)"));
+    QVERIFY(WczytajCSV(L, mieszany));
+    QCOMPARE(WartoscNaglowka(L, "Wynik"), WerdyktPliku(mieszany));
 
     // Far too large to be a result file: unreadable, not read into memory.
     const QString duzy = s.Plik("D/W_2024-03-08_14-07-09.csv", "Detal;W\r\n");
