@@ -230,13 +230,13 @@ void TestOknoArchiwum::escZamyka()
 {
     TSrodowiskoTestowe s;
     Zapisz(s, "W", Dni(0), "OK", WierszeWyniku(2));
-    for (int ktory = 0; ktory < 3; ++ktory) {
+    for (int ktory = 0; ktory < 5; ++ktory) {
         TOknoArchiwum w(s.Program() + "M", "W");
         w.show();
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));
-        QWidget *cel = ktory == 0 ? static_cast<QWidget *>(w.Lista)
-                                  : ktory == 1 ? static_cast<QWidget *>(w.Siatka) : w.CheckNOK;
+        QWidget *const cele[5] = {w.Lista, w.Siatka, w.CheckNOK, w.ComboOkres, w.PrzDrukuj};
+        QWidget *cel = cele[ktory];
         cel->setFocus();
         QTest::keyClick(cel, Qt::Key_Escape);
         QVERIFY2(!w.isVisible(), qPrintable(cel->metaObject()->className()));
