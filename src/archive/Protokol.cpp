@@ -285,25 +285,29 @@ int RysujProtokol(QPainter &C, const QStringList &L, const QString &Plik, int Sz
             u.Y = u.Gora;
             u.NaglowekTabeli();
         }
-        const QString ocena = p.size() >= 8 ? p[7] : QString();
-        if (ocena == QStringLiteral("NOK"))
-            u.Czcionka(10, true, CZERWONY);
-        else if (ocena == POMINIETY)
-            u.Czcionka(10, false, SZARY);
-        else if (ocena == QStringLiteral("OK"))
-            u.Czcionka(10, false, ZIELONY);
-        else
-            u.Czcionka(10, false, CZARNY);
-        const int yt = u.Y + u.MMY(1);
-        u.Komorka(0, p[0] + (p.size() >= 2 && p[1] == WZOR ? QStringLiteral("*") : QString()), yt);
-        if (p.size() >= 9)
-            u.Komorka(1, p[8], yt);
-        for (int k = 2; k <= 6 && k < p.size(); ++k)
-            u.Komorka(k, p[k], yt);
-        u.Komorka(7, PozaZPol(p), yt);
-        if (p.size() >= 8)
-            u.Komorka(8, p[7], yt);
-        u.WskaznikOdchylki(p, u.Y);
+        // Rows of other pages only move Y: a protocol of thousands of rows is
+        // laid out once per page.
+        if (u.Rysuj) {
+            const QString ocena = p.size() >= 8 ? p[7] : QString();
+            if (ocena == QStringLiteral("NOK"))
+                u.Czcionka(10, true, CZERWONY);
+            else if (ocena == POMINIETY)
+                u.Czcionka(10, false, SZARY);
+            else if (ocena == QStringLiteral("OK"))
+                u.Czcionka(10, false, ZIELONY);
+            else
+                u.Czcionka(10, false, CZARNY);
+            const int yt = u.Y + u.MMY(1);
+            u.Komorka(0, p[0] + (p.size() >= 2 && p[1] == WZOR ? QStringLiteral("*") : QString()), yt);
+            if (p.size() >= 9)
+                u.Komorka(1, p[8], yt);
+            for (int k = 2; k <= 6 && k < p.size(); ++k)
+                u.Komorka(k, p[k], yt);
+            u.Komorka(7, PozaZPol(p), yt);
+            if (p.size() >= 8)
+                u.Komorka(8, p[7], yt);
+            u.WskaznikOdchylki(p, u.Y);
+        }
         u.Y += u.WysWiersza;
         if (u.Rysuj)
             C.fillRect(u.Lewy, u.Y, u.Prawy - u.Lewy, 1, SEPARATOR);
