@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
 #include <QRandomGenerator>
@@ -75,6 +76,24 @@ void TestOknoArchiwum::otwarcieINajnowszy()
     const int obszar = w.screen()->availableGeometry().width();
     QCOMPARE(w.width(), std::min(380 + 6 + 86 * 9 + 104 + 220 + 14 + 28, obszar - 40));
     QCOMPARE(w.height(), 720);
+    w.show();
+    QCOMPARE(w.PanelGora->geometry(), QRect(0, 0, w.width(), 60));
+    QCOMPARE(w.ComboOkres->geometry(), QRect(470, 16, 170, 26));
+    QCOMPARE(w.CheckNOK->geometry(), QRect(660, 19, 120, 20));
+    QCOMPARE(w.LabelLiczba->geometry(), QRect(800, 21, 300, 18));
+    QCOMPARE(w.PrzFolder->geometry(), QRect(16, 14, 130, 34));
+    QCOMPARE(w.PrzPlik->geometry(), QRect(154, 14, 150, 34));
+    QCOMPARE(w.PrzPodglad->geometry(), QRect(312, 14, 150, 34));
+    QCOMPARE(w.PrzDrukuj->geometry(), QRect(470, 14, 170, 34));
+    QCOMPARE(w.PrzZamknij->geometry(), QRect(w.width() - 13 - 110, 13, 110, 34));
+    QCOMPARE(w.PrzZamknij->parentWidget()->geometry(), QRect(0, 660, w.width(), 60));
+    QCOMPARE(w.Lista->geometry().topLeft(), QPoint(14, 14));
+    QCOMPARE(w.Lista->verticalHeader()->defaultSectionSize(), 30);
+    QCOMPARE(w.Lista->horizontalHeader()->height(), 30);
+    QCOMPARE(w.Lista->columnWidth(0), 120);
+    QCOMPARE(w.Lista->columnWidth(1), 90);
+    QCOMPARE(w.Lista->columnWidth(2), 140);
+    w.hide();
 
     w.ComboOkres->setCurrentIndex(okWszystkie);
     QCOMPARE(Wierszy(w), 3);
