@@ -102,7 +102,17 @@ int TModelSiatki::columnCount(const QModelIndex &rodzic) const
 const QStringList &TModelSiatki::Pola(int Wiersz) const
 {
     if (Wiersz != FWierszPol) {
-        FPola = FLinie[FWiersze[Wiersz]].split(QLatin1Char(';'));
+        // Only the first nine fields are shown: a damaged row of a million
+        // semicolons is not split to its end.
+        const QString &l = FLinie[FWiersze[Wiersz]];
+        FPola.clear();
+        for (qsizetype od = 0; FPola.size() < 9;) {
+            const qsizetype k = l.indexOf(QLatin1Char(';'), od);
+            FPola.append(l.mid(od, k < 0 ? -1 : k - od));
+            if (k < 0)
+                break;
+            od = k + 1;
+        }
         FPoza = PozaZPol(FPola);
         FWierszPol = Wiersz;
     }
