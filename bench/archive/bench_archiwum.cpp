@@ -12,7 +12,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTableView>
-#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -76,7 +75,7 @@ double Otwarcie(const QString &folder, int oczekiwane, bool *ok)
         if (okno) {
             okno->repaint();
             s = t.nsecsElapsed() / 1e9;
-            *ok = okno->Lista->model()->rowCount() == oczekiwane && okno->Siatka->rowCount() == 15;
+            *ok = okno->Lista->model()->rowCount() == oczekiwane && okno->Siatka->model()->rowCount() == 15;
             okno->reject();
         }
     });

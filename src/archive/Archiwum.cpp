@@ -1,5 +1,6 @@
 #include "archive/Archiwum.h"
 
+#include "archive/TekstPliku.h"
 #include "measuring/Tolerancja.h"
 
 #include <QDesktopServices>
@@ -101,18 +102,33 @@ bool MniejszyKlucz(const QString &a, const QString &b)
 QStringList LinieTekstu(const QByteArray &Dane)
 {
     QStringList L;
-    const qsizetype start = PoczatekDanych(Dane);
-    const QString t = QString::fromUtf8(Dane.constData() + start, Dane.size() - start);
-    const qsizetype n = t.size();
-    qsizetype pos = 0;
+    if (ZnacznikUtf16(Dane)) {
+        const QString t = TekstUtf16(Dane);
+        const qsizetype n = t.size();
+        qsizetype pos = 0;
+        while (pos < n) {
+            qsizetype e = pos;
+            while (e < n && t[e] != QLatin1Char('\r') && t[e] != QLatin1Char('\n'))
+                ++e;
+            L.append(t.mid(pos, e - pos));
+            if (e >= n)
+                break;
+            pos = (t[e] == QLatin1Char('\r') && e + 1 < n && t[e + 1] == QLatin1Char('\n')) ? e + 2 : e + 1;
+        }
+        return L;
+    }
+    // CR and LF bytes are never part of a UTF-8 or Windows-1250 letter.
+    const char *d = Dane.constData();
+    const qsizetype n = Dane.size();
+    qsizetype pos = PoczatekDanych(Dane);
     while (pos < n) {
         qsizetype e = pos;
-        while (e < n && t[e] != QLatin1Char('\r') && t[e] != QLatin1Char('\n'))
+        while (e < n && d[e] != '\r' && d[e] != '\n')
             ++e;
-        L.append(t.mid(pos, e - pos));
+        L.append(LiniaPliku(d + pos, e - pos, e >= n));
         if (e >= n)
             break;
-        pos = (t[e] == QLatin1Char('\r') && e + 1 < n && t[e + 1] == QLatin1Char('\n')) ? e + 2 : e + 1;
+        pos = (d[e] == '\r' && e + 1 < n && d[e + 1] == '\n') ? e + 2 : e + 1;
     }
     return L;
 }
@@ -304,10 +320,13 @@ QString WerdyktPliku(const QString &Plik)
     const qint64 rozmiar = f.size();
     QByteArray dane = f.read(rozmiar > 0 ? std::min<qint64>(rozmiar, 64 * 1024) : 64 * 1024);
     qsizetype start = PoczatekDanych(dane);
-    qsizetype koniec = KoniecNaglowka(dane, start);
+    // UTF-16 text has no single-byte line ends: the header's end is found
+    // in the decoded text.
+    const bool utf16 = ZnacznikUtf16(dane);
+    qsizetype koniec = utf16 ? dane.size() : KoniecNaglowka(dane, start);
     if (koniec >= dane.size() && !f.atEnd()) {
         DoczytajDo(f, dane, NAJWIEKSZY_PLIK + 1);
-        koniec = KoniecNaglowka(dane, start);
+        koniec = utf16 ? dane.size() : KoniecNaglowka(dane, start);
     }
     if (f.error() != QFileDevice::NoError || (koniec >= dane.size() && dane.size() > NAJWIEKSZY_PLIK))
         return QStringLiteral("?");

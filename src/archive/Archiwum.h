@@ -16,7 +16,9 @@
 class QWidget;
 
 // Lines of a result file (CR LF, LF or CR ends), UTF-8, the byte-order mark
-// of the first line removed. False (and `blad` set) when it cannot be read.
+// of the first line removed (UTF-16 with its mark, and Windows-1250 where
+// the bytes are no UTF-8, are read too: see TekstPliku.h). False (and
+// `blad` set) when it cannot be read.
 bool WczytajCSV(QStringList &L, const QString &Plik, QString *blad = nullptr);
 // Lines of UTF-8 bytes, as WczytajCSV reads them.
 QStringList LinieTekstu(const QByteArray &Dane);

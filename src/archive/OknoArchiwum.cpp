@@ -25,7 +25,6 @@
 #include <QShortcut>
 #include <QSplitter>
 #include <QTableView>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -34,9 +33,6 @@
 namespace {
 
 const int LICZBA_KOLUMN = 11;
-const char *const KOLUMNY[LICZBA_KOLUMN] = {"NR",        "TYP",       "NOMINAŁ",         "TOL −",
-                                            "TOL +",     "POMIAR",    "ODCHYŁKA",        "POZA TOL.",
-                                            "POLE TOLERANCJI", "OCENA", "OPIS"};
 
 #ifdef Q_OS_WIN
 const QString PODPOWIEDZ_DRUKU = QStringLiteral(
@@ -175,18 +171,18 @@ TOknoArchiwum::TOknoArchiwum(const QString &Folder, const QString &Nazwa, QWidge
     LabelNaglowek->setFont(fn);
     KolorTekstu(LabelNaglowek, W_TEKST);
     LabelNaglowek->setContentsMargins(6, 16, 0, 8);
+    // A long heading is cut at the panel's edge; it never widens the window.
+    LabelNaglowek->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     ukladSzczegolow->addWidget(LabelNaglowek);
-    Siatka = new QTableWidget(0, LICZBA_KOLUMN, panelSzczegolow);
+    Siatka = new QTableView(panelSzczegolow);
+    FModelSiatki = new TModelSiatki(this);
+    Siatka->setModel(FModelSiatki);
     StylSiatki(Siatka);
     Siatka->setItemDelegate(new TKomorkiArchiwum(TKomorkiArchiwum::skSiatka, Siatka));
     Siatka->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Siatka->setSelectionMode(QAbstractItemView::NoSelection);
     Siatka->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     Siatka->horizontalHeader()->setDefaultSectionSize(86);
-    QStringList naglowki;
-    for (const char *k : KOLUMNY)
-        naglowki << QString::fromUtf8(k);
-    Siatka->setHorizontalHeaderLabels(naglowki);
     int szerSiatki = 0;
     for (int k = 0; k < LICZBA_KOLUMN; ++k) {
         Siatka->setColumnWidth(k, k == 8 ? 104 : k == 10 ? 220 : 86);
@@ -281,7 +277,7 @@ void TOknoArchiwum::Filtruj()
         Lista->setUpdatesEnabled(true);
     }
     LabelLiczba->setText(TekstLiczby(w.Ile, w.IleNOK));
-    Siatka->setRowCount(0);
+    FModelSiatki->Wyczysc();
     LabelNaglowek->clear();
     if (w.Ile > 0) {
         {
@@ -304,7 +300,7 @@ QString TOknoArchiwum::ZaznaczonyPlik() const
 
 void TOknoArchiwum::PokazPomiar(const QString &Plik)
 {
-    Siatka->setRowCount(0);
+    FModelSiatki->Wyczysc();
     LabelNaglowek->clear();
     if (Plik.isEmpty() || !QFileInfo::exists(Plik))
         return;
@@ -316,23 +312,16 @@ void TOknoArchiwum::PokazPomiar(const QString &Plik)
     QString naglowek = nazwa.isEmpty() ? detal : nazwa + QStringLiteral("  [") + detal + QLatin1Char(']');
     naglowek += QStringLiteral("   ") + WartoscNaglowka(L, QStringLiteral("Data")) + QStringLiteral("   wynik: ")
         + WartoscNaglowka(L, QStringLiteral("Wynik"));
-    LabelNaglowek->setText(naglowek);
+    // One line: a damaged file's megabyte-long header value is not laid out.
+    LabelNaglowek->setText(naglowek.left(1000));
     const int start = PoczatekTabeli(L);
     if (start < 0)
         return;
-    static const int KOLUMNA_POLA[9] = {0, 1, 2, 3, 4, 5, 6, 9, 10};
-    Siatka->setUpdatesEnabled(false);
-    for (int i = start; i < L.size(); ++i) {
-        if (Przytnij(L[i]).isEmpty())
-            continue;
-        const QStringList p = L[i].split(QLatin1Char(';'));
-        const int r = Siatka->rowCount();
-        Siatka->insertRow(r);
-        for (int k = 0; k < p.size() && k < 9; ++k)
-            Siatka->setItem(r, KOLUMNA_POLA[k], new QTableWidgetItem(p[k]));
-        Siatka->setItem(r, 7, new QTableWidgetItem(PozaZPol(p)));
-    }
-    Siatka->setUpdatesEnabled(true);
+    QVector<int> wiersze;
+    for (int i = start; i < L.size(); ++i)
+        if (!Przytnij(L[i]).isEmpty())
+            wiersze.append(i);
+    FModelSiatki->Ustaw(std::move(L), std::move(wiersze));
 }
 
 void TOknoArchiwum::FiltrChange()

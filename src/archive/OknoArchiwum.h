@@ -9,9 +9,9 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QTableView;
-class QTableWidget;
 class QWidget;
 class TModelListy;
+class TModelSiatki;
 class TPrzycisk;
 
 class TOknoArchiwum : public QDialog {
@@ -44,7 +44,7 @@ public:
     QCheckBox *CheckNOK = nullptr;
     QLabel *LabelLiczba = nullptr;
     QTableView *Lista = nullptr;
-    QTableWidget *Siatka = nullptr;
+    QTableView *Siatka = nullptr;
     QLabel *LabelNaglowek = nullptr;
     TPrzycisk *PrzFolder = nullptr, *PrzPlik = nullptr, *PrzPodglad = nullptr, *PrzDrukuj = nullptr,
               *PrzZamknij = nullptr;
@@ -57,4 +57,5 @@ private:
     QStringList FKlucze;
     QStringList FPlikiListy;
     TModelListy *FModel = nullptr;
+    TModelSiatki *FModelSiatki = nullptr;
 };

@@ -58,7 +58,7 @@ TPodgladWydruku::TPodgladWydruku(const QString &Plik, const QStringList &L, QWid
     auto *ulozZamknij = new QHBoxLayout(gora);
     ulozZamknij->setContentsMargins(7, 7, 7, 7);
     ulozZamknij->addStretch();
-    BZamknij->setFixedWidth(100);
+    BZamknij->setFixedSize(100, 30);
     ulozZamknij->addWidget(BZamknij);
     connect(BPoprz, &QPushButton::clicked, this, [this] { PoprzClick(); });
     connect(BNast, &QPushButton::clicked, this, [this] { NastClick(); });

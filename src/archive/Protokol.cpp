@@ -79,10 +79,7 @@ struct TUklad {
         if (KolX[k + 1] - KolX[k] < MM(2) || !Rysuj)
             return;
         if (k == 1) {
-            QString t = tekst;
-            const int miejsce = KolX[2] - KolX[1] - 2 * marg;
-            while (!t.isEmpty() && t != WIELOKROPEK && SzerokoscTekstu(C, t) > miejsce)
-                t = t.left(std::max<qsizetype>(0, t.size() - 2)) + WIELOKROPEK;
+            const QString t = SkrocDoSzerokosci(C, tekst, KolX[2] - KolX[1] - 2 * marg);
             if (!t.isEmpty() && t != WIELOKROPEK)
                 Tekst(KolX[1] + marg, y, t);
         } else if (k >= 2 && k <= 7) {
@@ -199,6 +196,24 @@ void KolumnyProtokolu(int Lewy, int Prawy, bool JestOpis, int KolX[11])
     KolX[10] = Prawy;
 }
 
+QString SkrocDoSzerokosci(const QPainter &C, const QString &Tekst, int Miejsce)
+{
+    if (Tekst.isEmpty() || SzerokoscTekstu(C, Tekst) <= Miejsce)
+        return Tekst;
+    // The longest start that fits with "…" after it, as cutting one character
+    // at a time finds it, but by halving: a description of thousands of
+    // characters must not take minutes.
+    qsizetype dobre = 0, zle = Tekst.size() - 1;
+    while (zle - dobre > 1) {
+        const qsizetype k = dobre + (zle - dobre) / 2;
+        if (SzerokoscTekstu(C, Tekst.left(k) + WIELOKROPEK) <= Miejsce)
+            dobre = k;
+        else
+            zle = k;
+    }
+    return Tekst.left(dobre) + WIELOKROPEK;
+}
+
 void UstawZegarProtokolu(std::function<QDateTime()> z)
 {
     Zegar() = std::move(z);
@@ -270,25 +285,29 @@ int RysujProtokol(QPainter &C, const QStringList &L, const QString &Plik, int Sz
             u.Y = u.Gora;
             u.NaglowekTabeli();
         }
-        const QString ocena = p.size() >= 8 ? p[7] : QString();
-        if (ocena == QStringLiteral("NOK"))
-            u.Czcionka(10, true, CZERWONY);
-        else if (ocena == POMINIETY)
-            u.Czcionka(10, false, SZARY);
-        else if (ocena == QStringLiteral("OK"))
-            u.Czcionka(10, false, ZIELONY);
-        else
-            u.Czcionka(10, false, CZARNY);
-        const int yt = u.Y + u.MMY(1);
-        u.Komorka(0, p[0] + (p.size() >= 2 && p[1] == WZOR ? QStringLiteral("*") : QString()), yt);
-        if (p.size() >= 9)
-            u.Komorka(1, p[8], yt);
-        for (int k = 2; k <= 6 && k < p.size(); ++k)
-            u.Komorka(k, p[k], yt);
-        u.Komorka(7, PozaZPol(p), yt);
-        if (p.size() >= 8)
-            u.Komorka(8, p[7], yt);
-        u.WskaznikOdchylki(p, u.Y);
+        // Rows of other pages only move Y: a protocol of thousands of rows is
+        // laid out once per page.
+        if (u.Rysuj) {
+            const QString ocena = p.size() >= 8 ? p[7] : QString();
+            if (ocena == QStringLiteral("NOK"))
+                u.Czcionka(10, true, CZERWONY);
+            else if (ocena == POMINIETY)
+                u.Czcionka(10, false, SZARY);
+            else if (ocena == QStringLiteral("OK"))
+                u.Czcionka(10, false, ZIELONY);
+            else
+                u.Czcionka(10, false, CZARNY);
+            const int yt = u.Y + u.MMY(1);
+            u.Komorka(0, p[0] + (p.size() >= 2 && p[1] == WZOR ? QStringLiteral("*") : QString()), yt);
+            if (p.size() >= 9)
+                u.Komorka(1, p[8], yt);
+            for (int k = 2; k <= 6 && k < p.size(); ++k)
+                u.Komorka(k, p[k], yt);
+            u.Komorka(7, PozaZPol(p), yt);
+            if (p.size() >= 8)
+                u.Komorka(8, p[7], yt);
+            u.WskaznikOdchylki(p, u.Y);
+        }
         u.Y += u.WysWiersza;
         if (u.Rysuj)
             C.fillRect(u.Lewy, u.Y, u.Prawy - u.Lewy, 1, SEPARATOR);

@@ -27,6 +27,9 @@ int PunktyNaPiksele(double pt, int dpi);
 // Column boundaries of the table between the margins: with the description
 // column or without it (then it is empty).
 void KolumnyProtokolu(int Lewy, int Prawy, bool JestOpis, int KolX[11]);
+// The description cell's text: whole when it fits in Miejsce pixels, else
+// its longest start that fits with "…" after it ("…" alone when nothing does).
+QString SkrocDoSzerokosci(const QPainter &C, const QString &Tekst, int Miejsce);
 // Page margins in device pixels.
 struct TMarginesy {
     int Lewy, Prawy, Gora, Dol;

@@ -11,7 +11,11 @@
 
 namespace {
 const int KOLUMNA_OCENY = 9, KOLUMNA_POLA = 8;
+const int LICZBA_KOLUMN_SIATKI = 11;
 const int MARGINES_TEKSTU = 6;
+// More characters than any cell can show; a damaged file's megabyte-long
+// field would otherwise be measured on every repaint.
+const int NAJWIECEJ_ZNAKOW = 1000;
 
 QFont CzcionkaKomorki(const QFont &baza)
 {
@@ -71,6 +75,72 @@ QVariant TModelListy::headerData(int sekcja, Qt::Orientation o, int rola) const
     return sekcja >= 0 && sekcja < 3 ? QString::fromLatin1(NAGLOWKI[sekcja]) : QVariant();
 }
 
+void TModelSiatki::Ustaw(QStringList Linie, QVector<int> Wiersze)
+{
+    beginResetModel();
+    FLinie = std::move(Linie);
+    FWiersze = std::move(Wiersze);
+    FWierszPol = -1;
+    endResetModel();
+}
+
+void TModelSiatki::Wyczysc()
+{
+    Ustaw(QStringList(), QVector<int>());
+}
+
+int TModelSiatki::rowCount(const QModelIndex &rodzic) const
+{
+    return rodzic.isValid() ? 0 : int(FWiersze.size());
+}
+
+int TModelSiatki::columnCount(const QModelIndex &rodzic) const
+{
+    return rodzic.isValid() ? 0 : LICZBA_KOLUMN_SIATKI;
+}
+
+const QStringList &TModelSiatki::Pola(int Wiersz) const
+{
+    if (Wiersz != FWierszPol) {
+        // Only the first nine fields are shown: a damaged row of a million
+        // semicolons is not split to its end.
+        const QString &l = FLinie[FWiersze[Wiersz]];
+        FPola.clear();
+        for (qsizetype od = 0; FPola.size() < 9;) {
+            const qsizetype k = l.indexOf(QLatin1Char(';'), od);
+            FPola.append(l.mid(od, k < 0 ? -1 : k - od));
+            if (k < 0)
+                break;
+            od = k + 1;
+        }
+        FPoza = PozaZPol(FPola);
+        FWierszPol = Wiersz;
+    }
+    return FPola;
+}
+
+QVariant TModelSiatki::data(const QModelIndex &i, int rola) const
+{
+    if (rola != Qt::DisplayRole || !i.isValid() || i.row() >= FWiersze.size())
+        return QVariant();
+    // Fields 0..6, then 7 and 8; the fields after the ninth are not shown.
+    static const int POLE_KOLUMNY[LICZBA_KOLUMN_SIATKI] = {0, 1, 2, 3, 4, 5, 6, -1, -1, 7, 8};
+    const QStringList &p = Pola(i.row());
+    if (i.column() == 7)
+        return FPoza;
+    const int pole = i.column() >= 0 && i.column() < LICZBA_KOLUMN_SIATKI ? POLE_KOLUMNY[i.column()] : -1;
+    return pole >= 0 && pole < p.size() ? p[pole] : QString();
+}
+
+QVariant TModelSiatki::headerData(int sekcja, Qt::Orientation o, int rola) const
+{
+    if (o != Qt::Horizontal || rola != Qt::DisplayRole || sekcja < 0 || sekcja >= LICZBA_KOLUMN_SIATKI)
+        return QVariant();
+    static const char *const KOLUMNY[LICZBA_KOLUMN_SIATKI] = {
+        "NR", "TYP", "NOMINAŁ", "TOL −", "TOL +", "POMIAR", "ODCHYŁKA", "POZA TOL.", "POLE TOLERANCJI", "OCENA", "OPIS"};
+    return QString::fromUtf8(KOLUMNY[sekcja]);
+}
+
 TKomorkiArchiwum::TKomorkiArchiwum(TSiatka Rodzaj, QObject *Rodzic) : QStyledItemDelegate(Rodzic), FRodzaj(Rodzaj) {}
 
 QColor KolorOceny(const QString &Ocena)
@@ -81,14 +151,14 @@ QColor KolorOceny(const QString &Ocena)
         return W_POMINIETY;
     if (Ocena == QStringLiteral("OK"))
         return W_OK;
-    return W_TEKST;
+    return QColor();
 }
 
 void TKomorkiArchiwum::paint(QPainter *C, const QStyleOptionViewItem &o, const QModelIndex &i) const
 {
     const QRect r = o.rect;
     const QRect wnetrze(r.left(), r.top(), r.width(), r.height() - 1); // the bottom pixel is the grid line
-    const QString tekst = i.data(Qt::DisplayRole).toString();
+    const QString tekst = i.data(Qt::DisplayRole).toString().left(NAJWIECEJ_ZNAKOW);
     const bool zaznaczony = FRodzaj == skLista && (o.state & QStyle::State_Selected);
     C->save();
     C->fillRect(wnetrze, zaznaczony ? W_AKCENT_JASNY : QColor(Qt::white));
@@ -96,7 +166,7 @@ void TKomorkiArchiwum::paint(QPainter *C, const QStyleOptionViewItem &o, const Q
     C->setFont(CzcionkaKomorki(o.font));
 
     if (FRodzaj == skLista) {
-        const QString werdykt = i.sibling(i.row(), 2).data().toString();
+        const QString werdykt = i.sibling(i.row(), 2).data().toString().left(NAJWIECEJ_ZNAKOW);
         const bool nok = werdykt.startsWith(QStringLiteral("NOK"));
         if (i.column() == 2 && !werdykt.isEmpty()) {
             const int w = std::max(48, SzerokoscTekstu(*C, werdykt) + 24);
@@ -122,7 +192,8 @@ void TKomorkiArchiwum::paint(QPainter *C, const QStyleOptionViewItem &o, const Q
     } else if (oceniony && i.column() == KOLUMNA_OCENY) {
         RysujPlakietke(*C, QRect(r.left() + 4, r.top(), 48, r.height()), nok);
     } else {
-        C->setPen(KolorOceny(ocena));
+        const QColor kolor = KolorOceny(ocena);
+        C->setPen(kolor.isValid() ? kolor : o.palette.color(QPalette::Text));
         C->drawText(wnetrze.adjusted(MARGINES_TEKSTU, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter, tekst);
     }
     C->restore();

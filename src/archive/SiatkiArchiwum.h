@@ -29,6 +29,35 @@ private:
     QVector<int> FIndeksy;
 };
 
+// The rows of one result file for the result grid (`Siatka`): columns NR to
+// ODCHYŁKA from fields 0..6, POZA TOL. recomputed, POLE TOLERANCJI empty
+// (painted), OCENA and OPIS from fields 7 and 8. The lines are kept and
+// split when shown, so a damaged file of a million rows stays cheap.
+class TModelSiatki : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    // `Wiersze`: indexes into `Linie` of the rows, in order.
+    void Ustaw(QStringList Linie, QVector<int> Wiersze);
+    void Wyczysc();
+
+    int rowCount(const QModelIndex &rodzic = QModelIndex()) const override;
+    int columnCount(const QModelIndex &rodzic = QModelIndex()) const override;
+    QVariant data(const QModelIndex &i, int rola) const override;
+    QVariant headerData(int sekcja, Qt::Orientation o, int rola) const override;
+
+private:
+    const QStringList &Pola(int Wiersz) const;
+
+    QStringList FLinie;
+    QVector<int> FWiersze;
+    // The last row split (painting asks for one row's cells in turn).
+    mutable int FWierszPol = -1;
+    mutable QStringList FPola;
+    mutable QString FPoza;
+};
+
 // Cell painting of the list grid (`Lista`) and the result grid (`Siatka`).
 class TKomorkiArchiwum : public QStyledItemDelegate {
     Q_OBJECT
@@ -42,7 +71,8 @@ private:
     TSiatka FRodzaj;
 };
 
-// Text colour of a data row by its assessment ("NOK", "POMINIĘTY", "OK").
+// Text colour of a data row by its assessment ("NOK", "POMINIĘTY", "OK");
+// invalid for any other: the grid's own text colour.
 QColor KolorOceny(const QString &Ocena);
 // Common look: no frame, white, 30 px rows, grey bold 11 px headings,
 // 13 px cells, horizontal lines only.

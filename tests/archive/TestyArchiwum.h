@@ -76,6 +76,8 @@ private slots:
     void wskaznikOdchylki_data();
     void wskaznikOdchylki();
     void bezTabeli();
+    void skracanieOpisu_data();
+    void skracanieOpisu();
 };
 
 class TestWydruk : public QObject {

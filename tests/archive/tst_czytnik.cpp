@@ -56,6 +56,21 @@ void TestCzytnik::liniePliku_data()
     QTest::newRow("empty") << QByteArray() << QStringList{};
     QTest::newRow("BOM inside stays") << QByteArray("a\n\xEF\xBB\xBF" "b") << QStringList{"a", QString(QChar(0xFEFF)) + "b"};
     QTest::newRow("Polish") << QString("Wynik;NOK (pominięte: 1)").toUtf8() << QStringList{"Wynik;NOK (pominięte: 1)"};
+    // Saved back by a spreadsheet in other encodings.
+    const QString pl = "Nazwa;Łożysko\r\n3;pomiar;;;POMINIĘTY";
+    const QStringList plLinie{"Nazwa;Łożysko", "3;pomiar;;;POMINIĘTY"};
+    QTest::newRow("UTF-8 without BOM") << pl.toUtf8() << plLinie;
+    QTest::newRow("Windows-1250") << QByteArray("Nazwa;\xA3o\xBFysko\r\n3;pomiar;;;POMINI\xCATY") << plLinie;
+    QTest::newRow("UTF-16 LE")
+        << QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char *>(pl.utf16()), pl.size() * 2) << plLinie;
+    QByteArray be("\xFE\xFF");
+    for (QChar c : pl)
+        be += char(c.unicode() >> 8), be += char(c.unicode() & 0xFF);
+    QTest::newRow("UTF-16 BE") << be << plLinie;
+    QTest::newRow("UTF-8 header, Windows-1250 row")
+        << QByteArray("Wynik;NOK (pomini\xC4\x99te: 1)\r\n3;POMINI\xCATY") << QStringList{"Wynik;NOK (pominięte: 1)", "3;POMINIĘTY"};
+    QTest::newRow("UTF-8 cut inside a letter")
+        << QString("Nazwa;Łożysko\r\nę").toUtf8().chopped(1) << QStringList{"Nazwa;Łożysko", "\uFFFD"};
 }
 
 void TestCzytnik::liniePliku()
@@ -252,7 +267,22 @@ void TestCzytnik::plikiObcychProgramow()
 
     QVERIFY(WczytajCSV(L, cp1250));
     QCOMPARE(L.size(), 6);
-    QCOMPARE(PozaZPol(L[5].split(';')), QString()); // no value
+    QCOMPARE(WartoscNaglowka(L, "Nazwa"), QString("Wałek"));
+    QCOMPARE(L[5], QString("1;wzór;10,00;0,10;0,10;;;POMINIĘTY;Łożysko"));
+    QCOMPARE(PozaZPol(L[5].split(';')), QString()); // skipped
+
+    // UTF-16: the verdict of the list as well.
+    const QString u16 = "Detal;W\r\nWynik;NOK (pominięte: 1)\r\n\r\nNr;Typ\r\n";
+    const QString plik16 = s.Plik("U/W_2024-03-06_14-07-09.csv",
+                                  QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char *>(u16.utf16()), u16.size() * 2));
+    QCOMPARE(WerdyktPliku(plik16), QString("NOK (pominięte: 1)"));
+    QCOMPARE(WerdyktPliku(cp1250), QString("OK"));
+    // The list reads only the header; it gives the verdict the whole file gives.
+    const QString mieszany = s.Plik("U/W_2024-03-07_14-07-09.csv", "Wynik;NOK (pomini\xC4\x99te: 1)\r\n\r\n"
+                                                                    "Nr;Typ\r\n1;pomiar;;;;;;POMINI\xCATY\r\n");
+    QCOMPARE(WerdyktPliku(mieszany), QString("NOK (pominięte: 1)"));
+    QVERIFY(WczytajCSV(L, mieszany));
+    QCOMPARE(WartoscNaglowka(L, "Wynik"), WerdyktPliku(mieszany));
 
     // Far too large to be a result file: unreadable, not read into memory.
     const QString duzy = s.Plik("D/W_2024-03-08_14-07-09.csv", "Detal;W\r\n");

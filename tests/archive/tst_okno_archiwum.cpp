@@ -10,12 +10,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QScreen>
 #include <QTableView>
-#include <QTableWidget>
 #include <QTimer>
 #include <QtTest>
 
@@ -33,10 +33,9 @@ QString Zapisz(TSrodowiskoTestowe &s, const QString &detal, const QDateTime &cza
                   TekstWyniku(detal, nazwa, czas.toString("yyyy-MM-dd HH:mm:ss"), wynik, wiersze));
 }
 
-QString Komorka(const QTableWidget *S, int r, int k)
+QString Komorka(const QTableView *S, int r, int k)
 {
-    const QTableWidgetItem *i = S->item(r, k);
-    return i ? i->text() : QString();
+    return S->model()->index(r, k).data().toString();
 }
 
 int Wierszy(const TOknoArchiwum &w)
@@ -67,7 +66,7 @@ void TestOknoArchiwum::otwarcieINajnowszy()
     QCOMPARE(w.LabelLiczba->text(), QString("Pomiarów: 2   (NOK: 1)"));
     QCOMPARE(w.ZaznaczonyPlik(), najnowszy);
     QCOMPARE(w.PlikiListy().first(), najnowszy);
-    QCOMPARE(w.Siatka->rowCount(), 4);
+    QCOMPARE(w.Siatka->model()->rowCount(), 4);
     const QModelIndex d = w.Lista->model()->index(0, 0);
     QCOMPARE(d.data().toString(), QDate::currentDate().toString("yyyy-MM-dd"));
     QCOMPARE(d.siblingAtColumn(1).data().toString(), QString("00:00:00"));
@@ -77,12 +76,30 @@ void TestOknoArchiwum::otwarcieINajnowszy()
     const int obszar = w.screen()->availableGeometry().width();
     QCOMPARE(w.width(), std::min(380 + 6 + 86 * 9 + 104 + 220 + 14 + 28, obszar - 40));
     QCOMPARE(w.height(), 720);
+    w.show();
+    QCOMPARE(w.PanelGora->geometry(), QRect(0, 0, w.width(), 60));
+    QCOMPARE(w.ComboOkres->geometry(), QRect(470, 16, 170, 26));
+    QCOMPARE(w.CheckNOK->geometry(), QRect(660, 19, 120, 20));
+    QCOMPARE(w.LabelLiczba->geometry(), QRect(800, 21, 300, 18));
+    QCOMPARE(w.PrzFolder->geometry(), QRect(16, 14, 130, 34));
+    QCOMPARE(w.PrzPlik->geometry(), QRect(154, 14, 150, 34));
+    QCOMPARE(w.PrzPodglad->geometry(), QRect(312, 14, 150, 34));
+    QCOMPARE(w.PrzDrukuj->geometry(), QRect(470, 14, 170, 34));
+    QCOMPARE(w.PrzZamknij->geometry(), QRect(w.width() - 13 - 110, 13, 110, 34));
+    QCOMPARE(w.PrzZamknij->parentWidget()->geometry(), QRect(0, 660, w.width(), 60));
+    QCOMPARE(w.Lista->geometry().topLeft(), QPoint(14, 14));
+    QCOMPARE(w.Lista->verticalHeader()->defaultSectionSize(), 30);
+    QCOMPARE(w.Lista->horizontalHeader()->height(), 30);
+    QCOMPARE(w.Lista->columnWidth(0), 120);
+    QCOMPARE(w.Lista->columnWidth(1), 90);
+    QCOMPARE(w.Lista->columnWidth(2), 140);
+    w.hide();
 
     w.ComboOkres->setCurrentIndex(okWszystkie);
     QCOMPARE(Wierszy(w), 3);
     QCOMPARE(w.ZaznaczonyPlik(), najnowszy);
     w.Lista->selectRow(2);
-    QCOMPARE(w.Siatka->rowCount(), 2); // the selection shows its result
+    QCOMPARE(w.Siatka->model()->rowCount(), 2); // the selection shows its result
 
     // Modal from PokazArchiwum: filled when it shows.
     int naLiscie = -1;
@@ -105,8 +122,8 @@ void TestOknoArchiwum::pustyOkres()
         TOknoArchiwum w(folder, "W");
         QCOMPARE(Wierszy(w), 0);
         QCOMPARE(w.LabelLiczba->text(), QString("Pomiarów: 0   (NOK: 0)"));
-        QCOMPARE(w.Siatka->rowCount(), 0);
-        QCOMPARE(w.Siatka->columnCount(), 11);
+        QCOMPARE(w.Siatka->model()->rowCount(), 0);
+        QCOMPARE(w.Siatka->model()->columnCount(), 11);
         QVERIFY(w.LabelNaglowek->text().isEmpty());
         QVERIFY(w.ZaznaczonyPlik().isEmpty());
     }
@@ -121,7 +138,7 @@ void TestOknoArchiwum::tylkoNOK()
     QCOMPARE(Wierszy(w), 2);
     w.CheckNOK->click();
     QCOMPARE(Wierszy(w), 0);
-    QCOMPARE(w.Siatka->rowCount(), 0);
+    QCOMPARE(w.Siatka->model()->rowCount(), 0);
     QVERIFY(w.LabelNaglowek->text().isEmpty());
     QCOMPARE(w.LabelLiczba->text(), QString("Pomiarów: 0   (NOK: 0)"));
     w.CheckNOK->click();
@@ -134,6 +151,7 @@ void TestOknoArchiwum::naglowekISiatka()
 {
     TSrodowiskoTestowe s;
     const QString bezNazwy = Zapisz(s, "W-2", Dni(1, QTime(9, 0)), "OK", {"1;pomiar;10,00;0,10;0,10;10,05;0,05;OK;;0,00"});
+    const QString dlugi = Zapisz(s, "W-3", Dni(2), "OK", {}, QString(3000, 'N'));
     Zapisz(s, "W-1", Dni(0), "NOK (pominięte: 1)",
            {"1;pomiar;10,00;0,10;0,10;10,05;0,05;OK;Ø8 otwór;0,00",
             "2;wzór;20,00;0,10;0,20;20,30;0,30;NOK;długość;0,10", "3;pomiar;5,00;0,10;0,10;;;POMINIĘTY;fazka;",
@@ -142,9 +160,9 @@ void TestOknoArchiwum::naglowekISiatka()
     TOknoArchiwum w(s.Program() + "M", "Wałek  [W-1]");
     QCOMPARE(w.LabelNaglowek->text(),
              "Wałek  [W-1]   " + Dni(0).toString("yyyy-MM-dd HH:mm:ss") + "   wynik: NOK (pominięte: 1)");
-    QCOMPARE(w.Siatka->rowCount(), 5);
-    QCOMPARE(w.Siatka->horizontalHeaderItem(3)->text(), QString("TOL −"));
-    QCOMPARE(w.Siatka->horizontalHeaderItem(8)->text(), QString("POLE TOLERANCJI"));
+    QCOMPARE(w.Siatka->model()->rowCount(), 5);
+    QCOMPARE(w.Siatka->model()->headerData(3, Qt::Horizontal).toString(), QString("TOL −"));
+    QCOMPARE(w.Siatka->model()->headerData(8, Qt::Horizontal).toString(), QString("POLE TOLERANCJI"));
     QCOMPARE(w.Siatka->columnWidth(8), 104);
     QCOMPARE(w.Siatka->columnWidth(10), 220);
     const QStringList r0{"1", "pomiar", "10,00", "0,10", "0,10", "10,05", "0,05", "\u2014", "", "OK", "Ø8 otwór"};
@@ -164,11 +182,21 @@ void TestOknoArchiwum::naglowekISiatka()
     QCOMPARE(w.ZaznaczonyPlik(), bezNazwy);
     QVERIFY(w.LabelNaglowek->text().startsWith("W-2   "));
 
+    // A heading far wider than the window is cut, and the window keeps its size.
+    w.show();
+    const QSize rozmiar = w.size();
+    w.Lista->selectRow(2);
+    QCOMPARE(w.ZaznaczonyPlik(), dlugi);
+    QVERIFY(w.LabelNaglowek->text().startsWith("NNNN"));
+    QApplication::processEvents();
+    QCOMPARE(w.size(), rozmiar);
+    w.hide();
+
     // The selected file deleted meanwhile: the detail view stays empty.
     QVERIFY(QFile::remove(bezNazwy));
     w.Lista->selectRow(0);
     w.Lista->selectRow(1);
-    QCOMPARE(w.Siatka->rowCount(), 0);
+    QCOMPARE(w.Siatka->model()->rowCount(), 0);
     QVERIFY(w.LabelNaglowek->text().isEmpty());
 }
 
@@ -221,13 +249,13 @@ void TestOknoArchiwum::escZamyka()
 {
     TSrodowiskoTestowe s;
     Zapisz(s, "W", Dni(0), "OK", WierszeWyniku(2));
-    for (int ktory = 0; ktory < 3; ++ktory) {
+    for (int ktory = 0; ktory < 5; ++ktory) {
         TOknoArchiwum w(s.Program() + "M", "W");
         w.show();
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));
-        QWidget *cel = ktory == 0 ? static_cast<QWidget *>(w.Lista)
-                                  : ktory == 1 ? static_cast<QWidget *>(w.Siatka) : w.CheckNOK;
+        QWidget *const cele[5] = {w.Lista, w.Siatka, w.CheckNOK, w.ComboOkres, w.PrzDrukuj};
+        QWidget *cel = cele[ktory];
         cel->setFocus();
         QTest::keyClick(cel, Qt::Key_Escape);
         QVERIFY2(!w.isVisible(), qPrintable(cel->metaObject()->className()));
@@ -253,12 +281,12 @@ void TestOknoArchiwum::obcePlikiWOknie()
     QCOMPARE(Wierszy(w), 4);
     QCOMPARE(w.Lista->model()->index(0, 2).data().toString(), QString("?")); // unreadable
     QCOMPARE(w.LabelLiczba->text(), QString("Pomiarów: 4   (NOK: 1)"));
-    QCOMPARE(w.Siatka->rowCount(), 0);
+    QCOMPARE(w.Siatka->model()->rowCount(), 0);
     for (int r = 1; r < 4; ++r) {
         w.Lista->selectRow(r);
         w.grab(); // painted without trouble
     }
-    QCOMPARE(w.Siatka->rowCount(), 4); // the spreadsheet's file: the padded line is a row too
+    QCOMPARE(w.Siatka->model()->rowCount(), 4); // the spreadsheet's file: the padded line is a row too
     QCOMPARE(Komorka(w.Siatka, 0, 7), QString()); // a quoted number shows as stored
     QCOMPARE(Komorka(w.Siatka, 0, 2), QString("\"10,00\""));
 }

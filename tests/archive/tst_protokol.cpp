@@ -183,3 +183,33 @@ void TestProtokol::bezTabeli()
     QPainter bezUrzadzenia;
     QCOMPARE(RysujProtokol(bezUrzadzenia, L, "x", 0, 0, 0, 0, 0, 0), 1); // no resolution: no crash
 }
+
+void TestProtokol::skracanieOpisu_data()
+{
+    QTest::addColumn<QString>("opis");
+    QTest::addColumn<int>("miejsce");
+
+    const QString dlugi = "Bardzo długi opis cechy, który na pewno nie zmieści się w kolumnie opisu protokołu";
+    for (int m : {0, 5, 30, 120, 300, 2000})
+        QTest::newRow(qPrintable(QString("long, %1 px").arg(m))) << dlugi << m;
+    QTest::newRow("one letter, no room") << "W" << 3;
+    QTest::newRow("two letters, no room") << "Wz" << 3;
+    QTest::newRow("empty") << "" << 0;
+    QTest::newRow("fits") << "fazka" << 300;
+}
+
+// The same text as cutting one character at a time.
+void TestProtokol::skracanieOpisu()
+{
+    QFETCH(QString, opis);
+    QFETCH(int, miejsce);
+    QImage obraz(10, 10, QImage::Format_RGB32);
+    QPainter C(&obraz);
+    QFont f("Arial");
+    f.setPixelSize(15);
+    C.setFont(f);
+    QString wzor = opis;
+    while (!wzor.isEmpty() && wzor != "…" && C.fontMetrics().horizontalAdvance(wzor) > miejsce)
+        wzor = wzor.left(std::max<qsizetype>(0, wzor.size() - 2)) + "…";
+    QCOMPARE(SkrocDoSzerokosci(C, opis, miejsce), wzor);
+}

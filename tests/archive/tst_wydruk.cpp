@@ -216,6 +216,13 @@ void TestWydruk::podglad()
     QCOMPARE(p.Kartka->size(), QSize(909, 1286));
     QCOMPARE(p.Kartka->pixmap().size(), QSize(909, 1286));
     QCOMPARE(p.LabelStrona->text(), QString("strona 1 z 2"));
+    p.show();
+    QCOMPARE(p.BPoprz->geometry(), QRect(10, 7, 40, 30));
+    QCOMPARE(p.LabelStrona->geometry(), QRect(58, 14, 110, 18));
+    QCOMPARE(p.BNast->geometry(), QRect(170, 7, 40, 30));
+    QCOMPARE(p.BDrukuj->geometry(), QRect(230, 7, 130, 30));
+    QCOMPARE(p.BZamknij->geometry(), QRect(1000 - 7 - 100, 7, 100, 30)); // 7 pixels from every edge
+    p.hide();
     QVERIFY(!p.BPoprz->isEnabled());
     QVERIFY(p.BNast->isEnabled());
     const QImage strona1 = p.Kartka->pixmap().toImage();
