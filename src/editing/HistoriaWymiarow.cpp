@@ -84,7 +84,7 @@ void TForm1::CofnijEdycje()
     }
     // The box being typed in is committed first (its exit handler runs on
     // focus loss), so an undo right after typing takes the typed value back.
-    QPointer<QLineEdit> fokus = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    QPointer<QLineEdit> fokus = qobject_cast<QLineEdit *>(focusWidget());
     const QLineEdit *pola[] = {Edit1, Edit2, Edit3, Edit4, EditNazwa, EditOpis, EditNomW, EditTolPlusW, EditTolMinusW};
     if (fokus && std::find(std::begin(pola), std::end(pola), fokus.data()) != std::end(pola))
         fokus->clearFocus();
