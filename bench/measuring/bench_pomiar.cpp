@@ -7,6 +7,7 @@
 #include "common/SrodowiskoTestowe.h"
 #include "measuring/PolePomiarowe.h"
 #include "project/Dokument.h"
+#include "project/SystemPlikow.h"
 #include "settings/Konfiguracja.h"
 #include "view/PanelRysunku.h"
 
@@ -131,8 +132,18 @@ int main(int argc, char *argv[])
                     Percentyl(czasy, 0.5), Percentyl(czasy, 0.1), Percentyl(czasy, 0.9), Percentyl(czasy, 1.0),
                     czasy.size());
     };
-    std::vector<qint64> calosc, bezPliku;
+    std::vector<qint64> calosc, bezSynchronizacjiFolderu, bezPliku;
     if (!przebieg(calosc, true))
+        return 1;
+    // The same with the folder left unsynced, as saves were before: what
+    // making the new name survive a power cut costs.
+    struct TBezSynchronizacjiFolderu : TSystemPlikow {
+        bool SynchronizujFolder(const QString &, QString *) override { return true; }
+    } bezFolderu;
+    UstawSystemPlikow(&bezFolderu);
+    const bool dobrze = przebieg(bezSynchronizacjiFolderu, true);
+    UstawSystemPlikow(nullptr);
+    if (!dobrze)
         return 1;
     // The same readings on an incomplete part: everything but the file write.
     okno.ZerujPomiar();
@@ -140,6 +151,7 @@ int main(int argc, char *argv[])
         return 1;
     std::printf("Enter on a box of a 15-dimension part, drawing open:\n");
     drukuj("  complete: file in place, focus in next box", calosc);
+    drukuj("  complete, folder not synced (for comparison)", bezSynchronizacjiFolderu);
     drukuj("  incomplete part (no file written)", bezPliku);
     Dokument().FPlikIni.clear(); // nothing to ask at close
     return 0;

@@ -3,6 +3,7 @@
 #include "app/Tlumaczenie.h"
 #include "app/Unit1.h"
 #include "project/PlikIni.h"
+#include "project/PlikiTymczasowe.h"
 
 #include <QApplication>
 
@@ -29,6 +30,9 @@ int main(int argc, char *argv[])
 {
     TAplikacja app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("MERVO"));
+    // An in-place write the last run did not finish is finished before
+    // any file is read.
+    DokonczPrzerwaneZapisy();
     InstalujTlumaczenieQt();
     InstalujDialogiQt();
     TForm1::EkranStartowyPrzyStarcie = true;

@@ -4,6 +4,7 @@
 #include "project/Dokument.h"
 #include "project/Liczby.h"
 #include "project/PlikIni.h"
+#include "project/ZapisBezpieczny.h"
 #include "settings/Konfiguracja.h"
 
 #include <QDir>
@@ -28,6 +29,7 @@ QDateTime Teraz()
 struct TNieudanyZapis {
     const TDokument *Dokument = nullptr;
     QString Plik;
+    bool Nowy = false; // the file was never created: the next save creates it
 };
 TNieudanyZapis &Nieudany()
 {
@@ -136,13 +138,51 @@ QString TekstPlikuPomiaru(const TDokument &d, const TPlikIni *projekt)
     return t;
 }
 
+namespace {
+QString BazaNazwyPomiaru(const QString &folder, const QString &detal, const QDateTime &czas)
+{
+    return folder + detal + QLatin1Char('_') + czas.toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss"));
+}
+
+QString NazwaPomiaru(const QString &baza, int licznik)
+{
+    return licznik < 2 ? baza + QStringLiteral(".csv")
+                       : baza + QLatin1Char('_') + QString::number(licznik) + QStringLiteral(".csv");
+}
+
+// So many parts in one second of one part is no real workshop.
+constexpr int NAJWIECEJ_NAZW = 100000;
+
+// Stores a part's first file under a name nobody has: its time's name, else
+// "_2", "_3", ... The name is taken at the moment the file is published, so
+// two stations saving parts in the same second never overwrite each other.
+bool UtworzPlikPomiaru(const QString &folder, const QString &detal, const QDateTime &czas, const QByteArray &dane,
+                       QString *plik, QString *blad)
+{
+    const QString baza = BazaNazwyPomiaru(folder, detal, czas);
+    for (int licznik = 1; licznik <= NAJWIECEJ_NAZW; ++licznik) {
+        const QString nazwa = NazwaPomiaru(baza, licznik);
+        if (QFileInfo::exists(nazwa))
+            continue;
+        bool zajety = false;
+        if (UtworzAtomowo(nazwa, dane, blad, &zajety)) {
+            *plik = nazwa;
+            return true;
+        }
+        if (!zajety)
+            return false;
+    }
+    return false;
+}
+} // namespace
+
 QString WolnaNazwaPlikuPomiaru(const QString &folder, const QString &detal, const QDateTime &czas)
 {
-    const QString baza = folder + detal + QLatin1Char('_') + czas.toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss"));
-    QString plik = baza + QStringLiteral(".csv");
-    for (int licznik = 2; QFileInfo::exists(plik); ++licznik)
-        plik = baza + QLatin1Char('_') + QString::number(licznik) + QStringLiteral(".csv");
-    return plik;
+    const QString baza = BazaNazwyPomiaru(folder, detal, czas);
+    int licznik = 1;
+    while (QFileInfo::exists(NazwaPomiaru(baza, licznik)))
+        ++licznik;
+    return NazwaPomiaru(baza, licznik);
 }
 
 QString TekstZapisanegoPomiaru(bool pierwszy, const QTime &czas, const QString &werdykt)
@@ -157,16 +197,19 @@ TWynikZapisuPomiaru ZapiszPomiar(TDokument &d, IDialogi &dialogi, const TPokazSt
         return zpNic;
 
     const QString folder = FolderPomiarowProjektu(d.FPlikIni);
-    if (!QDir().mkpath(folder)) {
+    // A new folder's entry is synced too: a file in it counts as stored
+    // only when the folder survives a power cut.
+    if (!UtworzFolderTrwale(folder)) {
         dialogi.Komunikat(QStringLiteral("Nie można utworzyć folderu pomiarów:\n") + folder, rkBlad);
         return zpBladFolderu;
     }
 
     const bool pierwszy = d.FPlikPomiaru.isEmpty();
-    if (pierwszy) {
+    // A part whose file was never created creates it again, under a free
+    // name: the name it was meant to have may be another station's by now.
+    const bool nowy = pierwszy || (OstatniZapisPomiaruNieudany(d) && Nieudany().Nowy);
+    if (pierwszy)
         d.FCzasPomiaru = Teraz();
-        d.FPlikPomiaru = WolnaNazwaPlikuPomiaru(folder, NazwaDetalu(d.FPlikIni), d.FCzasPomiaru);
-    }
 
     const QString werdykt = WerdyktPomiaru(d);
     QString tekst;
@@ -181,17 +224,32 @@ TWynikZapisuPomiaru ZapiszPomiar(TDokument &d, IDialogi &dialogi, const TPokazSt
     }
 
     TStatusZapisu status;
+    bool zapisany;
+    if (nowy) {
+        QByteArray dane("\xEF\xBB\xBF");
+        dane += tekst.toUtf8();
+        QString plik;
+        zapisany = ProbujWielokrotnie(
+            [&](QString *blad) {
+                return UtworzPlikPomiaru(folder, NazwaDetalu(d.FPlikIni), d.FCzasPomiaru, dane, &plik, blad);
+            },
+            nullptr, true);
+        d.FPlikPomiaru = zapisany ? plik : WolnaNazwaPlikuPomiaru(folder, NazwaDetalu(d.FPlikIni), d.FCzasPomiaru);
+    } else {
+        // Later saves rewrite only the file this station created.
+        zapisany = ZapiszTekst(d.FPlikPomiaru, tekst);
+    }
     status.Podpowiedz = d.FPlikPomiaru;
-    if (ZapiszTekst(d.FPlikPomiaru, tekst)) {
+    if (zapisany) {
         if (Nieudany().Dokument == &d)
             Nieudany() = TNieudanyZapis{};
-        status.Tekst = TekstZapisanegoPomiaru(pierwszy, Teraz().time(), werdykt);
+        status.Tekst = TekstZapisanegoPomiaru(nowy, Teraz().time(), werdykt);
         if (pokazStatus)
             pokazStatus(status);
-        return pierwszy ? zpZapisany : zpZaktualizowany;
+        return nowy ? zpZapisany : zpZaktualizowany;
     }
 
-    Nieudany() = TNieudanyZapis{&d, d.FPlikPomiaru};
+    Nieudany() = TNieudanyZapis{&d, d.FPlikPomiaru, nowy};
     status.Tekst = TEKST_BLAD_ZAPISU_POMIARU;
     status.Blad = true;
     if (pokazStatus)

@@ -9,6 +9,7 @@
 #include "project/Linie.h"
 #include "project/Parametry.h"
 #include "project/PlikIni.h"
+#include "project/ZapisBezpieczny.h"
 #include "settings/Konfiguracja.h"
 #include "ui/Przelacznik.h"
 #include "view/PanelRysunku.h"
@@ -104,7 +105,7 @@ void TForm1::NowyDetal(const QString &Rysunek)
             OtworzProjekt(ProjektMERVO(projekt), QString());
         return;
     }
-    if (!QDir().mkpath(folder)) {
+    if (!UtworzFolderTrwale(folder)) {
         Dialogi().Komunikat(QStringLiteral("Nie można utworzyć folderu:\n") + folder);
         return;
     }

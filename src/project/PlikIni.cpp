@@ -1,5 +1,6 @@
 #include "project/PlikIni.h"
 
+#include "project/BlokadaPliku.h"
 #include "project/Liczby.h"
 #include "project/ZapisBezpieczny.h"
 
@@ -61,23 +62,70 @@ void TPlikIni::IndeksujSekcje()
 
 TPlikIni::TPlikIni(const QString &plik) : FPlik(plik)
 {
-    QFile f(plik);
-    if (f.open(QIODevice::ReadOnly))
-        Wczytaj(f.readAll());
-    else if (QFileInfo(plik).isFile())
-        FNieczytelny = f.errorString();
+    QByteArray dane;
+    if (CzytajPlikWspolny(plik, &dane, &FNieczytelny))
+        Wczytaj(dane);
+    FOdciskDysku = OdciskTresci(dane);
 }
 
 TPlikIni::TPlikIni(const QString &plik, const QByteArray &tresc) : FPlik(plik)
 {
     Wczytaj(tresc);
+    FOdciskDysku = OdciskTresci(tresc);
 }
 
 TPlikIni::~TPlikIni()
 {
     // One last attempt for changes whose save failed or was never asked for.
     if (FZmieniony && FNieczytelny.isEmpty())
-        ZapiszAtomowo(FPlik, Tekst());
+        ZapiszScalajac(nullptr);
+}
+
+void TPlikIni::Zastosuj(const TZmiana &z)
+{
+    switch (z.Rodzaj) {
+    case TZmiana::zmPisz:
+        PiszTekst(z.Sekcja, z.Klucz, z.Wartosc);
+        break;
+    case TZmiana::zmUsunKlucz:
+        UsunKlucz(z.Sekcja, z.Klucz);
+        break;
+    case TZmiana::zmUsunSekcje:
+        UsunSekcje(z.Sekcja);
+        break;
+    case TZmiana::zmUsunKazdaSekcje:
+        UsunKazdaSekcje(z.Sekcja);
+        break;
+    }
+}
+
+bool TPlikIni::ZapiszScalajac(QString *blad)
+{
+    // Two stations may edit one project on a shared folder: the file is
+    // re-read under its lock and this document's changes go over what the
+    // other one wrote, so only a change of the same key is lost to it.
+    TBlokadaPliku blokada(FPlik);
+    QByteArray naDysku;
+    if (!CzytajPlikWspolny(FPlik, &naDysku, blad))
+        return false;
+    const QByteArray odcisk = OdciskTresci(naDysku);
+    if (odcisk != FOdciskDysku) {
+        TPlikIni swiezy(FPlik, naDysku);
+        for (const TZmiana &z : std::as_const(FZmiany))
+            swiezy.Zastosuj(z);
+        FBom = swiezy.FBom;
+        FWstep = std::move(swiezy.FWstep);
+        FSekcje = std::move(swiezy.FSekcje);
+        FIndeksSekcji = std::move(swiezy.FIndeksSekcji);
+        FOdciskDysku = odcisk;
+        swiezy.FZmieniony = false;
+    }
+    const QByteArray tekst = Tekst();
+    if (!ZapiszAtomowo(FPlik, tekst, blad))
+        return false;
+    FOdciskDysku = OdciskTresci(tekst);
+    FZmiany.clear();
+    return true;
 }
 
 void TPlikIni::Wczytaj(const QByteArray &dane)
@@ -219,6 +267,7 @@ void TPlikIni::PiszTekst(const QString &sekcja, const QString &klucz, const QStr
     QString w = wartosc;
     w.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
     w = w.trimmed();
+    FZmiany.append({TZmiana::zmPisz, sekcja, klucz, w});
     int s = IndeksSekcji(sekcja);
     if (s < 0) {
         FSekcje.append(TSekcja{sekcja, {}, {}, {}});
@@ -263,6 +312,7 @@ bool TPlikIni::SekcjaIstnieje(const QString &sekcja) const
 void TPlikIni::UsunKlucz(const QString &sekcja, const QString &klucz)
 {
     FZmieniony = true;
+    FZmiany.append({TZmiana::zmUsunKlucz, sekcja, klucz, {}});
     const int s = IndeksSekcji(sekcja);
     if (s < 0)
         return;
@@ -277,6 +327,7 @@ void TPlikIni::UsunKlucz(const QString &sekcja, const QString &klucz)
 void TPlikIni::UsunSekcje(const QString &sekcja)
 {
     FZmieniony = true;
+    FZmiany.append({TZmiana::zmUsunSekcje, sekcja, {}, {}});
     const int s = IndeksSekcji(sekcja);
     if (s < 0)
         return;
@@ -287,6 +338,7 @@ void TPlikIni::UsunSekcje(const QString &sekcja)
 void TPlikIni::UsunKazdaSekcje(const QString &sekcja)
 {
     FZmieniony = true;
+    FZmiany.append({TZmiana::zmUsunKazdaSekcje, sekcja, {}, {}});
     if (IndeksSekcji(sekcja) < 0)
         return;
     const TNazwa nazwa{sekcja};
@@ -322,7 +374,7 @@ void TPlikIni::Zapisz()
     if (!FNieczytelny.isEmpty())
         throw EBladZapisu(KomunikatBleduZapisu(FPlik, FNieczytelny));
     QString blad;
-    if (!ZapiszZPonowieniami(FPlik, Tekst(), &blad))
+    if (!ProbujWielokrotnie([this](QString *b) { return ZapiszScalajac(b); }, &blad))
         throw EBladZapisu(KomunikatBleduZapisu(FPlik, blad));
     FZmieniony = false;
 }

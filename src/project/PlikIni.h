@@ -96,6 +96,16 @@ private:
         QHash<TNazwa, int> Indeks;
         void Indeksuj();
     };
+    // One change this document made, replayed over what another station
+    // wrote to the file since it was read.
+    struct TZmiana {
+        enum TRodzaj { zmPisz, zmUsunKlucz, zmUsunSekcje, zmUsunKazdaSekcje } Rodzaj;
+        QString Sekcja, Klucz, Wartosc;
+    };
+    void Zastosuj(const TZmiana &z);
+    // One save attempt: under the file's lock, the changes go over the
+    // file as it is on disk now.
+    bool ZapiszScalajac(QString *blad);
     void Wczytaj(const QByteArray &dane);
     void IndeksujSekcje();
     int IndeksSekcji(const QString &sekcja) const;
@@ -107,6 +117,8 @@ private:
     QStringList FWstep; // lines before the first section
     QList<TSekcja> FSekcje;
     QHash<TNazwa, int> FIndeksSekcji;
+    QList<TZmiana> FZmiany;   // since the last read or save
+    QByteArray FOdciskDysku;  // of the file as last read or written
 };
 
 // Number readers of the project file: both "." and "," are accepted.

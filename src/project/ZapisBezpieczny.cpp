@@ -1,10 +1,10 @@
 #include "project/ZapisBezpieczny.h"
 
 #include "project/PlikiTymczasowe.h"
+#include "project/SystemPlikow.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QThread>
 
 namespace {
@@ -13,6 +13,103 @@ std::function<void(int)> &Pauza()
     static std::function<void(int)> pauza;
     return pauza;
 }
+
+enum TPublikacja { puZamien, puNowy };
+
+void Ustaw(QString *blad, const QString &tekst)
+{
+    if (blad)
+        *blad = tekst;
+}
+
+// Writes `dane` to a new temporary file in `folder` and syncs them; returns
+// its path, or an empty text when no temporary file could be created.
+QString ZapiszTymczasowy(const QString &folder, const QString &cel, const QString &wzor, const QByteArray &dane,
+                         QString *blad, bool *utworzony)
+{
+    TSystemPlikow &sys = SystemPlikow();
+    const QString tymczasowy = folder + QLatin1Char('/') + NazwaTymczasowa(cel);
+    const int u = sys.Utworz(tymczasowy, wzor, blad);
+    *utworzony = u >= 0;
+    if (u < 0)
+        return QString();
+    // The data must be on the disk before the name points at them.
+    const bool ok = sys.Zapisz(u, dane, blad) && sys.SynchronizujDane(u, blad);
+    if (!sys.Zamknij(u, ok ? blad : nullptr) || !ok) {
+        sys.Usun(tymczasowy);
+        return QString();
+    }
+    return tymczasowy;
+}
+
+bool Opublikuj(const QString &tymczasowy, const QString &plik, TPublikacja jak, QString *blad, bool *zajety)
+{
+    TSystemPlikow &sys = SystemPlikow();
+    if (jak == puZamien) {
+        if (sys.Zamien(tymczasowy, plik, blad))
+            return true;
+        sys.Usun(tymczasowy);
+        return false;
+    }
+    bool istnieje = false, nieobslugiwane = false;
+    if (sys.Dowiaz(tymczasowy, plik, blad, &istnieje, &nieobslugiwane)) {
+        sys.Usun(tymczasowy);
+        return true;
+    }
+    if (nieobslugiwane) {
+        // No hard links here: the name is reserved by creating it, then
+        // the whole file is renamed over the empty reservation.
+        const int u = sys.Utworz(plik, QString(), blad);
+        if (u >= 0) {
+            sys.Zamknij(u, nullptr);
+            if (sys.Zamien(tymczasowy, plik, blad))
+                return true;
+            sys.Usun(plik);
+        } else {
+            istnieje = QFileInfo::exists(plik);
+        }
+    }
+    sys.Usun(tymczasowy);
+    if (istnieje && zajety)
+        *zajety = true;
+    return false;
+}
+
+bool Zapisz(const QString &plik, const QByteArray &dane, TPublikacja jak, QString *blad, bool *zajety)
+{
+    const QFileInfo info(plik);
+    if (info.isDir()) {
+        Ustaw(blad, QStringLiteral("pod tą nazwą jest folder"));
+        return false;
+    }
+    const QString folder = info.absolutePath();
+    if (!UtworzFolderTrwale(folder, blad))
+        return false;
+    bool utworzony = false;
+    const QString tymczasowy =
+        ZapiszTymczasowy(folder, info.fileName(), jak == puZamien ? plik : QString(), dane, blad, &utworzony);
+    if (tymczasowy.isEmpty()) {
+        // No temporary file can be made (a folder the user may not write):
+        // an existing file the user may write is written in place.
+        if (!utworzony && jak == puZamien && info.isFile())
+            return ZapiszWMiejscu(plik, dane, blad);
+        return false;
+    }
+    if (!Opublikuj(tymczasowy, plik, jak, blad, zajety))
+        return false;
+    // The new name must survive a power cut as well as the data.
+    QString bladFolderu;
+    const bool zsynchronizowany = SystemPlikow().SynchronizujFolder(folder, &bladFolderu);
+    // What saves killed between creating their temporary file and the
+    // rename left behind goes, once it is old enough.
+    UsunPozostalosciZapisu(folder);
+    if (!zsynchronizowany && jak == puZamien) {
+        // Replacing again is harmless; a new file is ours now and stays.
+        Ustaw(blad, bladFolderu);
+        return false;
+    }
+    return true;
+}
 } // namespace
 
 void UstawPauzeProb(std::function<void(int ms)> pauza)
@@ -20,43 +117,40 @@ void UstawPauzeProb(std::function<void(int ms)> pauza)
     Pauza() = std::move(pauza);
 }
 
+bool UtworzFolderTrwale(const QString &folder, QString *blad)
+{
+    if (QFileInfo(folder).isDir())
+        return true;
+    // The missing folders, outermost first.
+    QStringList brakujace;
+    QString f = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    while (!QFileInfo(f).isDir()) {
+        brakujace.prepend(f);
+        const QString rodzic = QFileInfo(f).absolutePath();
+        if (rodzic == f)
+            break;
+        f = rodzic;
+    }
+    TSystemPlikow &sys = SystemPlikow();
+    for (const QString &nowy : brakujace) {
+        if (!sys.UtworzFolder(nowy, blad))
+            return false;
+        if (!sys.SynchronizujFolder(QFileInfo(nowy).absolutePath(), blad))
+            return false;
+    }
+    return true;
+}
+
 bool ZapiszAtomowo(const QString &plik, const QByteArray &dane, QString *blad)
 {
-    const QFileInfo info(plik);
-    if (info.isDir()) {
-        if (blad)
-            *blad = QStringLiteral("Is a directory");
-        return false;
-    }
-    QDir().mkpath(info.absolutePath());
-    QSaveFile f(plik);
-    // The temporary file beside the target is renamed over it only after
-    // everything was written: a crash leaves the old file whole.
-    f.setDirectWriteFallback(false);
-    if (!f.open(QIODevice::WriteOnly)) {
-        // No temporary file can be made (a folder the user may not write):
-        // an existing file the user may write is overwritten in place.
-        if (info.isFile())
-            return ZapiszWMiejscu(plik, dane, blad);
-        if (blad)
-            *blad = f.errorString();
-        return false;
-    }
-    if (f.write(dane) != dane.size()) {
-        if (blad)
-            *blad = f.errorString();
-        f.cancelWriting();
-        return false;
-    }
-    if (!f.commit()) {
-        if (blad)
-            *blad = f.errorString();
-        return false;
-    }
-    // What a save killed between creating its temporary file and the
-    // rename left behind goes with the next save of the same file.
-    UsunPozostalosciZapisu(plik);
-    return true;
+    return Zapisz(plik, dane, puZamien, blad, nullptr);
+}
+
+bool UtworzAtomowo(const QString &plik, const QByteArray &dane, QString *blad, bool *zajety)
+{
+    if (zajety)
+        *zajety = false;
+    return Zapisz(plik, dane, puNowy, blad, zajety);
 }
 
 bool ProbujWielokrotnie(const std::function<bool(QString *)> &proba, QString *blad, bool pauzaPoOstatniej)
@@ -85,7 +179,11 @@ bool ZapiszZPonowieniami(const QString &plik, const QByteArray &dane, QString *b
 
 QString KomunikatBleduZapisu(const QString &plik, const QString &bladSystemu)
 {
-    return QStringLiteral("Nie można zapisać pliku ") + plik + QStringLiteral(".\n")
-        + QStringLiteral("Jest używany przez inny program (np. synchronizację w chmurze albo antywirus).")
-        + QStringLiteral("\n\n") + bladSystemu;
+    QString t = QStringLiteral("Nie można zapisać pliku ") + plik + QStringLiteral(".\n")
+        + QStringLiteral("Jest używany przez inny program (np. synchronizację w chmurze albo antywirus).");
+    // The system's words may be English: they follow as the reason, not
+    // as a sentence of their own.
+    if (!bladSystemu.trimmed().isEmpty())
+        t += QStringLiteral("\n\nPrzyczyna: ") + bladSystemu.trimmed();
+    return t;
 }

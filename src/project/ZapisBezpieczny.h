@@ -7,13 +7,24 @@
 constexpr int LICZBA_PROB = 20;
 constexpr int ODSTEP_PROB = 250; // ms
 
-// One attempt: temporary file beside the target, then an atomic replace.
-// Missing folders of the path are created. On failure `blad` gets the
-// system's error text and the old file is untouched. A success also removes
-// the temporary files interrupted saves of this file left behind. Only when
-// no temporary file can be created (a folder the user may not write) is an
-// existing file overwritten in place instead.
+// One attempt: the data go to a temporary file beside the target and are
+// synced, the file replaces the target atomically, and the folder is synced
+// so that the replace survives a power cut. Missing folders of the path are
+// created (and their parents synced). On failure `blad` gets the reason and
+// the old file is untouched. Only when no temporary file can be created (a
+// folder the user may not write) is an existing file written in place,
+// through a redo copy (ZapiszWMiejscu).
 bool ZapiszAtomowo(const QString &plik, const QByteArray &dane, QString *blad = nullptr);
+
+// One attempt at storing a new file under a name nobody has: as
+// ZapiszAtomowo, but the file is published only if the name is still free,
+// so that two stations never overwrite each other's file. When it is taken,
+// false with `zajety` set.
+bool UtworzAtomowo(const QString &plik, const QByteArray &dane, QString *blad, bool *zajety);
+
+// Creates the folder and its missing parents, syncing each new folder's
+// parent, so that a file stored in it counts as stored after a power cut.
+bool UtworzFolderTrwale(const QString &folder, QString *blad = nullptr);
 
 // Runs `proba` up to LICZBA_PROB times, ODSTEP_PROB ms apart. Returns true
 // on success; otherwise false with the last attempt's error in `blad`.

@@ -1,6 +1,7 @@
 #include "settings/Konfiguracja.h"
 
 #include "app/Dialogi.h"
+#include "project/BlokadaPliku.h"
 #include "project/PlikIni.h"
 #include "project/ZapisBezpieczny.h"
 
@@ -57,6 +58,111 @@ QString Przelacznik(bool b)
 bool TaSamaSciezka(const QString &a, const QString &b)
 {
     return QDir::cleanPath(a) == QDir::cleanPath(b);
+}
+
+struct TWpisUstawien {
+    QString Sekcja, Klucz, Wartosc;
+    bool operator==(const TWpisUstawien &o) const
+    {
+        return Sekcja == o.Sekcja && Klucz == o.Klucz && Wartosc == o.Wartosc;
+    }
+};
+
+// What this window last read from or wrote to the settings file: the
+// entries as its variables were then, and the file's fingerprint.
+struct TStanUstawien {
+    bool Znany = false;
+    QList<TWpisUstawien> Wpisy;
+    QByteArray Odcisk;
+};
+TStanUstawien &Stan()
+{
+    static TStanUstawien stan;
+    return stan;
+}
+
+QList<TWpisUstawien> WpisyKonfiguracji()
+{
+    QList<TWpisUstawien> w;
+    auto wpis = [&](const QString &sekcja, const QString &klucz, const QString &wartosc) {
+        // A value ends at its line.
+        QString t = wartosc;
+        t.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        w.append({sekcja, klucz, t.trimmed()});
+    };
+    const QString &s = SEKCJA_USTAWIEN;
+    const bool domyslny = KatalogDetali.isEmpty() || TaSamaSciezka(KatalogDetali, DomyslnyKatalogDetali());
+    wpis(s, QStringLiteral("KatalogDetali"), domyslny ? QString() : DoZapisu(ZUkosnikiem(KatalogDetali)));
+    wpis(s, QStringLiteral("ZapisujPowtorzone"), Przelacznik(ZapisujPowtorzone));
+    wpis(s, QStringLiteral("PomijaniePomiarow"), Przelacznik(PomijaniePomiarow));
+    wpis(s, QStringLiteral("PokazujBiezacy"), Przelacznik(PokazujBiezacy));
+    wpis(s, QStringLiteral("SygnalNOK"), Przelacznik(SygnalNOK));
+    wpis(s, QStringLiteral("SygnalOK"), Przelacznik(SygnalOK));
+    wpis(s, QStringLiteral("PlikNOK"), DoZapisu(PlikNOK));
+    wpis(s, QStringLiteral("PlikOK"), DoZapisu(PlikOK));
+    wpis(s, QStringLiteral("PomiarAutomatyczny"), Przelacznik(PomiarAutomatyczny));
+    wpis(s, QStringLiteral("RozmiarCzcionkiPol"), QString::number(RozmiarCzcionkiPol));
+    wpis(s, QStringLiteral("AutoPowiekszanie"), Przelacznik(AutoPowiekszanie));
+    wpis(s, QStringLiteral("ZnacznikiZWcieciem"), Przelacznik(ZnacznikiZWcieciem));
+    wpis(s, QStringLiteral("KolorLinii"), QString::number(KolorLinii));
+    for (int i = 0; i < OstatnieProjekty.size(); ++i)
+        wpis(SEKCJA_OSTATNICH, QString::number(i + 1), DoZapisu(OstatnieProjekty[i]));
+    return w;
+}
+
+QByteArray TekstZWpisow(const QList<TWpisUstawien> &wpisy)
+{
+    // Built afresh: keys the program does not know are not carried over.
+    const QString crlf = QStringLiteral("\r\n");
+    QString t;
+    QString sekcja;
+    for (const TWpisUstawien &w : wpisy) {
+        if (w.Sekcja != sekcja) {
+            if (!sekcja.isEmpty())
+                t += crlf;
+            sekcja = w.Sekcja;
+            t += QLatin1Char('[') + sekcja + QLatin1Char(']') + crlf;
+        }
+        t += w.Klucz + QLatin1Char('=') + w.Wartosc + crlf;
+    }
+    return t.toUtf8();
+}
+
+QList<TWpisUstawien> Sekcja(const QList<TWpisUstawien> &wpisy, const QString &sekcja)
+{
+    QList<TWpisUstawien> w;
+    for (const TWpisUstawien &x : wpisy)
+        if (x.Sekcja == sekcja)
+            w.append(x);
+    return w;
+}
+
+// This window's entries over the file another window wrote since: what this
+// window did not change since it last read or wrote keeps the other's value.
+QList<TWpisUstawien> Scal(const QList<TWpisUstawien> &nasze, const QList<TWpisUstawien> &znane, const TPlikIni &dysk)
+{
+    QList<TWpisUstawien> wynik;
+    for (TWpisUstawien w : Sekcja(nasze, SEKCJA_USTAWIEN)) {
+        const auto z = std::find_if(znane.begin(), znane.end(), [&](const TWpisUstawien &x) {
+            return x.Sekcja == w.Sekcja && x.Klucz == w.Klucz;
+        });
+        if (z != znane.end() && z->Wartosc == w.Wartosc && dysk.KluczIstnieje(w.Sekcja, w.Klucz))
+            w.Wartosc = dysk.CzytajTekst(w.Sekcja, w.Klucz);
+        wynik.append(w);
+    }
+    // The recent list is one value: whole from whoever changed it last.
+    const QList<TWpisUstawien> nasza = Sekcja(nasze, SEKCJA_OSTATNICH);
+    if (nasza != Sekcja(znane, SEKCJA_OSTATNICH)) {
+        wynik += nasza;
+    } else {
+        int n = 0;
+        for (int i = 1; i <= MAX_OSTATNICH; ++i) {
+            const QString p = dysk.CzytajTekst(SEKCJA_OSTATNICH, QString::number(i)).trimmed();
+            if (!p.isEmpty())
+                wynik.append({SEKCJA_OSTATNICH, QString::number(++n), p});
+        }
+    }
+    return wynik;
 }
 } // namespace
 
@@ -128,8 +234,10 @@ void UstawDomyslneUstawienia()
 void WczytajKonfiguracje()
 {
     UstawDomyslneUstawienia();
+    QByteArray dane;
     try {
-        const TPlikIni ini(PlikKonfiguracji());
+        CzytajPlikWspolny(PlikKonfiguracji(), &dane, nullptr);
+        const TPlikIni ini(PlikKonfiguracji(), dane);
         const QString &s = SEKCJA_USTAWIEN;
 
         const QString katalog = ZOdczytu(ini.CzytajTekst(s, QStringLiteral("KatalogDetali")).trimmed());
@@ -164,42 +272,14 @@ void WczytajKonfiguracje()
     } catch (...) {
         // What was read so far stays; the rest keeps its defaults.
     }
+    Stan() = TStanUstawien{true, WpisyKonfiguracji(), OdciskTresci(dane)};
     if (!QFileInfo(KatalogDetali).isDir())
         QDir().mkpath(KatalogDetali);
 }
 
 QByteArray TekstKonfiguracji()
 {
-    // Built afresh: keys the program does not know are not carried over.
-    const QString crlf = QStringLiteral("\r\n");
-    QString t;
-    auto wpis = [&](const QString &klucz, const QString &wartosc) {
-        // A value ends at its line.
-        QString w = wartosc;
-        w.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-        t += klucz + QLatin1Char('=') + w.trimmed() + crlf;
-    };
-    t += QLatin1Char('[') + SEKCJA_USTAWIEN + QLatin1Char(']') + crlf;
-    const bool domyslny = KatalogDetali.isEmpty() || TaSamaSciezka(KatalogDetali, DomyslnyKatalogDetali());
-    wpis(QStringLiteral("KatalogDetali"), domyslny ? QString() : DoZapisu(ZUkosnikiem(KatalogDetali)));
-    wpis(QStringLiteral("ZapisujPowtorzone"), Przelacznik(ZapisujPowtorzone));
-    wpis(QStringLiteral("PomijaniePomiarow"), Przelacznik(PomijaniePomiarow));
-    wpis(QStringLiteral("PokazujBiezacy"), Przelacznik(PokazujBiezacy));
-    wpis(QStringLiteral("SygnalNOK"), Przelacznik(SygnalNOK));
-    wpis(QStringLiteral("SygnalOK"), Przelacznik(SygnalOK));
-    wpis(QStringLiteral("PlikNOK"), DoZapisu(PlikNOK));
-    wpis(QStringLiteral("PlikOK"), DoZapisu(PlikOK));
-    wpis(QStringLiteral("PomiarAutomatyczny"), Przelacznik(PomiarAutomatyczny));
-    wpis(QStringLiteral("RozmiarCzcionkiPol"), QString::number(RozmiarCzcionkiPol));
-    wpis(QStringLiteral("AutoPowiekszanie"), Przelacznik(AutoPowiekszanie));
-    wpis(QStringLiteral("ZnacznikiZWcieciem"), Przelacznik(ZnacznikiZWcieciem));
-    wpis(QStringLiteral("KolorLinii"), QString::number(KolorLinii));
-    if (!OstatnieProjekty.isEmpty()) {
-        t += crlf + QLatin1Char('[') + SEKCJA_OSTATNICH + QLatin1Char(']') + crlf;
-        for (int i = 0; i < OstatnieProjekty.size(); ++i)
-            wpis(QString::number(i + 1), DoZapisu(OstatnieProjekty[i]));
-    }
-    return t.toUtf8();
+    return TekstZWpisow(WpisyKonfiguracji());
 }
 
 bool ZapiszPlikProby(const QString &Plik, const QByteArray &Tekst, QString &Blad)
@@ -212,7 +292,22 @@ bool ZapiszKonfiguracje()
 {
     const QString plik = PlikKonfiguracji();
     QString blad;
-    if (ZapiszPlikProby(plik, TekstKonfiguracji(), blad))
+    const QList<TWpisUstawien> nasze = WpisyKonfiguracji();
+    const bool zapisany = ProbujWielokrotnie([&](QString *b) {
+        // Another window of the program may have written the file since:
+        // under the lock, its changes stay and only ours go over them.
+        TBlokadaPliku blokada(plik);
+        QByteArray naDysku;
+        QByteArray tekst = TekstZWpisow(nasze);
+        if (Stan().Znany && CzytajPlikWspolny(plik, &naDysku, nullptr) && !naDysku.isEmpty()
+            && OdciskTresci(naDysku) != Stan().Odcisk)
+            tekst = TekstZWpisow(Scal(nasze, Stan().Wpisy, TPlikIni(plik, naDysku)));
+        if (!ZapiszAtomowo(plik, tekst, b))
+            return false;
+        Stan() = TStanUstawien{true, nasze, OdciskTresci(tekst)};
+        return true;
+    }, &blad);
+    if (zapisany)
         return true;
     Dialogi().Komunikat(QStringLiteral("Nie udało się zapisać ustawień programu w pliku:") + QLatin1Char('\n') + plik
                         + QStringLiteral("\n\n")

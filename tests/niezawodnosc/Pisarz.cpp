@@ -7,6 +7,7 @@
 // printing each counter after its three files are saved.
 #include "WersjePlikow.h"
 
+#include "project/PlikiTymczasowe.h"
 #include "project/ZapisBezpieczny.h"
 
 #include <cstdio>
@@ -43,6 +44,10 @@ int main(int argc, char **argv)
     const QString folder = QString::fromLocal8Bit(argv[1]);
     qint64 k = std::atoll(argv[2]);
     UstawFolderProgramu(folder);
+    // As the program's start: an in-place write cut by the last kill is
+    // finished before anything is read.
+    UstawFolderPonowien(Wersje::Ponowienia(folder));
+    DokonczPrzerwaneZapisy();
     if (!Runda(folder, k))
         return 3;
     std::printf("gotowe %lld\n", static_cast<long long>(k));

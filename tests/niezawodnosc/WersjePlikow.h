@@ -13,6 +13,8 @@ namespace Wersje {
 inline QString Projekt(const QString &folder) { return folder + QStringLiteral("/Parts/W1/W1.mervo"); }
 inline QString Ustawienia(const QString &folder) { return folder + QStringLiteral("/") + NAZWA_PLIKU_USTAWIEN; }
 inline QString Wynik(const QString &folder) { return folder + QStringLiteral("/Parts/W1/Measurements/W1_wynik.csv"); }
+// Where the writer keeps the redo copies of in-place writes.
+inline QString Ponowienia(const QString &folder) { return folder + QStringLiteral("/ponowienia"); }
 
 // Version k of the project, written into `ini` (which is emptied first).
 // Sizes vary with k, so a file cut short cannot pass for a whole one.

@@ -296,6 +296,52 @@ private slots:
         QCOMPARE(Czytaj(p), QByteArray("[a]\r\nk=v\r\n"));
     }
 
+    // Another station wrote the file after this document read it: this
+    // document's changes go over what is on disk now, so only a change of
+    // the same key is lost to the later save.
+    void zapisNaZmienionyPlik_data()
+    {
+        QTest::addColumn<QByteArray>("naDysku"); // what the other station left
+        QTest::addColumn<QByteArray>("oczekiwany");
+        QTest::newRow("inny wymiar")
+            << QByteArray("[MAIN]\r\nWERSJA=4\r\n\r\n[1]\r\nNOMINAL=10\r\n\r\n[2]\r\nNOMINAL=22\r\n")
+            << QByteArray("[MAIN]\r\nWERSJA=4\r\n\r\n[1]\r\nNOMINAL=15\r\n\r\n[2]\r\nNOMINAL=22\r\n");
+        QTest::newRow("ten sam klucz")
+            << QByteArray("[MAIN]\r\nWERSJA=4\r\n\r\n[1]\r\nNOMINAL=11\r\nOPIS=otwór\r\n")
+            << QByteArray("[MAIN]\r\nWERSJA=4\r\n\r\n[1]\r\nNOMINAL=15\r\nOPIS=otwór\r\n");
+        QTest::newRow("nowa sekcja innej stacji")
+            << QByteArray("[MAIN]\r\nWERSJA=4\r\nNAZWA=Wałek\r\n\r\n[1]\r\nNOMINAL=10\r\n\r\n[LINIE]\r\nN=1\r\n")
+            << QByteArray("[MAIN]\r\nWERSJA=4\r\nNAZWA=Wałek\r\n\r\n[1]\r\nNOMINAL=15\r\n\r\n[LINIE]\r\nN=1\r\n");
+    }
+    void zapisNaZmienionyPlik()
+    {
+        QFETCH(QByteArray, naDysku);
+        QFETCH(QByteArray, oczekiwany);
+        const QString p = Plik("wspolny.mervo");
+        Pisz(p, "[MAIN]\r\nWERSJA=4\r\n\r\n[1]\r\nNOMINAL=10\r\n");
+        TPlikIni ini(p);
+        ini.PiszTekst("1", "NOMINAL", "15");
+        Pisz(p, naDysku);
+        ini.Zapisz();
+        QCOMPARE(Czytaj(p), oczekiwany);
+        QCOMPARE(ini.Tekst(), oczekiwany);
+        QVERIFY(!QFileInfo::exists(p + ".lock"));
+    }
+
+    // Removals are replayed too: a section this document removed stays
+    // removed, whatever the other station added elsewhere.
+    void usunieciaNaZmienionyPlik()
+    {
+        const QString p = Plik("wspolny.mervo");
+        Pisz(p, "[MAIN]\r\nWERSJA=4\r\n\r\n[1]\r\nX=0.1\r\n\r\n[2]\r\nX=0.2\r\nOPIS=a\r\n");
+        TPlikIni ini(p);
+        ini.UsunSekcje("1");
+        ini.UsunKlucz("2", "OPIS");
+        Pisz(p, "[MAIN]\r\nWERSJA=4\r\nNAZWA=Wałek\r\n\r\n[1]\r\nX=0.1\r\n\r\n[2]\r\nX=0.2\r\nOPIS=a\r\n");
+        ini.Zapisz();
+        QCOMPARE(Czytaj(p), QByteArray("[MAIN]\r\nWERSJA=4\r\nNAZWA=Wałek\r\n\r\n[2]\r\nX=0.2\r\n"));
+    }
+
     void zapisNieZostawiaPlikowTymczasowych()
     {
         QTemporaryDir dir;

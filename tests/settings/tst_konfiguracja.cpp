@@ -2,6 +2,7 @@
 // damaged contents, the recent list and a save that cannot write.
 #include "common/DialogiTestowe.h"
 #include "common/SrodowiskoTestowe.h"
+#include "project/PlikIni.h"
 #include "settings/Konfiguracja.h"
 
 #include <QRandomGenerator>
@@ -255,6 +256,50 @@ private slots:
         WczytajKonfiguracje();
         QCOMPARE(RozmiarCzcionkiPol, 15);
         QVERIFY(QFileInfo::exists(s.Program() + "MERVO.ini"));
+    }
+
+    // Two windows of the program on one settings file: each save keeps
+    // what the other window changed since, and only a change of the same
+    // setting goes to the later save.
+    void dwaOknaNaJednymPliku_data()
+    {
+        QTest::addColumn<QByteArray>("inneOkno"); // entries the other window wrote
+        QTest::addColumn<QByteArray>("ostatnieInnego");
+        QTest::addColumn<bool>("zmienKolor");
+        QTest::addColumn<QStringList>("oczekiwane"); // section/key=value in the file
+        const QByteArray baza = "SygnalOK=1\r\nKolorLinii=100\r\nRozmiarCzcionkiPol=9\r\n";
+        QTest::newRow("rozne ustawienia")
+            << QByteArray("SygnalOK=0\r\nKolorLinii=100\r\nRozmiarCzcionkiPol=9\r\n") << QByteArray() << true
+            << QStringList{"USTAWIENIA/SygnalOK=0", "USTAWIENIA/KolorLinii=255", "USTAWIENIA/RozmiarCzcionkiPol=9"};
+        QTest::newRow("to samo ustawienie")
+            << QByteArray("SygnalOK=1\r\nKolorLinii=7\r\nRozmiarCzcionkiPol=12\r\n") << QByteArray() << true
+            << QStringList{"USTAWIENIA/KolorLinii=255", "USTAWIENIA/RozmiarCzcionkiPol=12"};
+        QTest::newRow("lista ostatnich innego okna")
+            << baza << QByteArray("1=/dane/W7/W7.mervo\r\n") << true
+            << QStringList{"USTAWIENIA/KolorLinii=255", "OSTATNIE/1=/dane/W7/W7.mervo"};
+        QTest::newRow("nic nie zmienione tutaj")
+            << QByteArray("SygnalOK=0\r\nKolorLinii=7\r\nRozmiarCzcionkiPol=9\r\n") << QByteArray() << false
+            << QStringList{"USTAWIENIA/SygnalOK=0", "USTAWIENIA/KolorLinii=7"};
+    }
+    void dwaOknaNaJednymPliku()
+    {
+        QFETCH(QByteArray, inneOkno);
+        QFETCH(QByteArray, ostatnieInnego);
+        QFETCH(bool, zmienKolor);
+        QFETCH(QStringList, oczekiwane);
+        TSrodowiskoTestowe s;
+        s.Plik("MERVO.cfg", Ustawienia("SygnalOK=1\r\nKolorLinii=100\r\nRozmiarCzcionkiPol=9\r\n"));
+        WczytajKonfiguracje();
+        s.Plik("MERVO.cfg", Ustawienia(inneOkno, ostatnieInnego));
+        if (zmienKolor)
+            KolorLinii = 255;
+        QVERIFY(ZapiszKonfiguracje());
+        const TPlikIni ini(s.Program() + "MERVO.cfg");
+        for (const QString &o : oczekiwane) {
+            const QString sekcja = o.section('/', 0, 0), klucz = o.section('/', 1).section('=', 0, 0);
+            QCOMPARE(sekcja + "/" + klucz + "=" + ini.CzytajTekst(sekcja, klucz), o);
+        }
+        QVERIFY(!QFileInfo::exists(s.Program() + "MERVO.cfg.lock"));
     }
 
     void nieznanyKluczZnika()

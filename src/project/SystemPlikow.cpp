@@ -1,0 +1,317 @@
+#include "project/SystemPlikow.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+
+#ifdef Q_OS_WIN
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace {
+TSystemPlikow *&Ustawiony()
+{
+    static TSystemPlikow *system = nullptr;
+    return system;
+}
+
+// The system's reason, in Polish first: its own words may be English.
+QString Powod(int kod)
+{
+    QString polski;
+    switch (kod) {
+    case EACCES:
+    case EPERM:
+        polski = QStringLiteral("brak uprawnień do zapisu");
+        break;
+    case ENOSPC:
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+        polski = QStringLiteral("brak miejsca na dysku");
+        break;
+    case EROFS:
+        polski = QStringLiteral("nośnik tylko do odczytu");
+        break;
+    case ENOENT:
+    case ENOTDIR:
+        polski = QStringLiteral("folder nie istnieje");
+        break;
+    case EISDIR:
+        polski = QStringLiteral("pod tą nazwą jest folder");
+        break;
+    case EEXIST:
+        polski = QStringLiteral("plik o tej nazwie już istnieje");
+        break;
+    case EIO:
+        polski = QStringLiteral("błąd odczytu lub zapisu nośnika");
+        break;
+    case EBUSY:
+    case ETXTBSY:
+        polski = QStringLiteral("plik jest zajęty");
+        break;
+    default:
+        polski = QStringLiteral("błąd systemu plików");
+        break;
+    }
+    return polski + QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(kod)) + QLatin1Char(')');
+}
+
+bool Blad(QString *blad)
+{
+    if (blad)
+        *blad = Powod(errno);
+    return false;
+}
+
+#ifdef Q_OS_WIN
+std::wstring Sciezka(const QString &p)
+{
+    return QDir::toNativeSeparators(p).toStdWString();
+}
+#else
+QByteArray Sciezka(const QString &p)
+{
+    return QFile::encodeName(p);
+}
+#endif
+
+TSystemPlikow &Systemowy()
+{
+    static TSystemPlikow system;
+    return system;
+}
+} // namespace
+
+TSystemPlikow &SystemPlikow()
+{
+    return Ustawiony() ? *Ustawiony() : Systemowy();
+}
+
+void UstawSystemPlikow(TSystemPlikow *system)
+{
+    Ustawiony() = system;
+}
+
+#ifdef Q_OS_WIN
+
+int TSystemPlikow::Utworz(const QString &plik, const QString &, QString *blad)
+{
+    const int u = ::_wopen(Sciezka(plik).c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+    if (u < 0)
+        Blad(blad);
+    return u;
+}
+
+int TSystemPlikow::OtworzIstniejacy(const QString &plik, QString *blad)
+{
+    const int u = ::_wopen(Sciezka(plik).c_str(), _O_WRONLY | _O_BINARY);
+    if (u < 0)
+        Blad(blad);
+    return u;
+}
+
+bool TSystemPlikow::Zapisz(int uchwyt, const QByteArray &dane, QString *blad)
+{
+    qint64 zapisane = 0;
+    while (zapisane < dane.size()) {
+        const unsigned kawalek = unsigned(std::min<qint64>(dane.size() - zapisane, 1 << 30));
+        const int n = ::_write(uchwyt, dane.constData() + zapisane, kawalek);
+        if (n <= 0)
+            return Blad(blad);
+        zapisane += n;
+    }
+    return true;
+}
+
+bool TSystemPlikow::Przytnij(int uchwyt, qint64 rozmiar, QString *blad)
+{
+    return ::_chsize_s(uchwyt, rozmiar) == 0 || Blad(blad);
+}
+
+bool TSystemPlikow::SynchronizujDane(int uchwyt, QString *blad)
+{
+    return ::_commit(uchwyt) == 0 || Blad(blad);
+}
+
+bool TSystemPlikow::Zamknij(int uchwyt, QString *blad)
+{
+    return ::_close(uchwyt) == 0 || Blad(blad);
+}
+
+bool TSystemPlikow::Zamien(const QString &z, const QString &na, QString *blad)
+{
+    if (::MoveFileExW(Sciezka(z).c_str(), Sciezka(na).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return true;
+    errno = EACCES;
+    return Blad(blad);
+}
+
+bool TSystemPlikow::Dowiaz(const QString &z, const QString &na, QString *blad, bool *istnieje, bool *nieobslugiwane)
+{
+    *istnieje = false;
+    *nieobslugiwane = false;
+    if (::CreateHardLinkW(Sciezka(na).c_str(), Sciezka(z).c_str(), nullptr))
+        return true;
+    const DWORD kod = ::GetLastError();
+    *istnieje = kod == ERROR_ALREADY_EXISTS || kod == ERROR_FILE_EXISTS;
+    *nieobslugiwane = kod == ERROR_INVALID_FUNCTION || kod == ERROR_NOT_SUPPORTED;
+    errno = *istnieje ? EEXIST : EACCES;
+    return Blad(blad);
+}
+
+bool TSystemPlikow::Usun(const QString &plik)
+{
+    return ::DeleteFileW(Sciezka(plik).c_str()) != 0;
+}
+
+bool TSystemPlikow::SynchronizujFolder(const QString &, QString *)
+{
+    // Renames with MOVEFILE_WRITE_THROUGH reach the disk already.
+    return true;
+}
+
+bool TSystemPlikow::UtworzFolder(const QString &folder, QString *blad)
+{
+    if (::CreateDirectoryW(Sciezka(folder).c_str(), nullptr) || ::GetLastError() == ERROR_ALREADY_EXISTS)
+        return true;
+    errno = EACCES;
+    return Blad(blad);
+}
+
+#else
+
+int TSystemPlikow::Utworz(const QString &plik, const QString &wzor, QString *blad)
+{
+    int u;
+    do
+        u = ::open(Sciezka(plik).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    while (u < 0 && errno == EINTR);
+    if (u < 0) {
+        Blad(blad);
+        return -1;
+    }
+    // A replaced file keeps its permissions.
+    struct stat s {};
+    if (!wzor.isEmpty() && ::stat(Sciezka(wzor).constData(), &s) == 0)
+        (void)::fchmod(u, s.st_mode & 07777);
+    return u;
+}
+
+int TSystemPlikow::OtworzIstniejacy(const QString &plik, QString *blad)
+{
+    int u;
+    do
+        u = ::open(Sciezka(plik).constData(), O_WRONLY | O_CLOEXEC);
+    while (u < 0 && errno == EINTR);
+    if (u < 0)
+        Blad(blad);
+    return u;
+}
+
+bool TSystemPlikow::Zapisz(int uchwyt, const QByteArray &dane, QString *blad)
+{
+    qint64 zapisane = 0;
+    while (zapisane < dane.size()) {
+        const ssize_t n = ::write(uchwyt, dane.constData() + zapisane, size_t(dane.size() - zapisane));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = EIO;
+            return Blad(blad);
+        }
+        zapisane += n;
+    }
+    return true;
+}
+
+bool TSystemPlikow::Przytnij(int uchwyt, qint64 rozmiar, QString *blad)
+{
+    return ::ftruncate(uchwyt, off_t(rozmiar)) == 0 || Blad(blad);
+}
+
+bool TSystemPlikow::SynchronizujDane(int uchwyt, QString *blad)
+{
+#if defined(Q_OS_LINUX)
+    return ::fdatasync(uchwyt) == 0 || Blad(blad);
+#else
+    return ::fsync(uchwyt) == 0 || Blad(blad);
+#endif
+}
+
+bool TSystemPlikow::Zamknij(int uchwyt, QString *blad)
+{
+    // After EINTR the handle is gone on Linux: closing again could hit another.
+    return ::close(uchwyt) == 0 || errno == EINTR || Blad(blad);
+}
+
+bool TSystemPlikow::Zamien(const QString &z, const QString &na, QString *blad)
+{
+    return ::rename(Sciezka(z).constData(), Sciezka(na).constData()) == 0 || Blad(blad);
+}
+
+bool TSystemPlikow::Dowiaz(const QString &z, const QString &na, QString *blad, bool *istnieje, bool *nieobslugiwane)
+{
+    *istnieje = false;
+    *nieobslugiwane = false;
+    if (::link(Sciezka(z).constData(), Sciezka(na).constData()) == 0)
+        return true;
+    *istnieje = errno == EEXIST;
+    // Shares and memory cards without hard links.
+    *nieobslugiwane = errno == EPERM || errno == ENOTSUP || errno == EOPNOTSUPP || errno == ENOSYS || errno == EXDEV
+        || errno == EMLINK;
+    return Blad(blad);
+}
+
+bool TSystemPlikow::Usun(const QString &plik)
+{
+    return ::unlink(Sciezka(plik).constData()) == 0;
+}
+
+bool TSystemPlikow::SynchronizujFolder(const QString &folder, QString *blad)
+{
+    int u;
+    do
+        u = ::open(Sciezka(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    while (u < 0 && errno == EINTR);
+    if (u < 0)
+        return Blad(blad);
+    int r;
+    do
+        r = ::fsync(u);
+    while (r != 0 && errno == EINTR);
+    const int kod = errno;
+    ::close(u);
+    // Some network file systems cannot sync a folder at all; their server
+    // keeps its own order.
+    if (r != 0 && kod != EINVAL && kod != ENOTSUP && kod != EOPNOTSUPP && kod != EROFS) {
+        errno = kod;
+        return Blad(blad);
+    }
+    return true;
+}
+
+bool TSystemPlikow::UtworzFolder(const QString &folder, QString *blad)
+{
+    if (::mkdir(Sciezka(folder).constData(), 0777) == 0)
+        return true;
+    if (errno == EEXIST) {
+        struct stat s {};
+        if (::stat(Sciezka(folder).constData(), &s) == 0 && S_ISDIR(s.st_mode))
+            return true; // another station made it first
+        errno = EEXIST;
+    }
+    return Blad(blad);
+}
+
+#endif

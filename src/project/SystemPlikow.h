@@ -1,0 +1,41 @@
+#pragma once
+// The few file-system calls a crash-safe save is made of, behind one seam:
+// the program uses the system's, tests put a recording or failing one in
+// between. The only place with platform calls for saving.
+#include <QByteArray>
+#include <QString>
+
+class TSystemPlikow {
+public:
+    virtual ~TSystemPlikow() = default;
+
+    // Creates a new file that must not exist yet; returns its handle, or -1
+    // with the system's text in `blad`. `wzor` is a file whose permissions
+    // the new one takes (empty: the defaults).
+    virtual int Utworz(const QString &plik, const QString &wzor, QString *blad);
+    // Opens an existing file for writing in place (no truncation).
+    virtual int OtworzIstniejacy(const QString &plik, QString *blad);
+    virtual bool Zapisz(int uchwyt, const QByteArray &dane, QString *blad);
+    // Cuts or extends the file to `rozmiar` bytes.
+    virtual bool Przytnij(int uchwyt, qint64 rozmiar, QString *blad);
+    // The data reach the disk before anything that depends on them.
+    virtual bool SynchronizujDane(int uchwyt, QString *blad);
+    virtual bool Zamknij(int uchwyt, QString *blad);
+    // Renames `z` over `na`, replacing it atomically.
+    virtual bool Zamien(const QString &z, const QString &na, QString *blad);
+    // Gives the file `z` the second name `na`, failing with `istnieje` set
+    // when that name is taken; `nieobslugiwane` when the file system has no
+    // links (the caller then reserves the name another way).
+    virtual bool Dowiaz(const QString &z, const QString &na, QString *blad, bool *istnieje, bool *nieobslugiwane);
+    virtual bool Usun(const QString &plik);
+    // Makes the folder's entries (a rename, a link, a new file or folder in
+    // it) survive a power cut.
+    virtual bool SynchronizujFolder(const QString &folder, QString *blad);
+    // Creates one folder (its parent exists).
+    virtual bool UtworzFolder(const QString &folder, QString *blad);
+};
+
+// The seam in use; the system's unless a test set another.
+TSystemPlikow &SystemPlikow();
+// nullptr restores the system's. The caller keeps ownership.
+void UstawSystemPlikow(TSystemPlikow *system);

@@ -1,0 +1,87 @@
+// One measuring station of the two-station test: stores parts or edits the
+// project on a folder another station writes at the same time.
+//
+//   mervo_stacja wyniki <project file> <station> <count> <fixed time>
+//     stores <count> complete parts through the program's own save, with
+//     the clock stopped at <fixed time> (ISO), each part named
+//     "<station>-<i>" in its header;
+//   mervo_stacja projekt <project file> <first> <last>
+//     sets NOMINAL of dimensions <first>..<last>, one edit and save each,
+//     as the edit panel does.
+// Both wait for a line on standard input before they start, so that two
+// stations begin together. With MERVO_BEZ_SYNCHRONIZACJI_FOLDERU set, saves
+// leave their folder unsynced (the power-cut script's control run: it must
+// then find losses).
+#include "app/Dialogi.h"
+#include "measuring/PlikPomiaru.h"
+#include "project/Dokument.h"
+#include "project/PlikIni.h"
+#include "project/SystemPlikow.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+int Wyniki(const QString &projekt, const QString &stacja, int ile, const QDateTime &czas)
+{
+    UstawZegarPomiaru([czas] { return czas; });
+    for (int i = 1; i <= ile; ++i) {
+        TDokument d;
+        d.FPlikIni = projekt;
+        d.nazwa_rysunku = QStringLiteral("rysunek.pdf");
+        d.FNazwaPrzyjazna = stacja + QLatin1Char('-') + QString::number(i);
+        d.pozycja_max = 1;
+        d.Zmierzony[1] = true;
+        d.wymiar[1] = 10.0 + i / 1000.0;
+        const TWynikZapisuPomiaru w = ZapiszPomiar(d, Dialogi());
+        if (w != zpZapisany) {
+            std::fprintf(stderr, "zapis %d: %d\n", i, int(w));
+            return 3;
+        }
+    }
+    return 0;
+}
+
+int Projekt(const QString &projekt, int od, int doNr)
+{
+    for (int nr = od; nr <= doNr; ++nr) {
+        TPlikIni ini(projekt);
+        ini.PiszTekst(QString::number(nr), QStringLiteral("NOMINAL"), QString::number(nr) + QStringLiteral(",5"));
+        try {
+            ini.Zapisz();
+        } catch (const EBladMervo &e) {
+            std::fprintf(stderr, "%s\n", e.what());
+            return 3;
+        }
+    }
+    return 0;
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    struct TBezSynchronizacjiFolderu : TSystemPlikow {
+        bool SynchronizujFolder(const QString &, QString *) override { return true; }
+    } bezSynchronizacji;
+    if (qEnvironmentVariableIsSet("MERVO_BEZ_SYNCHRONIZACJI_FOLDERU"))
+        UstawSystemPlikow(&bezSynchronizacji);
+    const QStringList a = app.arguments();
+    char linia[16];
+    if (a.size() == 6 && a[1] == QLatin1String("wyniki")) {
+        const QDateTime czas = QDateTime::fromString(a[5], Qt::ISODate);
+        if (!std::fgets(linia, sizeof linia, stdin))
+            return 2;
+        return Wyniki(a[2], a[3], a[4].toInt(), czas);
+    }
+    if (a.size() == 5 && a[1] == QLatin1String("projekt")) {
+        if (!std::fgets(linia, sizeof linia, stdin))
+            return 2;
+        return Projekt(a[2], a[3].toInt(), a[4].toInt());
+    }
+    std::fprintf(stderr, "mervo_stacja wyniki <projekt> <stacja> <liczba> <czas> | projekt <projekt> <od> <do>\n");
+    return 2;
+}

@@ -1,0 +1,108 @@
+// Two stations on one shared parts folder, as two processes: neither may
+// overwrite the other's stored parts nor lose the other's project edits.
+#include "project/PlikIni.h"
+
+#include <QDirIterator>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+// Starts the stations, lets them begin together, waits for all of them.
+void Uruchom(const QList<QStringList> &argumenty)
+{
+    std::vector<std::unique_ptr<QProcess>> stacje;
+    for (const QStringList &a : argumenty) {
+        auto p = std::make_unique<QProcess>();
+        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p->start(QStringLiteral(STACJA), a);
+        QVERIFY2(p->waitForStarted(10000), qPrintable(p->errorString()));
+        stacje.push_back(std::move(p));
+    }
+    for (auto &p : stacje)
+        p->write("\n");
+    for (auto &p : stacje) {
+        QVERIFY(p->waitForFinished(120000));
+        QCOMPARE(p->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p->exitCode(), 0);
+    }
+}
+
+QStringList Pozostale(const QString &folder)
+{
+    QStringList wynik;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString p = it.next();
+        if (p.contains(QLatin1String(".mervo-tmp-")) || p.endsWith(QLatin1String(".lock")))
+            wynik.append(p);
+    }
+    return wynik;
+}
+} // namespace
+
+class TstDwieStacje : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Both stations store parts in the same second (one stopped clock):
+    // every part gets a file of its own.
+    void wynikiWTejSamejSekundzie()
+    {
+        QTemporaryDir dir;
+        const QString projekt = dir.filePath("W1/W1.mervo");
+        constexpr int N = 60;
+        const QString czas = QStringLiteral("2026-12-14T10:15:30");
+        Uruchom({{"wyniki", projekt, "A", QString::number(N), czas}, {"wyniki", projekt, "B", QString::number(N), czas}});
+
+        QDir pomiary(dir.filePath("W1/Measurements"));
+        const QStringList pliki = pomiary.entryList({"*.csv"}, QDir::Files, QDir::Name);
+        QCOMPARE(pliki.size(), 2 * N);
+        QSet<QString> czesci;
+        for (const QString &p : pliki) {
+            QFile f(pomiary.filePath(p));
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            const QString tekst = QString::fromUtf8(f.readAll());
+            const qsizetype i = tekst.indexOf(QLatin1String("Nazwa;"));
+            QVERIFY2(i >= 0, qPrintable(p));
+            czesci.insert(tekst.mid(i + 6, tekst.indexOf(QLatin1Char('\r'), i) - i - 6));
+        }
+        // None overwritten: each of the 2N parts is in exactly one file.
+        QCOMPARE(czesci.size(), 2 * N);
+        for (int i = 1; i <= N; ++i) {
+            QVERIFY(czesci.contains(QStringLiteral("A-%1").arg(i)));
+            QVERIFY(czesci.contains(QStringLiteral("B-%1").arg(i)));
+        }
+        QCOMPARE(Pozostale(dir.path()), QStringList());
+    }
+
+    // Edits of different dimensions from both stations all end up in the file.
+    void edycjeProjektuZDwochStacji()
+    {
+        QTemporaryDir dir;
+        const QString projekt = dir.filePath("W1.mervo");
+        {
+            TPlikIni ini(projekt);
+            ini.PiszTekst("MAIN", "WERSJA", "4");
+            ini.PiszTekst("MAIN", "NAZWA", "Wałek");
+            ini.Zapisz();
+        }
+        constexpr int N = 200;
+        Uruchom({{"projekt", projekt, "1", QString::number(N)},
+                 {"projekt", projekt, QString::number(N + 1), QString::number(2 * N)}});
+
+        const TPlikIni ini(projekt);
+        QCOMPARE(ini.CzytajTekst("MAIN", "NAZWA"), QStringLiteral("Wałek"));
+        QStringList brak;
+        for (int nr = 1; nr <= 2 * N; ++nr)
+            if (ini.CzytajTekst(QString::number(nr), "NOMINAL") != QString::number(nr) + ",5")
+                brak.append(QString::number(nr));
+        QVERIFY2(brak.isEmpty(), qPrintable("brak edycji: " + brak.join(',')));
+        QCOMPARE(Pozostale(dir.path()), QStringList());
+    }
+};
+
+QTEST_GUILESS_MAIN(TstDwieStacje)
+#include "tst_dwie_stacje.moc"
