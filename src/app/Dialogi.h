@@ -24,7 +24,7 @@ public:
     {
         return PokazPytanieTakNie(tekst, tytul);
     }
-    // Yes/No/Cancel; closing the box counts as Cancel.
+    // Yes/No/Cancel; closing the box and Enter count as Cancel.
     TOdpowiedz PytanieTakNieAnuluj(const QString &tekst, const QString &tytul = QString())
     {
         return PokazPytanieTakNieAnuluj(tekst, tytul);

@@ -32,11 +32,12 @@ QString Tekst(const QString &tekst)
 
 QMessageBox::StandardButton Pytaj(const QString &tekst, const QString &tytul,
                                   QMessageBox::StandardButtons przyciski,
+                                  QMessageBox::StandardButton domyslny,
                                   QMessageBox::StandardButton zamkniecie)
 {
     QMessageBox box(QMessageBox::Question, Tytul(tytul), Tekst(tekst), przyciski, Rodzic());
     box.setTextFormat(Qt::PlainText);
-    box.setDefaultButton(QMessageBox::Yes);
+    box.setDefaultButton(domyslny);
     box.setEscapeButton(zamkniecie);
     const std::pair<QMessageBox::StandardButton, const char *> napisy[] = {
         {QMessageBox::Yes, "Tak"}, {QMessageBox::No, "Nie"}, {QMessageBox::Cancel, "Anuluj"}};
@@ -62,12 +63,16 @@ void TDialogiQt::PokazKomunikat(const QString &tekst, TRodzajKomunikatu rodzaj, 
 
 bool TDialogiQt::PokazPytanieTakNie(const QString &tekst, const QString &tytul)
 {
-    return Pytaj(tekst, tytul, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+    return Pytaj(tekst, tytul, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes, QMessageBox::No)
+        == QMessageBox::Yes;
 }
 
 TOdpowiedz TDialogiQt::PokazPytanieTakNieAnuluj(const QString &tekst, const QString &tytul)
 {
-    switch (Pytaj(tekst, tytul, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Cancel)) {
+    // Enter changes nothing: a caliper's Enter landing in the question must
+    // neither store nor discard anything.
+    switch (Pytaj(tekst, tytul, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Cancel,
+                  QMessageBox::Cancel)) {
     case QMessageBox::Yes:
         return odTak;
     case QMessageBox::No:

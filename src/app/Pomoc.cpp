@@ -5,12 +5,14 @@
 #include "app/TekstyPomocy.h"
 #include "app/Unit1.h"
 #include "branding/OknoOProgramie.h"
+#include "measuring/OdczytPozaPolem.h"
 #include "project/Dokument.h"
 #include "ui/Przycisk.h"
 #include "view/Znacznik.h"
 
 #include <QAction>
 #include <QDateTime>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScreen>
@@ -55,12 +57,13 @@ bool TForm1::PomocWidoczna() const
 
 void TForm1::KlikniecieWProgramie(QObject *Sender, QEvent *Message)
 {
-    Q_UNUSED(Sender);
     switch (Message->type()) {
     case QEvent::KeyPress:
     case QEvent::InputMethod:
         // A caliper typing into a box counts as activity like a key press.
         FOstatniKlawisz = QDateTime::currentMSecsSinceEpoch();
+        if (Message->type() == QEvent::KeyPress)
+            ObserwujOdczytPozaPolem(*this, Sender, static_cast<QKeyEvent *>(Message));
         return;
     case QEvent::MouseButtonPress:
     case QEvent::NonClientAreaMouseButtonPress: {

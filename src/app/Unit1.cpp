@@ -5,10 +5,12 @@
 #include "branding/Logo.h"
 #include "branding/OknoOProgramie.h"
 #include "measuring/Dzwieki.h"
+#include "measuring/OdczytPozaPolem.h"
 #include "measuring/PlikPomiaru.h"
 #include "measuring/Tolerancja.h"
 #include "project/Dokument.h"
 #include "settings/Konfiguracja.h"
+#include "ui/Ekran.h"
 #include "ui/Przelacznik.h"
 #include "ui/Przycisk.h"
 #include "view/PanelRysunku.h"
@@ -89,9 +91,22 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
 
 TForm1::~TForm1()
 {
+    // What is typed in the edit panel belongs to the project: stored now,
+    // once, while the window is whole.
+    if (Dokument().edycja)
+        ZatwierdzEdycje();
     FormDestroy();
     if (Form1 == this)
         Form1 = nullptr;
+    // ~QWidget deletes the controls after this window has stopped being a
+    // TForm1: a box losing the focus there would report back to it. Nothing
+    // may call in any more, so the connections go and the controls are
+    // deleted here, with the focus taken away first.
+    for (QObject *o : findChildren<QObject *>())
+        disconnect(o, nullptr, this, nullptr);
+    if (QWidget *f = focusWidget())
+        f->clearFocus();
+    delete takeCentralWidget();
 }
 
 TPrzycisk *NowyPrzycisk(QWidget *Rodzic, const QString &Tekst, TRodzajPrzycisku Rodzaj,
@@ -116,13 +131,9 @@ void TForm1::FormCreate()
 
     setWindowTitle(QStringLiteral("MERVO"));
     setFont(CzcionkaOkna());
-    setMinimumSize(1100, 720);
     // Restored (or where nothing maximises it: a bare X server) it stays on
-    // a screen smaller than 1600 x 900.
-    QSize poczatek(1600, 900);
-    if (QScreen *ekran = screen())
-        poczatek = poczatek.boundedTo(ekran->availableGeometry().size());
-    resize(poczatek);
+    // a screen smaller than 1600 x 900, the status line included.
+    UstawRozmiaryOkna(this, QSize(1100, 720), QSize(1600, 900));
 
     FTlo = new TPanelMalowany(this, KOLOR_PULPITU);
     setCentralWidget(FTlo);
@@ -130,6 +141,7 @@ void TForm1::FormCreate()
     qApp->installEventFilter(this);
 
     ZapomnijWierszeListy(d);
+    OdczytPozaPolem().Wyczysc();
     WczytajKonfiguracje();
     UtworzMenu();
 

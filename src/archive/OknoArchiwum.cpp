@@ -5,6 +5,8 @@
 #include "archive/PodgladWydruku.h"
 #include "archive/SiatkiArchiwum.h"
 #include "archive/Wydruk.h"
+#include "ui/Ekran.h"
+#include "ui/EtykietaSkrocona.h"
 #include "ui/Przycisk.h"
 #include "ui/Wyglad.h"
 
@@ -164,14 +166,14 @@ TOknoArchiwum::TOknoArchiwum(const QString &Folder, const QString &Nazwa, QWidge
     auto *ukladSzczegolow = new QVBoxLayout(panelSzczegolow);
     ukladSzczegolow->setContentsMargins(0, 0, 14, 14);
     ukladSzczegolow->setSpacing(0);
-    LabelNaglowek = new QLabel(panelSzczegolow);
+    LabelNaglowek = new TEtykietaSkrocona(panelSzczegolow);
     QFont fn = font();
     fn.setBold(true);
     fn.setPixelSize(15);
     LabelNaglowek->setFont(fn);
     KolorTekstu(LabelNaglowek, W_TEKST);
     LabelNaglowek->setContentsMargins(6, 16, 0, 8);
-    // A long heading is cut at the panel's edge; it never widens the window.
+    // A long heading ends with "…" at the panel's edge; it never widens the window.
     LabelNaglowek->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     ukladSzczegolow->addWidget(LabelNaglowek);
     Siatka = new QTableView(panelSzczegolow);
@@ -184,8 +186,13 @@ TOknoArchiwum::TOknoArchiwum(const QString &Folder, const QString &Nazwa, QWidge
     Siatka->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     Siatka->horizontalHeader()->setDefaultSectionSize(86);
     int szerSiatki = 0;
+    // The headings' look of StylSiatki: no heading is cut ("POLE TOLERANCJI").
+    QFont fNaglowka = Siatka->horizontalHeader()->font();
+    fNaglowka.setBold(true);
+    fNaglowka.setPixelSize(11);
     for (int k = 0; k < LICZBA_KOLUMN; ++k) {
-        Siatka->setColumnWidth(k, k == 8 ? 104 : k == 10 ? 220 : 86);
+        const QString naglowek = FModelSiatki->headerData(k, Qt::Horizontal, Qt::DisplayRole).toString();
+        Siatka->setColumnWidth(k, SzerokoscKolumny(fNaglowka, naglowek, k == 8 ? 104 : k == 10 ? 220 : 86));
         szerSiatki += Siatka->columnWidth(k);
     }
     ukladSzczegolow->addWidget(Siatka, 1);
@@ -227,16 +234,14 @@ TOknoArchiwum::TOknoArchiwum(const QString &Folder, const QString &Nazwa, QWidge
 
     // Sizes: the whole result grid visible where the screen allows.
     const int szerListy = 380, szerPodzialu = 6;
-    QScreen *ekran = Rodzic ? Rodzic->screen() : screen();
-    const int szerObszaru = ekran ? ekran->availableGeometry().width() : 1920;
+    const QRect obszar = ObszarEkranu(Rodzic ? Rodzic : this);
+    const int szerObszaru = obszar.isEmpty() ? 1920 : obszar.width();
     const int szer = std::min(szerListy + szerPodzialu + szerSiatki + 14 + 28, szerObszaru - 40);
-    resize(szer, 720);
-    podzial->setSizes({szerListy, szer - szerListy - szerPodzialu});
-    if (Rodzic) {
-        QRect r(QPoint(0, 0), size());
-        r.moveCenter(Rodzic->window()->geometry().center());
-        move(r.topLeft());
-    }
+    // The bands and their buttons stay on a screen lower than 720 px; the
+    // grids give up the height.
+    UstawRozmiaryOkna(this, QSize(), QSize(szer, 720));
+    podzial->setSizes({szerListy, width() - szerListy - szerPodzialu});
+    UmiescOkno(this, Rodzic);
 
     WczytajPliki();
     Filtruj();

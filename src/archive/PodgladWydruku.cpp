@@ -4,6 +4,7 @@
 #include "archive/Archiwum.h"
 #include "archive/Protokol.h"
 #include "archive/Wydruk.h"
+#include "ui/Ekran.h"
 
 #include <QFileInfo>
 #include <QImage>
@@ -27,14 +28,11 @@ TPodgladWydruku::TPodgladWydruku(const QString &Plik, const QStringList &L, QWid
     : QDialog(Rodzic), FPlik(Plik), FL(L)
 {
     setWindowTitle(QStringLiteral("Podgląd wydruku - ") + QFileInfo(Plik).fileName());
-    QScreen *ekran = Rodzic ? Rodzic->screen() : screen();
-    const int wysObszaru = ekran ? ekran->availableGeometry().height() : 1080;
-    resize(1000, WysokoscPodgladu(wysObszaru));
-    if (Rodzic) {
-        QRect r(QPoint(0, 0), size());
-        r.moveCenter(Rodzic->window()->geometry().center());
-        move(r.topLeft());
-    }
+    const QRect obszar = ObszarEkranu(Rodzic ? Rodzic : this);
+    const int wysObszaru = obszar.isEmpty() ? 1080 : obszar.height();
+    UstawRozmiaryOkna(this, QSize(), QSize(1000, WysokoscPodgladu(wysObszaru)));
+    // Placed by hand, so inside the screen by hand too: the buttons are on top.
+    UmiescOkno(this, Rodzic);
 
     auto *uklad = new QVBoxLayout(this);
     uklad->setContentsMargins(0, 0, 0, 0);

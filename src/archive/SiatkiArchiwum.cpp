@@ -24,7 +24,30 @@ QFont CzcionkaKomorki(const QFont &baza)
     f.setBold(false);
     return f;
 }
+
+// A cell's text as it fits; what does not fit ends with "…" (the tooltip
+// gives it whole).
+void TekstKomorki(QPainter &C, const QRect &R, const QString &Tekst)
+{
+    C.drawText(R, Qt::AlignLeft | Qt::AlignVCenter,
+               C.fontMetrics().elidedText(Tekst, Qt::ElideRight, std::max(0, R.width())));
+}
 } // namespace
+
+QString TekstPlakietki(const QFont &Baza, const QString &Tekst, int Szer)
+{
+    // The badge's own font and padding (RysujPlakietke).
+    QFont f(Baza);
+    f.setBold(true);
+    UstawWysokoscCzcionki(f, -11);
+    return QFontMetrics(f).elidedText(Tekst, Qt::ElideRight, std::max(0, Szer - 16));
+}
+
+int SzerokoscKolumny(const QFont &CzcionkaNaglowka, const QString &Naglowek, int Szer)
+{
+    // The heading's left padding and as much again on the right.
+    return std::max(Szer, QFontMetrics(CzcionkaNaglowka).horizontalAdvance(Naglowek) + 2 * MARGINES_TEKSTU);
+}
 
 void TModelListy::Ustaw(const QStringList *Klucze, const QVector<int> &Indeksy)
 {
@@ -53,6 +76,9 @@ int TModelListy::columnCount(const QModelIndex &rodzic) const
 
 QVariant TModelListy::data(const QModelIndex &i, int rola) const
 {
+    // The tooltip is the whole text, for what a narrow column shortens.
+    if (rola == Qt::ToolTipRole)
+        return data(i, Qt::DisplayRole).toString().left(NAJWIECEJ_ZNAKOW);
     if (rola != Qt::DisplayRole || !FKlucze || !i.isValid() || i.row() >= FIndeksy.size())
         return QVariant();
     const QString &k = FKlucze->at(FIndeksy[i.row()]);
@@ -121,6 +147,8 @@ const QStringList &TModelSiatki::Pola(int Wiersz) const
 
 QVariant TModelSiatki::data(const QModelIndex &i, int rola) const
 {
+    if (rola == Qt::ToolTipRole)
+        return data(i, Qt::DisplayRole).toString().left(NAJWIECEJ_ZNAKOW);
     if (rola != Qt::DisplayRole || !i.isValid() || i.row() >= FWiersze.size())
         return QVariant();
     // Fields 0..6, then 7 and 8; the fields after the ninth are not shown.
@@ -169,11 +197,14 @@ void TKomorkiArchiwum::paint(QPainter *C, const QStyleOptionViewItem &o, const Q
         const QString werdykt = i.sibling(i.row(), 2).data().toString().left(NAJWIECEJ_ZNAKOW);
         const bool nok = werdykt.startsWith(QStringLiteral("NOK"));
         if (i.column() == 2 && !werdykt.isEmpty()) {
-            const int w = std::max(48, SzerokoscTekstu(*C, werdykt) + 24);
-            RysujPlakietke(*C, QRect(r.left() + 4, r.top(), w, r.height()), nok, werdykt);
+            // A verdict longer than the column ("NIEKOMPLETNY (pominięte: 2)")
+            // is shortened inside its badge.
+            const QString t = TekstPlakietki(C->font(), werdykt, r.width() - 8);
+            const int w = std::min(r.width() - 4, std::max(48, SzerokoscTekstu(*C, t) + 24));
+            RysujPlakietke(*C, QRect(r.left() + 4, r.top(), w, r.height()), nok, t);
         } else {
             C->setPen(nok ? W_NOK : W_OK);
-            C->drawText(wnetrze.adjusted(MARGINES_TEKSTU, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter, tekst);
+            TekstKomorki(*C, wnetrze.adjusted(MARGINES_TEKSTU, 0, -2, 0), tekst);
         }
         C->restore();
         return;
@@ -194,7 +225,7 @@ void TKomorkiArchiwum::paint(QPainter *C, const QStyleOptionViewItem &o, const Q
     } else {
         const QColor kolor = KolorOceny(ocena);
         C->setPen(kolor.isValid() ? kolor : o.palette.color(QPalette::Text));
-        C->drawText(wnetrze.adjusted(MARGINES_TEKSTU, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter, tekst);
+        TekstKomorki(*C, wnetrze.adjusted(MARGINES_TEKSTU, 0, -2, 0), tekst);
     }
     C->restore();
 }

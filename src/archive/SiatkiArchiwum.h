@@ -7,7 +7,13 @@
 #include <QStyledItemDelegate>
 #include <QVector>
 
+class QFont;
 class QTableView;
+
+// `Tekst` shortened with "…" so that its badge is at most `Szer` wide.
+QString TekstPlakietki(const QFont &Baza, const QString &Tekst, int Szer);
+// A column's width: `Szer`, or more when its heading would not fit.
+int SzerokoscKolumny(const QFont &CzcionkaNaglowka, const QString &Naglowek, int Szer);
 
 // DATA, GODZINA, WYNIK of the listed keys, newest first.
 class TModelListy : public QAbstractTableModel {

@@ -1,6 +1,7 @@
 #include "branding/OknoOProgramie.h"
 
 #include "branding/Logo.h"
+#include "ui/Ekran.h"
 #include "ui/Przycisk.h"
 #include "ui/Wyglad.h"
 
@@ -23,7 +24,7 @@ TOknoOProgramie::TOknoOProgramie(QWidget *Rodzic)
                           | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
 {
     setWindowTitle(QStringLiteral("O programie MERVO"));
-    setFixedSize(600, 540);
+    UstawStalyRozmiar(this, QSize(600, 540));
     QPalette p = palette();
     p.setColor(QPalette::Window, Qt::white);
     setPalette(p);

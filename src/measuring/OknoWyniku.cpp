@@ -2,6 +2,7 @@
 
 #include "measuring/PodsumowanieWyniku.h"
 #include "measuring/PolePomiarowe.h"
+#include "ui/Ekran.h"
 #include "ui/Przycisk.h"
 #include "ui/Wyglad.h"
 
@@ -67,8 +68,10 @@ TOknoWyniku::TOknoWyniku(bool NOK, const QString &Opis, const QString &Szczegoly
       FNOK(NOK), FOpis(Opis), FSzczegoly(Szczegoly), FDetal(Detal)
 {
     setWindowTitle(QStringLiteral("Pomiar zakończony"));
+    // The caliper's button is this window's Enter: its digits are expected.
+    setProperty("PrzyjmujeSuwmiarke", true);
     setFont(CzcionkaWyniku());
-    setFixedSize(560, 310);
+    UstawStalyRozmiar(this, QSize(560, 310));
     QPalette p = palette();
     p.setColor(QPalette::Window, Qt::white);
     setPalette(p);

@@ -4,6 +4,7 @@
 #include "app/Unit1.h"
 #include "measuring/KolumnyTabeli.h"
 #include "measuring/Odczyt.h"
+#include "measuring/OdczytPozaPolem.h"
 #include "measuring/PlikPomiaru.h"
 #include "measuring/PolePomiarowe.h"
 #include "measuring/Tolerancja.h"
@@ -237,6 +238,10 @@ void TForm1::PostepPaint(QPainter &C)
 
 QString TForm1::TekstStanu() const
 {
+    // A reading swallowed by a question outranks what the line would say.
+    const TDokument &d = Dokument();
+    if (!d.edycja && !d.nazwa_rysunku.isEmpty() && !OdczytPozaPolem().Komunikat().isEmpty())
+        return OdczytPozaPolem().Komunikat();
     return TekstStanuPomiaru(Dokument(), PanelRysunek && PanelRysunek->NarzedzieLinii, BiezacyNr());
 }
 

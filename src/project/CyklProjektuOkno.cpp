@@ -1,6 +1,7 @@
 // The project lifecycle of the main window: new part, new project, open,
 // rename, and the part name and description boxes.
 #include "app/Dialogi.h"
+#include "app/Panele.h"
 #include "app/Unit1.h"
 #include "measuring/PlikPomiaru.h"
 #include "measuring/Tolerancja.h"
@@ -33,6 +34,29 @@ const QString MAIN = QStringLiteral("MAIN");
 QString KatalogStartowy()
 {
     return QFileInfo(KatalogDetali).isDir() ? KatalogDetali : QString();
+}
+
+// What the window shows follows the document: caption, top bar, current
+// dimension bar, progress, zoom read-out and status line.
+void OdswiezCalosc(TForm1 &F)
+{
+    F.ZerujPomiar();
+    F.UstawTytul();
+    F.PokazInfoZoom();
+    F.PanelPrawy->update();
+    F.FStan->update();
+}
+
+// A drawing that could not be loaded is gone from the view already; the
+// project it belongs to closes with it, so nothing (caption, bar, archive,
+// edit mode) acts on a part whose drawing is not there.
+void BezProjektu(TForm1 &F)
+{
+    TDokument &d = Dokument();
+    d.nazwa_rysunku.clear();
+    d.FPlikIni.clear();
+    d.FNazwaPrzyjazna.clear();
+    OdswiezCalosc(F);
 }
 } // namespace
 
@@ -149,8 +173,10 @@ void TForm1::NowyProjekt(const QString &Rysunek)
     TDokument &d = Dokument();
     WyczyscProjekt();
     d.nazwa_rysunku.clear();
-    if (!WczytajRysunekZKomunikatem(Rysunek, 1))
+    if (!WczytajRysunekZKomunikatem(Rysunek, 1)) {
+        BezProjektu(*this);
         return;
+    }
     d.nazwa_rysunku = Rysunek;
     d.FNazwaPrzyjazna.clear();
     d.FPlikIni = ProjektMERVO(Rysunek);
@@ -183,10 +209,7 @@ void TForm1::NowyProjekt(const QString &Rysunek)
     if (!zapisany) {
         // The user has been told; a project whose file could not be made is
         // neither open for editing nor listed among the recent ones.
-        d.nazwa_rysunku.clear();
-        d.FPlikIni.clear();
-        ZerujPomiar();
-        UstawTytul();
+        BezProjektu(*this);
         return;
     }
     ZerujPomiar();
@@ -201,13 +224,13 @@ void TForm1::OtworzProjekt(const QString &Plik, const QString &Rysunek)
     TDokument &d = Dokument();
     WyczyscProjekt();
     const QString projekt = ProjektMERVO(Plik);
-    QString zapisany;
+    QString zapisany, przyjazna;
     int strona = 1;
     {
         const TPlikIni ini(projekt);
         zapisany = TylkoNazwaPliku(ini.CzytajTekst(MAIN, QStringLiteral("RYSUNEK")));
         strona = ini.CzytajCalkowita(MAIN, QStringLiteral("STRONA"), 1);
-        d.FNazwaPrzyjazna = ini.CzytajTekst(MAIN, QStringLiteral("NAZWA")).trimmed();
+        przyjazna = ini.CzytajTekst(MAIN, QStringLiteral("NAZWA")).trimmed();
     }
     QString rysunek = Rysunek;
     if (!rysunek.isEmpty()) {
@@ -220,13 +243,18 @@ void TForm1::OtworzProjekt(const QString &Plik, const QString &Rysunek)
         Dialogi().Komunikat(QStringLiteral("Nie znaleziono rysunku do projektu ") + projekt + QStringLiteral(".\n")
                             + QStringLiteral("Rysunek (PDF lub JPG) powinien leżeć w tym samym folderze co plik "
                                              "projektu .mervo."));
+        // The previous project stays selected, now without its dimensions.
+        OdswiezCalosc(*this);
         return;
     }
     d.nazwa_rysunku.clear();
-    if (!WczytajRysunekZKomunikatem(rysunek, strona))
+    if (!WczytajRysunekZKomunikatem(rysunek, strona)) {
+        BezProjektu(*this);
         return;
+    }
     d.nazwa_rysunku = rysunek;
     d.FPlikIni = projekt;
+    d.FNazwaPrzyjazna = przyjazna;
 
     int n = 0;
     {

@@ -5,6 +5,7 @@
 #include "project/Liczby.h"
 #include "settings/Konfiguracja.h"
 #include "ui/Przelacznik.h"
+#include "ui/Ekran.h"
 #include "ui/Przycisk.h"
 #include "ui/Wyglad.h"
 
@@ -81,7 +82,7 @@ TOknoUstawien::TOknoUstawien(QWidget *Rodzic)
                           | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
 {
     setWindowTitle(QStringLiteral("Ustawienia"));
-    setFixedSize(SZER_OKNA, WYS_OKNA);
+    UstawStalyRozmiar(this, QSize(SZER_OKNA, WYS_OKNA));
     FKolor = KolorZBGR(KOLOR_LINII_DOMYSLNY);
     QPalette tlo = palette();
     tlo.setColor(QPalette::Window, W_KARTA);
@@ -128,7 +129,7 @@ TOknoUstawien::TOknoUstawien(QWidget *Rodzic)
     Przycisk(QStringLiteral("Domyślny"), 398, 246, 102, &TOknoUstawien::KolorDomyslnyClick);
 
     // Sounds.
-    CheckNOK = new QCheckBox(QStringLiteral("Sygnał przy wyniku NOK  („Windows error”)"), this);
+    CheckNOK = new QCheckBox(QStringLiteral("Sygnał przy wyniku NOK  (wbudowany, dwa opadające tony)"), this);
     CheckNOK->setGeometry(20, 330, 420, 22);
     Przycisk(QStringLiteral("▶  Odsłuchaj"), 470, 325, 150, &TOknoUstawien::SluchajNOKClick);
     EditPlikNOK = PolePliku(362);
@@ -158,9 +159,9 @@ TOknoUstawien::TOknoUstawien(QWidget *Rodzic)
     PodgladPola->move(290, 514);
 
     // Closing buttons.
-    Przycisk(QStringLiteral("Zapisz"), SZER_OKNA - 248, WYS_OKNA - 50, 110, &TOknoUstawien::OKClick, true)
+    Przycisk(QStringLiteral("Zapisz"), width() - 248, height() - 50, 110, &TOknoUstawien::OKClick, true)
         ->setToolTip(QStringLiteral("Enter"));
-    Przycisk(QStringLiteral("Anuluj"), SZER_OKNA - 130, WYS_OKNA - 50, 110, &TOknoUstawien::AnulujClick)
+    Przycisk(QStringLiteral("Anuluj"), width() - 130, height() - 50, 110, &TOknoUstawien::AnulujClick)
         ->setToolTip(QStringLiteral("Esc"));
 
     // Planned functions.

@@ -2,6 +2,7 @@
 
 #include "branding/Logo.h"
 #include "settings/Konfiguracja.h"
+#include "ui/Ekran.h"
 #include "ui/Przycisk.h"
 #include "ui/Wyglad.h"
 #include "view/WatekRenderu.h"
@@ -74,9 +75,8 @@ TOknoStartowe::TOknoStartowe(QWidget *Rodzic)
                           | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
 {
     setWindowTitle(QStringLiteral("MERVO"));
-    setFixedSize(SZER_OKNA, WYS_OKNA);
-    if (QScreen *ekran = Rodzic ? Rodzic->screen() : QGuiApplication::primaryScreen())
-        move(ekran->availableGeometry().center() - QPoint(SZER_OKNA / 2, WYS_OKNA / 2));
+    UstawStalyRozmiar(this, QSize(SZER_OKNA, WYS_OKNA));
+    move(WysrodkowaneWObszarze(size(), QRect(), ObszarEkranu(Rodzic)).topLeft());
 
     ButtonOtworzZazn = Przycisk(QStringLiteral("Otwórz zaznaczony"), 16, 190, true, &TOknoStartowe::OtworzZaznClick,
                                 QStringLiteral("Enter albo dwuklik na liście"));
@@ -86,7 +86,7 @@ TOknoStartowe::TOknoStartowe(QWidget *Rodzic)
              QStringLiteral("Załóż nowy detal z rysunku PDF/JPG w folderze z detalami"));
     Przycisk(QStringLiteral("Usuń z listy"), 506, 130, false, &TOknoStartowe::UsunZListyClick,
              QStringLiteral("Usuwa zaznaczony projekt tylko z listy ostatnich (pliki zostają). Klawisz Delete"));
-    Przycisk(QStringLiteral("Zamknij"), SZER_OKNA - 126, 110, false, &TOknoStartowe::ZamknijClick,
+    Przycisk(QStringLiteral("Zamknij"), width() - 126, 110, false, &TOknoStartowe::ZamknijClick,
              QStringLiteral("Esc"));
 
     Lista = new QListWidget(this);
@@ -151,7 +151,7 @@ TPrzycisk *TOknoStartowe::Przycisk(const QString &Tekst, int X, int W, bool Glow
 {
     auto *p = new TPrzycisk(Tekst, this);
     p->SetRodzaj(Glowny ? rpGlowny : rpZwykly);
-    p->setGeometry(X, WYS_OKNA - 50, W, 36);
+    p->setGeometry(X, height() - 50, W, 36);
     p->setFocusPolicy(Qt::NoFocus);
     p->setToolTip(Podpowiedz);
     connect(p, &TPrzycisk::clicked, this, [this, Klik] { (this->*Klik)(); });

@@ -108,6 +108,9 @@ private slots:
     void escZamyka();
     void obcePlikiWOknie();
     void losoweTresci();
+    void plakietkaWKolumnie_data();
+    void plakietkaWKolumnie();
+    void tekstyNieObciete();
 };
 
 class TestMenuArchiwum : public QObject {

@@ -5,7 +5,10 @@
 #include "archive/Protokol.h"
 #include "common/DialogiTestowe.h"
 #include "common/SrodowiskoTestowe.h"
+#include "archive/SiatkiArchiwum.h"
+#include "ui/EtykietaSkrocona.h"
 #include "ui/Przycisk.h"
+#include "ui/Wyglad.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -322,4 +325,60 @@ void TestOknoArchiwum::losoweTresci()
         QVERIFY(n >= 1);
         RysujProtokol(C, L, w.ZaznaczonyPlik(), 210, 297, 25, 25, n, n);
     }
+}
+
+// A verdict longer than the list's column is shortened inside its badge
+// with "…"; one that fits stays whole.
+void TestOknoArchiwum::plakietkaWKolumnie_data()
+{
+    QTest::addColumn<QString>("werdykt");
+    QTest::addColumn<int>("szerokosc");
+    QTest::addColumn<bool>("skrocony");
+    QTest::newRow("OK") << "OK" << 132 << false;
+    QTest::newRow("NIEKOMPLETNY") << "NIEKOMPLETNY" << 132 << false;
+    QTest::newRow("niekompletny z pominiętymi") << "NIEKOMPLETNY (pominięte: 2)" << 132 << true;
+    QTest::newRow("ten sam w szerokiej kolumnie") << "NIEKOMPLETNY (pominięte: 2)" << 400 << false;
+}
+
+void TestOknoArchiwum::plakietkaWKolumnie()
+{
+    QFETCH(QString, werdykt);
+    QFETCH(int, szerokosc);
+    QFETCH(bool, skrocony);
+    const QFont baza = QApplication::font();
+    const QString t = TekstPlakietki(baza, werdykt, szerokosc);
+    QCOMPARE(t != werdykt, skrocony);
+    if (skrocony)
+        QVERIFY(t.endsWith(QChar(0x2026)));
+    QFont f(baza);
+    f.setBold(true);
+    UstawWysokoscCzcionki(f, -11);
+    QVERIFY(QFontMetrics(f).horizontalAdvance(t) + 16 <= szerokosc);
+}
+
+// The window's texts: every heading of the result grid fits its column,
+// a long verdict shows whole as the list's tooltip, a long heading of the
+// result ends with "…" and shows whole as its tooltip.
+void TestOknoArchiwum::tekstyNieObciete()
+{
+    TSrodowiskoTestowe s;
+    Zapisz(s, "W-1", Dni(0), "NIEKOMPLETNY (pominięte: 2)", WierszeWyniku(3), QString(200, QLatin1Char('x')));
+    TOknoArchiwum w(s.Program() + "M", "W-1");
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QFont f = w.Siatka->horizontalHeader()->font();
+    f.setBold(true);
+    f.setPixelSize(11);
+    for (int k = 0; k < w.Siatka->model()->columnCount(); ++k) {
+        const QString n = w.Siatka->model()->headerData(k, Qt::Horizontal).toString();
+        QVERIFY2(w.Siatka->columnWidth(k) >= QFontMetrics(f).horizontalAdvance(n) + 6, qPrintable(n));
+    }
+    QCOMPARE(w.Siatka->columnWidth(10), 220);
+    QCOMPARE(w.Siatka->columnWidth(0), 86);
+    QCOMPARE(w.Lista->model()->index(0, 2).data(Qt::ToolTipRole).toString(), QString("NIEKOMPLETNY (pominięte: 2)"));
+    auto *naglowek = static_cast<TEtykietaSkrocona *>(w.LabelNaglowek);
+    QVERIFY(naglowek->text().startsWith(QString(200, QLatin1Char('x'))));
+    QVERIFY(naglowek->WidocznyTekst().endsWith(QChar(0x2026)));
+    naglowek->grab();
+    QCOMPARE(naglowek->toolTip(), naglowek->text());
 }

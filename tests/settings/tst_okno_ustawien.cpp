@@ -148,7 +148,7 @@ private slots:
                             "Zapisz 752,600 110x32 1 Enter",
                             "Anuluj 870,600 110x32 0 Esc",
                         }));
-        QCOMPARE(okno.CheckNOK->text(), QString("Sygnał przy wyniku NOK  („Windows error”)"));
+        QCOMPARE(okno.CheckNOK->text(), QString("Sygnał przy wyniku NOK  (wbudowany, dwa opadające tony)"));
         QCOMPARE(okno.CheckOK->text(), QString("Sygnał przy wyniku OK  (krótki, wysoki „pip”)"));
         QCOMPARE(okno.CheckOK->toolTip(), QString("Przy wielu pomiarach pod rząd może męczyć - domyślnie wyłączony."));
         QCOMPARE(okno.EditPlikNOK->geometry(), QRect(40, 362, 330, 28));

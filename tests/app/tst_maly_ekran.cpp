@@ -1,0 +1,202 @@
+// Windows on a small screen (1100 x 700, no window manager): every window
+// fits, its buttons and the main window's status line stay in reach, and
+// hand-placed dialogs open inside the screen. The offscreen platform gets
+// the screen from a configuration file written before the application
+// starts.
+#include "app/Panele.h"
+#include "app/Unit1.h"
+#include "archive/OknoArchiwum.h"
+#include "archive/PodgladWydruku.h"
+#include "branding/OknoOProgramie.h"
+#include "common/SrodowiskoTestowe.h"
+#include "measuring/OknoWyniku.h"
+#include "project/Dokument.h"
+#include "settings/OknoUstawien.h"
+#include "start/StartOkno.h"
+#include "ui/Ekran.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <functional>
+#include <memory>
+
+namespace {
+const QRect EKRAN(0, 0, 1100, 700);
+
+QString Opis(const QRect &r)
+{
+    return QStringLiteral("(%1, %2, %3 x %4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// The window's frame and every visible button of it lie on the screen.
+void SprawdzWObszarze(QWidget *okno, const QRect &obszar)
+{
+    QVERIFY2(obszar.contains(okno->frameGeometry()),
+             qPrintable(QStringLiteral("okno %1 poza ekranem %2").arg(Opis(okno->frameGeometry()), Opis(obszar))));
+    for (QAbstractButton *b : okno->findChildren<QAbstractButton *>()) {
+        if (!b->isVisible() || b->window() != okno)
+            continue;
+        const QRect r(b->mapToGlobal(QPoint(0, 0)), b->size());
+        QVERIFY2(obszar.contains(r),
+                 qPrintable(QStringLiteral("przycisk „%1” %2 poza ekranem").arg(b->text(), Opis(r))));
+    }
+}
+} // namespace
+
+class TstMalyEkran : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TSrodowiskoTestowe> S;
+    std::unique_ptr<TForm1> F;
+
+private slots:
+    void initTestCase()
+    {
+        QCOMPARE(QGuiApplication::primaryScreen()->availableGeometry(), EKRAN);
+    }
+    void init()
+    {
+        S = std::make_unique<TSrodowiskoTestowe>();
+        Dokument() = TDokument();
+        F = std::make_unique<TForm1>();
+        QVERIFY(QTest::qWaitForWindowExposed(F.get()));
+    }
+    void cleanup()
+    {
+        F.reset();
+        S.reset();
+    }
+
+    // Sizes and places as plain geometry: the sizes stay wherever the area
+    // holds them.
+    void geometria_data()
+    {
+        QTest::addColumn<QRect>("okno");
+        QTest::addColumn<QRect>("obszar");
+        QTest::addColumn<QRect>("wynik");
+        QTest::newRow("mieści się") << QRect(100, 50, 800, 600) << QRect(0, 0, 1920, 1080) << QRect(100, 50, 800, 600);
+        QTest::newRow("nad ekranem") << QRect(100, -50, 1000, 660) << EKRAN << QRect(100, 0, 1000, 660);
+        QTest::newRow("za prawą krawędzią") << QRect(500, 10, 1000, 600) << EKRAN << QRect(100, 10, 1000, 600);
+        QTest::newRow("wyższe niż ekran") << QRect(0, 0, 1100, 720) << EKRAN << QRect(0, 0, 1100, 700);
+        QTest::newRow("większe w obie strony") << QRect(-30, -30, 1600, 900) << EKRAN << QRect(0, 0, 1100, 700);
+        QTest::newRow("drugi ekran") << QRect(1900, 100, 400, 300) << QRect(1920, 0, 1280, 1024)
+                                     << QRect(1920, 100, 400, 300);
+    }
+    void geometria()
+    {
+        QFETCH(QRect, okno);
+        QFETCH(QRect, obszar);
+        QFETCH(QRect, wynik);
+        QCOMPARE(WObszarze(okno, obszar), wynik);
+        QCOMPARE(OgraniczDoObszaru(okno.size(), obszar.size()), wynik.size());
+    }
+    void wysrodkowanie_data()
+    {
+        QTest::addColumn<QSize>("rozmiar");
+        QTest::addColumn<QRect>("wzgledem");
+        QTest::addColumn<QPoint>("polozenie");
+        // The print preview over a main window larger than the screen: its
+        // buttons were 50 px above the screen.
+        QTest::newRow("nad oknem wyższym niż ekran") << QSize(1000, 660) << QRect(0, -60, 1100, 720) << QPoint(50, 0);
+        QTest::newRow("na środku okna") << QSize(400, 300) << QRect(100, 100, 800, 500) << QPoint(300, 200);
+        QTest::newRow("bez okna: środek ekranu") << QSize(500, 300) << QRect() << QPoint(300, 200);
+    }
+    void wysrodkowanie()
+    {
+        QFETCH(QSize, rozmiar);
+        QFETCH(QRect, wzgledem);
+        QFETCH(QPoint, polozenie);
+        QCOMPARE(WysrodkowaneWObszarze(rozmiar, wzgledem, EKRAN).topLeft(), polozenie);
+    }
+
+    void oknoGlowne()
+    {
+        QVERIFY(F->minimumHeight() <= EKRAN.height());
+        QVERIFY(F->minimumWidth() <= EKRAN.width());
+        // Restored (a bare X server does not maximise it) and as small as it goes.
+        F->showNormal();
+        QCoreApplication::processEvents();
+        F->move(0, 0);
+        F->resize(F->minimumSize());
+        QCoreApplication::processEvents();
+        SprawdzWObszarze(F.get(), EKRAN);
+        // The status line, the last row of the window.
+        const QRect stan(F->FStan->mapToGlobal(QPoint(0, 0)), F->FStan->size());
+        QVERIFY2(EKRAN.contains(stan), qPrintable(Opis(stan)));
+        QCOMPARE(F->FStan->height(), 26);
+    }
+
+    void okna_data()
+    {
+        QTest::addColumn<int>("rodzaj");
+        QTest::newRow("archiwum") << 0;
+        QTest::newRow("podgląd wydruku") << 1;
+        QTest::newRow("ustawienia") << 2;
+        QTest::newRow("ekran startowy") << 3;
+        QTest::newRow("o programie") << 4;
+        QTest::newRow("wynik pomiaru") << 5;
+    }
+    void okna()
+    {
+        QFETCH(int, rodzaj);
+        // The main window larger than the screen and partly above it, as a
+        // bare X server leaves it.
+        F->showNormal();
+        F->setMinimumSize(0, 0);
+        F->setGeometry(0, -60, 1100, 760);
+        QTemporaryDir dir;
+        const QString plik = dir.filePath(QStringLiteral("P_2026-01-01_10-00-00.csv"));
+        QFile f(plik);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("Detal;P\r\nData;2026-01-01 10:00:00\r\nWynik;OK\r\n\r\nNr;Typ\r\n1;M;10;0,1;0,1;10;0;OK;\r\n");
+        f.close();
+        std::unique_ptr<QWidget> okno;
+        switch (rodzaj) {
+        case 0:
+            okno = std::make_unique<TOknoArchiwum>(dir.path() + QLatin1Char('/'), QStringLiteral("P"), F.get());
+            break;
+        case 1:
+            okno = std::make_unique<TPodgladWydruku>(plik, QStringList(), F.get());
+            break;
+        case 2:
+            okno = std::make_unique<TOknoUstawien>(F.get());
+            break;
+        case 3:
+            okno = std::make_unique<TOknoStartowe>(F.get());
+            break;
+        case 4:
+            okno = std::make_unique<TOknoOProgramie>(F.get());
+            break;
+        default:
+            okno = std::make_unique<TOknoWyniku>(false, QStringLiteral("P"), QString(), QStringLiteral("P"), F.get());
+            break;
+        }
+        okno->show();
+        QVERIFY(QTest::qWaitForWindowExposed(okno.get()));
+        SprawdzWObszarze(okno.get(), EKRAN);
+        okno->close();
+    }
+};
+
+int main(int argc, char **argv)
+{
+    // A 1100 x 700 screen for the offscreen platform, written before the
+    // application reads its platform.
+    QTemporaryDir dir;
+    const QString plik = dir.filePath(QStringLiteral("ekran.json"));
+    QFile f(plik);
+    if (!f.open(QIODevice::WriteOnly))
+        return 1;
+    f.write(R"({"screens": [{"name": "maly", "x": 0, "y": 0, "width": 1100, "height": 700,
+                "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    f.close();
+    qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + plik).toLocal8Bit());
+    QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+    TstMalyEkran t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "tst_maly_ekran.moc"
