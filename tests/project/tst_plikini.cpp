@@ -228,7 +228,7 @@ private slots:
 
     // The obstacle goes away during pause k: attempt k + 1 writes the file.
     // Pause 19 is the last one, so this needs all twenty attempts; about
-    // 3 s of pauses is the Part's "held for 3 s" (twelve pauses).
+    // 3 s of pauses (twelve) is a file held by a sync tool for a while.
     void zapisPoZwolnieniuPliku_data()
     {
         QTest::addColumn<int>("zwolnienie"); // after this many ms of pauses
