@@ -1,5 +1,5 @@
 // Recalculation of computed dimensions on the dimension table alone.
-#include "Projekt.h"
+#include "common/Projekt.h"
 #include "formula/Przeliczanie.h"
 #include "measuring/Odczyt.h"
 #include "measuring/Tolerancja.h"
@@ -41,14 +41,6 @@ class TestPrzeliczania : public QObject {
         const int i = D.FWierszListy[nr];
         return i >= 0 && i < D.FWyniki.size() ? &D.FWyniki[i] : nullptr;
     }
-    static TWymiarTestowy W(const QString &wzor = QString(), double nominal = 10)
-    {
-        TWymiarTestowy w;
-        w.Wzor = wzor;
-        w.Nominal = nominal;
-        return w;
-    }
-
 private slots:
     void init()
     {

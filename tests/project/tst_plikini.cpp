@@ -1,3 +1,4 @@
+#include "common/Pliki.h"
 #include "project/Linie.h"
 #include "project/PlikIni.h"
 #include "project/ZapisBezpieczny.h"
@@ -8,20 +9,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <thread>
-
-namespace {
-QByteArray Czytaj(const QString &plik)
-{
-    QFile f(plik);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-void Pisz(const QString &plik, const QByteArray &dane)
-{
-    QFile f(plik);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(dane);
-}
-} // namespace
 
 class TstPlikIni : public QObject {
     Q_OBJECT
