@@ -79,6 +79,21 @@ private slots:
         QVERIFY(D.Zmierzony[2] && D.Zmierzony[5]);
     }
 
+    // Each pass settles one more link of D1 = D2+1, D2 = D3+1, D3 = 5: a
+    // chain as long as the project needs every pass of the one call.
+    void lancuchDlugosciProjektuWJednymWywolaniu()
+    {
+        Projekt({W(QStringLiteral("D2+1"), 7), W(QStringLiteral("D3+1"), 6), W(QStringLiteral("5"), 5)});
+        QCOMPARE(Przelicz(), 3);
+        QVERIFY(D.Zmierzony[1] && D.Zmierzony[2] && D.Zmierzony[3]);
+        QCOMPARE(D.wymiar[3], 5.0);
+        QCOMPARE(D.wymiar[2], 6.0);
+        QCOMPARE(D.wymiar[1], 7.0);
+        QCOMPARE(Pola[1].Tekst, QStringLiteral("7,00"));
+        QCOMPARE(Pola[1].Podpowiedz, QStringLiteral("Wzór: D2+1"));
+        QVERIFY(Wiersz(1) && Wiersz(1)->OK);
+    }
+
     void wlasnyWymiarICyklCzekajaZawsze()
     {
         Projekt({W(), W(), W(QStringLiteral("D4")), W(QStringLiteral("D4+1")), W(QStringLiteral("D3"))});
