@@ -4,6 +4,7 @@
 #include "app/Unit1.h"
 #include "common/DialogiTestowe.h"
 #include "common/OknoZProjektem.h"
+#include "measuring/Odczyt.h"
 #include "measuring/OknoWyniku.h"
 #include "measuring/PlikPomiaru.h"
 #include "measuring/PolePomiarowe.h"
@@ -590,6 +591,14 @@ private slots:
         F->TimerPrzypomnieniaTimer();
         QVERIFY(F->FTimerBlysku->isActive());
         QCOMPARE(F->FBlyskNr, 1);
+        F->FTimerBlysku->stop();
+        // The reminder starts counting again: the next tick, well within
+        // 5 s, leaves the field alone; 5 s more without a key blink it again.
+        F->TimerPrzypomnieniaTimer();
+        QVERIFY(!F->FTimerBlysku->isActive());
+        F->FOstatniKlawisz -= CZAS_PRZYPOMNIENIA;
+        F->TimerPrzypomnieniaTimer();
+        QVERIFY(F->FTimerBlysku->isActive());
         F->FTimerBlysku->stop();
     }
 
