@@ -7,6 +7,9 @@
 #include "ui/Przycisk.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QPointer>
 #include <QTimer>
 #include <QtTest>
 #include <functional>
@@ -39,3 +42,46 @@ inline TPrzycisk *Przycisk(QWidget *okno, const QString &tekst, int ktory = 0)
             return p;
     return nullptr;
 }
+
+// While it lives, no modal window stays open longer than `ms`: one that does
+// is closed and fails the running test. A key that lands in the wrong place
+// and opens a window then costs seconds, not the QtTest watchdog's 5 minutes.
+class TStrazOkienModalnych {
+public:
+    explicit TStrazOkienModalnych(int ms = 3000) : FLimit(ms)
+    {
+        FTimer.setInterval(20);
+        QObject::connect(&FTimer, &QTimer::timeout, [this] { Sprawdz(); });
+        FTimer.start();
+    }
+    TStrazOkienModalnych(const TStrazOkienModalnych &) = delete;
+    TStrazOkienModalnych &operator=(const TStrazOkienModalnych &) = delete;
+
+private:
+    void Sprawdz()
+    {
+        QWidget *okno = QApplication::activeModalWidget();
+        if (okno != FOkno) {
+            FOkno = okno;
+            FCzas.start();
+            return;
+        }
+        if (!okno || FCzas.elapsed() < FLimit)
+            return;
+        QTest::qFail(qPrintable(QStringLiteral("a modal window (%1, \"%2\") stayed open over %3 ms")
+                                    .arg(QString::fromLatin1(okno->metaObject()->className()),
+                                         okno->windowTitle())
+                                    .arg(FLimit)),
+                     __FILE__, __LINE__);
+        FOkno = nullptr;
+        if (auto *d = qobject_cast<QDialog *>(okno))
+            d->reject();
+        else
+            okno->close();
+    }
+
+    QTimer FTimer;
+    QPointer<QWidget> FOkno;
+    QElapsedTimer FCzas;
+    int FLimit;
+};

@@ -3,6 +3,7 @@
 #include "app/Panele.h"
 #include "app/Unit1.h"
 #include "common/DialogiTestowe.h"
+#include "common/OknoModalne.h"
 #include "common/OknoZProjektem.h"
 #include "measuring/Odczyt.h"
 #include "measuring/OknoWyniku.h"
@@ -167,6 +168,9 @@ private slots:
 
     void klawiszePoEnterWNastepnymPolu()
     {
+        // Keys that miss their box may open a window: fail within seconds.
+        TDialogiTestowe dialogi;
+        TStrazOkienModalnych straz;
         Otworz({W(), W(QStringLiteral("D1+D3"), 20), W(), W()});
         // A whole part at caliper speed, readings back to back.
         Wpisz(QStringLiteral("10\n10,2\n9,95\n"));
