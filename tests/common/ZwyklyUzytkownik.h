@@ -69,6 +69,13 @@ inline bool UruchomJakoNobody(const char *klasa, const char *plik, int linia)
         QTest::qSkip("cannot switch to the user \"nobody\"", plik, linia);
         return true;
     }
+    if (dziecko.error() == QProcess::FailedToStart) {
+        QTest::qFail(qPrintable(QStringLiteral("\"nobody\" cannot start %1 (the build folder and its parents "
+                                               "must be readable and searchable by others)")
+                                    .arg(QCoreApplication::applicationFilePath())),
+                     plik, linia);
+        return true;
+    }
     const bool dobrze = skonczyl && dziecko.exitStatus() == QProcess::NormalExit && dziecko.exitCode() == 0;
     if (!dobrze) {
         qWarning().noquote() << "---- run as \"nobody\":\n" + QString::fromLocal8Bit(wyjscie);
