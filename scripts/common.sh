@@ -2,6 +2,8 @@
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="$ROOT/build"
+# The AddressSanitizer + UndefinedBehaviorSanitizer build (scripts/test-asan).
+BUILD_ASAN="$ROOT/build-asan"
 
 # Build and run needs of the program.
 PAKIETY_PROGRAMU=(cmake ninja-build g++ make pkg-config
@@ -23,11 +25,15 @@ zainstaluj() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${brak[@]}"
 }
 
+# zbuduj [folder [cmake options...]]: configures the folder once (the normal
+# build by default), then builds everything in it.
 zbuduj() {
-  if [ ! -f "$BUILD/build.ninja" ]; then
+  local folder="${1:-$BUILD}"
+  [ $# -gt 0 ] && shift
+  if [ ! -f "$folder/build.ninja" ]; then
     # A folder configured for another generator cannot be reused.
-    rm -f "$BUILD/CMakeCache.txt"
-    cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    rm -f "$folder/CMakeCache.txt"
+    cmake -S "$ROOT" -B "$folder" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
   fi
-  cmake --build "$BUILD" --parallel "$(nproc)"
+  cmake --build "$folder" --parallel "$(nproc)"
 }

@@ -5,6 +5,7 @@
 
 #include <QLineEdit>
 #include "common/DialogiTestowe.h"
+#include "common/Rysunki.h"
 #include "common/SrodowiskoTestowe.h"
 #include "project/CyklProjektu.h"
 #include "project/Dokument.h"
@@ -12,35 +13,11 @@
 #include "settings/Konfiguracja.h"
 #include "view/PanelRysunku.h"
 
-#include <QImage>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QtTest>
 #include <filesystem>
 #include <memory>
 
 namespace {
-void ZrobJpg(const QString &plik, QSize rozmiar = QSize(120, 80))
-{
-    QDir().mkpath(QFileInfo(plik).absolutePath());
-    QImage img(rozmiar, QImage::Format_RGB32);
-    img.fill(Qt::white);
-    QVERIFY(img.save(plik, "JPG"));
-}
-
-void ZrobPdf(const QString &plik, int strony)
-{
-    QDir().mkpath(QFileInfo(plik).absolutePath());
-    QPdfWriter w(plik);
-    w.setPageSize(QPageSize(QPageSize::A4));
-    QPainter p(&w);
-    for (int i = 0; i < strony; ++i) {
-        if (i > 0)
-            w.newPage();
-        p.drawText(100, 100, QString::number(i + 1));
-    }
-}
-
 QString Czytaj(const QString &plik, const QString &sekcja, const QString &klucz)
 {
     const TPlikIni ini(plik);

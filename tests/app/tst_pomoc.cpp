@@ -6,9 +6,9 @@
 #include "app/TekstyPomocy.h"
 #include "app/Unit1.h"
 #include "common/DialogiTestowe.h"
+#include "common/OknoZProjektem.h"
 #include "common/Zrzuty.h"
 #include "measuring/PolePomiarowe.h"
-#include "measuring_flow/Projekt.h"
 #include "project/Dokument.h"
 #include "settings/Konfiguracja.h"
 #include "ui/Przycisk.h"
@@ -26,14 +26,6 @@
 #include <memory>
 
 namespace {
-TWymiarTestowy W(const QString &wzor = QString(), double nominal = 10)
-{
-    TWymiarTestowy w;
-    w.Wzor = wzor;
-    w.Nominal = nominal;
-    return w;
-}
-
 // Records the class of the next modal window and closes it.
 void ZamknijModalne(QString *Klasa, int Proby = 200)
 {
@@ -52,36 +44,12 @@ void ZamknijModalne(QString *Klasa, int Proby = 200)
 }
 } // namespace
 
-class TstPomoc : public QObject {
+class TstPomoc : public QObject, TOknoZProjektem {
     Q_OBJECT
-    std::unique_ptr<TSrodowiskoTestowe> S;
-    std::unique_ptr<TForm1> F;
-    QString Projekt;
 
-    void Otworz(const QList<TWymiarTestowy> &wymiary)
-    {
-        Projekt = ZrobProjekt(*S, QStringLiteral("Wałek"), wymiary);
-        F->OtworzProjekt(Projekt, QString());
-        F->PanelRysunek->PrzeskalujTeraz();
-        QVERIFY(F->edit_pomiar[1]);
-    }
     void Klawisz(int k, Qt::KeyboardModifiers m = Qt::NoModifier)
     {
         QTest::keyClick(F->windowHandle(), Qt::Key(k), m);
-    }
-    void Wpisz(const QString &tekst)
-    {
-        for (QChar c : tekst) {
-            if (c == QLatin1Char('\n'))
-                Klawisz(Qt::Key_Return);
-            else
-                QTest::keyClick(F->windowHandle(), c.toLatin1());
-        }
-    }
-    int Fokus() const
-    {
-        auto *p = qobject_cast<TPolePomiarowe *>(QApplication::focusWidget());
-        return p ? p->Tag : 0;
     }
 
 private slots:

@@ -9,6 +9,7 @@
 //   TSrodowiskoTestowe srodowisko;            // program folder + defaults
 //   srodowisko.Plik("Parts/W1/W1.mervo", "[MAIN]\r\n");
 //   WczytajKonfiguracje();
+#include "common/Pliki.h"
 #include "project/ZapisBezpieczny.h"
 #include "settings/Konfiguracja.h"
 
@@ -73,8 +74,4 @@ private:
     std::map<int, std::function<void()>> FKroki;
 };
 
-inline QByteArray CzytajBajty(const QString &plik)
-{
-    QFile f(plik);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+inline QByteArray CzytajBajty(const QString &plik) { return Czytaj(plik); }

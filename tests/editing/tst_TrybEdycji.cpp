@@ -2,10 +2,10 @@
 // the dimension operations, the value boxes, the kind switch, and that a
 // reopened project shows exactly what the window showed.
 #include "common/DialogiTestowe.h"
+#include "common/OknoZProjektem.h"
 #include "common/Zrzuty.h"
 #include "editing/OperacjeWymiarow.h"
 #include "measuring/PolePomiarowe.h"
-#include "measuring_flow/Projekt.h"
 #include "app/Panele.h"
 #include "app/Unit1.h"
 #include "measuring/PlikPomiaru.h"
@@ -26,29 +26,9 @@
 #include <QtTest>
 #include <memory>
 
-namespace {
-TWymiarTestowy W(const QString &wzor = QString(), double nominal = 10, const QString &opis = QString())
-{
-    TWymiarTestowy w;
-    w.Wzor = wzor;
-    w.Nominal = nominal;
-    w.Opis = opis;
-    return w;
-}
-} // namespace
-
-class TestTrybuEdycji : public QObject {
+class TestTrybuEdycji : public QObject, TOknoZProjektem {
     Q_OBJECT
-    std::unique_ptr<TSrodowiskoTestowe> S;
-    std::unique_ptr<TForm1> F;
-    QString Projekt;
 
-    void Otworz(const QList<TWymiarTestowy> &wymiary)
-    {
-        Projekt = ZrobProjekt(*S, QStringLiteral("Wałek"), wymiary);
-        F->OtworzProjekt(Projekt, QString());
-        F->PanelRysunek->PrzeskalujTeraz();
-    }
     void Edycja(bool wlacz)
     {
         F->FPrzelTryb->SetWlaczony(wlacz);

@@ -3,9 +3,10 @@
 // the drawing panel, undone in the order they were made, give back the
 // project file they started from.
 #include "common/DialogiTestowe.h"
+#include "common/OknoZProjektem.h"
+#include "common/OpisLinii.h"
 #include "common/Zrzuty.h"
 #include "measuring/PolePomiarowe.h"
-#include "measuring_flow/Projekt.h"
 #include "view_panel/Fixtury.h"
 #include "app/Unit1.h"
 #include "project/Dokument.h"
@@ -44,20 +45,10 @@ QMap<QString, QStringList> SekcjeBezKolejnosci(const QString &plik)
         w.sort();
     return s;
 }
-QString Opis(const QList<TLinia> &linie)
-{
-    QStringList t;
-    for (const TLinia &l : linie)
-        t << QStringLiteral("%1,%2,%3,%4,%5").arg(l.X1).arg(l.Y1).arg(l.X2).arg(l.Y2).arg(l.Strzalki);
-    return t.join('|');
-}
 } // namespace
 
-class TestCofania : public QObject {
+class TestCofania : public QObject, TOknoZProjektem {
     Q_OBJECT
-    std::unique_ptr<TSrodowiskoTestowe> S;
-    std::unique_ptr<TForm1> F;
-    QString Projekt;
 
     // A project of three dimensions (D2 computed) with extra text appended.
     void Otworz(const QByteArray &dodatek = QByteArray(), const QByteArray &zamiast = QByteArray())

@@ -1,5 +1,6 @@
 // Line geometry, hit testing, the line list edits with their undo steps and
 // the dimension snapshots, all without a window.
+#include "common/OpisLinii.h"
 #include "common/SrodowiskoTestowe.h"
 #include "editing/HistoriaEdycji.h"
 #include "project/PlikIni.h"
@@ -25,14 +26,6 @@ TWidok Arkusz(double zoom = 1)
 TLinia Odcinek(double x1, double y1, double x2, double y2, int strzalki = 0)
 {
     return TLinia{(x1 - 100) / 1000, (y1 - 50) / 500, (x2 - 100) / 1000, (y2 - 50) / 500, strzalki};
-}
-
-QString Opis(const QList<TLinia> &linie)
-{
-    QStringList t;
-    for (const TLinia &l : linie)
-        t << QStringLiteral("%1,%2,%3,%4,%5").arg(l.X1).arg(l.Y1).arg(l.X2).arg(l.Y2).arg(l.Strzalki);
-    return t.join('|');
 }
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "measuring/Odczyt.h"
 #include "measuring/Tolerancja.h"
 #include "project/Dokument.h"
+#include "project/PlikIni.h"
 #include "view/GeometriaZnacznika.h"
 
 #include <QtTest>
@@ -41,6 +42,37 @@ private slots:
         QFETCH(bool, pomijanie);
         QFETCH(bool, pominiety);
         QCOMPARE(OdczytPominiety(odczyt, pomijanie), pominiety);
+    }
+
+    // The rule judges the reading as stored, rounded to 0,001: 0,0204 is
+    // stored as 0,02 and so skipped.
+    void odczytZaokraglonyPrzedRegulaPominiecia_data()
+    {
+        QTest::addColumn<double>("wpisany");
+        QTest::addColumn<bool>("pomijanie");
+        QTest::addColumn<double>("zapisany");
+        QTest::addColumn<bool>("pominiety");
+        QTest::newRow("0,0204") << 0.0204 << true << 0.02 << true;
+        QTest::newRow("0,0196") << 0.0196 << true << 0.02 << true;
+        QTest::newRow("-0,0004") << -0.0004 << true << 0.0 << true;
+        QTest::newRow("0,0206") << 0.0206 << true << 0.021 << false;
+        QTest::newRow("0,0204 bez pomijania") << 0.0204 << false << 0.02 << false;
+    }
+    void odczytZaokraglonyPrzedRegulaPominiecia()
+    {
+        QFETCH(double, wpisany);
+        QFETCH(bool, pomijanie);
+        QFETCH(double, zapisany);
+        QFETCH(bool, pominiety);
+        TDokument d = Piec();
+        const TPlikIni projekt(QStringLiteral("p.mervo"),
+                               "[MAIN]\r\nWERSJA=4\r\n\r\n[1]\r\nNOMINAL=0\r\nTOL_MINUS=0\r\nTOL_PLUS=0,1\r\n");
+        QCOMPARE(PrzyjmijOdczyt(d, 1, wpisany, projekt, pomijanie, false), pominiety);
+        QCOMPARE(d.wymiar[1], zapisany);
+        QCOMPARE(d.odczyt, zapisany);
+        QVERIFY(d.Zmierzony[1]);
+        QCOMPARE(d.Pominiety[1], pominiety);
+        QCOMPARE(d.kolor, pominiety ? KOLOR_WYNIKU_POMINIETY : KOLOR_WYNIKU_OK);
     }
 
     void komunikatNiepoprawnejWartosci()

@@ -1,9 +1,11 @@
 // The caliper flow through the real main window: keys go to the window as
 // the platform delivers them, so they reach whichever box has the focus.
-#include "Projekt.h"
 #include "app/Panele.h"
 #include "app/Unit1.h"
 #include "common/DialogiTestowe.h"
+#include "common/OknoModalne.h"
+#include "common/OknoZProjektem.h"
+#include "measuring/Odczyt.h"
 #include "measuring/OknoWyniku.h"
 #include "measuring/PlikPomiaru.h"
 #include "measuring/PolePomiarowe.h"
@@ -25,14 +27,6 @@
 #include <memory>
 
 namespace {
-TWymiarTestowy W(const QString &wzor = QString(), double nominal = 10)
-{
-    TWymiarTestowy w;
-    w.Wzor = wzor;
-    w.Nominal = nominal;
-    return w;
-}
-
 // Sees the moment a widget takes the focus.
 class TCzujkaFokusu : public QObject {
 public:
@@ -46,38 +40,10 @@ public:
 };
 } // namespace
 
-class TestPolPomiarowych : public QObject {
+class TestPolPomiarowych : public QObject, TOknoZProjektem {
     Q_OBJECT
-    std::unique_ptr<TSrodowiskoTestowe> S;
-    std::unique_ptr<TForm1> F;
-    QString Projekt;
 
-    void Otworz(const QList<TWymiarTestowy> &wymiary)
-    {
-        Projekt = ZrobProjekt(*S, QStringLiteral("Wałek"), wymiary);
-        F->OtworzProjekt(Projekt, QString());
-        F->PanelRysunek->PrzeskalujTeraz();
-        QVERIFY(F->edit_pomiar[1]);
-    }
-    // Types like a keyboard: "\n" is the main Enter, "\r" the keypad Enter.
-    void Wpisz(const QString &tekst)
-    {
-        QWindow *okno = F->windowHandle();
-        for (QChar c : tekst) {
-            if (c == QLatin1Char('\n'))
-                QTest::keyClick(okno, Qt::Key_Return);
-            else if (c == QLatin1Char('\r'))
-                QTest::keyClick(okno, Qt::Key_Enter, Qt::KeypadModifier);
-            else
-                QTest::keyClick(okno, c.toLatin1());
-        }
-    }
     TPolePomiarowe *Pole(int nr) { return F->edit_pomiar[nr]; }
-    int Fokus() const
-    {
-        auto *p = qobject_cast<TPolePomiarowe *>(QApplication::focusWidget());
-        return p ? p->Tag : 0;
-    }
     // The box that gets the focus when the main window is active again (a
     // modal window offscreen does not hand the activation back).
     int FokusOkna() const
@@ -202,6 +168,9 @@ private slots:
 
     void klawiszePoEnterWNastepnymPolu()
     {
+        // Keys that miss their box may open a window: fail within seconds.
+        TDialogiTestowe dialogi;
+        TStrazOkienModalnych straz;
         Otworz({W(), W(QStringLiteral("D1+D3"), 20), W(), W()});
         // A whole part at caliper speed, readings back to back.
         Wpisz(QStringLiteral("10\n10,2\n9,95\n"));
@@ -626,6 +595,14 @@ private slots:
         F->TimerPrzypomnieniaTimer();
         QVERIFY(F->FTimerBlysku->isActive());
         QCOMPARE(F->FBlyskNr, 1);
+        F->FTimerBlysku->stop();
+        // The reminder starts counting again: the next tick, well within
+        // 5 s, leaves the field alone; 5 s more without a key blink it again.
+        F->TimerPrzypomnieniaTimer();
+        QVERIFY(!F->FTimerBlysku->isActive());
+        F->FOstatniKlawisz -= CZAS_PRZYPOMNIENIA;
+        F->TimerPrzypomnieniaTimer();
+        QVERIFY(F->FTimerBlysku->isActive());
         F->FTimerBlysku->stop();
     }
 

@@ -1,5 +1,5 @@
 // Recalculation of computed dimensions on the dimension table alone.
-#include "Projekt.h"
+#include "common/Projekt.h"
 #include "formula/Przeliczanie.h"
 #include "measuring/Odczyt.h"
 #include "measuring/Tolerancja.h"
@@ -41,14 +41,6 @@ class TestPrzeliczania : public QObject {
         const int i = D.FWierszListy[nr];
         return i >= 0 && i < D.FWyniki.size() ? &D.FWyniki[i] : nullptr;
     }
-    static TWymiarTestowy W(const QString &wzor = QString(), double nominal = 10)
-    {
-        TWymiarTestowy w;
-        w.Wzor = wzor;
-        w.Nominal = nominal;
-        return w;
-    }
-
 private slots:
     void init()
     {
@@ -85,6 +77,21 @@ private slots:
         QCOMPARE(D.wymiar[2], 9.0);
         QCOMPARE(Pola[2].Tekst, QStringLiteral("9,00"));
         QVERIFY(D.Zmierzony[2] && D.Zmierzony[5]);
+    }
+
+    // Each pass settles one more link of D1 = D2+1, D2 = D3+1, D3 = 5: a
+    // chain as long as the project needs every pass of the one call.
+    void lancuchDlugosciProjektuWJednymWywolaniu()
+    {
+        Projekt({W(QStringLiteral("D2+1"), 7), W(QStringLiteral("D3+1"), 6), W(QStringLiteral("5"), 5)});
+        QCOMPARE(Przelicz(), 3);
+        QVERIFY(D.Zmierzony[1] && D.Zmierzony[2] && D.Zmierzony[3]);
+        QCOMPARE(D.wymiar[3], 5.0);
+        QCOMPARE(D.wymiar[2], 6.0);
+        QCOMPARE(D.wymiar[1], 7.0);
+        QCOMPARE(Pola[1].Tekst, QStringLiteral("7,00"));
+        QCOMPARE(Pola[1].Podpowiedz, QStringLiteral("Wzór: D2+1"));
+        QVERIFY(Wiersz(1) && Wiersz(1)->OK);
     }
 
     void wlasnyWymiarICyklCzekajaZawsze()

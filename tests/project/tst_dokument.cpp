@@ -1,18 +1,10 @@
+#include "common/Pliki.h"
 #include "project/Dokument.h"
 #include "project/Parametry.h"
 #include "project/PlikIni.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
-
-namespace {
-void Pisz(const QString &plik, const QByteArray &dane)
-{
-    QFile f(plik);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(dane);
-}
-} // namespace
 
 class TstDokument : public QObject {
     Q_OBJECT

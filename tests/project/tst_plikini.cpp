@@ -1,3 +1,4 @@
+#include "common/Pliki.h"
 #include "project/Linie.h"
 #include "project/PlikIni.h"
 #include "project/ZapisBezpieczny.h"
@@ -8,20 +9,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <thread>
-
-namespace {
-QByteArray Czytaj(const QString &plik)
-{
-    QFile f(plik);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-void Pisz(const QString &plik, const QByteArray &dane)
-{
-    QFile f(plik);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(dane);
-}
-} // namespace
 
 class TstPlikIni : public QObject {
     Q_OBJECT
@@ -228,7 +215,7 @@ private slots:
 
     // The obstacle goes away during pause k: attempt k + 1 writes the file.
     // Pause 19 is the last one, so this needs all twenty attempts; about
-    // 3 s of pauses is the Part's "held for 3 s" (twelve pauses).
+    // 3 s of pauses (twelve) is a file held by a sync tool for a while.
     void zapisPoZwolnieniuPliku_data()
     {
         QTest::addColumn<int>("zwolnienie"); // after this many ms of pauses

@@ -2,11 +2,11 @@
 // recent list, safe names and the retrying copy and text write.
 #include "common/DialogiTestowe.h"
 #include "common/SrodowiskoTestowe.h"
+#include "common/ZwyklyUzytkownik.h"
 #include "settings/Konfiguracja.h"
 
 #include <QTest>
 
-#include <unistd.h>
 
 class TestBiblioteka : public QObject {
     Q_OBJECT
@@ -60,8 +60,7 @@ private slots:
 
     void projektMERVONieprzeniesiony()
     {
-        if (::geteuid() == 0)
-            QSKIP("root renames inside a read-only folder");
+        JAKO_ZWYKLY_UZYTKOWNIK(); // root renames inside a read-only folder
         TSrodowiskoTestowe s;
         const QString folder = s.Folder("Parts/W1");
         s.Plik("Parts/W1/W1.ini", "[MAIN]\r\n");

@@ -2,13 +2,13 @@
 // damaged contents, the recent list and a save that cannot write.
 #include "common/DialogiTestowe.h"
 #include "common/SrodowiskoTestowe.h"
+#include "common/ZwyklyUzytkownik.h"
 #include "project/PlikIni.h"
 #include "settings/Konfiguracja.h"
 
 #include <QRandomGenerator>
 #include <QTest>
 
-#include <unistd.h>
 
 class TestKonfiguracja : public QObject {
     Q_OBJECT
@@ -399,8 +399,7 @@ private slots:
 
     void folderTylkoDoOdczytu()
     {
-        if (::geteuid() == 0)
-            QSKIP("root writes into a read-only folder");
+        JAKO_ZWYKLY_UZYTKOWNIK(); // root would write into a read-only folder
         TSrodowiskoTestowe s;
         WczytajKonfiguracje();
         QFile::setPermissions(s.Program(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);

@@ -2,6 +2,7 @@
 // what cancelling leaves, the library folder rules and the listen buttons.
 #include "app/Unit1.h"
 #include "common/DialogiTestowe.h"
+#include "common/OknoModalne.h"
 #include "common/SrodowiskoTestowe.h"
 #include "common/Zrzuty.h"
 #include "project/Dokument.h"
@@ -20,32 +21,6 @@
 #include <memory>
 
 namespace {
-TPrzycisk *Przycisk(QWidget *okno, const QString &tekst, int ktory = 0)
-{
-    for (TPrzycisk *p : okno->findChildren<TPrzycisk *>())
-        if (p->text() == tekst && ktory-- == 0)
-            return p;
-    return nullptr;
-}
-
-// Runs `f` on the settings window once it is shown modally; a window still
-// open afterwards is closed so a failing test cannot hang.
-void NaOknie(std::function<void(TOknoUstawien *)> f, int proby = 200)
-{
-    QTimer::singleShot(proby == 200 ? 0 : 10, [f, proby] {
-        auto *okno = qobject_cast<TOknoUstawien *>(QApplication::activeModalWidget());
-        if (!okno && proby > 0)
-            return NaOknie(f, proby - 1);
-        QVERIFY(okno);
-        f(okno);
-        if (okno->isVisible())
-            QTimer::singleShot(0, okno, [okno] {
-                if (okno->isVisible())
-                    okno->done(0);
-            });
-    });
-}
-
 // Every settings variable, to compare before and after.
 struct TUstawienia {
     QString Katalog, NOK, OK;
@@ -241,7 +216,7 @@ private slots:
         QVERIFY(ZapiszKonfiguracje());
         const QByteArray przed = CzytajBajty(PlikKonfiguracji());
         const TUstawienia stare = TUstawienia::Teraz();
-        NaOknie([akcja](TOknoUstawien *o) {
+        NaOknieModalnym<TOknoUstawien>([akcja](TOknoUstawien *o) {
             o->EditKatalog->setFocus();
             QTest::mouseClick(o->Kropki[5], Qt::LeftButton);
             o->CheckNOK->setChecked(false);
@@ -335,12 +310,12 @@ private slots:
         TDialogiTestowe dialogi;
         dialogi.OczekujKomunikatu("jest plikiem");
         int pokazane = 0;
-        NaOknie([&](TOknoUstawien *o) {
+        NaOknieModalnym<TOknoUstawien>([&](TOknoUstawien *o) {
             ++pokazane;
             o->EditKatalog->setText(S->Program() + "plik.txt");
             o->CheckOK->setChecked(false);
             QTest::keyClick(o, Qt::Key_Return);
-            NaOknie([&](TOknoUstawien *o2) {
+            NaOknieModalnym<TOknoUstawien>([&](TOknoUstawien *o2) {
                 ++pokazane;
                 QCOMPARE(o2->EditKatalog->text(), S->Program() + "plik.txt");
                 QVERIFY(!o2->CheckOK->isChecked());
@@ -398,7 +373,7 @@ private slots:
     void zMenu()
     {
         TForm1 f;
-        NaOknie([](TOknoUstawien *o) {
+        NaOknieModalnym<TOknoUstawien>([](TOknoUstawien *o) {
             o->ComboCzcionka->setCurrentIndex(3);
             QTest::keyClick(o, Qt::Key_Return);
         });

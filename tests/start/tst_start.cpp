@@ -2,6 +2,8 @@
 // removing entries, the four choices and how the main window acts on them.
 #include "app/Unit1.h"
 #include "common/DialogiTestowe.h"
+#include "common/OknoModalne.h"
+#include "common/Rysunki.h"
 #include "common/SrodowiskoTestowe.h"
 #include "common/Zrzuty.h"
 #include "project/Dokument.h"
@@ -14,66 +16,9 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QImageWriter>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QTimer>
 #include <QtTest>
 #include <memory>
-
-namespace {
-void ZrobJpg(const QString &plik, QSize rozmiar)
-{
-    QDir().mkpath(QFileInfo(plik).absolutePath());
-    QImage img(rozmiar, QImage::Format_RGB32);
-    img.fill(Qt::white);
-    QPainter p(&img);
-    p.fillRect(0, 0, rozmiar.width() / 2, rozmiar.height(), Qt::blue);
-    p.end();
-    QVERIFY(img.save(plik, "JPG"));
-}
-
-// A4 portrait pages; page n carries n black bars, so pages differ.
-void ZrobPdf(const QString &plik, int strony)
-{
-    QDir().mkpath(QFileInfo(plik).absolutePath());
-    QPdfWriter w(plik);
-    w.setPageSize(QPageSize(QPageSize::A4));
-    QPainter p(&w);
-    for (int i = 0; i < strony; ++i) {
-        if (i > 0)
-            w.newPage();
-        for (int k = 0; k <= i; ++k)
-            p.fillRect(300 + k * 1500, 300, 1000, w.height() - 600, Qt::black);
-    }
-}
-
-TPrzycisk *Przycisk(QWidget *okno, const QString &tekst)
-{
-    for (TPrzycisk *p : okno->findChildren<TPrzycisk *>())
-        if (p->text() == tekst)
-            return p;
-    return nullptr;
-}
-
-// Runs `f` on the start screen once it is shown modally (waiting for it up
-// to 2 s); a window still open afterwards is closed so a failing test
-// cannot hang.
-void NaEkranie(std::function<void(TOknoStartowe *)> f, int proby = 200)
-{
-    QTimer::singleShot(proby == 200 ? 0 : 10, [f, proby] {
-        auto *okno = qobject_cast<TOknoStartowe *>(QApplication::activeModalWidget());
-        if (!okno && proby > 0)
-            return NaEkranie(f, proby - 1);
-        QVERIFY(okno);
-        f(okno);
-        if (okno->isVisible())
-            QTimer::singleShot(0, okno, [okno] {
-                if (okno->isVisible())
-                    okno->reject();
-            });
-    });
-}
-} // namespace
 
 class TstStart : public QObject {
     Q_OBJECT
@@ -159,7 +104,7 @@ private slots:
     {
         OstatnieProjekty = {S->Biblioteka() + "X/X.mervo"};
         QString plik = "x";
-        NaEkranie([](TOknoStartowe *okno) {
+        NaOknieModalnym<TOknoStartowe>([](TOknoStartowe *okno) {
             QVERIFY(okno->LabelPusto->isVisible());
             QCOMPARE(okno->LabelPusto->text(),
                      QString("Brak ostatnio otwieranych projektów.\nUżyj „Otwórz…” albo „Nowy detal…”."));
@@ -197,7 +142,7 @@ private slots:
         QFETCH(int, projekt);
         const QStringList projekty = {Projekt("A"), Projekt("B"), Projekt("C")};
         OstatnieProjekty = projekty;
-        NaEkranie([akcja](TOknoStartowe *okno) {
+        NaOknieModalnym<TOknoStartowe>([akcja](TOknoStartowe *okno) {
             if (TPrzycisk *p = Przycisk(okno, akcja)) {
                 QTest::mouseClick(p, Qt::LeftButton);
                 return;
@@ -462,7 +407,7 @@ private slots:
         QVERIFY(dialogi.Zadane.isEmpty());
     }
 
-    // A drawing that is missing or cannot be read: the Part's text or an
+    // A drawing that is missing or cannot be read: a line saying so, or an
     // empty preview, never a message.
     void rysunekNiedostepny()
     {
@@ -506,7 +451,8 @@ private slots:
         TDialogiTestowe dialogi;
         if (!okno.isEmpty())
             dialogi.OdpowiedzPlikiem(QString()); // cancelled
-        NaEkranie([akcja](TOknoStartowe *e) { QTest::mouseClick(Przycisk(e, akcja), Qt::LeftButton); });
+        NaOknieModalnym<TOknoStartowe>(
+            [akcja](TOknoStartowe *e) { QTest::mouseClick(Przycisk(e, akcja), Qt::LeftButton); });
         f.MenuEkranStartowy->trigger();
         QCOMPARE(Dokument().FPlikIni, otwarty ? p : QString());
         if (otwarty)
@@ -530,7 +476,7 @@ private slots:
         }
         TForm1::EkranStartowyPrzyStarcie = true;
         bool pokazany = false;
-        NaEkranie([&pokazany](TOknoStartowe *e) {
+        NaOknieModalnym<TOknoStartowe>([&pokazany](TOknoStartowe *e) {
             pokazany = e->parentWidget() == Form1 && Form1->isVisible() && e->FPliki.size() == 1;
             QTest::keyClick(e->Lista, Qt::Key_Escape);
         });

@@ -2,6 +2,7 @@
 // image, wheel zoom, panning, the glide and the automatic zoom on an
 // injected clock, and the resize debounce.
 #include "Fixtury.h"
+#include "common/Mysz.h"
 
 #include "project/Dokument.h"
 #include "view/ObrazRysunku.h"
@@ -47,20 +48,6 @@ QString Nazwa(QRgb c)
                             .arg(x)                                                                            \
                             .arg(y)                                                                            \
                             .arg(Nazwa((obraz).pixel((x), (y))), Nazwa(oczekiwany))))
-
-void Mysz(QWidget *w, QEvent::Type typ, Qt::MouseButton przycisk, Qt::MouseButtons wcisniete, QPoint p)
-{
-    QMouseEvent e(typ, QPointF(p), QPointF(w->mapToGlobal(p)), przycisk, wcisniete, Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
-}
-
-bool Kolko(QWidget *w, QPoint p, int delta)
-{
-    QWheelEvent e(QPointF(p), QPointF(w->mapToGlobal(p)), QPoint(), QPoint(0, delta), Qt::NoButton,
-                  Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(w, &e);
-    return e.isAccepted();
-}
 
 template <typename F> QString Blad(F f)
 {

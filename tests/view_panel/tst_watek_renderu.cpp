@@ -4,6 +4,7 @@
 // dropped; closing a drawing, the panel or the program while a render runs
 // is safe. The program-exit case stops the render thread, so it runs last.
 #include "Fixtury.h"
+#include "common/Mysz.h"
 
 #include "project/Dokument.h"
 #include "view/PanelRysunku.h"
@@ -23,19 +24,6 @@
 using namespace fixtury;
 
 namespace {
-
-void Mysz(QWidget *w, QEvent::Type typ, Qt::MouseButton przycisk, Qt::MouseButtons wcisniete, QPoint p)
-{
-    QMouseEvent e(typ, QPointF(p), QPointF(w->mapToGlobal(p)), przycisk, wcisniete, Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
-}
-
-void Kolko(QWidget *w, QPoint p, int delta)
-{
-    QWheelEvent e(QPointF(p), QPointF(w->mapToGlobal(p)), QPoint(), QPoint(0, delta), Qt::NoButton,
-                  Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(w, &e);
-}
 
 TWatekRenderu &Watek()
 {

@@ -13,6 +13,16 @@ struct TWymiarTestowy {
     QString Opis;
 };
 
+// A dimension of nominal `nominal` (±0,1), computed when `wzor` is given.
+inline TWymiarTestowy W(const QString &wzor = QString(), double nominal = 10, const QString &opis = QString())
+{
+    TWymiarTestowy w;
+    w.Wzor = wzor;
+    w.Nominal = nominal;
+    w.Opis = opis;
+    return w;
+}
+
 inline QString TekstProjektu(const QString &nazwa, const QList<TWymiarTestowy> &wymiary)
 {
     QString t = QStringLiteral("[MAIN]\r\nWERSJA=4\r\nRYSUNEK=") + nazwa + QStringLiteral(".jpg\r\n");

@@ -1,0 +1,21 @@
+#pragma once
+// Whole files in and out, for tests that set up or check file contents.
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <QtTest>
+
+// The file's bytes; empty when it cannot be read.
+inline QByteArray Czytaj(const QString &plik)
+{
+    QFile f(plik);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Writes the file (replacing it); fails the running test when it cannot.
+inline void Pisz(const QString &plik, const QByteArray &dane)
+{
+    QFile f(plik);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(dane), dane.size());
+}
