@@ -24,46 +24,10 @@ TSystemPlikow *&Ustawiony()
     return system;
 }
 
-// The system's reason, in Polish first: its own words may be English.
+// The system's own words; messages put them in a Polish sentence.
 QString Powod(int kod)
 {
-    QString polski;
-    switch (kod) {
-    case EACCES:
-    case EPERM:
-        polski = QStringLiteral("brak uprawnień do zapisu");
-        break;
-    case ENOSPC:
-#ifdef EDQUOT
-    case EDQUOT:
-#endif
-        polski = QStringLiteral("brak miejsca na dysku");
-        break;
-    case EROFS:
-        polski = QStringLiteral("nośnik tylko do odczytu");
-        break;
-    case ENOENT:
-    case ENOTDIR:
-        polski = QStringLiteral("folder nie istnieje");
-        break;
-    case EISDIR:
-        polski = QStringLiteral("pod tą nazwą jest folder");
-        break;
-    case EEXIST:
-        polski = QStringLiteral("plik o tej nazwie już istnieje");
-        break;
-    case EIO:
-        polski = QStringLiteral("błąd odczytu lub zapisu nośnika");
-        break;
-    case EBUSY:
-    case ETXTBSY:
-        polski = QStringLiteral("plik jest zajęty");
-        break;
-    default:
-        polski = QStringLiteral("błąd systemu plików");
-        break;
-    }
-    return polski + QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(kod)) + QLatin1Char(')');
+    return QString::fromLocal8Bit(std::strerror(kod));
 }
 
 bool Blad(QString *blad)

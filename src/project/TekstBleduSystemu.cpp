@@ -1,5 +1,6 @@
 #include "project/TekstBleduSystemu.h"
 
+#include <algorithm>
 #include <utility>
 
 QString ZdanieBleduSystemu(const QString &BladSystemu)
@@ -29,6 +30,9 @@ QString ZdanieBleduSystemu(const QString &BladSystemu)
         {"input/output error", "błąd odczytu lub zapisu na dysku"},
         {"network", "błąd połączenia sieciowego"},
     };
+    // The program's own reasons are Polish already.
+    if (std::any_of(blad.begin(), blad.end(), [](QChar c) { return QStringLiteral("ąćęłńóśźżĄĆĘŁŃÓŚŹŻ").contains(c); }))
+        return QStringLiteral("Przyczyna: ") + blad + (blad.endsWith(QLatin1Char('.')) ? QString() : QStringLiteral("."));
     for (const auto &[ang, pl] : PRZYCZYNY)
         if (blad.contains(QLatin1String(ang), Qt::CaseInsensitive))
             return QStringLiteral("Przyczyna: ") + QString::fromUtf8(pl) + QStringLiteral(" (") + blad

@@ -2,6 +2,7 @@
 
 #include "project/PlikiTymczasowe.h"
 #include "project/SystemPlikow.h"
+#include "project/TekstBleduSystemu.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -79,7 +80,7 @@ bool Zapisz(const QString &plik, const QByteArray &dane, TPublikacja jak, QStrin
 {
     const QFileInfo info(plik);
     if (info.isDir()) {
-        Ustaw(blad, QStringLiteral("pod tą nazwą jest folder"));
+        Ustaw(blad, QStringLiteral("Is a directory"));
         return false;
     }
     const QString folder = info.absolutePath();
@@ -181,9 +182,9 @@ QString KomunikatBleduZapisu(const QString &plik, const QString &bladSystemu)
 {
     QString t = QStringLiteral("Nie można zapisać pliku ") + plik + QStringLiteral(".\n")
         + QStringLiteral("Jest używany przez inny program (np. synchronizację w chmurze albo antywirus).");
-    // The system's words may be English: they follow as the reason, not
-    // as a sentence of their own.
-    if (!bladSystemu.trimmed().isEmpty())
-        t += QStringLiteral("\n\nPrzyczyna: ") + bladSystemu.trimmed();
+    // The system's words may be English: they follow inside a Polish sentence.
+    const QString zdanie = ZdanieBleduSystemu(bladSystemu);
+    if (!zdanie.isEmpty())
+        t += QStringLiteral("\n\n") + zdanie;
     return t;
 }

@@ -3,6 +3,7 @@
 #include "app/Dialogi.h"
 #include "project/BlokadaPliku.h"
 #include "project/PlikIni.h"
+#include "project/TekstBleduSystemu.h"
 #include "project/ZapisBezpieczny.h"
 
 #include <QCoreApplication>
@@ -314,6 +315,6 @@ bool ZapiszKonfiguracje()
                         + QStringLiteral("Plik jest zablokowany przez inny program - najczęściej przez ")
                         + QStringLiteral("synchronizację folderu (Synology Drive, OneDrive) albo antywirus. ")
                         + QStringLiteral("Ustawienia zapiszą się przy następnej zmianie.") + QStringLiteral("\n\n")
-                        + blad);
+                        + ZdanieBleduSystemu(blad));
     return false;
 }

@@ -23,6 +23,9 @@ private slots:
         QTest::newRow("folder zamiast pliku") << "Is a directory" << "Przyczyna: w tym miejscu jest folder, nie plik (Is a directory).";
         QTest::newRow("nieznany") << "Unknown error 1234" << "System zgłosił błąd (Unknown error 1234).";
         QTest::newRow("pusty") << "  " << "";
+        QTest::newRow("własny, po polsku")
+            << "folder jest tylko do odczytu, a nie ma gdzie zapisać kopii zabezpieczającej"
+            << "Przyczyna: folder jest tylko do odczytu, a nie ma gdzie zapisać kopii zabezpieczającej.";
     }
     void zdanie()
     {
