@@ -8,7 +8,7 @@
 #include "common/SrodowiskoTestowe.h"
 #include "editing/OperacjeWymiarow.h"
 #include "measuring/PolePomiarowe.h"
-#include "measuring_flow/Projekt.h"
+#include "common/Projekt.h"
 #include "project/CyklProjektu.h"
 #include "project/Dokument.h"
 #include "project/PlikIni.h"
