@@ -344,8 +344,10 @@ void TForm1::ZmienNazweDetaluClick()
         ini.Zapisz();
     });
     if (zmienFolder && nowyFolder != folder) {
-        if (QDir().rename(folder.left(folder.size() - 1), nowyFolder.left(nowyFolder.size() - 1)))
+        if (QDir().rename(folder.left(folder.size() - 1), nowyFolder.left(nowyFolder.size() - 1))) {
+            UtrwalNazwe(nowyFolder.left(nowyFolder.size() - 1));
             projekt = nowyFolder + nowa + ROZSZ_PROJEKTU;
+        }
         else
             raport += QStringLiteral("\n• folder ma starą nazwę (może jest otwarty w Eksploratorze)");
     }

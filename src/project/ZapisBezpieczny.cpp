@@ -142,6 +142,12 @@ bool UtworzFolderTrwale(const QString &folder, QString *blad)
     return true;
 }
 
+bool UtrwalNazwe(const QString &sciezka)
+{
+    const QString czysta = QDir::cleanPath(QFileInfo(sciezka).absoluteFilePath());
+    return SystemPlikow().SynchronizujFolder(QFileInfo(czysta).absolutePath(), nullptr);
+}
+
 bool ZapiszAtomowo(const QString &plik, const QByteArray &dane, QString *blad)
 {
     return Zapisz(plik, dane, puZamien, blad, nullptr);

@@ -26,6 +26,10 @@ bool UtworzAtomowo(const QString &plik, const QByteArray &dane, QString *blad, b
 // parent, so that a file stored in it counts as stored after a power cut.
 bool UtworzFolderTrwale(const QString &folder, QString *blad = nullptr);
 
+// Makes a rename that published `sciezka` (a file or folder) survive a
+// power cut: syncs the folder that holds it.
+bool UtrwalNazwe(const QString &sciezka);
+
 // Runs `proba` up to LICZBA_PROB times, ODSTEP_PROB ms apart. Returns true
 // on success; otherwise false with the last attempt's error in `blad`.
 // With `pauzaPoOstatniej` the last failed attempt is followed by a pause too

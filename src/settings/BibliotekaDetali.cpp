@@ -43,8 +43,11 @@ QString ProjektMERVO(const QString &Plik)
     if (!QFileInfo::exists(kandydat)) {
         const QString stary =
             rozsz == ROZSZ_PROJEKTU_STARE && plik.isFile() ? Plik : ZmienRozszerzenie(Plik, ROZSZ_PROJEKTU_STARE);
-        if (QFileInfo(stary).isFile() && !QFile::rename(stary, kandydat))
-            return stary;
+        if (QFileInfo(stary).isFile()) {
+            if (!QFile::rename(stary, kandydat))
+                return stary;
+            UtrwalNazwe(kandydat);
+        }
     }
     return kandydat;
 }

@@ -192,7 +192,8 @@ QString PlikKonfiguracji()
     if (!QFileInfo::exists(cfg)) {
         const QString stary = FolderProgramu() + NAZWA_PLIKU_USTAWIEN_STARA;
         if (QFileInfo(stary).isFile())
-            QFile::rename(stary, cfg); // a failure leaves the defaults in use
+            if (QFile::rename(stary, cfg)) // a failure leaves the defaults in use
+                UtrwalNazwe(cfg);
     }
     return cfg;
 }
