@@ -5,6 +5,7 @@
 #include "archive/Protokol.h"
 #include "common/DialogiTestowe.h"
 #include "common/SrodowiskoTestowe.h"
+#include "common/Zrzuty.h"
 #include "archive/SiatkiArchiwum.h"
 #include "ui/EtykietaSkrocona.h"
 #include "ui/Przycisk.h"
@@ -379,6 +380,7 @@ void TestOknoArchiwum::tekstyNieObciete()
     QCOMPARE(w.Siatka->columnWidth(10), 220);
     QCOMPARE(w.Siatka->columnWidth(0), 86);
     QCOMPARE(w.Lista->model()->index(0, 2).data(Qt::ToolTipRole).toString(), QString("NIEKOMPLETNY (pominięte: 2)"));
+    ZapiszZrzut(&w, "archiwum_teksty.png");
     auto *naglowek = static_cast<TEtykietaSkrocona *>(w.LabelNaglowek);
     QVERIFY(naglowek->text().startsWith(QString(200, QLatin1Char('x'))));
     QVERIFY(naglowek->WidocznyTekst().endsWith(QChar(0x2026)));
