@@ -417,8 +417,9 @@ void TForm1::UlozPrawyPanel()
     const bool postep = !edycja && !Dokument().nazwa_rysunku.isEmpty() && Dokument().pozycja_max >= 1;
     FPasek->setVisible(postep && PokazujBiezacy);
     if (!FPasek->isHidden()) {
-        FPasek->setGeometry(0, 0, w, WYS_PASKA);
-        gora += WYS_PASKA;
+        // Inside the panel's card, over the columns of the table below it.
+        FPasek->setGeometry(13, 20, w - 13 - 21, WYS_PASKA);
+        gora += 20 + WYS_PASKA;
     }
     FPostep->setVisible(postep);
     if (postep) {

@@ -255,7 +255,8 @@ void TForm1::StanPaint(QPainter &C)
     UstawWysokoscCzcionki(f, -12);
     f.setBold(true);
     C.setFont(f);
-    const QString stan = TekstStanu();
+    // On a narrow window the line ends with "…" rather than at the edge.
+    const QString stan = C.fontMetrics().elidedText(TekstStanu(), Qt::ElideRight, std::max(0, W - 32));
     const int y = (H - C.fontMetrics().height()) / 2;
     TekstXY(C, 16, y, stan, W_AKCENT);
     const int x = SzerokoscTekstu(C, stan) + 44;
@@ -264,5 +265,7 @@ void TForm1::StanPaint(QPainter &C)
     QString wskazowki = WSKAZOWKI_WIDOKU;
     if (!Dokument().edycja)
         wskazowki += QStringLiteral("   ·   ← → – poprzedni / następny wymiar");
-    TekstXY(C, x, (H - C.fontMetrics().height()) / 2, wskazowki, W_TEKST_2);
+    wskazowki = C.fontMetrics().elidedText(wskazowki, Qt::ElideRight, W - 16 - x);
+    if (W - 16 - x > 0)
+        TekstXY(C, x, (H - C.fontMetrics().height()) / 2, wskazowki, W_TEKST_2);
 }

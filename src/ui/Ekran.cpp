@@ -82,14 +82,17 @@ public:
         return s ? static_cast<TStrazEkranu *>(s) : new TStrazEkranu(okno);
     }
     inline static const QString NAZWA = QStringLiteral("TStrazEkranu");
-    void Zastosuj()
+    // The minimum always; size and place only the first time the window
+    // comes up, as later ones are the user's.
+    void Zastosuj(bool Pierwszy)
     {
         const QSize miejsce = Miejsce(Okno);
         if (Minimum.isValid())
             Okno->setMinimumSize(OgraniczDoObszaru(Minimum, miejsce));
         // A maximised window is the platform's to size.
-        if (Okno->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        if (!Pierwszy || (Okno->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
             return;
+        Pokazane = true;
         if (Staly.isValid())
             Okno->setFixedSize(OgraniczDoObszaru(Staly, miejsce));
         else if (Ogranicz)
@@ -104,13 +107,14 @@ public:
     bool eventFilter(QObject *o, QEvent *e) override
     {
         if (o == Okno && (e->type() == QEvent::Show || e->type() == QEvent::WindowStateChange))
-            Zastosuj();
+            Zastosuj(!Pokazane);
         return false;
     }
 
     QWidget *Okno;
     QSize Minimum, Staly;
     bool Ogranicz = false, Umiesc = false;
+    bool Pokazane = false; // sized and placed at its first normal show
 };
 } // namespace
 

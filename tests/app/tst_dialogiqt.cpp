@@ -15,6 +15,8 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QListView>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -112,6 +114,49 @@ private slots:
         });
         QVERIFY(!Dialogi().WprowadzTekst("Nowy detal", "Nazwa detalu:", tekst));
         QCOMPARE(tekst, QString("wałek 2"));
+    }
+
+    // Enter and Esc in the questions: a three-way question (the incomplete
+    // part) changes nothing on either; a yes/no question takes Enter as Yes.
+    void klawiszeWPytaniach_data()
+    {
+        QTest::addColumn<bool>("trzy");
+        QTest::addColumn<int>("klawisz");
+        QTest::addColumn<QString>("domyslny");
+        QTest::addColumn<int>("odpowiedz");
+        QTest::newRow("trzy, Enter") << true << int(Qt::Key_Return) << "Anuluj" << int(odAnuluj);
+        QTest::newRow("trzy, Enter z klawiatury numerycznej") << true << int(Qt::Key_Enter) << "Anuluj" << int(odAnuluj);
+        QTest::newRow("trzy, Esc") << true << int(Qt::Key_Escape) << "Anuluj" << int(odAnuluj);
+        QTest::newRow("dwie, Enter") << false << int(Qt::Key_Return) << "Tak" << int(odTak);
+        QTest::newRow("dwie, Esc") << false << int(Qt::Key_Escape) << "Tak" << int(odNie);
+    }
+    void klawiszeWPytaniach()
+    {
+        QFETCH(bool, trzy);
+        QFETCH(int, klawisz);
+        QFETCH(QString, domyslny);
+        QFETCH(int, odpowiedz);
+        QString przycisk;
+        QStringList napisy;
+        GdyOtwarty([&](QDialog *okno) {
+            auto *box = qobject_cast<QMessageBox *>(okno);
+            if (box && box->defaultButton())
+                przycisk = box->defaultButton()->text();
+            napisy = Napisy(okno);
+            // A caliper's reading first: the digits do nothing here.
+            for (char c : QByteArray("12,34"))
+                QTest::keyClick(okno->windowHandle(), c);
+            QTest::keyClick(okno->windowHandle(), Qt::Key(klawisz));
+            return true;
+        });
+        const QString pytanie = QStringLiteral("Pomiar nie jest kompletny.\r\nZapisać go w archiwum jako niekompletny?");
+        const TOdpowiedz wynik = trzy ? Dialogi().PytanieTakNieAnuluj(pytanie)
+                                      : (Dialogi().PytanieTakNie(pytanie) ? odTak : odNie);
+        QCOMPARE(int(wynik), odpowiedz);
+        QCOMPARE(przycisk, domyslny);
+        for (const char *napis : {"Tak", "Nie"})
+            QVERIFY2(napisy.contains(QString::fromUtf8(napis)), qPrintable(napisy.join(" | ")));
+        QCOMPARE(napisy.contains(QStringLiteral("Anuluj")), trzy);
     }
 
     void otwieraniePliku()

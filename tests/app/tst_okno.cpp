@@ -96,16 +96,17 @@ private slots:
         QVERIFY(ZnacznikiZWcieciem);
     }
 
-    // Restored, the window keeps 1600 x 900 where the screen has room and
-    // never outgrows a smaller screen beyond its own minimum.
+    // Restored, the window keeps 1600 x 900 where the screen has room; on a
+    // smaller screen it and its minimum fit the screen, frame included.
     void rozmiarPoczatkowy()
     {
         TForm1 f;
         f.showNormal();
         QTest::qWait(10);
         const QSize ekran = f.screen()->availableGeometry().size();
-        QCOMPARE(f.size(), QSize(1600, 900).boundedTo(ekran).expandedTo(QSize(1100, 720)));
-        QVERIFY(f.width() <= std::max(ekran.width(), 1100));
+        const QSize ramka = f.frameGeometry().size() - f.size();
+        QCOMPARE(f.size(), QSize(1600, 900).boundedTo(ekran - ramka));
+        QCOMPARE(f.minimumSize(), QSize(1100, 720).boundedTo(ekran - ramka));
     }
 
     void ukladObszarow()
@@ -183,9 +184,10 @@ private slots:
         Dokument().nazwa_rysunku = S->Program() + "x.pdf";
         Dokument().FNazwaPrzyjazna = QString(60, QChar('W'));
         TForm1 f;
+        f.showNormal();
+        QCoreApplication::processEvents();
         if (w < 1100)
             f.setMinimumSize(0, 0); // as a screen smaller than the window's minimum leaves it
-        f.showNormal();
         f.resize(w, 900);
         QTest::qWait(10);
         QCOMPARE(f.FGora->width(), w);

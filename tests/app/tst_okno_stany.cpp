@@ -6,6 +6,8 @@
 #include "app/Unit1.h"
 #include "common/DialogiTestowe.h"
 #include "common/SrodowiskoTestowe.h"
+#include "common/Zrzuty.h"
+#include "view/Widok.h"
 #include "editing/OperacjeWymiarow.h"
 #include "measuring/PolePomiarowe.h"
 #include "common/Projekt.h"
@@ -295,6 +297,37 @@ private slots:
         QCOMPARE(F->windowTitle(), QString("MERVO - Wałek"));
         QVERIFY(F->FPasek->isHidden());
         QCOMPARE(F->TekstStanu(), QString("Projekt nie ma wymiarów – przełącz na „Edycja” i dodaj wymiary"));
+    }
+
+    // The "MIERZYSZ TERAZ" bar lies inside the right panel's card at every
+    // window width; the desk around the card stays the desk.
+    void pasekWKarcie_data()
+    {
+        QTest::addColumn<int>("szerokosc");
+        QTest::newRow("1100") << 1100;
+        QTest::newRow("1366") << 1366;
+        QTest::newRow("1920") << 1920;
+    }
+    void pasekWKarcie()
+    {
+        QFETCH(int, szerokosc);
+        Otworz(3);
+        F->showNormal();
+        F->resize(szerokosc, 900);
+        QCoreApplication::processEvents();
+        QVERIFY(F->FPasek->isVisible());
+        const int w = F->PanelPrawy->width(), h = F->PanelPrawy->height();
+        const QRect karta(6, 12, w - 18, h - 24);
+        QVERIFY2(karta.contains(F->FPasek->geometry().adjusted(-1, -1, 1, 1)),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4").arg(F->FPasek->x()).arg(F->FPasek->y())
+                                .arg(F->FPasek->width()).arg(F->FPasek->height())));
+        // The table below starts after the bar.
+        QVERIFY(F->FPostep->y() > F->FPasek->geometry().bottom());
+        const QImage obraz = F->PanelPrawy->grab().toImage();
+        ZapiszZrzut(obraz, QStringLiteral("pasek_%1.png").arg(szerokosc));
+        // Outside the card and its shadow.
+        for (const QPoint &p : {QPoint(0, 60), QPoint(w - 1, 60), QPoint(w / 2, 2)})
+            QCOMPARE(QColor(obraz.pixel(p)), KOLOR_PULPITU);
     }
 
     // Closing the window with a description typed into its box: stored once,

@@ -5,6 +5,7 @@
 #include "archive/Protokol.h"
 #include "common/DialogiTestowe.h"
 #include "common/SrodowiskoTestowe.h"
+#include "common/Zrzuty.h"
 #include "archive/SiatkiArchiwum.h"
 #include "ui/EtykietaSkrocona.h"
 #include "ui/Przycisk.h"
@@ -77,7 +78,10 @@ void TestOknoArchiwum::otwarcieINajnowszy()
     QCOMPARE(w.Lista->model()->headerData(1, Qt::Horizontal).toString(), QString("GODZINA"));
 
     const int obszar = w.screen()->availableGeometry().width();
-    QCOMPARE(w.width(), std::min(380 + 6 + 86 * 9 + 104 + 220 + 14 + 28, obszar - 40));
+    // POLE TOLERANCJI is as wide as its heading needs, at least 104.
+    const int pole = w.Siatka->columnWidth(8);
+    QVERIFY(pole >= 104);
+    QCOMPARE(w.width(), std::min(380 + 6 + 86 * 9 + pole + 220 + 14 + 28, obszar - 40));
     QCOMPARE(w.height(), 720);
     w.show();
     QCOMPARE(w.PanelGora->geometry(), QRect(0, 0, w.width(), 60));
@@ -166,7 +170,7 @@ void TestOknoArchiwum::naglowekISiatka()
     QCOMPARE(w.Siatka->model()->rowCount(), 5);
     QCOMPARE(w.Siatka->model()->headerData(3, Qt::Horizontal).toString(), QString("TOL −"));
     QCOMPARE(w.Siatka->model()->headerData(8, Qt::Horizontal).toString(), QString("POLE TOLERANCJI"));
-    QCOMPARE(w.Siatka->columnWidth(8), 104);
+    QVERIFY(w.Siatka->columnWidth(8) >= 104);
     QCOMPARE(w.Siatka->columnWidth(10), 220);
     const QStringList r0{"1", "pomiar", "10,00", "0,10", "0,10", "10,05", "0,05", "\u2014", "", "OK", "Ø8 otwór"};
     for (int k = 0; k < 11; ++k)
@@ -376,6 +380,7 @@ void TestOknoArchiwum::tekstyNieObciete()
     QCOMPARE(w.Siatka->columnWidth(10), 220);
     QCOMPARE(w.Siatka->columnWidth(0), 86);
     QCOMPARE(w.Lista->model()->index(0, 2).data(Qt::ToolTipRole).toString(), QString("NIEKOMPLETNY (pominięte: 2)"));
+    ZapiszZrzut(&w, "archiwum_teksty.png");
     auto *naglowek = static_cast<TEtykietaSkrocona *>(w.LabelNaglowek);
     QVERIFY(naglowek->text().startsWith(QString(200, QLatin1Char('x'))));
     QVERIFY(naglowek->WidocznyTekst().endsWith(QChar(0x2026)));
