@@ -158,7 +158,7 @@ bool WczytajCSV(QStringList &L, const QString &Plik, QString *blad)
     return true;
 }
 
-QString WartoscNaglowka(const QStringList &L, const QString &Klucz)
+QString WartoscNaglowka(const QStringList &L, const QString &Klucz, qsizetype Najwiecej)
 {
     const QString wzor = Klucz + QLatin1Char(';');
     for (const QString &s : L) {
@@ -166,7 +166,7 @@ QString WartoscNaglowka(const QStringList &L, const QString &Klucz)
             break;
         if (s.size() >= wzor.size()
             && QStringView(s).left(wzor.size()).compare(wzor, Qt::CaseInsensitive) == 0)
-            return s.mid(wzor.size());
+            return s.mid(wzor.size(), Najwiecej);
     }
     return QString();
 }

@@ -243,12 +243,14 @@ int RysujProtokol(QPainter &C, const QStringList &L, const QString &Plik, int Sz
     C.save();
     TUklad u{C, Plik, DPIX, DPIY, Strona, LiczbaStron};
 
-    const QString detal = WartoscNaglowka(L, QStringLiteral("Detal"));
-    const QString wynik = WartoscNaglowka(L, QStringLiteral("Wynik"));
-    const QString nazwa = WartoscNaglowka(L, QStringLiteral("Nazwa"));
+    const TMarginesy m = MarginesyProtokolu(SzerStr, WysStr, DPIX, DPIY);
+    // Of a header value no more than a line across the page can be seen.
+    const qsizetype naglowek = WidocznaDlugosc(m.Prawy - m.Lewy);
+    const QString detal = WartoscNaglowka(L, QStringLiteral("Detal"), naglowek);
+    const QString wynik = WartoscNaglowka(L, QStringLiteral("Wynik"), naglowek);
+    const QString nazwa = WartoscNaglowka(L, QStringLiteral("Nazwa"), naglowek);
     const int start = PoczatekTabeli(L);
 
-    const TMarginesy m = MarginesyProtokolu(SzerStr, WysStr, DPIX, DPIY);
     u.Lewy = m.Lewy;
     u.Prawy = m.Prawy;
     u.Gora = m.Gora;
@@ -283,8 +285,8 @@ int RysujProtokol(QPainter &C, const QStringList &L, const QString &Plik, int Sz
     if (!nazwa.isEmpty())
         u.WierszNaglowka(QStringLiteral("Nazwa detalu:"), nazwa, false, CZARNY, W);
     u.WierszNaglowka(QStringLiteral("Detal:"), detal, false, CZARNY, W);
-    u.WierszNaglowka(QStringLiteral("Rysunek:"), WartoscNaglowka(L, QStringLiteral("Rysunek")), false, CZARNY, W);
-    u.WierszNaglowka(QStringLiteral("Data pomiaru:"), WartoscNaglowka(L, QStringLiteral("Data")), false, CZARNY, W);
+    u.WierszNaglowka(QStringLiteral("Rysunek:"), WartoscNaglowka(L, QStringLiteral("Rysunek"), naglowek), false, CZARNY, W);
+    u.WierszNaglowka(QStringLiteral("Data pomiaru:"), WartoscNaglowka(L, QStringLiteral("Data"), naglowek), false, CZARNY, W);
     u.WierszNaglowka(QStringLiteral("Wynik:"), wynik, true, wynik.startsWith(QStringLiteral("NOK")) ? CZERWONY : ZIELONY,
                      W);
 
