@@ -3,10 +3,15 @@
 // runs the step and prints "czas_ms=<wall ms>" and "pamiec_mb=<MB>", the
 // growth of the peak resident memory over what the process held before the
 // step (-1 where the system does not tell).
+#include "app/Unit1.h"
 #include "archive/Archiwum.h"
 #include "archive/Protokol.h"
+#include "common/DialogiTestowe.h"
 #include "measuring/Dzwieki.h"
+#include "measuring_flow/Projekt.h"
+#include "project/Dokument.h"
 #include "project/PlikIni.h"
+#include "view/PanelRysunku.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -19,6 +24,7 @@
 #include <QtEndian>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 // Resident memory in kB from /proc/self/status ("VmRSS" or "VmHWM").
@@ -54,11 +60,12 @@ bool Zapisz(const QString &plik, const QByteArray &dane)
     return f.open(QIODevice::WriteOnly | QIODevice::Append) && f.write(dane) == dane.size();
 }
 
-// A project of a million dimension sections of one key (19 MB).
-bool ProjektMilionaSekcji(const QString &plik)
+// A project of a million dimension sections of one key (19 MB); `poczatek`
+// replaces its "MAIN" section.
+bool ProjektMilionaSekcji(const QString &plik, const QByteArray &poczatek = QByteArray())
 {
     QFile::remove(plik);
-    if (!Zapisz(plik, "[MAIN]\r\nWERSJA=4\r\nRYSUNEK=a.pdf\r\nSTRONA=1\r\n"))
+    if (!Zapisz(plik, poczatek.isEmpty() ? "[MAIN]\r\nWERSJA=4\r\nRYSUNEK=a.pdf\r\nSTRONA=1\r\n" : poczatek))
         return false;
     QByteArray kawalek;
     for (int n = 1; n <= 1000000; ++n) {
@@ -130,12 +137,16 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     if (argc < 3) {
-        std::fprintf(stderr, "użycie: %s ini|protokol|wav <folder>\n", argv[0]);
+        std::fprintf(stderr, "użycie: %s ini|ini-edycja|otwarcie|protokol|wav <folder>\n", argv[0]);
         return 2;
     }
     const QString krok = QString::fromLocal8Bit(argv[1]);
     const QDir folder(QString::fromLocal8Bit(argv[2]));
     std::function<bool()> wykonaj;
+    // The main window's step needs these; they go before the application.
+    std::unique_ptr<TSrodowiskoTestowe> srodowisko;
+    std::unique_ptr<TDialogiTestowe> dialogi;
+    std::unique_ptr<TForm1> okno;
     bool przygotowane = false;
 
     if (krok == QLatin1String("ini")) {
@@ -155,6 +166,20 @@ int main(int argc, char *argv[])
             ini.PiszTekst(QStringLiteral("1"), QStringLiteral("Y"), QStringLiteral("0.250000"));
             ini.Zapisz();
             return true;
+        };
+    } else if (krok == QLatin1String("otwarcie")) {
+        // The same project opened in the main window, its drawing shown.
+        srodowisko = std::make_unique<TSrodowiskoTestowe>();
+        dialogi = std::make_unique<TDialogiTestowe>();
+        const QString plik = ZrobProjekt(*srodowisko, QStringLiteral("Wałek"), {});
+        przygotowane = ProjektMilionaSekcji(plik, "[MAIN]\r\nWERSJA=4\r\nRYSUNEK=Wałek.jpg\r\n");
+        okno = std::make_unique<TForm1>();
+        okno->resize(1200, 800);
+        wykonaj = [plik, &okno, &dialogi] {
+            okno->OtworzProjekt(plik, QString());
+            okno->PanelRysunek->PrzeskalujTeraz();
+            QCoreApplication::processEvents();
+            return Dokument().pozycja_max == LIMIT_WYMIAROW && dialogi->Zadane.isEmpty();
         };
     } else if (krok == QLatin1String("protokol")) {
         const QString plik = folder.filePath(QStringLiteral("W_2024-03-05_14-07-09.csv"));

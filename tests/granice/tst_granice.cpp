@@ -30,6 +30,10 @@ private slots:
         QTest::newRow("projekt miliona sekcji") << "ini" << 8000 << 200;
         // One edit of it: read, one key, the whole file written back.
         QTest::newRow("edycja projektu miliona sekcji") << "ini-edycja" << 12000 << 260;
+        // That project opened in the main window, fifteen dimensions shown
+        // (the window reads the file five times on the way: linear, never
+        // more per section).
+        QTest::newRow("otwarcie projektu miliona sekcji") << "otwarcie" << 30000 << 400;
         // A result file whose header value is one line of 63 MB: read,
         // counted and drawn on the preview and on a 600 dpi page.
         QTest::newRow("protokol z naglowkiem 63 MB") << "protokol" << 10000 << 400;
