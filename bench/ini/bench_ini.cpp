@@ -1,7 +1,9 @@
-// The INI store on files far beyond real projects: a "LINIE" section of
-// 100 000 entries and 50 MB project files (one huge "LINIE" section, and
-// tens of thousands of dimension sections). Damaged or crafted projects
-// must open in time linear in their size. Prints the median of a few runs.
+// The INI store on files far beyond real projects: a million dimension
+// sections of one key (19 MB), a "LINIE" section of 100 000 entries and
+// 50 MB project files (one huge "LINIE" section, and tens of thousands of
+// dimension sections). Damaged or crafted projects must open in time linear
+// in their size. Prints the median of a few runs, and where the system tells
+// it, the peak memory the first case adds.
 #include "common/Mediana.h"
 #include "project/Linie.h"
 #include "project/PlikIni.h"
@@ -9,6 +11,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -39,6 +42,41 @@ QByteArray SekcjeWymiarow(qsizetype bajty, int &sekcje)
              "TOL_PLUS=0,2\r\nCALC=D1/2+D" + n + "\r\nOBLICZANY=0\r\nOPIS=Ø8 otwór, szerokość rowka\r\n";
     }
     return t;
+}
+
+// Sections "[n]" with the one key "X=0.5", n = 1 .. sekcje.
+QByteArray SekcjeJednegoKlucza(int sekcje)
+{
+    QByteArray t = "[MAIN]\r\nWERSJA=4\r\nRYSUNEK=a.pdf\r\nSTRONA=1\r\n";
+    t.reserve(qsizetype(sekcje) * 20 + 64);
+    for (int n = 1; n <= sekcje; ++n)
+        t += "\r\n[" + QByteArray::number(n) + "]\r\nX=0.5\r\n";
+    return t;
+}
+
+// Resident memory in kB ("VmRSS:", "VmHWM:"); -1 where the system does not tell.
+qint64 Pamiec(const char *pole)
+{
+#ifdef Q_OS_LINUX
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (f.open(QIODevice::ReadOnly))
+        for (const QByteArray &l : f.readAll().split('\n'))
+            if (l.startsWith(pole))
+                return l.mid(qstrlen(pole) + 1).trimmed().split(' ').value(0).toLongLong();
+#else
+    Q_UNUSED(pole);
+#endif
+    return -1;
+}
+
+bool ZerujSzczyt()
+{
+#ifdef Q_OS_LINUX
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    return f.open(QIODevice::WriteOnly) && f.write("5") == 1;
+#else
+    return false;
+#endif
 }
 
 void Zapisz(const QString &plik, const QByteArray &dane)
@@ -84,6 +122,22 @@ int main(int argc, char *argv[])
     QTemporaryDir dir;
     const QString plik = dir.filePath(QStringLiteral("projekt.mervo"));
 
+    {
+        const int sekcje = smoke ? 50000 : 1000000;
+        Zapisz(plik, SekcjeJednegoKlucza(sekcje));
+        std::printf("%d dimension sections of one key (%.1f MB):\n", sekcje, QFileInfo(plik).size() / 1048576.0);
+        const qint64 przed = Pamiec("VmRSS:");
+        const bool zerowany = ZerujSzczyt();
+        Wiersz("open the file (read and index)", Zmierz(powtorzenia, [&] { TPlikIni ini(plik); }));
+        const qint64 szczyt = Pamiec("VmHWM:");
+        if (zerowany && przed >= 0 && szczyt >= 0)
+            std::printf("  %-52s %10.1f MB\n", "peak memory added by one open", (szczyt - przed) / 1024.0);
+        Wiersz("open + one key written + Zapisz", Zmierz(powtorzenia, [&] {
+                   TPlikIni ini(plik);
+                   ini.PiszTekst(QStringLiteral("1"), QStringLiteral("Y"), QStringLiteral("0.250000"));
+                   ini.Zapisz();
+               }));
+    }
     {
         const QByteArray tekst = "[MAIN]\r\nWERSJA=4\r\n\r\n" + SekcjaLinii(wpisy);
         Zapisz(plik, tekst);

@@ -158,7 +158,7 @@ bool WczytajCSV(QStringList &L, const QString &Plik, QString *blad)
     return true;
 }
 
-QString WartoscNaglowka(const QStringList &L, const QString &Klucz)
+QString WartoscNaglowka(const QStringList &L, const QString &Klucz, qsizetype Najwiecej)
 {
     const QString wzor = Klucz + QLatin1Char(';');
     for (const QString &s : L) {
@@ -166,7 +166,7 @@ QString WartoscNaglowka(const QStringList &L, const QString &Klucz)
             break;
         if (s.size() >= wzor.size()
             && QStringView(s).left(wzor.size()).compare(wzor, Qt::CaseInsensitive) == 0)
-            return s.mid(wzor.size());
+            return s.mid(wzor.size(), Najwiecej);
     }
     return QString();
 }
@@ -316,8 +316,12 @@ QString WerdyktPliku(const QString &Plik)
     QFile f(Plik);
     if (!f.open(QIODevice::ReadOnly))
         return QStringLiteral("?");
-    // Only the header is needed; a huge foreign file is not read to its end.
+    // A file the reader would refuse to show is not judged by its header
+    // either: the list must not say "OK" for what cannot be opened.
     const qint64 rozmiar = f.size();
+    if (rozmiar > NAJWIEKSZY_PLIK)
+        return QStringLiteral("?");
+    // Only the header is needed; a huge foreign file is not read to its end.
     QByteArray dane = f.read(rozmiar > 0 ? std::min<qint64>(rozmiar, 64 * 1024) : 64 * 1024);
     qsizetype start = PoczatekDanych(dane);
     // UTF-16 text has no single-byte line ends: the header's end is found

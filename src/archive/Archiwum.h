@@ -23,8 +23,9 @@ bool WczytajCSV(QStringList &L, const QString &Plik, QString *blad = nullptr);
 // Lines of UTF-8 bytes, as WczytajCSV reads them.
 QStringList LinieTekstu(const QByteArray &Dane);
 // Value of header line "Klucz;..." (case-insensitive key) before the first
-// empty line; empty when absent.
-QString WartoscNaglowka(const QStringList &L, const QString &Klucz);
+// empty line; empty when absent. At most Najwiecej characters of it when
+// that is not negative (what a page can show of a huge foreign value).
+QString WartoscNaglowka(const QStringList &L, const QString &Klucz, qsizetype Najwiecej = -1);
 // Time stamp "yyyy-mm-dd_hh-nn-ss" at the end of the file name.
 bool CzasZNazwy(const QString &Plik, QDateTime &Czas);
 // A number of a result file: "," or "." as decimal separator, optional sign

@@ -82,10 +82,13 @@ struct TUklad {
             const QString t = SkrocDoSzerokosci(C, tekst, KolX[2] - KolX[1] - 2 * marg);
             if (!t.isEmpty() && t != WIELOKROPEK)
                 Tekst(KolX[1] + marg, y, t);
-        } else if (k >= 2 && k <= 7) {
-            Tekst(KolX[k + 1] - marg - SzerokoscTekstu(C, tekst), y, tekst);
         } else {
-            Tekst(KolX[k] + marg, y, tekst);
+            // Other cells may run past their column, not past the page.
+            const QString t = tekst.left(WidocznaDlugosc(Prawy - Lewy));
+            if (k >= 2 && k <= 7)
+                Tekst(KolX[k + 1] - marg - SzerokoscTekstu(C, t), y, t);
+            else
+                Tekst(KolX[k] + marg, y, t);
         }
     }
 
@@ -118,7 +121,9 @@ struct TUklad {
         Czcionka(11, false, CZARNY);
         Tekst(Lewy, Y, etykieta);
         Czcionka(11, gruba, kolor);
-        Tekst(Lewy + MM(30), Y, wartosc);
+        // A value wider than the page ends in "…" at its edge.
+        if (Rysuj)
+            Tekst(Lewy + MM(30), Y, SkrocDoSzerokosci(C, wartosc, Prawy - Lewy - MM(30)));
         Y += W;
     }
 
@@ -198,20 +203,31 @@ void KolumnyProtokolu(int Lewy, int Prawy, bool JestOpis, int KolX[11])
 
 QString SkrocDoSzerokosci(const QPainter &C, const QString &Tekst, int Miejsce)
 {
-    if (Tekst.isEmpty() || SzerokoscTekstu(C, Tekst) <= Miejsce)
-        return Tekst;
+    // Only a start that could be seen is measured: a line of millions of
+    // characters in a foreign file must not be laid out whole.
+    const qsizetype widoczne = WidocznaDlugosc(Miejsce);
+    const bool uciety = Tekst.size() > widoczne;
+    const QString tekst = uciety ? Tekst.left(widoczne) : Tekst;
+    if (tekst.isEmpty() || (!uciety && SzerokoscTekstu(C, tekst) <= Miejsce))
+        return tekst;
     // The longest start that fits with "…" after it, as cutting one character
     // at a time finds it, but by halving: a description of thousands of
     // characters must not take minutes.
-    qsizetype dobre = 0, zle = Tekst.size() - 1;
+    qsizetype dobre = 0, zle = uciety ? tekst.size() + 1 : tekst.size() - 1;
     while (zle - dobre > 1) {
         const qsizetype k = dobre + (zle - dobre) / 2;
-        if (SzerokoscTekstu(C, Tekst.left(k) + WIELOKROPEK) <= Miejsce)
+        if (SzerokoscTekstu(C, tekst.left(k) + WIELOKROPEK) <= Miejsce)
             dobre = k;
         else
             zle = k;
     }
-    return Tekst.left(dobre) + WIELOKROPEK;
+    return tekst.left(dobre) + WIELOKROPEK;
+}
+
+qsizetype WidocznaDlugosc(int Miejsce)
+{
+    // No letter of the protocol's fonts is narrower than a quarter of a pixel.
+    return 4 * qsizetype(std::max(Miejsce, 0)) + 16;
 }
 
 void UstawZegarProtokolu(std::function<QDateTime()> z)
@@ -227,12 +243,14 @@ int RysujProtokol(QPainter &C, const QStringList &L, const QString &Plik, int Sz
     C.save();
     TUklad u{C, Plik, DPIX, DPIY, Strona, LiczbaStron};
 
-    const QString detal = WartoscNaglowka(L, QStringLiteral("Detal"));
-    const QString wynik = WartoscNaglowka(L, QStringLiteral("Wynik"));
-    const QString nazwa = WartoscNaglowka(L, QStringLiteral("Nazwa"));
+    const TMarginesy m = MarginesyProtokolu(SzerStr, WysStr, DPIX, DPIY);
+    // Of a header value no more than a line across the page can be seen.
+    const qsizetype naglowek = WidocznaDlugosc(m.Prawy - m.Lewy);
+    const QString detal = WartoscNaglowka(L, QStringLiteral("Detal"), naglowek);
+    const QString wynik = WartoscNaglowka(L, QStringLiteral("Wynik"), naglowek);
+    const QString nazwa = WartoscNaglowka(L, QStringLiteral("Nazwa"), naglowek);
     const int start = PoczatekTabeli(L);
 
-    const TMarginesy m = MarginesyProtokolu(SzerStr, WysStr, DPIX, DPIY);
     u.Lewy = m.Lewy;
     u.Prawy = m.Prawy;
     u.Gora = m.Gora;
@@ -267,8 +285,8 @@ int RysujProtokol(QPainter &C, const QStringList &L, const QString &Plik, int Sz
     if (!nazwa.isEmpty())
         u.WierszNaglowka(QStringLiteral("Nazwa detalu:"), nazwa, false, CZARNY, W);
     u.WierszNaglowka(QStringLiteral("Detal:"), detal, false, CZARNY, W);
-    u.WierszNaglowka(QStringLiteral("Rysunek:"), WartoscNaglowka(L, QStringLiteral("Rysunek")), false, CZARNY, W);
-    u.WierszNaglowka(QStringLiteral("Data pomiaru:"), WartoscNaglowka(L, QStringLiteral("Data")), false, CZARNY, W);
+    u.WierszNaglowka(QStringLiteral("Rysunek:"), WartoscNaglowka(L, QStringLiteral("Rysunek"), naglowek), false, CZARNY, W);
+    u.WierszNaglowka(QStringLiteral("Data pomiaru:"), WartoscNaglowka(L, QStringLiteral("Data"), naglowek), false, CZARNY, W);
     u.WierszNaglowka(QStringLiteral("Wynik:"), wynik, true, wynik.startsWith(QStringLiteral("NOK")) ? CZERWONY : ZIELONY,
                      W);
 

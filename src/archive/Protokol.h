@@ -30,6 +30,9 @@ void KolumnyProtokolu(int Lewy, int Prawy, bool JestOpis, int KolX[11]);
 // The description cell's text: whole when it fits in Miejsce pixels, else
 // its longest start that fits with "…" after it ("…" alone when nothing does).
 QString SkrocDoSzerokosci(const QPainter &C, const QString &Tekst, int Miejsce);
+// How many characters of a text at most can be seen in Miejsce pixels:
+// what is laid out of any text is bounded by it.
+qsizetype WidocznaDlugosc(int Miejsce);
 // Page margins in device pixels.
 struct TMarginesy {
     int Lewy, Prawy, Gora, Dol;

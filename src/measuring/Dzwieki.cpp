@@ -3,6 +3,7 @@
 #include "measuring/OdtwarzaczAudio.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 
@@ -42,14 +43,46 @@ bool GrajPlik(const QString &Plik)
     const QString sciezka = Plik.trimmed();
     if (sciezka.isEmpty())
         return false;
-    QFile f(sciezka);
-    const QFileInfo info(sciezka);
-    if (!info.isFile() || info.size() > MAX_PLIK_WAV || !f.open(QIODevice::ReadOnly))
-        return false;
-    TDzwiekWav d;
-    if (!CzytajWav(f.readAll(), d))
-        return false;
-    return Odtwarzacz().Odtwarzaj(d);
+    const TDzwiekWav *d = WczytanyDzwiek(sciezka);
+    return d && Odtwarzacz().Odtwarzaj(*d);
+}
+
+const TDzwiekWav *WczytanyDzwiek(const QString &Plik)
+{
+    // The user's files as last read: a signal after every reading must not
+    // read and convert the file each time. A changed file is read again.
+    struct TWczytany {
+        QString Sciezka;
+        qint64 Rozmiar;
+        QDateTime Zmiana;
+        bool Dobry;
+        TDzwiekWav Dzwiek;
+    };
+    static QList<TWczytany> wczytane; // the latest first
+    const QFileInfo info(Plik);
+    if (!info.isFile() || info.size() > MAX_PLIK_WAV)
+        return nullptr;
+    const QDateTime zmiana = info.lastModified();
+    for (qsizetype i = 0; i < wczytane.size(); ++i) {
+        const TWczytany &w = wczytane[i];
+        if (w.Sciezka == Plik && w.Rozmiar == info.size() && w.Zmiana == zmiana) {
+            if (i > 0)
+                wczytane.move(i, 0);
+            return wczytane.first().Dobry ? &wczytane.first().Dzwiek : nullptr;
+        }
+    }
+    QFile f(Plik);
+    if (!f.open(QIODevice::ReadOnly))
+        return nullptr;
+    TWczytany w{Plik, info.size(), zmiana, false, {}};
+    w.Dobry = CzytajWav(f.readAll(), w.Dzwiek);
+    if (w.Dobry)
+        UtnijDoCzasu(w.Dzwiek, MAX_CZAS_WAV);
+    // NOK and OK, and the one just chosen in the settings.
+    if (wczytane.size() >= 3)
+        wczytane.removeLast();
+    wczytane.prepend(std::move(w));
+    return wczytane.first().Dobry ? &wczytane.first().Dzwiek : nullptr;
 }
 
 void Graj(const QByteArray &W)

@@ -14,6 +14,10 @@ void GrajOK(const QString &Plik);
 // Starts playing a PCM WAV file; false when it is missing, not a PCM WAV or
 // the output refuses it.
 bool GrajPlik(const QString &Plik);
+// The user's WAV file as it is played: read once (again only when it
+// changes), at most its first MAX_CZAS_WAV seconds; nullptr when it is
+// missing, too large or no PCM WAV. Valid until the next call.
+const TDzwiekWav *WczytanyDzwiek(const QString &Plik);
 // Plays a WAV image held in memory.
 void Graj(const QByteArray &W);
 // Stops whatever plays and releases the output (program end).

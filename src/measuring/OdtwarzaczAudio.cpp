@@ -34,19 +34,23 @@ bool TOdtwarzaczAudio::Odtwarzaj(const TDzwiekWav &D)
     // output's preferred rate and channel count: 16-bit, or float for
     // outputs that take nothing else.
     QAudioFormat format = Format(D.Kanaly, D.Probkowanie, D.Bity);
-    QByteArray probki = D.Obraz.mid(D.Poczatek, D.Dlugosc);
-    if (!wyjscie.isFormatSupported(format)) {
+    QByteArray probki;
+    if (wyjscie.isFormatSupported(format)) {
+        probki = D.Obraz.mid(D.Poczatek, D.Dlugosc);
+    } else {
         const QAudioFormat zalecany = wyjscie.preferredFormat();
         const int kanaly = qBound(1, zalecany.channelCount(), 2);
         const int czestotliwosc = zalecany.sampleRate() > 0 ? zalecany.sampleRate() : 48000;
         format = Format(kanaly, czestotliwosc, 16);
-        probki = NaInt16(D, kanaly, czestotliwosc);
+        bool zmiennoprzecinkowe = false;
         if (!wyjscie.isFormatSupported(format)) {
             format.setSampleFormat(QAudioFormat::Float);
             if (!wyjscie.isFormatSupported(format))
                 return false;
-            probki = Int16NaFloat(probki);
+            zmiennoprzecinkowe = true;
         }
+        // Converted once per sound and output, not on every signal.
+        probki = FPrzygotowane.Probki(D, kanaly, czestotliwosc, zmiennoprzecinkowe);
     }
 
     FProbki = probki;

@@ -23,4 +23,5 @@ private:
     QBuffer FBufor;
     // The samples being played; the buffer reads them in place.
     QByteArray FProbki;
+    TPrzygotowaneDzwieki FPrzygotowane;
 };

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -218,4 +219,43 @@ QByteArray Int16NaFloat(const QByteArray &Int16)
         qToLittleEndian(v, b.data() + i * qsizetype(sizeof(float)));
     }
     return b;
+}
+
+void UtnijDoCzasu(TDzwiekWav &D, double Sekundy)
+{
+    if (D.Kanaly <= 0 || D.Bity <= 0 || D.Probkowanie <= 0)
+        return;
+    const qsizetype blok = D.Kanaly * D.Bity / 8;
+    const qsizetype najwiecej = qsizetype(Sekundy * D.Probkowanie) * blok;
+    if (D.Dlugosc <= najwiecej)
+        return;
+    D.Dlugosc = std::max(blok, najwiecej);
+    D.Obraz = D.Obraz.left(D.Poczatek + D.Dlugosc);
+}
+
+QByteArray ProbkiDlaWyjscia(const TDzwiekWav &D, int Kanaly, int Probkowanie, bool Float)
+{
+    const QByteArray int16 = NaInt16(D, Kanaly, Probkowanie);
+    return Float ? Int16NaFloat(int16) : int16;
+}
+
+const QByteArray &TPrzygotowaneDzwieki::Probki(const TDzwiekWav &D, int Kanaly, int Probkowanie, bool Float)
+{
+    for (qsizetype i = 0; i < FWpisy.size(); ++i) {
+        const TWpis &w = FWpisy[i];
+        if (w.Zrodlo.constData() == D.Obraz.constData() && w.Zrodlo.size() == D.Obraz.size()
+            && w.Poczatek == D.Poczatek && w.Dlugosc == D.Dlugosc && w.Kanaly == Kanaly
+            && w.Probkowanie == Probkowanie && w.Float == Float) {
+            if (i > 0)
+                FWpisy.move(i, 0);
+            return FWpisy.first().Wynik;
+        }
+    }
+    ++FKonwersje;
+    // The two built-in sounds and two user files: four cover them all.
+    if (FWpisy.size() >= 4)
+        FWpisy.removeLast();
+    FWpisy.prepend({D.Obraz, D.Poczatek, D.Dlugosc, Kanaly, Probkowanie, Float,
+                    ProbkiDlaWyjscia(D, Kanaly, Probkowanie, Float)});
+    return FWpisy.first().Wynik;
 }

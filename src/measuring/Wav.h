@@ -13,6 +13,9 @@ inline constexpr const char *ZASOB_NOK = ":/dzwieki/nok.wav";
 // A signal lasts a moment; a larger user file is refused rather than read
 // whole into memory on every reading.
 constexpr qint64 MAX_PLIK_WAV = 16 * 1024 * 1024;
+// Of a user file only this start is played (seconds): a signal is a moment,
+// and what is kept and converted for the output stays small.
+constexpr double MAX_CZAS_WAV = 5.0;
 
 // Wraps signed 16-bit mono samples at PROBKOWANIE into a complete WAV image.
 QByteArray ZrobWav(const QList<qint16> &Probki);
@@ -53,6 +56,33 @@ bool CzytajWav(const QByteArray &Obraz, TDzwiekWav &Wynik);
 // an output that does not take the file's own format (linear resampling,
 // stereo mixed down or mono doubled).
 QByteArray NaInt16(const TDzwiekWav &D, int Kanaly, int Probkowanie);
+// Keeps only the first Sekundy of the sound; the image then holds no more
+// than the header and those samples.
+void UtnijDoCzasu(TDzwiekWav &D, double Sekundy);
+
+// The samples of D in the format an output takes: 16-bit (or 32-bit float)
+// with Kanaly channels at Probkowanie Hz.
+QByteArray ProbkiDlaWyjscia(const TDzwiekWav &D, int Kanaly, int Probkowanie, bool Float);
+
+// The last few sounds converted for the output, so that a signal repeated
+// after every reading is converted once, not each time.
+class TPrzygotowaneDzwieki {
+public:
+    const QByteArray &Probki(const TDzwiekWav &D, int Kanaly, int Probkowanie, bool Float);
+    int LiczbaKonwersji() const { return FKonwersje; }
+
+private:
+    struct TWpis {
+        QByteArray Zrodlo; // held, so that its address names it
+        qsizetype Poczatek, Dlugosc;
+        int Kanaly, Probkowanie;
+        bool Float;
+        QByteArray Wynik;
+    };
+    QList<TWpis> FWpisy; // the latest first
+    int FKonwersje = 0;
+};
+
 // Signed 16-bit samples as 32-bit floats in -1..1, for outputs that mix in
 // floating point only.
 QByteArray Int16NaFloat(const QByteArray &Int16);

@@ -1,11 +1,12 @@
 #pragma once
 // The project file: an INI document bound to one path, changed in memory
 // and written back whole (crash-safely, with retries) by Zapisz.
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <stdexcept>
+#include <vector>
 
 inline const QString ROZSZ_PROJEKTU = QStringLiteral(".mervo");
 inline const QString ROZSZ_PROJEKTU_STARE = QStringLiteral(".ini");
@@ -69,33 +70,46 @@ public:
 
     bool FZmieniony = false;
 
-    // A section or key name as the indexes hold it: the name itself (shared,
-    // not copied), compared and hashed without regard to letter case.
-    struct TNazwa {
-        QString Tekst;
-        friend bool operator==(const TNazwa &a, const TNazwa &b)
-        {
-            return a.Tekst.compare(b.Tekst, Qt::CaseInsensitive) == 0;
-        }
-        friend size_t qHash(const TNazwa &n, size_t seed) noexcept;
+private:
+    // A piece of text: in the text read from the file (Od >= 0) or in the
+    // pool of text written since (at -Od - 1). Pieces instead of strings:
+    // a file of a million sections must not cost a million allocations.
+    struct TKawalek {
+        qsizetype Od = 0;
+        qint32 Dl = 0;
+        qint32 Dodatek = 0; // names: the U+FEFFs before them; lines: their kind
+    };
+    enum TRodzaj : qint32 { rlSurowa = 0, rlWpis = 1, rlUsunieta = 2 };
+    struct TLinia {
+        TKawalek Klucz;   // entries only; Dodatek = U+FEFFs the line began with
+        TKawalek Tresc;   // the value, or the whole line kept as it was; Dodatek = TRodzaj
+    };
+    // Open addressing over positions: -1 free, -2 freed. Only sections with
+    // many keys (and the section list) get one; a few keys are scanned.
+    struct TSlot {
+        qint32 Poz = -1;
+        quint32 Skrot = 0; // high half of the name's hash
+    };
+    struct TTablica {
+        std::vector<TSlot> Sloty;
+        qsizetype Zajete = 0;
+    };
+    // Lines added after reading, and the key index of a large section.
+    struct TDodatki {
+        std::vector<TLinia> Linie;
+        TTablica Indeks;
+    };
+    // Lines read from the file are FLinie[Od, Do); later ones follow in
+    // Dodatki. Erased lines and sections stay as tombstones until the
+    // document is gone, so that nothing shifts.
+    struct TSekcja {
+        TKawalek Nazwa;
+        qsizetype Od = 0, Do = 0;
+        std::unique_ptr<TDodatki> Dodatki;
+        bool Usunieta = false;
+        bool Powtorzona = false; // a later section has the same name
     };
 
-private:
-    struct TLinia {
-        bool Wpis = false; // key=value; otherwise a comment or other line kept as is
-        QString Klucz, Wartosc;
-        QString Surowa;      // the whole line, for lines that are not entries
-        QString Przedrostek; // zero-width no-break spaces the line began with
-    };
-    // Names are looked up through indexes (name -> position of its first
-    // occurrence), so a large file reads and writes in linear time.
-    struct TSekcja {
-        QString Nazwa;
-        QString Przedrostek;
-        QList<TLinia> Linie;
-        QHash<TNazwa, int> Indeks;
-        void Indeksuj();
-    };
     // One change this document made, replayed over what another station
     // wrote to the file since it was read.
     struct TZmiana {
@@ -106,17 +120,30 @@ private:
     // One save attempt: under the file's lock, the changes go over the
     // file as it is on disk now.
     bool ZapiszScalajac(QString *blad);
-    void Wczytaj(const QByteArray &dane);
+    void Wczytaj(QByteArray dane);
+    QStringView Widok(const TKawalek &k) const;
+    TKawalek Dopisz(QStringView tekst);
+    qsizetype LiczbaLinii(const TSekcja &s) const;
+    TLinia &Linia(TSekcja &s, qsizetype poz);
+    const TLinia &Linia(const TSekcja &s, qsizetype poz) const;
+    qsizetype IndeksSekcji(QStringView sekcja) const;
+    qsizetype PozycjaKlucza(const TSekcja &s, QStringView klucz) const;
     void IndeksujSekcje();
-    int IndeksSekcji(const QString &sekcja) const;
+    void IndeksujKlucze(TSekcja &s);
+    void DodajDoIndeksuKluczy(TSekcja &s, qsizetype poz);
+    qsizetype DodajSekcje(const TKawalek &nazwa);
+    void UsunZIndeksuSekcji(qsizetype s);
     const TLinia *Wpis(const QString &sekcja, const QString &klucz) const;
 
     QString FPlik;
     QString FNieczytelny; // error text when the file exists but could not be read
     bool FBom = false;
-    QStringList FWstep; // lines before the first section
-    QList<TSekcja> FSekcje;
-    QHash<TNazwa, int> FIndeksSekcji;
+    QString FTekst; // the file's text, as read
+    QString FPula;  // text written since
+    std::vector<TKawalek> FWstep; // lines before the first section
+    std::vector<TLinia> FLinie;
+    std::vector<TSekcja> FSekcje;
+    TTablica FIndeksSekcji; // first live section of each name
     QList<TZmiana> FZmiany;   // since the last read or save
     QByteArray FOdciskDysku;  // of the file as last read or written
 };

@@ -148,6 +148,46 @@ bool JpgMiesciObraz(const QByteArray &Dane)
     return true;
 }
 
+bool PngMiesciObraz(const QByteArray &Dane)
+{
+    const auto *d = reinterpret_cast<const uchar *>(Dane.constData());
+    const qsizetype n = Dane.size();
+    auto u32 = [d](qsizetype i) {
+        return (quint32(d[i]) << 24) | (quint32(d[i + 1]) << 16) | (quint32(d[i + 2]) << 8) | quint32(d[i + 3]);
+    };
+    if (n < 33 || !Dane.startsWith("\x89PNG\r\n\x1A\n") || u32(8) != 13 || std::memcmp(d + 12, "IHDR", 4) != 0)
+        return true;
+    const qint64 szerokosc = u32(16), wysokosc = u32(20);
+    const int glebia = d[24];
+    int probki = 0;
+    switch (d[25]) {
+    case 0: case 3: probki = 1; break; // grey, palette
+    case 2: probki = 3; break;         // RGB
+    case 4: probki = 2; break;         // grey + alpha
+    case 6: probki = 4; break;         // RGBA
+    default: return true;
+    }
+    if (szerokosc == 0 || wysokosc == 0 || glebia == 0 || glebia > 16)
+        return true;
+    // Pixel bytes alone, without the filter byte of each row: a bound that
+    // holds for interlaced pictures too.
+    const qint64 piksele = wysokosc * ((szerokosc * probki * glebia + 7) / 8);
+    qint64 idat = 0;
+    qsizetype i = 8;
+    while (i + 8 <= n) {
+        const qint64 dl = u32(i);
+        const bool jestIdat = std::memcmp(d + i + 4, "IDAT", 4) == 0;
+        const qint64 dostepne = std::min<qint64>(dl, n - (i + 8));
+        if (jestIdat)
+            idat += dostepne;
+        if (std::memcmp(d + i + 4, "IEND", 4) == 0 || dl > n - (i + 8))
+            break;
+        i += 8 + dl + 4;
+    }
+    // A little slack for the zlib header and the last block.
+    return idat * 1032 + 1024 >= piksele;
+}
+
 QImage WczytajObrazRysunku(const QString &Plik)
 {
     QFile plik(Plik);
@@ -171,9 +211,10 @@ QImage WczytajObrazRysunku(const QString &Plik)
         Blad(Plik, OpisBleduCzytnika(QImageReader::UnsupportedFormatError));
 
     // Before anything is decoded: libjpeg pads a file cut short with grey
-    // and only warns, after allocating the whole picture the header claims.
+    // and only warns, and both decoders allocate the whole picture the
+    // header claims before they find the data missing.
     const QByteArray format = czytnik.format();
-    if (format == "jpeg" && (!JpgKompletny(dane) || !JpgMiesciObraz(dane)))
+    if ((format == "jpeg" && (!JpgKompletny(dane) || !JpgMiesciObraz(dane))) || (format == "png" && !PngMiesciObraz(dane)))
         Blad(Plik, QStringLiteral("Plik obrazu jest niekompletny albo uszkodzony"));
 
     const QSize rozmiar = czytnik.size();

@@ -28,6 +28,11 @@ bool JpgKompletny(const QByteArray &Dane);
 // Data without a readable frame header passes (the decoder refuses it).
 bool JpgMiesciObraz(const QByteArray &Dane);
 
+// The same for PNG: the IDAT data, inflated at deflate's best ratio
+// (1032 : 1), must be able to hold the pixels the header claims. Data
+// without a readable header passes (the decoder refuses it).
+bool PngMiesciObraz(const QByteArray &Dane);
+
 // Half the size in each direction (odd sizes round up), every pixel the mean
 // of its 2 x 2 source block: area averaging, as a halftone stretch does.
 QImage PomniejszDwukrotnie(const QImage &Zrodlo);

@@ -286,7 +286,10 @@ void TPdfRysunek::Otworz(const QString &Plik)
         throw EPdfBlad(QStringLiteral("Plik PDF nie zawiera żadnej strony."));
     }
     try {
-        UstawStrone(1);
+        if (!ZaladujStrone(1)) {
+            Zamknij();
+            throw EPdfBlad(KomunikatOtwarcia(Plik, 3));
+        }
     } catch (...) {
         // Without its first page the document is of no use.
         Zamknij();
@@ -312,11 +315,18 @@ void TPdfRysunek::Zamknij()
 
 void TPdfRysunek::UstawStrone(int Nr)
 {
-    TStrazFPU straz;
     if (!FDok)
         return;
     if (Nr < 1 || Nr > FLiczbaStron)
         Nr = 1;
+    if (!ZaladujStrone(Nr))
+        throw EPdfBlad(QStringLiteral("Nie można wczytać strony ") + QString::number(Nr) + QStringLiteral(": ")
+                       + OpisBledu(6) + QStringLiteral("."));
+}
+
+bool TPdfRysunek::ZaladujStrone(int Nr)
+{
+    TStrazFPU straz;
     if (FStrona) {
         pFPDF_ClosePage(static_cast<FPDF_PAGE>(FStrona));
         FStrona = nullptr;
@@ -325,9 +335,22 @@ void TPdfRysunek::UstawStrone(int Nr)
     if (!FStrona)
         throw EPdfBlad(QStringLiteral("Nie można wczytać strony ") + QString::number(Nr) + QStringLiteral(": ")
                        + OpisBledu(quint32(pFPDF_GetLastError())) + QStringLiteral("."));
+    const double szer = pFPDF_GetPageWidth(static_cast<FPDF_PAGE>(FStrona));
+    const double wys = pFPDF_GetPageHeight(static_cast<FPDF_PAGE>(FStrona));
+    // Without a user unit a page is at most 200 in. a side; a larger box is
+    // damage, not a drawing.
+    auto mozliwy = [](double pt) { return pt > 0 && pt <= NAJWIEKSZA_STRONA_PT; };
+    if (!mozliwy(szer) || !mozliwy(wys)) {
+        pFPDF_ClosePage(static_cast<FPDF_PAGE>(FStrona));
+        FStrona = nullptr;
+        FNrStrony = 0;
+        FSzerPt = FWysPt = 0;
+        return false;
+    }
     FNrStrony = Nr;
-    FSzerPt = pFPDF_GetPageWidth(static_cast<FPDF_PAGE>(FStrona));
-    FWysPt = pFPDF_GetPageHeight(static_cast<FPDF_PAGE>(FStrona));
+    FSzerPt = szer;
+    FWysPt = wys;
+    return true;
 }
 
 void TPdfRysunek::Renderuj(QImage &Bmp, int W, int H)

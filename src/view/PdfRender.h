@@ -14,6 +14,8 @@
 extern const QString NAZWA_BIBLIOTEKI;
 // Render flag that draws annotations.
 constexpr int FPDF_ANNOT = 1;
+// Largest page side the format allows without a user unit: 200 in. in points.
+constexpr double NAJWIEKSZA_STRONA_PT = 200 * 72;
 
 // Every failure of PDF work; Komunikat is the text shown to the user.
 class EPdfBlad : public EBladMervo {
@@ -81,6 +83,9 @@ public:
     double WysokoscPt() const { return FWysPt; }
 
 private:
+    // Loads page Nr; false (and no page) when its size is one no drawing has.
+    bool ZaladujStrone(int Nr);
+
     QByteArray FDane;
     void *FDok = nullptr;
     void *FStrona = nullptr;

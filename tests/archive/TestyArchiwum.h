@@ -78,6 +78,8 @@ private slots:
     void bezTabeli();
     void skracanieOpisu_data();
     void skracanieOpisu();
+    void ogromneTeksty_data();
+    void ogromneTeksty();
 };
 
 class TestWydruk : public QObject {

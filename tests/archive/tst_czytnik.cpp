@@ -292,9 +292,9 @@ void TestCzytnik::plikiObcychProgramow()
     QFile d(duzy);
     QVERIFY(d.open(QIODevice::ReadWrite));
     QVERIFY(d.seek(0));
-    d.write("Wynik;NOK\r\n\r\n"); // ... but a header at its start is still found
+    d.write("Wynik;NOK\r\n\r\n"); // a header at its start does not make it a result
     d.close();
-    QCOMPARE(WerdyktPliku(duzy), QString("NOK"));
+    QCOMPARE(WerdyktPliku(duzy), QString("?"));
 
     // Read in pieces up to the limit: a file of just the limit's size is whole.
     const QString granica = s.Plik("G/W_2024-03-09_14-07-09.csv", "Wynik;OK\r\n\r\nNr;Typ\r\n");
@@ -303,8 +303,11 @@ void TestCzytnik::plikiObcychProgramow()
     QCOMPARE(L.size(), 4);
     QCOMPARE(L[3].size(), 64 * 1024 * 1024 - 20);
     QCOMPARE(WartoscNaglowka(L, "Wynik"), QString("OK"));
+    QCOMPARE(WerdyktPliku(granica), QString("OK"));
+    // One byte over: the list says what the window can show, nothing.
     QVERIFY(QFile::resize(granica, 64 * 1024 * 1024 + 1));
     QVERIFY(!WczytajCSV(L, granica));
+    QCOMPARE(WerdyktPliku(granica), QString("?"));
 }
 
 void TestCzytnik::progOkresu()

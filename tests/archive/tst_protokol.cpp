@@ -213,3 +213,42 @@ void TestProtokol::skracanieOpisu()
         wzor = wzor.left(std::max<qsizetype>(0, wzor.size() - 2)) + "…";
     QCOMPARE(SkrocDoSzerokosci(C, opis, miejsce), wzor);
 }
+
+// A header value or a field of millions of characters (a foreign file) is
+// laid out only as far as it can be seen: a header value ends in "…" at the
+// page's edge, and nothing is drawn beyond the right margin.
+void TestProtokol::ogromneTeksty_data()
+{
+    QTest::addColumn<QString>("klucz"); // empty: a row field
+    QTest::newRow("Detal") << "Detal";
+    QTest::newRow("Nazwa") << "Nazwa";
+    QTest::newRow("Wynik") << "Wynik";
+    QTest::newRow("opis w wierszu") << "";
+}
+
+void TestProtokol::ogromneTeksty()
+{
+    QFETCH(QString, klucz);
+    const QString ogromny = "NOK " + QString(2 * 1000 * 1000, 'W');
+    QStringList L = Linie({"1;pomiar;10,00;0,10;0,10;10,05;0,05;OK;" + (klucz.isEmpty() ? ogromny : "opis")});
+    for (QString &l : L)
+        if (!klucz.isEmpty() && l.startsWith(klucz + ";"))
+            l = klucz + ";" + ogromny;
+    if (klucz == "Nazwa")
+        L.prepend("Nazwa;" + ogromny);
+    const QImage p = Strona(L, 1, 1);
+    const TMarginesy m = MarginesyProtokolu(SZER_PODGLADU, WYS_PODGLADU, DPI_PODGLADU, DPI_PODGLADU);
+    QVERIFY(Biala(p, QRect(m.Prawy + 1, 0, SZER_PODGLADU - m.Prawy - 1, WYS_PODGLADU)));
+    // Something was drawn up to the margin: the value is there, cut.
+    QVERIFY(!Biala(p, QRect(m.Prawy - 30, m.Gora + 60, 30, 200)));
+
+    QPainter C(const_cast<QImage *>(&p));
+    QFont f("Arial");
+    f.setPixelSize(15);
+    C.setFont(f);
+    const QString s = SkrocDoSzerokosci(C, ogromny, 300);
+    QVERIFY(s.endsWith("…"));
+    QVERIFY(C.fontMetrics().horizontalAdvance(s) <= 300);
+    // The same as for a text just too long to fit.
+    QCOMPARE(s, SkrocDoSzerokosci(C, ogromny.left(200), 300));
+}

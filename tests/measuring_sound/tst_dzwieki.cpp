@@ -100,6 +100,10 @@ private slots:
     void zastepstwo();
     void wyjscieOdmawia();
     void zaDuzyPlik();
+    void utnijDoCzasu_data();
+    void utnijDoCzasu();
+    void dlugiPlikWczytanyRaz();
+    void konwersjaRazNaDzwiek();
     void beepBudowanyRaz();
     void zatrzymanie();
     void bezUrzadzenia();
@@ -441,6 +445,94 @@ void TestDzwieki::zaDuzyPlik()
         TPodstawionyOdtwarzacz s;
         QCOMPARE(GrajPlik(sciezka), 44 + dane <= MAX_PLIK_WAV);
     }
+}
+
+void TestDzwieki::utnijDoCzasu_data()
+{
+    QTest::addColumn<int>("kanaly");
+    QTest::addColumn<int>("bity");
+    QTest::addColumn<int>("czest");
+    QTest::addColumn<int>("bajtow");    // samples in the file
+    QTest::addColumn<int>("zostaje");   // samples kept
+    QTest::newRow("krotki zostaje caly") << 1 << 16 << 22050 << 22050 << 22050;
+    QTest::newRow("rowno piec sekund") << 1 << 8 << 4000 << 20000 << 20000;
+    QTest::newRow("dluzszy o probke") << 1 << 8 << 4000 << 20001 << 20000;
+    QTest::newRow("stereo 16 bitow, cale ramki") << 2 << 16 << 44100 << 4 * 300000 << 4 * 220500;
+    QTest::newRow("8 bitow 4 kHz, prawie 16 MB") << 1 << 8 << 4000 << 16 * 1024 * 1024 - 44 << 20000;
+}
+
+void TestDzwieki::utnijDoCzasu()
+{
+    QFETCH(int, kanaly);
+    QFETCH(int, bity);
+    QFETCH(int, czest);
+    QFETCH(int, bajtow);
+    QFETCH(int, zostaje);
+    TDzwiekWav d;
+    QVERIFY(CzytajWav(Riff(Fmt(1, quint16(kanaly), quint32(czest), quint16(bity)) + Blok("data", Cisza(bajtow))), d));
+    const QByteArray naglowek = d.Obraz.left(d.Poczatek);
+    UtnijDoCzasu(d, MAX_CZAS_WAV);
+    QCOMPARE(d.Dlugosc, qsizetype(zostaje));
+    // Only the header and the kept samples stay in memory.
+    QCOMPARE(d.Obraz.size(), d.Poczatek + zostaje);
+    QCOMPARE(d.Obraz.left(d.Poczatek), naglowek);
+    QCOMPARE(d.Probki(), Cisza(zostaje));
+}
+
+// A long user file is read once and only its start is kept; a file changed
+// on disk is read again.
+void TestDzwieki::dlugiPlikWczytanyRaz()
+{
+    QTemporaryDir katalog;
+    const QString sciezka = katalog.filePath("dlugi.wav");
+    auto zapisz = [&](int bajtow) {
+        QFile f(sciezka);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(Riff(Fmt(1, 1, 4000, 8) + Blok("data", Cisza(bajtow))));
+    };
+    zapisz(MAX_PLIK_WAV - 44);
+    TPodstawionyOdtwarzacz s;
+    QVERIFY(GrajPlik(sciezka));
+    GrajNOK(sciezka);
+    GrajOK(sciezka);
+    QCOMPARE(s.Odtwarzacz.Grane.size(), 3);
+    for (const TDzwiekWav &d : s.Odtwarzacz.Grane) {
+        QCOMPARE(d.Dlugosc, qsizetype(5 * 4000));
+        QCOMPARE(d.Obraz.size(), qsizetype(44 + 5 * 4000));
+        // The same image each time: nothing was read again.
+        QCOMPARE(d.Obraz.constData(), s.Odtwarzacz.Grane.first().Obraz.constData());
+    }
+    zapisz(2000);
+    QVERIFY(GrajPlik(sciezka));
+    QCOMPARE(s.Odtwarzacz.Grane.last().Dlugosc, qsizetype(2000));
+    QFile::remove(sciezka);
+    QVERIFY(!GrajPlik(sciezka));
+}
+
+// The output's conversion is made once per sound and format.
+void TestDzwieki::konwersjaRazNaDzwiek()
+{
+    TDzwiekWav osiem, nok;
+    QVERIFY(CzytajWav(Riff(Fmt(1, 1, 4000, 8) + Blok("data", Cisza(6 * 4000))), osiem));
+    UtnijDoCzasu(osiem, MAX_CZAS_WAV);
+    QVERIFY(CzytajWav(WavNOK(), nok));
+    TPrzygotowaneDzwieki p;
+    const QByteArray a = p.Probki(osiem, 2, 48000, true);
+    QCOMPARE(a.size(), qsizetype(5 * 48000 * 2 * 4));
+    QCOMPARE(a, ProbkiDlaWyjscia(osiem, 2, 48000, true));
+    p.Probki(nok, 2, 48000, true);
+    for (int i = 0; i < 10; ++i) {
+        QCOMPARE(p.Probki(osiem, 2, 48000, true).constData(), p.Probki(osiem, 2, 48000, true).constData());
+        p.Probki(nok, 2, 48000, true);
+    }
+    QCOMPARE(p.LiczbaKonwersji(), 2);
+    // Another format of the output is another conversion.
+    QCOMPARE(p.Probki(osiem, 1, 44100, false).size(), qsizetype(5 * 44100 * 2));
+    QCOMPARE(p.LiczbaKonwersji(), 3);
+    // A copy of the sound shares its image: still the same sound.
+    const TDzwiekWav kopia = osiem;
+    p.Probki(kopia, 2, 48000, true);
+    QCOMPARE(p.LiczbaKonwersji(), 3);
 }
 
 void TestDzwieki::beepBudowanyRaz()

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -107,6 +108,18 @@ QByteArray PdfBezStron()
     return d;
 }
 
+// The file with the page box of the page sized szer x wys pt replaced by
+// `ramka`; empty when there is no such box.
+QByteArray ZRamka(const QByteArray &pdf, int szer, int wys, const QByteArray &ramka)
+{
+    QString t = QString::fromLatin1(pdf);
+    const QRegularExpression wzor(QStringLiteral("/MediaBox \\[0 0 %1(\\.0+)? %2(\\.0+)?\\]").arg(szer).arg(wys));
+    if (!t.contains(wzor))
+        return QByteArray();
+    t.replace(wzor, QStringLiteral("/MediaBox [") + QString::fromLatin1(ramka) + QStringLiteral("]"));
+    return t.toLatin1();
+}
+
 int RoznicaKolorow(QRgb a, QRgb b)
 {
     return qMax(qAbs(qRed(a) - qRed(b)), qMax(qAbs(qGreen(a) - qGreen(b)), qAbs(qBlue(a) - qBlue(b))));
@@ -139,6 +152,9 @@ private slots:
     void wyborStrony_data();
     void wyborStrony();
     void zamknietyRysunek();
+    void rozmiarStrony_data();
+    void rozmiarStrony();
+    void zaDuzaDalszaStrona();
     void bledneDokumenty_data();
     void bledneDokumenty();
     void renderujCalaStrone();
@@ -288,6 +304,64 @@ void TestPdf::wyborStrony()
     rysunek.Renderuj(bmp, 20, 20);
     // (200, 30) pt on page 1 is bare sheet.
     QCOMPARE(bmp.pixel(10, 2), wybrana == 1 ? BIALY : wybrana == 2 ? qRgb(0, 160, 0) : CZERWONY);
+}
+
+void TestPdf::rozmiarStrony_data()
+{
+    // The page box as written, the size opened (0: refused as damaged).
+    QTest::addColumn<QByteArray>("ramka");
+    QTest::addColumn<double>("szer");
+    QTest::addColumn<double>("wys");
+    QTest::newRow("zwykla") << QByteArray("0 0 400 300") << 400.0 << 300.0;
+    QTest::newRow("200 cali szerokosci") << QByteArray("0 0 14400 300") << 14400.0 << 300.0;
+    QTest::newRow("200 cali wysokosci") << QByteArray("0 0 400 14400") << 400.0 << 14400.0;
+    QTest::newRow("szersza o punkt") << QByteArray("0 0 14401 300") << 0.0 << 0.0;
+    QTest::newRow("wyzsza") << QByteArray("0 0 400 1000000") << 0.0 << 0.0;
+    QTest::newRow("ogromna") << QByteArray("0 0 3000000 3000000") << 0.0 << 0.0;
+}
+
+void TestPdf::rozmiarStrony()
+{
+    QFETCH(QByteArray, ramka);
+    QFETCH(double, szer);
+    QFETCH(double, wys);
+    PowiazModul();
+    const QByteArray dane = ZRamka(CzytajPlik(FWielostronicowy), 400, 300, ramka);
+    QVERIFY(!dane.isEmpty());
+    const QString plik = Sciezka(QStringLiteral("ramka.pdf"));
+    ZapiszPlik(plik, dane);
+    TPdfRysunek rysunek;
+    const QString blad = Blad([&] { rysunek.Otworz(plik); });
+    if (szer > 0) {
+        QCOMPARE(blad, QString());
+        QCOMPARE(rysunek.SzerokoscPt(), szer);
+        QCOMPARE(rysunek.WysokoscPt(), wys);
+    } else {
+        QCOMPARE(blad, KomunikatOtwarcia(plik, QStringLiteral("plik nie jest poprawnym dokumentem PDF albo jest uszkodzony")));
+        QCOMPARE(rysunek.LiczbaStron(), 0);
+        QCOMPARE(rysunek.NrStrony(), 0);
+    }
+    QCOMPARE(GlebokoscMaski(), 0);
+}
+
+void TestPdf::zaDuzaDalszaStrona()
+{
+    // Page 2 alone is damaged: choosing it is refused, page 1 still shows.
+    PowiazModul();
+    const QByteArray dane = ZRamka(CzytajPlik(FWielostronicowy), 200, 500, "0 0 200 50000");
+    QVERIFY(!dane.isEmpty());
+    const QString plik = Sciezka(QStringLiteral("druga_za_duza.pdf"));
+    ZapiszPlik(plik, dane);
+    TPdfRysunek rysunek;
+    rysunek.Otworz(plik);
+    QCOMPARE(Blad([&] { rysunek.UstawStrone(2); }),
+             QStringLiteral("Nie można wczytać strony 2: strona nie istnieje albo jest uszkodzona."));
+    QCOMPARE(rysunek.NrStrony(), 0);
+    QImage bmp;
+    QCOMPARE(Blad([&] { rysunek.Renderuj(bmp, 10, 10); }), QStringLiteral("Brak otwartej strony PDF."));
+    rysunek.UstawStrone(1);
+    QCOMPARE(rysunek.NrStrony(), 1);
+    QCOMPARE(rysunek.SzerokoscPt(), 400.0);
 }
 
 void TestPdf::zamknietyRysunek()

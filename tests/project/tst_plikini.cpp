@@ -128,6 +128,63 @@ private slots:
         QCOMPARE(ini.Tekst(), QByteArray("[A]\r\nk=3\r\nj=4\r\nn=7\r\n"));
     }
 
+    // The same rules whatever the size: a section of many keys is looked up
+    // through an index, a file of many sections through a growing table, and
+    // erased lines and sections must vanish from both.
+    void powtorzoneNazwyWDuzymPliku_data()
+    {
+        QTest::addColumn<int>("klucze");  // extra keys in the first section
+        QTest::addColumn<int>("sekcje");  // extra sections between the two
+        QTest::newRow("male") << 0 << 0;
+        QTest::newRow("duza sekcja") << 40 << 0;
+        QTest::newRow("wiele sekcji") << 0 << 3000;
+        QTest::newRow("duza sekcja i wiele sekcji") << 40 << 3000;
+    }
+    void powtorzoneNazwyWDuzymPliku()
+    {
+        QFETCH(int, klucze);
+        QFETCH(int, sekcje);
+        QByteArray t = "[a]\r\nk=1\r\nK=2\r\n";
+        QByteArray dodatkowe;
+        for (int i = 1; i <= klucze; ++i)
+            dodatkowe += "f" + QByteArray::number(i) + "=" + QByteArray::number(i) + "\r\n";
+        t += dodatkowe;
+        for (int i = 1; i <= sekcje; ++i)
+            t += "\r\n[s" + QByteArray::number(i) + "]\r\nx=" + QByteArray::number(i) + "\r\n";
+        t += "\r\n[A]\r\nk=3\r\nj=4\r\n";
+        TPlikIni ini(Plik("duzy.mervo"), t);
+        QCOMPARE(ini.Tekst(), t);
+        QCOMPARE(ini.CzytajTekst("a", "k"), QString("1"));
+        QCOMPARE(ini.CzytajTekst("a", "F" + QString::number(klucze)), klucze ? QString::number(klucze) : QString());
+        QCOMPARE(ini.CzytajTekst("S" + QString::number(sekcje), "X"), sekcje ? QString::number(sekcje) : QString());
+        ini.UsunKlucz("a", "k");
+        QCOMPARE(ini.CzytajTekst("a", "k"), QString("2"));
+        ini.PiszTekst("a", "k", "5"); // the repeated key is there: replaced in place
+        QCOMPARE(ini.CzytajTekst("a", "K"), QString("5"));
+        ini.UsunKlucz("a", "k");
+        QVERIFY(!ini.KluczIstnieje("a", "k"));
+        ini.PiszTekst("a", "k", "6"); // now a new key, at the end of its section
+        QCOMPARE(ini.Klucze("a").constLast(), QString("k"));
+        QCOMPARE(ini.Klucze("a").size(), klucze + 1);
+        for (int i = 1; i <= sekcje; i += 7)
+            ini.UsunSekcje("s" + QString::number(i));
+        QVERIFY(!ini.SekcjaIstnieje("s1"));
+        QCOMPARE(ini.SekcjaIstnieje("s2"), sekcje >= 2);
+        ini.UsunSekcje("a");
+        QCOMPARE(ini.CzytajTekst("a", "k"), QString("3"));
+        QCOMPARE(ini.CzytajTekst("a", "j"), QString("4"));
+        ini.UsunSekcje("a");
+        QVERIFY(!ini.SekcjaIstnieje("a"));
+        for (int i = 1; i <= 100; ++i) // the table grows past what was read
+            ini.PiszTekst("n" + QString::number(i), "v", QString::number(i));
+        QCOMPARE(ini.CzytajTekst("N100", "V"), QString("100"));
+        QCOMPARE(ini.Sekcje().size(), sekcje - (sekcje + 6) / 7 + 100);
+        // What is written reads back the same.
+        const TPlikIni ponownie(Plik("duzy.mervo"), ini.Tekst());
+        QCOMPARE(ponownie.Sekcje(), ini.Sekcje());
+        QCOMPARE(ponownie.Tekst(), ini.Tekst());
+    }
+
     void nazwyBezWielkosciLiterIKolejnosc()
     {
         const QString p = Plik("kolejnosc.mervo");
