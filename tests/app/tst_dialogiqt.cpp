@@ -45,7 +45,9 @@ QStringList Napisy(QWidget *okno)
 QStringList Zalegle;
 void GdyOtwarty(const std::function<bool(QDialog *)> &f)
 {
-    auto *zegar = new QTimer;
+    // Owned by the application: a timer whose dialog closed as the test
+    // ended never ticks again to delete itself.
+    auto *zegar = new QTimer(qApp);
     auto czas = std::make_shared<QElapsedTimer>();
     auto odpowiedziany = std::make_shared<bool>(false);
     czas->start();

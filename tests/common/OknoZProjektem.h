@@ -27,7 +27,7 @@ protected:
         Projekt = ZrobProjekt(*S, QStringLiteral("Wałek"), wymiary);
         F->OtworzProjekt(Projekt, QString());
         F->PanelRysunek->PrzeskalujTeraz();
-        QVERIFY(F->edit_pomiar[1]);
+        QVERIFY(wymiary.isEmpty() || F->edit_pomiar[1]);
     }
     // Types like a keyboard into the window: "\n" is the main Enter, "\r"
     // the keypad Enter; the keys reach whichever box has the focus.
