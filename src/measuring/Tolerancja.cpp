@@ -125,9 +125,10 @@ int pomiar(TDokument &d, double aNominal, double aTolMinus, double aTolPlus, boo
 int ZapiszPominiecie(TDokument &d, int Nr, const TPlikIni &ini, bool ZapisujPowtorzone)
 {
     const QString s = QString::number(Nr);
-    const double nominal = CzytajFloat(ini, s, QStringLiteral("NOMINAL"), 0);
-    const double tolMinus = CzytajFloat(ini, s, QStringLiteral("TOL_MINUS"), 0);
-    const double tolPlus = CzytajFloat(ini, s, QStringLiteral("TOL_PLUS"), 0);
+    const TTolerancjaWymiaru t = CzytajTolerancjeWymiaru(ini, Nr);
+    const double nominal = t.Nominal;
+    const double tolMinus = t.TolMinus;
+    const double tolPlus = t.TolPlus;
     TWynik w;
     w.Nr = Nr;
     w.Obliczany = Nr >= 1 && Nr <= MAX_WYMIAROW && d.Obliczany[Nr];

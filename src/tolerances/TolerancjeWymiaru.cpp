@@ -36,6 +36,18 @@ TTolerancjaWymiaru CzytajTolerancjeWymiaru(const TPlikIni &ini, int nr)
     return t;
 }
 
+QString OpisZrodlaTolerancji(const TTolerancjaWymiaru &t)
+{
+    switch (t.Zrodlo) {
+    case TZrodloTolerancji::Pasowanie:
+        return QStringLiteral("  (") + t.Kod + QLatin1Char(')');
+    case TZrodloTolerancji::KlasaOgolna:
+        return QStringLiteral("  (ISO 2768-") + t.Kod + QLatin1Char(')');
+    default:
+        return QString();
+    }
+}
+
 QString KlasaOgolnaProjektu(const TPlikIni &ini)
 {
     const QString k = ini.CzytajTekst(QStringLiteral("MAIN"), KLUCZ_TOLERANCJI_OGOLNYCH).trimmed().toLower();

@@ -30,6 +30,10 @@ struct TTolerancjaWymiaru {
 // general class of the part (when one is set and covers the size).
 TTolerancjaWymiaru CzytajTolerancjeWymiaru(const TPlikIni &ini, int nr);
 
+// A short note after the tolerances where they were not typed:
+// " (H7)" or " (ISO 2768-m)"; empty for typed ones.
+QString OpisZrodlaTolerancji(const TTolerancjaWymiaru &t);
+
 // The part's general class: "" (none), "f", "m", "c" or "v".
 QString KlasaOgolnaProjektu(const TPlikIni &ini);
 

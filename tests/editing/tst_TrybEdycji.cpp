@@ -360,16 +360,27 @@ private slots:
         QTest::addColumn<QString>("klucz");
         QTest::addColumn<QString>("wpisane"); // typed as keys; "=" prefix: pasted as is
         QTest::addColumn<QString>("zapisane");
-        QTest::addColumn<bool>("komunikat");
-        QTest::newRow("zmieniony nominał") << "Edit1" << "NOMINAL" << "12.5" << "12,5" << false;
-        QTest::newRow("ta sama liczba inaczej zapisana") << "Edit1" << "NOMINAL" << "10,00" << "10,00" << false;
-        QTest::newRow("bez zmiany") << "Edit3" << "TOL_PLUS" << "=0,1" << "0,1" << false;
-        QTest::newRow("litery i minus odrzuca filtr") << "Edit2" << "TOL_MINUS" << "a-0,b2" << "0,2" << false;
-        QTest::newRow("drugi separator odrzuca filtr") << "Edit2" << "TOL_MINUS" << "0,1.5" << "0,15" << false;
-        QTest::newRow("wklejone litery") << "Edit1" << "NOMINAL" << "=abc" << "10" << true;
-        QTest::newRow("wklejone dwa separatory") << "Edit3" << "TOL_PLUS" << "=1,2,3" << "0.1" << true;
-        QTest::newRow("wklejony sam minus") << "Edit2" << "TOL_MINUS" << "=-" << "0.1" << true;
-        QTest::newRow("puste to zero") << "Edit1" << "NOMINAL" << "=" << "0,00" << false;
+        QTest::addColumn<QString>("komunikat"); // a fragment of the warning, or none
+        const QString zla = QStringLiteral("Niepoprawna wartość");
+        QTest::newRow("zmieniony nominał") << "Edit1" << "NOMINAL" << "12.5" << "12,5" << "";
+        QTest::newRow("ta sama liczba inaczej zapisana") << "Edit1" << "NOMINAL" << "10,00" << "10,00" << "";
+        QTest::newRow("bez zmiany") << "Edit3" << "TOL_PLUS" << "=0,1" << "0,1" << "";
+        QTest::newRow("litery i minus odrzuca filtr nominału") << "Edit1" << "NOMINAL" << "a-1b2" << "12" << "";
+        QTest::newRow("litery odrzuca filtr tolerancji") << "Edit2" << "TOL_MINUS" << "a0,b2" << "0,2" << "";
+        QTest::newRow("drugi separator odrzuca filtr") << "Edit2" << "TOL_MINUS" << "0,1.5" << "0,15" << "";
+        // Tolerances take a sign: the field may lie off the nominal.
+        QTest::newRow("ujemna górna") << "Edit3" << "TOL_PLUS" << "-0,05" << "-0,05" << "";
+        QTest::newRow("ujemna dolna") << "Edit2" << "TOL_MINUS" << "-0,1" << "-0,1" << "";
+        QTest::newRow("minus tylko na początku") << "Edit3" << "TOL_PLUS" << "0,-05" << "0,05" << "";
+        // 10 - 0,2 above 10 + 0,1: refused, the stored value stays.
+        QTest::newRow("dolna nad górną") << "Edit2" << "TOL_MINUS" << "-0,2" << "0.1"
+                                         << QStringLiteral("leżałaby powyżej górnej");
+        QTest::newRow("górna pod dolną") << "Edit3" << "TOL_PLUS" << "=-0,15" << "0.1"
+                                         << QStringLiteral("leżałaby powyżej górnej");
+        QTest::newRow("wklejone litery") << "Edit1" << "NOMINAL" << "=abc" << "10" << zla;
+        QTest::newRow("wklejone dwa separatory") << "Edit3" << "TOL_PLUS" << "=1,2,3" << "0.1" << zla;
+        QTest::newRow("wklejony sam minus") << "Edit2" << "TOL_MINUS" << "=-" << "0.1" << zla;
+        QTest::newRow("puste to zero") << "Edit1" << "NOMINAL" << "=" << "0,00" << "";
     }
     void zatwierdzaniePol()
     {
@@ -377,15 +388,15 @@ private slots:
         QFETCH(QString, klucz);
         QFETCH(QString, wpisane);
         QFETCH(QString, zapisane);
-        QFETCH(bool, komunikat);
+        QFETCH(QString, komunikat);
         Otworz({W(), W()});
         Edycja(true);
         F->WybierzWymiar(2);
         QLineEdit *e = pole == QLatin1String("Edit1") ? F->Edit1 : pole == QLatin1String("Edit2") ? F->Edit2 : F->Edit3;
         const QString przed = Klucz(2, klucz);
         TDialogiTestowe dialogi;
-        if (komunikat)
-            dialogi.OczekujKomunikatu(QStringLiteral("Niepoprawna wartość"));
+        if (!komunikat.isEmpty())
+            dialogi.OczekujKomunikatu(komunikat);
         if (wpisane.startsWith(QLatin1Char('='))) {
             e->setFocus();
             e->setText(wpisane.mid(1));
@@ -394,8 +405,8 @@ private slots:
         }
         // Enter commits by moving on; Enter in the upper tolerance reaches "Dodaj".
         QTest::keyClick(e, Qt::Key_Return);
-        QCOMPARE(Klucz(2, klucz), komunikat ? przed : zapisane);
-        if (komunikat)
+        QCOMPARE(Klucz(2, klucz), komunikat.isEmpty() ? zapisane : przed);
+        if (!komunikat.isEmpty())
             QCOMPARE(e->text(), FormatFloat(QStringLiteral("##0.00"), TekstIniNaLiczbe(przed, 0)));
         QVERIFY(QApplication::focusWidget() != e);
     }
