@@ -549,7 +549,7 @@ void TForm1::UlozPanel(bool Wlacz)
             e->setGeometry(284, yWartosci + 18, 106, e->sizeHint().height());
         FLabelGranice->setGeometry(404, yWartosci + 16, W - 418, 44);
         UlozPanelTolerancji(*this, yWartosci, W);
-        const int yWzor = yWartosci + 100;
+        const int yWzor = yWartosci + 106;
         Edit4->setGeometry(14, yWzor + 18, W - 28, Edit4->sizeHint().height());
         FLabelWzor->setGeometry(14, yWzor + Edit4->height() + 22, W - 28, 15);
         const int yDodaj = (H - 72 < yWzor + 186) ? H - 52 : yWzor + 148;

@@ -101,14 +101,15 @@ void PodlaczPanelTolerancji(TForm1 &F)
 void UlozPanelTolerancji(TForm1 &F, int yWartosci, int W)
 {
     if (auto *l = Kontrolka<QLabel>(F, ETYKIETA_PASOWANIA))
-        l->setGeometry(404, yWartosci - 4, 80, 18);
+        l->setGeometry(404, yWartosci - 4, 100, 18);
     if (auto *e = Kontrolka<QLineEdit>(F, POLE_PASOWANIA))
-        e->setGeometry(404, yWartosci + 18, 72, F.Edit2->sizeHint().height());
-    F.FLabelGranice->setGeometry(490, yWartosci + 10, std::max(0, W - 504), 58);
+        e->setGeometry(404, yWartosci + 18, std::max(60, W - 418), F.Edit2->sizeHint().height());
+    // The limits and the hints under the row, beside the general class.
+    F.FLabelGranice->setGeometry(310, yWartosci + 50, std::max(0, W - 324), 50);
     if (auto *l = Kontrolka<QLabel>(F, ETYKIETA_KLASY))
-        l->setGeometry(14, yWartosci + 60, 140, 22);
+        l->setGeometry(14, yWartosci + 56, 140, 22);
     if (auto *c = Kontrolka<QComboBox>(F, KLASA_OGOLNA))
-        c->setGeometry(164, yWartosci + 58, 132, 26);
+        c->setGeometry(164, yWartosci + 54, 132, 26);
 }
 
 void PokazPanelTolerancji(TForm1 &F, bool Widoczny)

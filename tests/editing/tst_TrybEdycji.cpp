@@ -411,6 +411,90 @@ private slots:
         QVERIFY(QApplication::focusWidget() != e);
     }
 
+    // A drawing's "Ø20 g6" typed as it stands: the file gets both signed
+    // deviations and the code, the operator's judgement and the result file
+    // follow the field below the nominal.
+    void pasowanieOdRysunkuDoWyniku()
+    {
+        Otworz({W(), W()});
+        Edycja(true);
+        TDialogiTestowe dialogi;
+        auto *kod = F->findChild<QLineEdit *>(QStringLiteral("EditPasowanie"));
+        QVERIFY(kod && kod->isVisible());
+        for (int nr : {1, 2}) {
+            F->WybierzWymiar(nr);
+            Wpisz(F->Edit1, QStringLiteral("20"));
+            QTest::keyClick(F->Edit1, Qt::Key_Return);
+            kod->setFocus();
+            QTest::keyClicks(kod, QStringLiteral("g6"));
+            QTest::keyClick(kod, Qt::Key_Return);
+            QCOMPARE(Klucz(nr, "TOL_MINUS"), QStringLiteral("0,02"));
+            QCOMPARE(Klucz(nr, "TOL_PLUS"), QStringLiteral("-0,007"));
+            QCOMPARE(Klucz(nr, "PASOWANIE"), QStringLiteral("g6"));
+            QCOMPARE(F->Edit2->text(), QStringLiteral("0,02"));
+            QCOMPARE(F->Edit3->text(), QStringLiteral("-0,007"));
+            QVERIFY2(F->FLabelGranice->text().contains(QStringLiteral("19,98 … 19,993")),
+                     qPrintable(F->FLabelGranice->text()));
+            QVERIFY(F->FLabelGranice->text().contains(QStringLiteral("mikrometr")));
+        }
+        ZapiszZrzut(F.get(), QStringLiteral("pasowanie_g6.png"));
+
+        // A new nominal takes the stored code along; an unknown code changes nothing.
+        Wpisz(F->Edit1, QStringLiteral("50"));
+        QTest::keyClick(F->Edit1, Qt::Key_Return);
+        QCOMPARE(Klucz(2, "TOL_MINUS"), QStringLiteral("0,025"));
+        QCOMPARE(Klucz(2, "TOL_PLUS"), QStringLiteral("-0,009"));
+        dialogi.OczekujKomunikatu(QStringLiteral("Nieznany kod pasowania „x6”"));
+        kod->setFocus();
+        kod->selectAll();
+        QTest::keyClicks(kod, QStringLiteral("x6"));
+        QTest::keyClick(kod, Qt::Key_Return);
+        QCOMPARE(Klucz(2, "PASOWANIE"), QStringLiteral("g6"));
+        QCOMPARE(kod->text(), QStringLiteral("g6"));
+        Wpisz(F->Edit1, QStringLiteral("20"));
+        QTest::keyClick(F->Edit1, Qt::Key_Return);
+        QCOMPARE(Klucz(2, "TOL_PLUS"), QStringLiteral("-0,007"));
+
+        Edycja(false);
+        F->WybierzWymiar(1);
+        TDokument &d = Dokument();
+        d.pozycja_pomiaru = 1;
+        F->edit_pomiar[1]->setFocus();
+        TOknoZProjektem::Wpisz(QStringLiteral("19,99\n20\n"));
+        QCOMPARE(d.FWyniki.size(), 2);
+        QVERIFY(d.FWyniki[0].OK);
+        QVERIFY(!d.FWyniki[1].OK);
+        QCOMPARE(d.FWyniki[1].Poza, 0.007);
+        const TPlikIni ini(Projekt);
+        const QString plik = TekstPlikuPomiaru(d, &ini);
+        QVERIFY2(plik.contains(QStringLiteral("\r\n1;pomiar;20,00;0,02;-0,007;19,99;-0,01;OK;")), qPrintable(plik));
+        QVERIFY2(plik.contains(QStringLiteral("\r\n2;pomiar;20,00;0,02;-0,007;20,00;0,00;NOK;;0,007\r\n")),
+                 qPrintable(plik));
+    }
+
+    // Typing a tolerance by hand leaves the fit code behind.
+    void recznaTolerancjaKasujePasowanie()
+    {
+        Otworz({W(), W()});
+        Edycja(true);
+        F->WybierzWymiar(1);
+        auto *kod = F->findChild<QLineEdit *>(QStringLiteral("EditPasowanie"));
+        kod->setFocus();
+        QTest::keyClicks(kod, QStringLiteral("H7"));
+        QTest::keyClick(kod, Qt::Key_Return);
+        QCOMPARE(Klucz(1, "TOL_PLUS"), QStringLiteral("0,015"));
+        QCOMPARE(Klucz(1, "TOL_MINUS"), QStringLiteral("0,00"));
+        // Leaving the box unchanged keeps the code.
+        F->Edit3->setFocus();
+        QTest::keyClick(F->Edit3, Qt::Key_Return);
+        QCOMPARE(Klucz(1, "PASOWANIE"), QStringLiteral("H7"));
+        Wpisz(F->Edit3, QStringLiteral("0,02"));
+        QTest::keyClick(F->Edit3, Qt::Key_Return);
+        QCOMPARE(Klucz(1, "TOL_PLUS"), QStringLiteral("0,02"));
+        QVERIFY(!TPlikIni(Projekt).KluczIstnieje(QStringLiteral("1"), QStringLiteral("PASOWANIE")));
+        QCOMPARE(kod->text(), QString());
+    }
+
     void enterITabPrzechodzaPoPanelu()
     {
         Otworz({W(), W()});
