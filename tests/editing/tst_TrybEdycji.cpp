@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -470,6 +471,50 @@ private slots:
         QVERIFY2(plik.contains(QStringLiteral("\r\n1;pomiar;20,00;0,02;-0,007;19,99;-0,01;OK;")), qPrintable(plik));
         QVERIFY2(plik.contains(QStringLiteral("\r\n2;pomiar;20,00;0,02;-0,007;20,00;0,00;NOK;;0,007\r\n")),
                  qPrintable(plik));
+    }
+
+    // A title-block "ISO 2768-m": a dimension without tolerances takes the
+    // class's deviation for its nominal, typed ones keep theirs.
+    void tolerancjeOgolneKlasy()
+    {
+        TWymiarTestowy bez = W(QString(), 20);
+        bez.TolMinus = bez.TolPlus = 0;
+        TWymiarTestowy maly = W(QString(), 0.4);
+        maly.TolMinus = maly.TolPlus = 0;
+        Otworz({bez, W(), maly});
+        Edycja(true);
+        F->WybierzWymiar(1);
+        auto *klasa = F->findChild<QComboBox *>(QStringLiteral("ComboTolerancjeOgolne"));
+        QVERIFY(klasa && klasa->isVisible());
+        QCOMPARE(klasa->currentText(), QStringLiteral("brak"));
+        klasa->setCurrentIndex(klasa->findData(QStringLiteral("m")));
+        emit klasa->activated(klasa->currentIndex());
+        QCOMPARE(TPlikIni(Projekt).CzytajTekst(QStringLiteral("MAIN"), QStringLiteral("TOLERANCJE_OGOLNE")),
+                 QStringLiteral("m"));
+        QVERIFY2(F->FLabelGranice->text().contains(QStringLiteral("ISO 2768-m: ±0,2")),
+                 qPrintable(F->FLabelGranice->text()));
+        F->WybierzWymiar(3);
+        QVERIFY2(F->FLabelGranice->text().contains(QStringLiteral("brak odchyłki")),
+                 qPrintable(F->FLabelGranice->text()));
+
+        Edycja(false);
+        TDokument &d = Dokument();
+        F->WybierzWymiar(1);
+        d.pozycja_pomiaru = 1;
+        F->edit_pomiar[1]->setFocus();
+        TOknoZProjektem::Wpisz(QStringLiteral("20,2\n10,15\n0,4\n"));
+        QCOMPARE(d.FWyniki.size(), 3);
+        QVERIFY(d.FWyniki[0].OK);
+        QCOMPARE(d.FWyniki[0].TolMinus, 0.2);
+        QCOMPARE(d.FWyniki[0].TolPlus, 0.2);
+        QVERIFY(!d.FWyniki[1].OK); // typed ±0,1 wins over the class
+        QCOMPARE(d.FWyniki[2].TolPlus, 0.0);
+
+        // Back to none: the key goes, the dimension has no tolerance again.
+        Edycja(true);
+        klasa->setCurrentIndex(0);
+        emit klasa->activated(0);
+        QVERIFY(!TPlikIni(Projekt).KluczIstnieje(QStringLiteral("MAIN"), QStringLiteral("TOLERANCJE_OGOLNE")));
     }
 
     // Typing a tolerance by hand leaves the fit code behind.
