@@ -3,6 +3,7 @@
 #include "app/Dialogi.h"
 #include "app/Panele.h"
 #include "branding/Logo.h"
+#include "editing/PanelTolerancji.h"
 #include "branding/OknoOProgramie.h"
 #include "measuring/Dzwieki.h"
 #include "measuring/OdczytPozaPolem.h"
@@ -548,7 +549,8 @@ void TForm1::UlozPanel(bool Wlacz)
         for (QLineEdit *e : {Edit3, EditTolPlusW})
             e->setGeometry(284, yWartosci + 18, 106, e->sizeHint().height());
         FLabelGranice->setGeometry(404, yWartosci + 16, W - 418, 44);
-        const int yWzor = yWartosci + 76;
+        UlozPanelTolerancji(*this, yWartosci, W);
+        const int yWzor = yWartosci + 106;
         Edit4->setGeometry(14, yWzor + 18, W - 28, Edit4->sizeHint().height());
         FLabelWzor->setGeometry(14, yWzor + Edit4->height() + 22, W - 28, 15);
         const int yDodaj = (H - 72 < yWzor + 186) ? H - 52 : yWzor + 148;

@@ -255,8 +255,7 @@ QString PozaZPol(const QStringList &Pola)
 
 double PozycjaWPolu(double Nom, double TM, double TP, double Wart)
 {
-    TM = std::fabs(TM);
-    TP = std::fabs(TP);
+    // Signed tolerances: the field may lie wholly off the nominal.
     const double srodek = Nom + (TP - TM) * 0.5;
     const double pol = (TP + TM) * 0.5;
     if (pol > 1e-9) {

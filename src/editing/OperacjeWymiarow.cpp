@@ -77,7 +77,7 @@ QString TekstGranic(const QString &Nominal, const QString &TolMinus, const QStri
     double n = 0, m = 0, p = 0;
     if (!ProbujTekstNaLiczbe(Nominal, n) || !ProbujTekstNaLiczbe(TolMinus, m) || !ProbujTekstNaLiczbe(TolPlus, p))
         return QStringLiteral("granice\n—");
-    const QString wz = QStringLiteral("0.00");
+    const QString wz = QStringLiteral("0.00##");
     return QStringLiteral("granice\n") + FormatFloat(wz, n - m) + QStringLiteral(" … ") + FormatFloat(wz, n + p);
 }
 

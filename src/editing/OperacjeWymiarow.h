@@ -34,7 +34,7 @@ inline const QString TEKST_BEZ_PROJEKTU =
 // when any of the three texts is not a number.
 QString TekstGranic(const QString &Nominal, const QString &TolMinus, const QString &TolPlus);
 
-// Whether the text of a nominal or tolerance box may be stored: a number
-// ("," or "."), not negative (tolerances are magnitudes and the boxes take
-// no minus sign). Blank is not a value.
+// Whether the text of a nominal box may be stored: a number ("," or "."),
+// not negative. Blank is not a value. Tolerances may be negative (a field
+// off the nominal) and are checked where they are stored.
 bool WartoscDoZapisu(const QString &Tekst);

@@ -1,5 +1,6 @@
 // The edit panel's painted captions, the dimension chips, the tool bar over
 // the drawing, and the result list drawn row by row.
+#include "editing/PanelTolerancji.h"
 #include "app/Panele.h"
 #include "app/Unit1.h"
 #include "measuring/KolumnyTabeli.h"
@@ -68,6 +69,7 @@ void PodlaczPanelEdycji(TForm1 &F)
     F.ListBox1->setItemDelegate(new TRysownikListy(&F));
     F.ListBox1->setSelectionMode(QAbstractItemView::NoSelection);
     F.ListBox1->setUniformItemSizes(true);
+    PodlaczPanelTolerancji(F);
 }
 
 void TForm1::PanelEdycjiPaint(QPainter &C)
@@ -124,6 +126,7 @@ void TForm1::UstawKolumne(bool Wzor)
         e->setVisible(edycja && !Wzor);
     for (QLineEdit *e : {EditNomW, EditTolMinusW, EditTolPlusW})
         e->setVisible(edycja && Wzor);
+    PokazPanelTolerancji(*this, edycja);
 }
 
 int TForm1::IleWierszyChipow(int W) const

@@ -7,6 +7,7 @@
 #include "app/Panele.h"
 #include "app/Unit1.h"
 #include "editing/OperacjeWymiarow.h"
+#include "editing/PanelTolerancji.h"
 #include "formula/FiltrLiczby.h"
 #include "formula/ParserWzoru.h"
 #include "project/CyklProjektu.h"
@@ -14,6 +15,8 @@
 #include "project/Liczby.h"
 #include "project/Parametry.h"
 #include "project/PlikIni.h"
+#include "tolerances/Pasowania.h"
+#include "tolerances/TolerancjeWymiaru.h"
 #include "ui/Przelacznik.h"
 #include "ui/Przycisk.h"
 #include "view/PanelRysunku.h"
@@ -28,6 +31,7 @@
 #include <QListWidget>
 
 #include <algorithm>
+#include <cmath>
 
 void PodlaczPanelEdycji(TForm1 &F); // PanelEdycjiOkno.cpp
 
@@ -105,30 +109,73 @@ public:
 // A value box's text under its key, only while the box is enabled (the
 // emptied boxes of the other kind never overwrite the values). A text that
 // is not a number is not stored: the box gets the stored value back.
+// Tolerances may be negative: a field off the nominal.
+bool TolerancjaDoZapisu(const QString &Tekst)
+{
+    double v = 0;
+    return ProbujTekstNaLiczbe(Tekst, v) && std::isfinite(v) && !Tekst.contains(QLatin1Char('e'), Qt::CaseInsensitive);
+}
+
+QLineEdit *PolePasowania(TForm1 &F)
+{
+    return F.findChild<QLineEdit *>(QStringLiteral("EditPasowanie"));
+}
+
 void ZapiszPole(TForm1 &F, QLineEdit *e, const QString &klucz)
 {
     const TDokument &d = Dokument();
     if (!e->isEnabled() || !d.edycja || d.pozycja_pomiaru <= 0 || d.FPlikIni.isEmpty())
         return;
+    const bool tolerancja = klucz == TOL_MINUS || klucz == TOL_PLUS;
+    const QString s = QString::number(d.pozycja_pomiaru);
+    auto Przywroc = [&](const QString &powod) {
+        QString stary;
+        {
+            const TPlikIni ini(d.FPlikIni);
+            const double v = CzytajFloat(ini, s, klucz, 0);
+            stary = tolerancja ? TekstPolaTolerancji(v) : FormatFloat(QStringLiteral("##0.00"), v);
+        }
+        e->setText(stary);
+        F.PokazGranice();
+        Dialogi().Komunikat(powod + QStringLiteral("\nPrzywrócono ") + stary + QStringLiteral("."), rkOstrzezenie);
+    };
     QString t = e->text();
     if (t.trimmed().isEmpty()) {
         t = Zero();
         e->setText(t);
-    } else if (!WartoscDoZapisu(t)) {
-        QString stary;
-        {
-            const TPlikIni ini(d.FPlikIni);
-            stary = FormatFloat(QStringLiteral("##0.00"),
-                                CzytajFloat(ini, QString::number(d.pozycja_pomiaru), klucz, 0));
-        }
-        e->setText(stary);
-        Dialogi().Komunikat(QStringLiteral("Niepoprawna wartość „") + t
-                                + QStringLiteral("” - wpisz liczbę, np. 12,5.\nPrzywrócono ") + stary
-                                + QStringLiteral("."),
-                            rkOstrzezenie);
+    } else if (!(tolerancja ? TolerancjaDoZapisu(t) : WartoscDoZapisu(t))) {
+        Przywroc(QStringLiteral("Niepoprawna wartość „") + t + QStringLiteral("” - wpisz liczbę, np. 12,5."));
         return;
     }
+    bool kasujPasowanie = false;
+    if (tolerancja) {
+        double nowa = 0, inna = 0, nominal = 0;
+        QString stara, kod;
+        ProbujTekstNaLiczbe(t, nowa);
+        {
+            const TPlikIni ini(d.FPlikIni);
+            stara = ini.CzytajTekst(s, klucz);
+            inna = CzytajFloat(ini, s, klucz == TOL_MINUS ? TOL_PLUS : TOL_MINUS, 0);
+            nominal = CzytajFloat(ini, s, NOMINAL, 0);
+            kod = ini.CzytajTekst(s, KLUCZ_PASOWANIA).trimmed();
+        }
+        const double tm = klucz == TOL_MINUS ? nowa : inna, tp = klucz == TOL_PLUS ? nowa : inna;
+        if (PoleOdwrocone(tm, tp)) {
+            const QString wz = QStringLiteral("0.00##");
+            Przywroc(QStringLiteral("Dolna granica pola tolerancji (") + FormatFloat(wz, DolnaGranica(nominal, tm))
+                     + QStringLiteral(") leżałaby powyżej górnej (") + FormatFloat(wz, GornaGranica(nominal, tp))
+                     + QStringLiteral(").\nPole nad nominałem: wpisz najpierw tolerancję górną, potem ujemną "
+                                      "dolną."));
+            return;
+        }
+        // A tolerance typed by hand no longer follows the fit code.
+        kasujPasowanie = !kod.isEmpty() && InnaWartosc(klucz, stara, t);
+    }
     F.ZapiszParametr(klucz, t);
+    if (kasujPasowanie)
+        UstawPasowanie(F, QString());
+    else if (klucz == NOMINAL)
+        PrzeliczPasowanie(F);
 }
 
 // The fields and markers of 1..pozycja_max again, each at the position the
@@ -466,6 +513,7 @@ void TForm1::WczytajParametry(const TPlikIni &Ini)
     EditOpis->setText(p.Opis);
     FPrzelacznik->SetWlaczony(p.Obliczany);
     FPrzelacznik->setEnabled(p.PrzelacznikDostepny);
+    WczytajPanelTolerancji(*this, Ini);
     PokazWartosci(p.Nominal, p.TolPlus, p.TolMinus, p.Obliczany);
     SprawdzWzorWPanelu();
 }
@@ -522,9 +570,11 @@ bool TForm1::FiltrujLiczbe(QLineEdit *Pole, QKeyEvent *Key)
         return false;
     if (Key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))
         return false;
+    // Tolerances take a sign: a field may lie off the nominal.
+    const bool minus = Pole == Edit2 || Pole == Edit3 || Pole == EditTolMinusW || Pole == EditTolPlusW;
     for (QChar c : tekst) {
         const QChar z = FiltrZnakuLiczby(Pole->text(), Pole->selectionStart(), Pole->selectionLength(),
-                                         Pole->cursorPosition(), c, false);
+                                         Pole->cursorPosition(), c, minus);
         if (!z.isNull())
             Pole->insert(QString(z));
     }
@@ -575,8 +625,11 @@ void TForm1::PokazGranice()
     if (!FLabelGranice)
         return;
     const bool wzor = !Edit1->isEnabled();
-    FLabelGranice->setText(wzor ? TekstGranic(EditNomW->text(), EditTolMinusW->text(), EditTolPlusW->text())
-                                : TekstGranic(Edit1->text(), Edit2->text(), Edit3->text()));
+    FLabelGranice->setText(
+        wzor ? TekstGranic(EditNomW->text(), EditTolMinusW->text(), EditTolPlusW->text())
+                + DopiskiGranic(*this, EditNomW->text(), EditTolMinusW->text(), EditTolPlusW->text())
+             : TekstGranic(Edit1->text(), Edit2->text(), Edit3->text())
+                + DopiskiGranic(*this, Edit1->text(), Edit2->text(), Edit3->text()));
 }
 
 void TForm1::SprawdzWzorWPanelu()

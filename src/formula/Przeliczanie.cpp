@@ -3,6 +3,7 @@
 #include "formula/OdwolaniaWzoru.h"
 #include "formula/ParserWzoru.h"
 #include "measuring/Tolerancja.h"
+#include "tolerances/TolerancjeWymiaru.h"
 #include "project/Liczby.h"
 #include "project/PlikIni.h"
 
@@ -94,9 +95,10 @@ bool Przelicz(TDokument &d, const TPlikIni &projekt, bool ZapisujPowtorzone, int
     d.odczyt = wartosc;
     d.pozycja_pomiaru = i;
     Tekst(pole, FormatFloat(QStringLiteral("0.00"), wartosc));
-    const double tolPlus = CzytajFloat(projekt, s, QStringLiteral("TOL_PLUS"), 0);
-    const double tolMinus = CzytajFloat(projekt, s, QStringLiteral("TOL_MINUS"), 0);
-    const double nominal = CzytajFloat(projekt, s, QStringLiteral("NOMINAL"), 0);
+    const TTolerancjaWymiaru t = CzytajTolerancjeWymiaru(projekt, i);
+    const double tolPlus = t.TolPlus;
+    const double tolMinus = t.TolMinus;
+    const double nominal = t.Nominal;
     pomiar(d, nominal, tolMinus, tolPlus, ZapisujPowtorzone);
     Kolor(pole, d.kolor);
     return true;

@@ -3,6 +3,7 @@
 #include "measuring/PlikPomiaru.h"
 #include "measuring/Tolerancja.h"
 #include "project/Dokument.h"
+#include "tolerances/TolerancjeWymiaru.h"
 #include "project/Liczby.h"
 #include "project/PlikIni.h"
 
@@ -42,9 +43,10 @@ bool PrzyjmijOdczyt(TDokument &d, int Nr, double wartosc, const TPlikIni &projek
     const bool pominiety = OdczytPominiety(d.odczyt, PomijaniePomiarow);
     d.Pominiety[Nr] = pominiety;
     const QString s = QString::number(Nr);
-    d.nominal = CzytajFloat(projekt, s, QStringLiteral("NOMINAL"), 0);
-    d.tol_minus = CzytajFloat(projekt, s, QStringLiteral("TOL_MINUS"), 0);
-    d.tol_plus = CzytajFloat(projekt, s, QStringLiteral("TOL_PLUS"), 0);
+    const TTolerancjaWymiaru t = CzytajTolerancjeWymiaru(projekt, Nr);
+    d.nominal = t.Nominal;
+    d.tol_minus = t.TolMinus;
+    d.tol_plus = t.TolPlus;
     if (pominiety) {
         ZapiszPominiecie(d, Nr, projekt, ZapisujPowtorzone);
         d.kolor = KOLOR_WYNIKU_POMINIETY;

@@ -12,6 +12,7 @@
 #include "project/Liczby.h"
 #include "project/PlikIni.h"
 #include "settings/Konfiguracja.h"
+#include "tolerances/TolerancjeWymiaru.h"
 #include "ui/Wyglad.h"
 #include "view/PanelRysunku.h"
 #include "view/Znacznik.h"
@@ -37,6 +38,26 @@ QString Liczba(double x)
 {
     return FormatFloat(QStringLiteral("0.00"), x);
 }
+
+// Tolerances on the bar: a field off the nominal shows its own signs, and
+// fit codes their micrometres.
+QString ZnakGornej(double t)
+{
+    return t < 0 ? QStringLiteral("−") : QStringLiteral("+");
+}
+
+QString ZnakDolnej(double t)
+{
+    return t < 0 ? QStringLiteral("+") : QStringLiteral("−");
+}
+
+QString Tolerancja(double x)
+{
+    return FormatFloat(QStringLiteral("0.00##"), x);
+}
+
+// Where the bar's tolerances come from, when not typed.
+const char *const ZRODLO_TOLERANCJI = "zrodloTolerancji";
 
 void Czcionka(QPainter &C, const QFont &baza, int Wys, bool Pogrubiony)
 {
@@ -96,16 +117,20 @@ void TForm1::OdswiezPasek()
     FPasekOpis.clear();
     FPasekWzor.clear();
     FPasekNom = FPasekTolP = FPasekTolM = 0;
+    QString zrodlo;
     if (Nr > 0 && !d.FPlikIni.isEmpty()) {
         const TPlikIni projekt(d.FPlikIni);
         const QString s = QString::number(Nr);
-        FPasekNom = CzytajFloat(projekt, s, QStringLiteral("NOMINAL"), 0);
-        FPasekTolP = CzytajFloat(projekt, s, QStringLiteral("TOL_PLUS"), 0);
-        FPasekTolM = CzytajFloat(projekt, s, QStringLiteral("TOL_MINUS"), 0);
+        const TTolerancjaWymiaru t = CzytajTolerancjeWymiaru(projekt, Nr);
+        FPasekNom = t.Nominal;
+        FPasekTolP = t.TolPlus;
+        FPasekTolM = t.TolMinus;
+        zrodlo = OpisZrodlaTolerancji(t);
         FPasekOpis = projekt.CzytajTekst(s, QStringLiteral("OPIS")).trimmed();
         if (d.Obliczany[Nr])
             FPasekWzor = projekt.CzytajTekst(s, QStringLiteral("CALC")).trimmed();
     }
+    FPasek->setProperty(ZRODLO_TOLERANCJI, zrodlo);
     FPasek->update();
 }
 
@@ -189,8 +214,9 @@ void TForm1::PasekPaint(QPainter &C)
         Pisz(C, baza, X2, 52, QStringLiteral("= ") + FPasekWzor, SZARY_OPIS, -13, false, R);
     }
     Pisz(C, baza, 18, 78,
-         QStringLiteral("nom. ") + Liczba(FPasekNom) + QStringLiteral("     +") + Liczba(FPasekTolP)
-             + QStringLiteral(" / −") + Liczba(FPasekTolM),
+         QStringLiteral("nom. ") + Liczba(FPasekNom) + QStringLiteral("     ") + ZnakGornej(FPasekTolP)
+             + Tolerancja(std::fabs(FPasekTolP)) + QStringLiteral(" / ") + ZnakDolnej(FPasekTolM)
+             + Tolerancja(std::fabs(FPasekTolM)) + FPasek->property(ZRODLO_TOLERANCJI).toString(),
          TekstOkna(), -16, true, R);
     const TPozostale p = PozostaleWymiary(d, Nr, [this](int n) { return edit_pomiar[n] != nullptr; });
     Pisz(C, baza, 18, H - 26, TekstStopki(p), SZARY_OPIS, -12, false, R);

@@ -3,12 +3,14 @@
 #include "project/Dokument.h"
 #include "project/Liczby.h"
 #include "project/PlikIni.h"
+#include "tolerances/TolerancjeWymiaru.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
 const QString TAB = QStringLiteral("\t");
+const QString WZORZEC = QStringLiteral("##0.00");
 
 QString F(double x)
 {
@@ -33,8 +35,9 @@ const char *const PASKI_W_DOL[] = {" <----|----> ", " <---|-----> ", " <--|-----
 
 double OdchylkaPozaTolerancja(double Nominal, double TolMinus, double TolPlus, double Wartosc)
 {
-    const double gorna = Nominal + std::fabs(TolPlus);
-    const double dolna = Nominal - std::fabs(TolMinus);
+    // Signed: a field may lie wholly above or below the nominal.
+    const double gorna = Nominal + TolPlus;
+    const double dolna = Nominal - TolMinus;
     if (Wartosc > gorna + EPS_TOLERANCJI)
         return Zaokraglij(Wartosc - gorna, 3);
     if (Wartosc < dolna - EPS_TOLERANCJI)
@@ -112,8 +115,9 @@ int pomiar(TDokument &d, double aNominal, double aTolMinus, double aTolPlus, boo
         d.FBylNOK = true;
 
     const QString wiersz = d.spacja1 + QString::number(nr) + QStringLiteral(". ") + TAB + d.spacja2
-        + F(d.odczyt) + TAB + QStringLiteral(" [") + d.spacja3 + F(nominalWidoczny) + QStringLiteral(" -")
-        + F(aTolMinus) + QStringLiteral(" +") + F(aTolPlus) + QStringLiteral("] ") + TAB + QStringLiteral(" ")
+        + F(d.odczyt) + TAB + QStringLiteral(" [") + d.spacja3 + F(nominalWidoczny) + QStringLiteral(" ")
+        + TekstTolerancjiDolnej(WZORZEC, aTolMinus) + QStringLiteral(" ") + TekstTolerancjiGornej(WZORZEC, aTolPlus)
+        + QStringLiteral("] ") + TAB + QStringLiteral(" ")
         + d.spacja4 + F(d.odchylka) + QStringLiteral("  ") + TAB + d.wykres + QStringLiteral("  ");
     return DodajWierszListy(d, wiersz, d.kolor, w, ZapisujPowtorzone);
 }
@@ -121,9 +125,10 @@ int pomiar(TDokument &d, double aNominal, double aTolMinus, double aTolPlus, boo
 int ZapiszPominiecie(TDokument &d, int Nr, const TPlikIni &ini, bool ZapisujPowtorzone)
 {
     const QString s = QString::number(Nr);
-    const double nominal = CzytajFloat(ini, s, QStringLiteral("NOMINAL"), 0);
-    const double tolMinus = CzytajFloat(ini, s, QStringLiteral("TOL_MINUS"), 0);
-    const double tolPlus = CzytajFloat(ini, s, QStringLiteral("TOL_PLUS"), 0);
+    const TTolerancjaWymiaru t = CzytajTolerancjeWymiaru(ini, Nr);
+    const double nominal = t.Nominal;
+    const double tolMinus = t.TolMinus;
+    const double tolPlus = t.TolPlus;
     TWynik w;
     w.Nr = Nr;
     w.Obliczany = Nr >= 1 && Nr <= MAX_WYMIAROW && d.Obliczany[Nr];
@@ -135,7 +140,8 @@ int ZapiszPominiecie(TDokument &d, int Nr, const TPlikIni &ini, bool ZapisujPowt
     d.pozycja_pomiaru = Nr;
     const QString wiersz = (Nr < 10 ? QStringLiteral(" ") : QString()) + s + QStringLiteral(". ") + TAB
         + QStringLiteral("  ---- ") + TAB + QStringLiteral(" [") + WypelnienieLiczby(nominal) + F(nominal)
-        + QStringLiteral(" -") + F(tolMinus) + QStringLiteral(" +") + F(tolPlus) + QStringLiteral("] ") + TAB
+        + QStringLiteral(" ") + TekstTolerancjiDolnej(WZORZEC, tolMinus) + QStringLiteral(" ")
+        + TekstTolerancjiGornej(WZORZEC, tolPlus) + QStringLiteral("] ") + TAB
         + QStringLiteral("   pominięty");
     return DodajWierszListy(d, wiersz, KOLOR_WYNIKU_POMINIETY, w, ZapisujPowtorzone);
 }

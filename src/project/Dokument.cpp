@@ -2,6 +2,7 @@
 
 #include "project/Liczby.h"
 #include "project/PlikIni.h"
+#include "tolerances/TolerancjeWymiaru.h"
 
 #include <algorithm>
 #include <cmath>
@@ -84,4 +85,9 @@ void KopiujSekcjeWymiaru(TPlikIni &ini, int z, int doNr)
         else
             ini.UsunKlucz(ds, k);
     }
+    // The fit code travels with the tolerances it gave.
+    if (ini.KluczIstnieje(zs, KLUCZ_PASOWANIA))
+        ini.PiszTekst(ds, KLUCZ_PASOWANIA, ini.CzytajTekst(zs, KLUCZ_PASOWANIA));
+    else
+        ini.UsunKlucz(ds, KLUCZ_PASOWANIA);
 }

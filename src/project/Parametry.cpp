@@ -3,6 +3,7 @@
 #include "project/Dokument.h"
 #include "project/Liczby.h"
 #include "project/PlikIni.h"
+#include "tolerances/TolerancjeWymiaru.h"
 
 TParametryWymiaru WczytajParametry(const TDokument &d, const TPlikIni &ini)
 {
@@ -16,8 +17,10 @@ TParametryWymiaru WczytajParametry(const TDokument &d, const TPlikIni &ini)
     p.PrzelacznikDostepny = nr > 0;
     const QString wzorzec = QStringLiteral("##0.00");
     p.Nominal = FormatFloat(wzorzec, CzytajFloat(ini, s, QStringLiteral("NOMINAL"), 0));
-    p.TolPlus = FormatFloat(wzorzec, CzytajFloat(ini, s, QStringLiteral("TOL_PLUS"), 0));
-    p.TolMinus = FormatFloat(wzorzec, CzytajFloat(ini, s, QStringLiteral("TOL_MINUS"), 0));
+    // Fit codes give micrometres: the boxes must not round them away, as
+    // leaving a box writes its text back.
+    p.TolPlus = TekstPolaTolerancji(CzytajFloat(ini, s, QStringLiteral("TOL_PLUS"), 0));
+    p.TolMinus = TekstPolaTolerancji(CzytajFloat(ini, s, QStringLiteral("TOL_MINUS"), 0));
     return p;
 }
 

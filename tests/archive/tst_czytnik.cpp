@@ -168,7 +168,11 @@ void TestCzytnik::pozycjaWPolu_data()
 
     QTest::newRow("centre of 10 -0.1 +0.3") << 10.0 << 0.1 << 0.3 << 10.1 << 0.0;
     QTest::newRow("upper limit") << 10.0 << 0.1 << 0.3 << 10.3 << 1.0;
-    QTest::newRow("lower limit, signed tolerance") << 10.0 << -0.1 << 0.3 << 9.9 << -1.0;
+    // Negative tolerances put a limit on the other side of the nominal.
+    QTest::newRow("lower limit above the nominal") << 10.0 << -0.1 << 0.3 << 10.1 << -1.0;
+    QTest::newRow("nominal below such a field") << 10.0 << -0.1 << 0.3 << 10.0 << -2.0;
+    QTest::newRow("upper limit below the nominal") << 20.0 << 0.02 << -0.007 << 19.993 << 1.0;
+    QTest::newRow("centre of a field below the nominal") << 20.0 << 0.02 << -0.007 << 19.9865 << 0.0;
     QTest::newRow("twice out, not clamped") << 10.0 << 0.1 << 0.1 << 10.2 << 2.0;
     QTest::newRow("no tolerance, above") << 10.0 << 0.0 << 0.0 << 10.001 << 1.0;
     QTest::newRow("no tolerance, on it") << 10.0 << 0.0 << 0.0 << 10.0 << 0.0;

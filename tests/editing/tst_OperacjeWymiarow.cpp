@@ -136,6 +136,8 @@ private slots:
         QTest::addColumn<QString>("tekst");
         QTest::newRow("przecinki") << "10" << "0,1" << "0,2" << QStringLiteral("granice\n9,90 … 10,20");
         QTest::newRow("kropki") << "12.5" << "0.05" << "0" << QStringLiteral("granice\n12,45 … 12,50");
+        QTest::newRow("pole pod nominalem") << "20" << "0,02" << "-0,007" << QStringLiteral("granice\n19,98 … 19,993");
+        QTest::newRow("pole nad nominalem") << "25" << "-0,022" << "0,035" << QStringLiteral("granice\n25,022 … 25,035");
         QTest::newRow("litery") << "abc" << "0" << "0" << QStringLiteral("granice\n—");
         QTest::newRow("puste") << "10" << "" << "0" << QStringLiteral("granice\n—");
     }

@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -360,16 +361,27 @@ private slots:
         QTest::addColumn<QString>("klucz");
         QTest::addColumn<QString>("wpisane"); // typed as keys; "=" prefix: pasted as is
         QTest::addColumn<QString>("zapisane");
-        QTest::addColumn<bool>("komunikat");
-        QTest::newRow("zmieniony nominał") << "Edit1" << "NOMINAL" << "12.5" << "12,5" << false;
-        QTest::newRow("ta sama liczba inaczej zapisana") << "Edit1" << "NOMINAL" << "10,00" << "10,00" << false;
-        QTest::newRow("bez zmiany") << "Edit3" << "TOL_PLUS" << "=0,1" << "0,1" << false;
-        QTest::newRow("litery i minus odrzuca filtr") << "Edit2" << "TOL_MINUS" << "a-0,b2" << "0,2" << false;
-        QTest::newRow("drugi separator odrzuca filtr") << "Edit2" << "TOL_MINUS" << "0,1.5" << "0,15" << false;
-        QTest::newRow("wklejone litery") << "Edit1" << "NOMINAL" << "=abc" << "10" << true;
-        QTest::newRow("wklejone dwa separatory") << "Edit3" << "TOL_PLUS" << "=1,2,3" << "0.1" << true;
-        QTest::newRow("wklejony sam minus") << "Edit2" << "TOL_MINUS" << "=-" << "0.1" << true;
-        QTest::newRow("puste to zero") << "Edit1" << "NOMINAL" << "=" << "0,00" << false;
+        QTest::addColumn<QString>("komunikat"); // a fragment of the warning, or none
+        const QString zla = QStringLiteral("Niepoprawna wartość");
+        QTest::newRow("zmieniony nominał") << "Edit1" << "NOMINAL" << "12.5" << "12,5" << "";
+        QTest::newRow("ta sama liczba inaczej zapisana") << "Edit1" << "NOMINAL" << "10,00" << "10,00" << "";
+        QTest::newRow("bez zmiany") << "Edit3" << "TOL_PLUS" << "=0,1" << "0,1" << "";
+        QTest::newRow("litery i minus odrzuca filtr nominału") << "Edit1" << "NOMINAL" << "a-1b2" << "12" << "";
+        QTest::newRow("litery odrzuca filtr tolerancji") << "Edit2" << "TOL_MINUS" << "a0,b2" << "0,2" << "";
+        QTest::newRow("drugi separator odrzuca filtr") << "Edit2" << "TOL_MINUS" << "0,1.5" << "0,15" << "";
+        // Tolerances take a sign: the field may lie off the nominal.
+        QTest::newRow("ujemna górna") << "Edit3" << "TOL_PLUS" << "-0,05" << "-0,05" << "";
+        QTest::newRow("ujemna dolna") << "Edit2" << "TOL_MINUS" << "-0,1" << "-0,1" << "";
+        QTest::newRow("minus tylko na początku") << "Edit3" << "TOL_PLUS" << "0,-05" << "0,05" << "";
+        // 10 - 0,2 above 10 + 0,1: refused, the stored value stays.
+        QTest::newRow("dolna nad górną") << "Edit2" << "TOL_MINUS" << "-0,2" << "0.1"
+                                         << QStringLiteral("leżałaby powyżej górnej");
+        QTest::newRow("górna pod dolną") << "Edit3" << "TOL_PLUS" << "=-0,15" << "0.1"
+                                         << QStringLiteral("leżałaby powyżej górnej");
+        QTest::newRow("wklejone litery") << "Edit1" << "NOMINAL" << "=abc" << "10" << zla;
+        QTest::newRow("wklejone dwa separatory") << "Edit3" << "TOL_PLUS" << "=1,2,3" << "0.1" << zla;
+        QTest::newRow("wklejony sam minus") << "Edit2" << "TOL_MINUS" << "=-" << "0.1" << zla;
+        QTest::newRow("puste to zero") << "Edit1" << "NOMINAL" << "=" << "0,00" << "";
     }
     void zatwierdzaniePol()
     {
@@ -377,15 +389,15 @@ private slots:
         QFETCH(QString, klucz);
         QFETCH(QString, wpisane);
         QFETCH(QString, zapisane);
-        QFETCH(bool, komunikat);
+        QFETCH(QString, komunikat);
         Otworz({W(), W()});
         Edycja(true);
         F->WybierzWymiar(2);
         QLineEdit *e = pole == QLatin1String("Edit1") ? F->Edit1 : pole == QLatin1String("Edit2") ? F->Edit2 : F->Edit3;
         const QString przed = Klucz(2, klucz);
         TDialogiTestowe dialogi;
-        if (komunikat)
-            dialogi.OczekujKomunikatu(QStringLiteral("Niepoprawna wartość"));
+        if (!komunikat.isEmpty())
+            dialogi.OczekujKomunikatu(komunikat);
         if (wpisane.startsWith(QLatin1Char('='))) {
             e->setFocus();
             e->setText(wpisane.mid(1));
@@ -394,10 +406,138 @@ private slots:
         }
         // Enter commits by moving on; Enter in the upper tolerance reaches "Dodaj".
         QTest::keyClick(e, Qt::Key_Return);
-        QCOMPARE(Klucz(2, klucz), komunikat ? przed : zapisane);
-        if (komunikat)
+        QCOMPARE(Klucz(2, klucz), komunikat.isEmpty() ? zapisane : przed);
+        if (!komunikat.isEmpty())
             QCOMPARE(e->text(), FormatFloat(QStringLiteral("##0.00"), TekstIniNaLiczbe(przed, 0)));
         QVERIFY(QApplication::focusWidget() != e);
+    }
+
+    // A drawing's "Ø20 g6" typed as it stands: the file gets both signed
+    // deviations and the code, the operator's judgement and the result file
+    // follow the field below the nominal.
+    void pasowanieOdRysunkuDoWyniku()
+    {
+        Otworz({W(), W()});
+        Edycja(true);
+        TDialogiTestowe dialogi;
+        auto *kod = F->findChild<QLineEdit *>(QStringLiteral("EditPasowanie"));
+        QVERIFY(kod && kod->isVisible());
+        for (int nr : {1, 2}) {
+            F->WybierzWymiar(nr);
+            Wpisz(F->Edit1, QStringLiteral("20"));
+            QTest::keyClick(F->Edit1, Qt::Key_Return);
+            kod->setFocus();
+            QTest::keyClicks(kod, QStringLiteral("g6"));
+            QTest::keyClick(kod, Qt::Key_Return);
+            QCOMPARE(Klucz(nr, "TOL_MINUS"), QStringLiteral("0,02"));
+            QCOMPARE(Klucz(nr, "TOL_PLUS"), QStringLiteral("-0,007"));
+            QCOMPARE(Klucz(nr, "PASOWANIE"), QStringLiteral("g6"));
+            QCOMPARE(F->Edit2->text(), QStringLiteral("0,02"));
+            QCOMPARE(F->Edit3->text(), QStringLiteral("-0,007"));
+            QVERIFY2(F->FLabelGranice->text().contains(QStringLiteral("19,98 … 19,993")),
+                     qPrintable(F->FLabelGranice->text()));
+            QVERIFY(F->FLabelGranice->text().contains(QStringLiteral("mikrometr")));
+        }
+        ZapiszZrzut(F.get(), QStringLiteral("pasowanie_g6.png"));
+
+        // A new nominal takes the stored code along; an unknown code changes nothing.
+        Wpisz(F->Edit1, QStringLiteral("50"));
+        QTest::keyClick(F->Edit1, Qt::Key_Return);
+        QCOMPARE(Klucz(2, "TOL_MINUS"), QStringLiteral("0,025"));
+        QCOMPARE(Klucz(2, "TOL_PLUS"), QStringLiteral("-0,009"));
+        dialogi.OczekujKomunikatu(QStringLiteral("Nieznany kod pasowania „x6”"));
+        kod->setFocus();
+        kod->selectAll();
+        QTest::keyClicks(kod, QStringLiteral("x6"));
+        QTest::keyClick(kod, Qt::Key_Return);
+        QCOMPARE(Klucz(2, "PASOWANIE"), QStringLiteral("g6"));
+        QCOMPARE(kod->text(), QStringLiteral("g6"));
+        Wpisz(F->Edit1, QStringLiteral("20"));
+        QTest::keyClick(F->Edit1, Qt::Key_Return);
+        QCOMPARE(Klucz(2, "TOL_PLUS"), QStringLiteral("-0,007"));
+
+        Edycja(false);
+        F->WybierzWymiar(1);
+        TDokument &d = Dokument();
+        d.pozycja_pomiaru = 1;
+        F->edit_pomiar[1]->setFocus();
+        TOknoZProjektem::Wpisz(QStringLiteral("19,99\n20\n"));
+        QCOMPARE(d.FWyniki.size(), 2);
+        QVERIFY(d.FWyniki[0].OK);
+        QVERIFY(!d.FWyniki[1].OK);
+        QCOMPARE(d.FWyniki[1].Poza, 0.007);
+        const TPlikIni ini(Projekt);
+        const QString plik = TekstPlikuPomiaru(d, &ini);
+        QVERIFY2(plik.contains(QStringLiteral("\r\n1;pomiar;20,00;0,02;-0,007;19,99;-0,01;OK;")), qPrintable(plik));
+        QVERIFY2(plik.contains(QStringLiteral("\r\n2;pomiar;20,00;0,02;-0,007;20,00;0,00;NOK;;0,007\r\n")),
+                 qPrintable(plik));
+    }
+
+    // A title-block "ISO 2768-m": a dimension without tolerances takes the
+    // class's deviation for its nominal, typed ones keep theirs.
+    void tolerancjeOgolneKlasy()
+    {
+        TWymiarTestowy bez = W(QString(), 20);
+        bez.TolMinus = bez.TolPlus = 0;
+        TWymiarTestowy maly = W(QString(), 0.4);
+        maly.TolMinus = maly.TolPlus = 0;
+        Otworz({bez, W(), maly});
+        Edycja(true);
+        F->WybierzWymiar(1);
+        auto *klasa = F->findChild<QComboBox *>(QStringLiteral("ComboTolerancjeOgolne"));
+        QVERIFY(klasa && klasa->isVisible());
+        QCOMPARE(klasa->currentText(), QStringLiteral("brak"));
+        klasa->setCurrentIndex(klasa->findData(QStringLiteral("m")));
+        emit klasa->activated(klasa->currentIndex());
+        QCOMPARE(TPlikIni(Projekt).CzytajTekst(QStringLiteral("MAIN"), QStringLiteral("TOLERANCJE_OGOLNE")),
+                 QStringLiteral("m"));
+        QVERIFY2(F->FLabelGranice->text().contains(QStringLiteral("ISO 2768-m: ±0,2")),
+                 qPrintable(F->FLabelGranice->text()));
+        F->WybierzWymiar(3);
+        QVERIFY2(F->FLabelGranice->text().contains(QStringLiteral("brak odchyłki")),
+                 qPrintable(F->FLabelGranice->text()));
+
+        Edycja(false);
+        TDokument &d = Dokument();
+        F->WybierzWymiar(1);
+        d.pozycja_pomiaru = 1;
+        F->edit_pomiar[1]->setFocus();
+        TOknoZProjektem::Wpisz(QStringLiteral("20,2\n10,15\n0,4\n"));
+        QCOMPARE(d.FWyniki.size(), 3);
+        QVERIFY(d.FWyniki[0].OK);
+        QCOMPARE(d.FWyniki[0].TolMinus, 0.2);
+        QCOMPARE(d.FWyniki[0].TolPlus, 0.2);
+        QVERIFY(!d.FWyniki[1].OK); // typed ±0,1 wins over the class
+        QCOMPARE(d.FWyniki[2].TolPlus, 0.0);
+
+        // Back to none: the key goes, the dimension has no tolerance again.
+        Edycja(true);
+        klasa->setCurrentIndex(0);
+        emit klasa->activated(0);
+        QVERIFY(!TPlikIni(Projekt).KluczIstnieje(QStringLiteral("MAIN"), QStringLiteral("TOLERANCJE_OGOLNE")));
+    }
+
+    // Typing a tolerance by hand leaves the fit code behind.
+    void recznaTolerancjaKasujePasowanie()
+    {
+        Otworz({W(), W()});
+        Edycja(true);
+        F->WybierzWymiar(1);
+        auto *kod = F->findChild<QLineEdit *>(QStringLiteral("EditPasowanie"));
+        kod->setFocus();
+        QTest::keyClicks(kod, QStringLiteral("H7"));
+        QTest::keyClick(kod, Qt::Key_Return);
+        QCOMPARE(Klucz(1, "TOL_PLUS"), QStringLiteral("0,015"));
+        QCOMPARE(Klucz(1, "TOL_MINUS"), QStringLiteral("0,00"));
+        // Leaving the box unchanged keeps the code.
+        F->Edit3->setFocus();
+        QTest::keyClick(F->Edit3, Qt::Key_Return);
+        QCOMPARE(Klucz(1, "PASOWANIE"), QStringLiteral("H7"));
+        Wpisz(F->Edit3, QStringLiteral("0,02"));
+        QTest::keyClick(F->Edit3, Qt::Key_Return);
+        QCOMPARE(Klucz(1, "TOL_PLUS"), QStringLiteral("0,02"));
+        QVERIFY(!TPlikIni(Projekt).KluczIstnieje(QStringLiteral("1"), QStringLiteral("PASOWANIE")));
+        QCOMPARE(kod->text(), QString());
     }
 
     void enterITabPrzechodzaPoPanelu()

@@ -108,9 +108,13 @@ private slots:
         QCOMPARE(TekstPozaTolerancja(poza), tekst);
     }
 
-    void pozaBierzeModulyTolerancji()
+    // Tolerances are signed: a negative lower tolerance puts the lower
+    // limit above the nominal, a negative upper one the upper limit below.
+    void pozaZeZnakiemTolerancji()
     {
-        QCOMPARE(OdchylkaPozaTolerancja(10, -0.1, -0.1, 10.15), 0.05);
+        QCOMPARE(OdchylkaPozaTolerancja(10, -0.1, 0.2, 10.05), -0.05);
+        QCOMPARE(OdchylkaPozaTolerancja(10, 0.2, -0.1, 9.95), 0.05);
+        QCOMPARE(OdchylkaPozaTolerancja(10, -0.1, -0.1, 10.15), 0.25);
         QCOMPARE(OdchylkaPozaTolerancja(10, 0.1, 0.1, 10.05), 0.0);
     }
 

@@ -1,0 +1,90 @@
+#include "cli/PolecenieDane.h"
+
+#include "project/Liczby.h"
+#include "tolerances/Pasowania.h"
+
+#include <QTextStream>
+
+#include <cmath>
+
+namespace {
+const QString UZYCIE = QStringLiteral(
+    "Użycie: mervo-dane tolerancja NOMINAŁ KOD [--json]\n"
+    "  NOMINAŁ  wymiar nominalny w mm (przecinek lub kropka), np. 20 lub 12,5\n"
+    "  KOD      pasowanie (np. H7, g6, js12) albo klasa tolerancji ogólnych\n"
+    "           (2768-f, 2768-m, 2768-c, 2768-v)\n");
+
+// Deviation for people: comma, sign, at least three decimals.
+QString OdchylkaTekst(double x)
+{
+    const QString liczba = FormatFloat(QStringLiteral("0.000#"), std::fabs(x), QLatin1Char(','));
+    if (x > 0)
+        return QStringLiteral("+") + liczba;
+    if (x < 0)
+        return QStringLiteral("-") + liczba;
+    return liczba;
+}
+
+QString LiczbaJson(const QString &wzorzec, double x)
+{
+    return FormatFloat(wzorzec, x, QLatin1Char('.'));
+}
+
+QString TekstJson(const QString &t)
+{
+    QString w = QStringLiteral("\"");
+    for (QChar c : t) {
+        if (c == QLatin1Char('"') || c == QLatin1Char('\\'))
+            w += QLatin1Char('\\') + QString(c);
+        else if (c.unicode() < 0x20)
+            w += QStringLiteral("\\u%1").arg(int(c.unicode()), 4, 16, QLatin1Char('0'));
+        else
+            w += c;
+    }
+    return w + QLatin1Char('"');
+}
+
+int Tolerancja(const QStringList &a, QTextStream &wyjscie, QTextStream &bledy)
+{
+    QStringList reszta = a;
+    const bool json = reszta.removeAll(QStringLiteral("--json")) > 0;
+    if (reszta.size() != 2) {
+        bledy << UZYCIE;
+        return KOD_ZLYCH_DANYCH;
+    }
+    double nominal = 0;
+    if (!ProbujTekstNaLiczbe(reszta[0], nominal) || !std::isfinite(nominal)) {
+        bledy << QStringLiteral("Nominał „%1” nie jest liczbą. Wpisz liczbę, np. 12,35 (separator: przecinek lub "
+                                "kropka).\n")
+                     .arg(reszta[0]);
+        return KOD_ZLYCH_DANYCH;
+    }
+    const QString kod = reszta[1].trimmed();
+    const TOdchylki o = OdchylkiKodu(nominal, kod);
+    if (!o.Ok) {
+        bledy << o.Blad << QLatin1Char('\n');
+        return KOD_ZLYCH_DANYCH;
+    }
+    if (json) {
+        wyjscie << "{\"nominal\": " << LiczbaJson(QStringLiteral("0.######"), nominal) << ", \"code\": "
+                << TekstJson(kod) << ", \"lower\": " << LiczbaJson(QStringLiteral("0.000#"), o.Dolna)
+                << ", \"upper\": " << LiczbaJson(QStringLiteral("0.000#"), o.Gorna) << "}\n";
+    } else {
+        wyjscie << QStringLiteral("odchyłka dolna: %1 mm\nodchyłka górna: %2 mm\n")
+                       .arg(OdchylkaTekst(o.Dolna), OdchylkaTekst(o.Gorna));
+    }
+    return 0;
+}
+} // namespace
+
+int UruchomDane(const QStringList &argumenty, QTextStream &wyjscie, QTextStream &bledy)
+{
+    if (argumenty.isEmpty()) {
+        bledy << UZYCIE;
+        return KOD_ZLYCH_DANYCH;
+    }
+    if (argumenty[0] == QLatin1String("tolerancja"))
+        return Tolerancja(argumenty.mid(1), wyjscie, bledy);
+    bledy << QStringLiteral("Nieznane polecenie „%1”.\n").arg(argumenty[0]) << UZYCIE;
+    return KOD_ZLYCH_DANYCH;
+}

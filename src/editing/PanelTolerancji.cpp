@@ -1,0 +1,237 @@
+#include "editing/PanelTolerancji.h"
+
+#include "app/Dialogi.h"
+#include "app/Panele.h"
+#include "app/Unit1.h"
+#include "project/CyklProjektu.h"
+#include "project/Dokument.h"
+#include "project/Liczby.h"
+#include "project/PlikIni.h"
+#include "tolerances/Pasowania.h"
+#include "tolerances/TolerancjeWymiaru.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalBlocker>
+
+namespace {
+const QString POLE_PASOWANIA = QStringLiteral("EditPasowanie");
+const QString ETYKIETA_PASOWANIA = QStringLiteral("LabelPasowanie");
+const QString KLASA_OGOLNA = QStringLiteral("ComboTolerancjeOgolne");
+const QString ETYKIETA_KLASY = QStringLiteral("LabelTolerancjeOgolne");
+const QString KLASY[] = {QString(), QStringLiteral("f"), QStringLiteral("m"), QStringLiteral("c"),
+                         QStringLiteral("v")};
+
+template <class T> T *Kontrolka(TForm1 &F, const QString &nazwa)
+{
+    return F.findChild<T *>(nazwa);
+}
+
+QString KlasaZListy(TForm1 &F)
+{
+    auto *c = Kontrolka<QComboBox>(F, KLASA_OGOLNA);
+    return c ? c->currentData().toString() : QString();
+}
+
+void ZapiszKlase(TForm1 &F, const QString &klasa)
+{
+    TDokument &d = Dokument();
+    if (!d.edycja || d.FPlikIni.isEmpty())
+        return;
+    ZKomunikatem([&] {
+        TPlikIni ini(d.FPlikIni);
+        // No class: the key goes, so the file is as it was before.
+        if (klasa.isEmpty())
+            ini.UsunKlucz(QStringLiteral("MAIN"), KLUCZ_TOLERANCJI_OGOLNYCH);
+        else
+            ini.PiszTekst(QStringLiteral("MAIN"), KLUCZ_TOLERANCJI_OGOLNYCH, klasa);
+        ini.Zapisz();
+    });
+    F.PokazGranice();
+    F.FChipy->update();
+}
+
+QLineEdit *PoleTolerancji(TForm1 &F, bool Dolna)
+{
+    const TDokument &d = Dokument();
+    const int nr = d.pozycja_pomiaru;
+    const bool wzor = nr >= 1 && nr <= MAX_WYMIAROW && d.Obliczany[nr];
+    if (Dolna)
+        return wzor ? F.EditTolMinusW : F.Edit2;
+    return wzor ? F.EditTolPlusW : F.Edit3;
+}
+} // namespace
+
+void PodlaczPanelTolerancji(TForm1 &F)
+{
+    QWidget *p = F.Edit2->parentWidget();
+    auto *e = new QLineEdit(p);
+    e->setObjectName(POLE_PASOWANIA);
+    e->setMaxLength(8);
+    e->setPlaceholderText(QStringLiteral("np. H7"));
+    e->setToolTip(QStringLiteral("Pasowanie z rysunku (np. H7, g6, js12, K7, p6) - wypełnia obie tolerancje\n"
+                                 "według ISO 286 dla wpisanego nominału. Puste pole: tolerancje wpisane ręcznie."));
+    e->hide();
+    QObject::connect(e, &QLineEdit::editingFinished, &F, [f = &F, e] {
+        if (e->isVisible())
+            UstawPasowanie(*f, e->text());
+    });
+    auto *l = new QLabel(QStringLiteral("Pasowanie"), p);
+    l->setObjectName(ETYKIETA_PASOWANIA);
+    l->setStyleSheet(QStringLiteral("color:#707070;"));
+    l->hide();
+
+    auto *c = new QComboBox(p);
+    c->setObjectName(KLASA_OGOLNA);
+    c->addItem(QStringLiteral("brak"), QString());
+    for (int i = 1; i < 5; ++i)
+        c->addItem(QStringLiteral("ISO 2768-") + KLASY[i], KLASY[i]);
+    c->setToolTip(QStringLiteral("Klasa z tabliczki rysunku. Wymiar bez tolerancji i bez pasowania\n"
+                                 "dostaje odchyłkę tej klasy dla swojego nominału."));
+    c->hide();
+    QObject::connect(c, qOverload<int>(&QComboBox::activated), &F,
+                     [f = &F, c](int) { ZapiszKlase(*f, c->currentData().toString()); });
+    auto *lk = new QLabel(QStringLiteral("Tolerancje ogólne"), p);
+    lk->setObjectName(ETYKIETA_KLASY);
+    lk->setStyleSheet(QStringLiteral("color:#707070;"));
+    lk->hide();
+}
+
+void UlozPanelTolerancji(TForm1 &F, int yWartosci, int W)
+{
+    if (auto *l = Kontrolka<QLabel>(F, ETYKIETA_PASOWANIA))
+        l->setGeometry(404, yWartosci - 4, 100, 18);
+    if (auto *e = Kontrolka<QLineEdit>(F, POLE_PASOWANIA))
+        e->setGeometry(404, yWartosci + 18, std::max(60, W - 418), F.Edit2->sizeHint().height());
+    // The limits and the hints under the row, beside the general class.
+    F.FLabelGranice->setGeometry(310, yWartosci + 50, std::max(0, W - 324), 50);
+    if (auto *l = Kontrolka<QLabel>(F, ETYKIETA_KLASY))
+        l->setGeometry(14, yWartosci + 56, 140, 22);
+    if (auto *c = Kontrolka<QComboBox>(F, KLASA_OGOLNA))
+        c->setGeometry(164, yWartosci + 54, 132, 26);
+}
+
+void PokazPanelTolerancji(TForm1 &F, bool Widoczny)
+{
+    for (const QString &n : {POLE_PASOWANIA, ETYKIETA_PASOWANIA, KLASA_OGOLNA, ETYKIETA_KLASY})
+        if (auto *w = Kontrolka<QWidget>(F, n))
+            w->setVisible(Widoczny);
+}
+
+void WczytajPanelTolerancji(TForm1 &F, const TPlikIni &Ini)
+{
+    const TDokument &d = Dokument();
+    if (auto *e = Kontrolka<QLineEdit>(F, POLE_PASOWANIA)) {
+        const QSignalBlocker b(e);
+        e->setText(d.pozycja_pomiaru > 0
+                       ? Ini.CzytajTekst(QString::number(d.pozycja_pomiaru), KLUCZ_PASOWANIA).trimmed()
+                       : QString());
+    }
+    if (auto *c = Kontrolka<QComboBox>(F, KLASA_OGOLNA)) {
+        const QSignalBlocker b(c);
+        c->setCurrentIndex(std::max(0, c->findData(KlasaOgolnaProjektu(Ini))));
+    }
+}
+
+void UstawPasowanie(TForm1 &F, const QString &Kod, bool Zawsze)
+{
+    TDokument &d = Dokument();
+    const int nr = d.pozycja_pomiaru;
+    if (!d.edycja || nr < 1 || nr > MAX_WYMIAROW || d.FPlikIni.isEmpty() || d.FCofanieWymiaru)
+        return;
+    const QString s = QString::number(nr);
+    const QString kod = Kod.trimmed();
+    QLineEdit *pole = Kontrolka<QLineEdit>(F, POLE_PASOWANIA);
+    QString stary;
+    double nominal = 0;
+    {
+        const TPlikIni ini(d.FPlikIni);
+        stary = ini.CzytajTekst(s, KLUCZ_PASOWANIA).trimmed();
+        nominal = CzytajFloat(ini, s, QStringLiteral("NOMINAL"), 0);
+    }
+    if (kod == stary && !Zawsze)
+        return;
+    if (kod.isEmpty()) {
+        ZKomunikatem([&] {
+            TPlikIni ini(d.FPlikIni);
+            ini.UsunKlucz(s, KLUCZ_PASOWANIA);
+            ini.Zapisz();
+        });
+        if (pole) {
+            const QSignalBlocker b(pole);
+            pole->clear();
+        }
+        F.PokazGranice();
+        return;
+    }
+    const TOdchylki o = OdchylkiPasowania(nominal, kod);
+    if (!o.Ok) {
+        if (pole) {
+            const QSignalBlocker b(pole);
+            pole->setText(stary);
+        }
+        Dialogi().Komunikat(o.Blad + QStringLiteral("\nTolerancje pozostały bez zmian."), rkOstrzezenie);
+        return;
+    }
+    const QString tm = TekstPolaTolerancji(-o.Dolna + 0.0), tp = TekstPolaTolerancji(o.Gorna + 0.0);
+    const bool zapisane = ZKomunikatem([&] {
+        TPlikIni ini(d.FPlikIni);
+        F.ZapamietajWymiar(ini, nr);
+        ini.PiszTekst(s, QStringLiteral("TOL_MINUS"), tm);
+        ini.PiszTekst(s, QStringLiteral("TOL_PLUS"), tp);
+        ini.PiszTekst(s, KLUCZ_PASOWANIA, kod);
+        ini.Zapisz();
+    });
+    if (!zapisane)
+        return;
+    PoleTolerancji(F, true)->setText(tm);
+    PoleTolerancji(F, false)->setText(tp);
+    if (pole) {
+        const QSignalBlocker b(pole);
+        pole->setText(kod);
+    }
+    F.PokazGranice();
+    F.FChipy->update();
+}
+
+void PrzeliczPasowanie(TForm1 &F)
+{
+    const TDokument &d = Dokument();
+    if (d.pozycja_pomiaru < 1 || d.FPlikIni.isEmpty())
+        return;
+    QString kod;
+    {
+        const TPlikIni ini(d.FPlikIni);
+        kod = ini.CzytajTekst(QString::number(d.pozycja_pomiaru), KLUCZ_PASOWANIA).trimmed();
+    }
+    if (!kod.isEmpty())
+        UstawPasowanie(F, kod, true);
+}
+
+QString DopiskiGranic(TForm1 &F, const QString &Nominal, const QString &TolMinus, const QString &TolPlus)
+{
+    double n = 0, m = 0, p = 0;
+    if (!ProbujTekstNaLiczbe(Nominal, n) || !ProbujTekstNaLiczbe(TolMinus, m) || !ProbujTekstNaLiczbe(TolPlus, p))
+        return QString();
+    auto *pole = Kontrolka<QLineEdit>(F, POLE_PASOWANIA);
+    const bool bezKodu = !pole || pole->text().trimmed().isEmpty();
+    const QString klasa = KlasaZListy(F);
+    if (m == 0 && p == 0) {
+        if (!bezKodu || klasa.isEmpty())
+            return QString();
+        const TOdchylki o = OdchylkiKlasyOgolnej(n, klasa[0]);
+        if (!o.Ok)
+            return QStringLiteral("\nISO 2768-") + klasa + QStringLiteral(": brak odchyłki,\ntolerancje zerowe");
+        m = -o.Dolna;
+        p = o.Gorna;
+        const QString wz = QStringLiteral("0.00##");
+        QString t = QStringLiteral("\nz ISO 2768-") + klasa + QStringLiteral(": ±") + FormatFloat(wz, p);
+        if (PotrzebnyMikrometr(m, p))
+            t += QStringLiteral("\nwąskie pole: mikrometr lub sprawdzian");
+        return t;
+    }
+    if (PotrzebnyMikrometr(m, p) && !PoleOdwrocone(m, p))
+        return QStringLiteral("\nwąskie pole: mikrometr lub sprawdzian");
+    return QString();
+}

@@ -1,0 +1,20 @@
+#pragma once
+// The edit panel's tolerance helpers: the fit code box, the part's general
+// class and the hint under the limits. The widgets are found by name, so
+// the main window carries no state of them.
+class QString;
+class TForm1;
+class TPlikIni;
+
+void PodlaczPanelTolerancji(TForm1 &F);
+void UlozPanelTolerancji(TForm1 &F, int yWartosci, int W);
+void PokazPanelTolerancji(TForm1 &F, bool Widoczny);
+// The code and the class of the current dimension, as stored.
+void WczytajPanelTolerancji(TForm1 &F, const TPlikIni &Ini);
+// Fills both tolerances from a fit code and stores the code; an empty code
+// only forgets the stored one. `Zawsze` recomputes an unchanged code.
+void UstawPasowanie(TForm1 &F, const QString &Kod, bool Zawsze = false);
+// After the nominal changed: the stored code gives the tolerances again.
+void PrzeliczPasowanie(TForm1 &F);
+// Extra lines under the limits: where they come from, and the caliper hint.
+QString DopiskiGranic(TForm1 &F, const QString &Nominal, const QString &TolMinus, const QString &TolPlus);
