@@ -8,7 +8,7 @@
 #include "archive/Protokol.h"
 #include "common/DialogiTestowe.h"
 #include "measuring/Dzwieki.h"
-#include "measuring_flow/Projekt.h"
+#include "common/Projekt.h"
 #include "project/Dokument.h"
 #include "project/PlikIni.h"
 #include "view/PanelRysunku.h"
