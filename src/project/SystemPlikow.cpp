@@ -154,16 +154,24 @@ bool TSystemPlikow::UtworzFolder(const QString &folder, QString *blad)
 
 #else
 
-int TSystemPlikow::Utworz(const QString &plik, const QString &wzor, QString *blad)
+namespace {
+int Otworz(const QString &sciezka, int flagi, QString *blad)
 {
     int u;
     do
-        u = ::open(Sciezka(plik).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        u = ::open(Sciezka(sciezka).constData(), flagi | O_CLOEXEC, 0666);
     while (u < 0 && errno == EINTR);
-    if (u < 0) {
+    if (u < 0)
         Blad(blad);
+    return u;
+}
+} // namespace
+
+int TSystemPlikow::Utworz(const QString &plik, const QString &wzor, QString *blad)
+{
+    const int u = Otworz(plik, O_WRONLY | O_CREAT | O_EXCL, blad);
+    if (u < 0)
         return -1;
-    }
     // A replaced file keeps its permissions.
     struct stat s {};
     if (!wzor.isEmpty() && ::stat(Sciezka(wzor).constData(), &s) == 0)
@@ -173,13 +181,7 @@ int TSystemPlikow::Utworz(const QString &plik, const QString &wzor, QString *bla
 
 int TSystemPlikow::OtworzIstniejacy(const QString &plik, QString *blad)
 {
-    int u;
-    do
-        u = ::open(Sciezka(plik).constData(), O_WRONLY | O_CLOEXEC);
-    while (u < 0 && errno == EINTR);
-    if (u < 0)
-        Blad(blad);
-    return u;
+    return Otworz(plik, O_WRONLY, blad);
 }
 
 bool TSystemPlikow::Zapisz(int uchwyt, const QByteArray &dane, QString *blad)
@@ -244,12 +246,9 @@ bool TSystemPlikow::Usun(const QString &plik)
 
 bool TSystemPlikow::SynchronizujFolder(const QString &folder, QString *blad)
 {
-    int u;
-    do
-        u = ::open(Sciezka(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    while (u < 0 && errno == EINTR);
+    const int u = Otworz(folder, O_RDONLY | O_DIRECTORY, blad);
     if (u < 0)
-        return Blad(blad);
+        return false;
     int r;
     do
         r = ::fsync(u);

@@ -2,6 +2,7 @@
 // whose header claims a picture far larger than its data can hold, is
 // "Plik obrazu jest niekompletny albo uszkodzony" whatever the size it claims,
 // and real pictures that compress very well still load.
+#include "common/ObrazyTestowe.h"
 #include "view/ObrazRysunku.h"
 
 #include <QBuffer>
@@ -21,21 +22,6 @@ QByteArray Jpg(const QImage &obraz, bool progresywny = false)
     return w.write(obraz) ? dane : QByteArray();
 }
 
-QImage Szum(int w, int h)
-{
-    QImage o(w, h, QImage::Format_RGB32);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            o.setPixel(x, y, qRgb((x * 37 + y * 11) % 256, (x * y) % 256, (x * 7 + y * 53) % 256));
-    return o;
-}
-
-QImage Jednolity(int w, int h, QImage::Format format)
-{
-    QImage o(w, h, format);
-    o.fill(Qt::white);
-    return o;
-}
 
 // The same data with the frame header claiming another size.
 QByteArray ZRozmiarem(QByteArray jpg, int w, int h)

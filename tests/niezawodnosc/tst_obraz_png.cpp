@@ -1,6 +1,7 @@
 // Damaged PNGs whose header claims a picture far larger than their data can
 // hold are refused before the decoder allocates it, with the same message
 // as a damaged JPG; real pictures that compress very well still load.
+#include "common/ObrazyTestowe.h"
 #include "view/ObrazRysunku.h"
 
 #include <QBuffer>
@@ -22,21 +23,6 @@ QByteArray Png(const QImage &obraz, bool przeplot = false)
     return w.write(obraz) ? dane : QByteArray();
 }
 
-QImage Szum(int w, int h)
-{
-    QImage o(w, h, QImage::Format_RGB32);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            o.setPixel(x, y, qRgb((x * 37 + y * 11) % 256, (x * y) % 256, (x * 7 + y * 53) % 256));
-    return o;
-}
-
-QImage Jednolity(int w, int h, QImage::Format format)
-{
-    QImage o(w, h, format);
-    o.fill(Qt::white);
-    return o;
-}
 
 quint32 Crc32(const char *d, qsizetype n)
 {

@@ -10,6 +10,8 @@
 // runs thousands).
 #include "WersjePlikow.h"
 
+#include "common/Pliki.h"
+
 #include "project/PlikiTymczasowe.h"
 
 #include <QDirIterator>
@@ -32,11 +34,6 @@ struct TPlikWersji {
     QByteArray (*Tresc)(qint64);
 };
 
-QByteArray Czytaj(const QString &plik)
-{
-    QFile f(plik);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // Every file under `folder` (relative paths), the three targets excluded.
 QStringList ObcePliki(const QString &folder, const QList<TPlikWersji> &pliki)

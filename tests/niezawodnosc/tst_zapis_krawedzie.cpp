@@ -1,6 +1,7 @@
 // The edges of the crash-safe write: the order of the system calls that
 // makes a save survive a power cut, names that must never be overwritten,
 // leftovers of interrupted saves, and a folder that takes no new files.
+#include "common/Pliki.h"
 #include "project/PlikiTymczasowe.h"
 #include "project/SystemPlikow.h"
 #include "project/ZapisBezpieczny.h"
@@ -19,17 +20,6 @@
 #endif
 
 namespace {
-QByteArray Czytaj(const QString &plik)
-{
-    QFile f(plik);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-void Pisz(const QString &plik, const QByteArray &dane)
-{
-    QFile f(plik);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(dane);
-}
 void Postarz(const QString &plik, qint64 sekundy)
 {
     QFile f(plik);
