@@ -1,6 +1,16 @@
 #include "editing/HistoriaEdycji.h"
 
 #include "project/PlikIni.h"
+#include "tolerances/TolerancjeWymiaru.h"
+
+namespace {
+// What a step keeps: undoing a fit brings its code back with its tolerances.
+const QStringList &KluczeKroku()
+{
+    static const QStringList klucze = KLUCZE_WYMIARU + QStringList{KLUCZ_PASOWANIA};
+    return klucze;
+}
+} // namespace
 
 TKrokWymiaru ZdejmijWymiar(const TPlikIni &Ini, int Nr, qint64 Kolejnosc)
 {
@@ -8,9 +18,9 @@ TKrokWymiaru ZdejmijWymiar(const TPlikIni &Ini, int Nr, qint64 Kolejnosc)
     k.Kolejnosc = Kolejnosc;
     k.Nr = Nr;
     const QString s = QString::number(Nr);
-    for (int i = 0; i < LICZBA_KLUCZY_WYMIARU && i < KLUCZE_WYMIARU.size(); ++i) {
-        k.Byly[i] = Ini.KluczIstnieje(s, KLUCZE_WYMIARU[i]);
-        k.Wartosci[i] = k.Byly[i] ? Ini.CzytajTekst(s, KLUCZE_WYMIARU[i]) : QString();
+    for (int i = 0; i < LICZBA_KLUCZY_WYMIARU && i < KluczeKroku().size(); ++i) {
+        k.Byly[i] = Ini.KluczIstnieje(s, KluczeKroku()[i]);
+        k.Wartosci[i] = k.Byly[i] ? Ini.CzytajTekst(s, KluczeKroku()[i]) : QString();
     }
     return k;
 }
@@ -25,11 +35,11 @@ void DodajKrokWymiaru(QList<TKrokWymiaru> &Historia, const TKrokWymiaru &Krok)
 void PrzywrocSekcje(TPlikIni &Ini, const TKrokWymiaru &Krok)
 {
     const QString s = QString::number(Krok.Nr);
-    for (int i = 0; i < LICZBA_KLUCZY_WYMIARU && i < KLUCZE_WYMIARU.size(); ++i) {
+    for (int i = 0; i < LICZBA_KLUCZY_WYMIARU && i < KluczeKroku().size(); ++i) {
         if (Krok.Byly[i])
-            Ini.PiszTekst(s, KLUCZE_WYMIARU[i], Krok.Wartosci[i]);
-        else if (Ini.KluczIstnieje(s, KLUCZE_WYMIARU[i]))
-            Ini.UsunKlucz(s, KLUCZE_WYMIARU[i]);
+            Ini.PiszTekst(s, KluczeKroku()[i], Krok.Wartosci[i]);
+        else if (Ini.KluczIstnieje(s, KluczeKroku()[i]))
+            Ini.UsunKlucz(s, KluczeKroku()[i]);
     }
 }
 

@@ -10,10 +10,11 @@
 
 class TPlikIni;
 
-constexpr int LICZBA_KLUCZY_WYMIARU = 10; // KLUCZE_WYMIARU
+// KLUCZE_WYMIARU, then the fit code that gave the tolerances.
+constexpr int LICZBA_KLUCZY_WYMIARU = 11;
 constexpr int MAX_KROKOW_WYMIARU = 100;   // the oldest step goes first
 
-// One dimension step: the ten keys of section Nr as they were.
+// One dimension step: the keys of section Nr as they were.
 struct TKrokWymiaru {
     qint64 Kolejnosc = 0;
     int Nr = 0;
@@ -21,7 +22,7 @@ struct TKrokWymiaru {
     std::array<bool, LICZBA_KLUCZY_WYMIARU> Byly = {};
 };
 
-// The ten keys of section Nr now.
+// The keys of section Nr now.
 TKrokWymiaru ZdejmijWymiar(const TPlikIni &Ini, int Nr, qint64 Kolejnosc);
 // Appends; beyond MAX_KROKOW_WYMIARU the oldest step is dropped.
 void DodajKrokWymiaru(QList<TKrokWymiaru> &Historia, const TKrokWymiaru &Krok);

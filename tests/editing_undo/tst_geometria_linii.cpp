@@ -265,7 +265,8 @@ private slots:
         ini.PiszTekst("2", "OBLICZANY", "1");
         ini.PiszTekst("2", "CALC", "D1*2");
         ini.PiszTekst("2", "X", "0.500000");
-        ini.PiszTekst("2", "STARE", "2"); // not one of the ten keys: left alone
+        ini.PiszTekst("2", "PASOWANIE", "g6"); // the fit code goes back with the tolerances
+        ini.PiszTekst("2", "STARE", "2"); // not a key of the dimension: left alone
         PrzywrocSekcje(ini, k);
         ini.PiszTekst("2", "STARE", "1");
         QCOMPARE(ini.Tekst(), przed);
