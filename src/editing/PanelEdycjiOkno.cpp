@@ -6,6 +6,7 @@
 #include "measuring/KolumnyTabeli.h"
 #include "measuring/Tolerancja.h"
 #include "project/Dokument.h"
+#include "tolerances/TolerancjeWymiaru.h"
 #include "project/Liczby.h"
 #include "project/PlikIni.h"
 #include "ui/Przycisk.h"
@@ -281,8 +282,11 @@ void TForm1::ListBox1DrawItem(QPainter &C, int Index, const QRect &ARect)
         Tekst(K.Nr + w + 3, QStringLiteral("="), JASNY, -11, false);
     }
     Tekst(K.Nominal, Liczba(Wy.Nominal), SZARY, -13, false);
-    Tekst(K.Tolerancja, QStringLiteral("−") + Liczba(Wy.TolMinus) + QStringLiteral(" / +") + Liczba(Wy.TolPlus), SZARY,
-          -12, false);
+    // A field off the nominal shows its own signs; fit codes give micrometres.
+    const QString wzor = QStringLiteral("0.00#");
+    const QString dolna = Wy.TolMinus >= 0 ? QStringLiteral("−") + FormatFloat(wzor, Wy.TolMinus)
+                                           : TekstTolerancjiDolnej(wzor, Wy.TolMinus);
+    Tekst(K.Tolerancja, dolna + QStringLiteral(" / ") + TekstTolerancjiGornej(wzor, Wy.TolPlus), SZARY, -12, false);
     if (Wy.Pominiety) {
         Tekst(K.Odczyt, QStringLiteral("—"), WYLACZONY, -13, true);
         Tekst(K.Pasek, QStringLiteral("pominięty"), WYLACZONY, -12, false);
