@@ -5,6 +5,7 @@
 // in their size. Prints the median of a few runs, and where the system tells
 // it, the peak memory the first case adds.
 #include "common/Mediana.h"
+#include "common/Pamiec.h"
 #include "project/Linie.h"
 #include "project/PlikIni.h"
 
@@ -52,31 +53,6 @@ QByteArray SekcjeJednegoKlucza(int sekcje)
     for (int n = 1; n <= sekcje; ++n)
         t += "\r\n[" + QByteArray::number(n) + "]\r\nX=0.5\r\n";
     return t;
-}
-
-// Resident memory in kB ("VmRSS:", "VmHWM:"); -1 where the system does not tell.
-qint64 Pamiec(const char *pole)
-{
-#ifdef Q_OS_LINUX
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (f.open(QIODevice::ReadOnly))
-        for (const QByteArray &l : f.readAll().split('\n'))
-            if (l.startsWith(pole))
-                return l.mid(qstrlen(pole) + 1).trimmed().split(' ').value(0).toLongLong();
-#else
-    Q_UNUSED(pole);
-#endif
-    return -1;
-}
-
-bool ZerujSzczyt()
-{
-#ifdef Q_OS_LINUX
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    return f.open(QIODevice::WriteOnly) && f.write("5") == 1;
-#else
-    return false;
-#endif
 }
 
 void Zapisz(const QString &plik, const QByteArray &dane)

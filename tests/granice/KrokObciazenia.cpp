@@ -8,6 +8,7 @@
 #include "archive/Protokol.h"
 #include "common/DialogiTestowe.h"
 #include "measuring/Dzwieki.h"
+#include "common/Pamiec.h"
 #include "common/Projekt.h"
 #include "project/Dokument.h"
 #include "project/PlikIni.h"
@@ -27,33 +28,6 @@
 #include <memory>
 
 namespace {
-// Resident memory in kB from /proc/self/status ("VmRSS" or "VmHWM").
-qint64 Pamiec(const char *pole)
-{
-#ifdef Q_OS_LINUX
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &l : f.readAll().split('\n'))
-        if (l.startsWith(pole))
-            return l.mid(qstrlen(pole) + 1).trimmed().split(' ').value(0).toLongLong();
-#else
-    Q_UNUSED(pole);
-#endif
-    return -1;
-}
-
-// Starts the peak over from what is resident now.
-bool ZerujSzczyt()
-{
-#ifdef Q_OS_LINUX
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    return f.open(QIODevice::WriteOnly) && f.write("5") == 1;
-#else
-    return false;
-#endif
-}
-
 bool Zapisz(const QString &plik, const QByteArray &dane)
 {
     QFile f(plik);
