@@ -277,7 +277,12 @@ void TOknoArchiwum::DolaczOdczytane()
         FZegarOdczytu->stop();
     }
     SortujKlucze(FKlucze);
-    // The list grows under the operator's eyes; what is selected stays.
+    // The list grows under the operator's eyes.
+    OdswiezZaznaczenie();
+}
+
+void TOknoArchiwum::OdswiezZaznaczenie()
+{
     const QString zaznaczony = ZaznaczonyPlik();
     Filtruj();
     if (!zaznaczony.isEmpty() && zaznaczony != ZaznaczonyPlik()) {
@@ -285,6 +290,25 @@ void TOknoArchiwum::DolaczOdczytane()
         if (r >= 0)
             Lista->selectRow(r);
     }
+}
+
+void TOknoArchiwum::SprawdzZFolderem()
+{
+    const int nr = FSprawdzanie = ++FNrSprawdzenia;
+    UzgodnijWTle(FFolder, this, [this, nr](int Zmiany) {
+        if (FSprawdzanie != nr)
+            return; // the list was read anew meanwhile
+        FSprawdzanie = 0;
+        if (Zmiany <= 0 || WszystkieStanowiska())
+            return;
+        // Listed as the database now has it; not checked once more.
+        bool sprawdzic = false;
+        QStringList klucze;
+        if (KluczeZMagazynu(FFolder, klucze, &sprawdzic)) {
+            FKlucze = std::move(klucze);
+            OdswiezZaznaczenie();
+        }
+    });
 }
 
 TPrzycisk *TOknoArchiwum::Przycisk(QWidget *Rodzic, const QString &Tekst, int Lewy, int Szer, int Rodzaj,
@@ -349,6 +373,7 @@ bool TOknoArchiwum::PlikZSerwera(const QString &Plik)
 void TOknoArchiwum::StanowiskaChange()
 {
     FOdczyt.reset(); // this station's files no longer come in
+    FSprawdzanie = 0;
     if (WszystkieStanowiska() && !WczytajZSerwera()) {
         const QSignalBlocker blokada(ComboStanowiska);
         ComboStanowiska->setCurrentIndex(0);
@@ -371,17 +396,23 @@ void TOknoArchiwum::StanowiskaChange()
 void TOknoArchiwum::WczytajPliki()
 {
     FKlucze.clear();
+    FSprawdzanie = 0;
     if (FFolder.isEmpty() || !QFileInfo(FFolder).isDir())
         return;
     TKursorCzekania kursor;
     FOdczyt.reset();
     if (FZegarOdczytu)
         FZegarOdczytu->stop();
-    // The station's database lists a big folder at once; without it (or
-    // out of step with the files) the files are read: on a thread, with
-    // progress, when the database is catching up with many of them.
-    if (KluczeZMagazynu(FFolder, FKlucze))
+    // The station's database lists a big folder at once (checked against
+    // the files right after, when the folder changed since); without it
+    // the files are read: on a thread, with progress, when the database is
+    // catching up with many of them.
+    bool sprawdzic = false;
+    if (KluczeZMagazynu(FFolder, FKlucze, &sprawdzic)) {
+        if (sprawdzic)
+            SprawdzZFolderem();
         return;
+    }
     if (MagazynWynikowWlaczony())
         WczytajWTle();
     else

@@ -52,6 +52,8 @@ public:
     const QStringList &Klucze() const { return FKlucze; }
     // Keys are still being read on a thread.
     bool Wczytywanie() const { return FOdczyt != nullptr; }
+    // The list came from the database and the folder is being checked.
+    bool Sprawdzanie() const { return FSprawdzanie != 0; }
     const QStringList &PlikiListy() const { return FPlikiListy; }
 
     QString FFolder;
@@ -89,6 +91,13 @@ private:
     struct TOdczytWTle;
     std::unique_ptr<TOdczytWTle> FOdczyt;
     QTimer *FZegarOdczytu = nullptr;
+    // Listed from the database, the folder changed since its last check:
+    // checked on the store's worker, listed again when anything changed.
+    void SprawdzZFolderem();
+    int FSprawdzanie = 0; // the check under way (0: none)
+    int FNrSprawdzenia = 0;
+    // Refilters after the keys changed; the selected result stays selected.
+    void OdswiezZaznaczenie();
     QHash<QString, TWynikCzesci> FZSerwera;
     QHash<QString, QString> FStanowiska; // path -> station
 

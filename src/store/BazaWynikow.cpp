@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSqlDatabase>
@@ -16,6 +17,10 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 namespace {
 constexpr int WERSJA_SCHEMATU = 1;
@@ -35,6 +40,9 @@ const std::initializer_list<const char *> SCHEMAT = {
     " PRIMARY KEY(pomiar, nr)) WITHOUT ROWID",
     "CREATE TABLE IF NOT EXISTS kolejka(pomiar INTEGER PRIMARY KEY, wersja INTEGER NOT NULL,"
     " dodano INTEGER NOT NULL)",
+    // Each folder's own stamp when its records were last found in step
+    // with its files ("-": checked, but the folder was changing then).
+    "CREATE TABLE IF NOT EXISTS foldery(folder TEXT PRIMARY KEY, stempel TEXT NOT NULL) WITHOUT ROWID",
 };
 // Files this station wrote: only they go to the server.
 const std::initializer_list<const char *> SCHEMAT_WLASNYCH = {
@@ -104,6 +112,34 @@ private:
 QString PlikBazyWynikow()
 {
     return FolderDanychLokalnych() + QStringLiteral("wyniki.sqlite");
+}
+
+QString StempelFolderu(const QString &Folder, bool *Swiezy)
+{
+    if (Swiezy)
+        *Swiezy = true;
+#ifdef Q_OS_UNIX
+    struct stat s;
+    if (::stat(QFile::encodeName(Folder).constData(), &s) != 0 || !S_ISDIR(s.st_mode))
+        return QString();
+    // A change in the same tick as the stamp would leave it as it is: a
+    // folder changed moments ago proves nothing yet.
+    if (Swiezy)
+        *Swiezy = qint64(s.st_mtim.tv_sec) >= QDateTime::currentSecsSinceEpoch() - 2;
+    return QStringLiteral("%1:%2:%3.%4")
+        .arg(quint64(s.st_dev))
+        .arg(quint64(s.st_ino))
+        .arg(qint64(s.st_mtim.tv_sec))
+        .arg(qint64(s.st_mtim.tv_nsec), 9, 10, QLatin1Char('0'));
+#else
+    const QFileInfo fi(Folder);
+    if (!fi.isDir())
+        return QString();
+    const QDateTime t = fi.lastModified();
+    if (Swiezy)
+        *Swiezy = t.toSecsSinceEpoch() >= QDateTime::currentSecsSinceEpoch() - 2;
+    return QString::number(t.toMSecsSinceEpoch());
+#endif
 }
 
 namespace {
@@ -419,6 +455,9 @@ int TBazaWynikow::Uzgodnij(const QString &Folder)
         return -1;
     const QString folder = ZUkosnikiem(Folder);
     QSqlDatabase db = QSqlDatabase::database(FPolaczenie, false);
+    // Taken before the listing: a change during it leaves the stamp behind.
+    bool swiezy = true;
+    const QString stempel = StempelFolderu(folder, &swiezy);
     QHash<QString, TStanPliku> stan;
     if (!StanFolderu(db, folder, stan, nullptr, FBlad))
         return -1;
@@ -451,7 +490,45 @@ int TBazaWynikow::Uzgodnij(const QString &Folder)
             return -1;
     if (t && !t->Zatwierdz())
         return -1;
+    QSqlQuery q(db);
+    q.prepare(stempel.isEmpty() ? QStringLiteral("DELETE FROM foldery WHERE folder = ?")
+                                : QStringLiteral("INSERT OR REPLACE INTO foldery(folder, stempel) VALUES (?, ?)"));
+    q.addBindValue(folder);
+    if (!stempel.isEmpty())
+        q.addBindValue(swiezy ? QStringLiteral("-") : stempel);
+    if (!Wykonaj(q, FBlad))
+        return -1;
     return zmiany;
+}
+
+bool TBazaWynikow::KluczeZBazy(const QString &Folder, QStringList &Klucze, bool &Pewne)
+{
+    Klucze.clear();
+    Pewne = false;
+    if (!Otwarta() || Folder.isEmpty())
+        return false;
+    const QString folder = ZUkosnikiem(Folder);
+    const QString teraz = StempelFolderu(folder);
+    if (teraz.isEmpty())
+        return false;
+    QSqlDatabase db = QSqlDatabase::database(FPolaczenie, false);
+    TTransakcja t(db, false);
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT stempel FROM foldery WHERE folder = ?"));
+    q.addBindValue(folder);
+    if (!Wykonaj(q, FBlad) || !q.next())
+        return false;
+    Pewne = q.value(0).toString() == teraz;
+    q.finish();
+    q.prepare(QStringLiteral("SELECT klucz FROM pomiary WHERE folder = ?"));
+    q.addBindValue(folder);
+    if (!Wykonaj(q, FBlad))
+        return false;
+    while (q.next())
+        Klucze.append(q.value(0).toString());
+    SortujKlucze(Klucze);
+    return true;
 }
 
 QStringList TBazaWynikow::Foldery()
@@ -482,7 +559,7 @@ bool TBazaWynikow::Odbuduj(const QStringList &Foldery)
         // What still waits for the server is queued again by the files.
         TTransakcja t(db);
         QSqlQuery q(db);
-        for (const char *s : {"DELETE FROM kolejka", "DELETE FROM wymiary", "DELETE FROM pomiary"})
+        for (const char *s : {"DELETE FROM kolejka", "DELETE FROM wymiary", "DELETE FROM pomiary", "DELETE FROM foldery"})
             if (!q.exec(QString::fromLatin1(s))) {
                 FBlad = q.lastError().text();
                 return false;

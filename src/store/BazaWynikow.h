@@ -50,6 +50,11 @@ public:
     // same file names, sizes and modification times. False otherwise;
     // `Roznice` then tells how many files differ (-1: not known).
     bool KluczeFolderu(const QString &Folder, QStringList &Klucze, int *Roznice = nullptr);
+    // The keys the database holds for a folder, sorted, with no look at
+    // its files: only the folder's own stamp is read. `Pewne` when the
+    // folder has not changed since its records were last found in step
+    // with it. False when they never were (or the folder is gone).
+    bool KluczeZBazy(const QString &Folder, QStringList &Klucze, bool &Pewne);
     // Brings a folder in step: new and changed files are read, vanished
     // ones removed. Returns how many records changed; -1 on error.
     int Uzgodnij(const QString &Folder);
@@ -77,5 +82,10 @@ private:
 
 // Where the station's database lives: FolderDanychLokalnych() + "wyniki.sqlite".
 QString PlikBazyWynikow();
+// The folder's own stamp (device, inode, modification time): making,
+// renaming or removing a file in it changes it. Empty when it is no folder.
+// `Swiezy` when the folder changed in the last moments, so a change in the
+// same tick could still follow unseen.
+QString StempelFolderu(const QString &Folder, bool *Swiezy = nullptr);
 // Its companion holding the station's own files: "wyniki-wlasne.sqlite".
 QString PlikWlasnych(const QString &PlikBazy);

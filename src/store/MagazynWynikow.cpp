@@ -5,12 +5,15 @@
 #include "store/BazaWynikow.h"
 #include "store/NadawcaSerwera.h"
 
+#include <QCoreApplication>
 #include <QDirIterator>
+#include <QPointer>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QSemaphore>
 #include <QSet>
 #include <QThread>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -20,6 +23,9 @@ namespace {
 // it reads the files, and the worker catches up meanwhile.
 constexpr int NAJWIECEJ_ZMIAN_OD_RAZU = 200;
 constexpr int CZEKANIE_ARCHIWUM_MS = 2000;
+// A part's file is rewritten at every reading: it is indexed once the
+// readings pause, or at the latest this long after its first new save.
+constexpr int ZWLOKA_INDEKSU_MS = 1500;
 
 struct TStan {
     QString Plik;
@@ -28,6 +34,8 @@ struct TStan {
     std::unique_ptr<TBazaWynikow> BazaWatku;    // used on Watek only
     std::unique_ptr<TBazaWynikow> BazaGlowna;   // used on the main thread only
     QSet<QString> Oznaczone;                    // own files already marked
+    QStringList Czekajace;                      // saved, not yet handed to the worker
+    QTimer Zwloka;
     TMagazynWynikow Sygnaly;
     std::unique_ptr<TNadawcaSerwera> Nadawca;   // only with a server set up
 };
@@ -71,19 +79,38 @@ void UruchomNadawce()
     Stan->Nadawca->Start();
 }
 
+// Hands the saved files to the worker. Whatever needs the database in
+// step (the archive, a stop, a test) calls it first.
+void Indeksuj()
+{
+    Stan->Zwloka.stop();
+    if (Stan->Czekajace.isEmpty())
+        return;
+    QStringList pliki;
+    pliki.swap(Stan->Czekajace);
+    NaWatku([pliki] {
+        if (Stan->BazaWatku)
+            for (const QString &p : pliki)
+                Stan->BazaWatku->Zapisz(p);
+        ObudzNadawce();
+    });
+}
+
 void Zapisano(const QString &Plik)
 {
     if (!Stan || Plik.isEmpty())
         return;
     // Marked on this thread before the worker hears of it: a stop right
-    // now still leaves the file known as this station's.
+    // now still leaves the file known as this station's. Until it is
+    // indexed, the next start's catch-up would find it too.
     if (!Stan->Oznaczone.contains(Plik) && Stan->BazaGlowna->OznaczWlasny(Plik))
         Stan->Oznaczone.insert(Plik);
-    NaWatku([Plik] {
-        if (Stan->BazaWatku)
-            Stan->BazaWatku->Zapisz(Plik);
-        ObudzNadawce();
-    });
+    // Not indexed after every reading: on a small machine the worker's
+    // read and write of the file would take time from the next reading.
+    if (!Stan->Czekajace.contains(Plik))
+        Stan->Czekajace.append(Plik);
+    if (!Stan->Zwloka.isActive())
+        Stan->Zwloka.start();
 }
 
 // Measurement folders of the library's parts (one level of part folders).
@@ -116,6 +143,9 @@ void UruchomMagazynWynikow(const QString &PlikBazy)
     Stan->Plik = PlikBazy.isEmpty() ? PlikBazyWynikow() : PlikBazy;
     // Made before the worker starts: the schema is settled once, here.
     Stan->BazaGlowna = std::make_unique<TBazaWynikow>(Stan->Plik);
+    Stan->Zwloka.setSingleShot(true);
+    Stan->Zwloka.setInterval(ZWLOKA_INDEKSU_MS);
+    QObject::connect(&Stan->Zwloka, &QTimer::timeout, [] { Indeksuj(); });
     Stan->Robotnik = new QObject;
     Stan->Robotnik->moveToThread(&Stan->Watek);
     QObject::connect(&Stan->Watek, &QThread::finished, Stan->Robotnik, &QObject::deleteLater);
@@ -155,6 +185,7 @@ void ZatrzymajMagazynWynikow()
     if (!Stan)
         return;
     UstawPoZapisiePomiaru({});
+    Indeksuj();
     if (Stan->Nadawca)
         Stan->Nadawca->Zatrzymaj();
     NaWatkuICzekaj([] { Stan->BazaWatku.reset(); }, -1);
@@ -172,17 +203,41 @@ bool MagazynWynikowWlaczony()
 
 void ZaczekajNaMagazyn()
 {
-    if (Stan)
-        NaWatkuICzekaj([] {}, -1);
+    if (!Stan)
+        return;
+    Indeksuj();
+    NaWatkuICzekaj([] {}, -1);
 }
 
-bool KluczeZMagazynu(const QString &Folder, QStringList &Klucze)
+bool KluczeZMagazynu(const QString &Folder, QStringList &Klucze, bool *Sprawdzic)
 {
+    if (Sprawdzic)
+        *Sprawdzic = false;
     if (!Stan || Folder.isEmpty())
         return false;
-    int roznice = -1;
-    if (Stan->BazaGlowna->KluczeFolderu(Folder, Klucze, &roznice))
+    // The station's own saves of the last moments are in first.
+    if (!Stan->Czekajace.isEmpty()) {
+        Indeksuj();
+        NaWatkuICzekaj([] {}, CZEKANIE_ARCHIWUM_MS);
+    }
+    // A folder checked before lists from the database at once; when it
+    // has changed since, the caller has it checked right after.
+    bool pewne = false;
+    if (Stan->BazaGlowna->KluczeZBazy(Folder, Klucze, pewne) && (pewne || Sprawdzic)) {
+        if (Sprawdzic)
+            *Sprawdzic = !pewne;
         return true;
+    }
+    int roznice = -1;
+    if (Stan->BazaGlowna->KluczeFolderu(Folder, Klucze, &roznice)) {
+        // In step, but never checked as a whole: the worker leaves the
+        // folder's stamp for the next time.
+        NaWatku([Folder] {
+            if (Stan->BazaWatku)
+                Stan->BazaWatku->Uzgodnij(Folder);
+        });
+        return true;
+    }
     if (roznice >= 0 && roznice <= NAJWIECEJ_ZMIAN_OD_RAZU
         && NaWatkuICzekaj([Folder] { if (Stan->BazaWatku) Stan->BazaWatku->Uzgodnij(Folder); }, CZEKANIE_ARCHIWUM_MS)
         && Stan->BazaGlowna->KluczeFolderu(Folder, Klucze))
@@ -194,12 +249,30 @@ bool KluczeZMagazynu(const QString &Folder, QStringList &Klucze)
     return false;
 }
 
+void UzgodnijWTle(const QString &Folder, QObject *Odbiorca, std::function<void(int)> Gotowe)
+{
+    if (!Stan || Folder.isEmpty())
+        return;
+    QPointer<QObject> odbiorca(Odbiorca);
+    NaWatku([Folder, odbiorca, Gotowe = std::move(Gotowe)] {
+        const int zmiany = Stan->BazaWatku ? Stan->BazaWatku->Uzgodnij(Folder) : -1;
+        QMetaObject::invokeMethod(
+            qApp,
+            [odbiorca, Gotowe, zmiany] {
+                if (odbiorca)
+                    Gotowe(zmiany);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
 bool OdbudujBazeWynikow(QString &Blad, int *Ile)
 {
     if (!Stan) {
         Blad = QStringLiteral("Baza wyników nie jest włączona.");
         return false;
     }
+    Indeksuj();
     struct TWynik {
         bool Ok = false;
         int Ile = 0;

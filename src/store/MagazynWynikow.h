@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class TMagazynWynikow : public QObject
 {
     Q_OBJECT
@@ -38,7 +40,14 @@ bool MagazynWynikowWlaczony();
 // files; a few changed files are caught up first (waiting a short while at
 // most). False: the caller reads the files (the folder is then brought in
 // step in the background for the next time).
-bool KluczeZMagazynu(const QString &Folder, QStringList &Klucze);
+// Given `Sprawdzic`, a folder checked before but changed since is listed
+// from the database at once and `*Sprawdzic` set: the caller then has it
+// checked with UzgodnijWTle and lists it again when anything changed.
+bool KluczeZMagazynu(const QString &Folder, QStringList &Klucze, bool *Sprawdzic = nullptr);
+// Brings the folder in step on the worker; then, on the main thread and
+// only while `Odbiorca` lives, Gotowe(number of records changed; -1 on
+// error).
+void UzgodnijWTle(const QString &Folder, QObject *Odbiorca, std::function<void(int)> Gotowe);
 
 // Empties the database and reads the result files again: the folders it
 // knew and every part folder of the library. The window stays responsive

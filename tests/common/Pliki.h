@@ -19,3 +19,18 @@ inline void Pisz(const QString &plik, const QByteArray &dane)
     QVERIFY(f.open(QIODevice::WriteOnly));
     QCOMPARE(f.write(dane), dane.size());
 }
+
+#ifdef Q_OS_UNIX
+#include <sys/time.h>
+
+// Sets a file's or folder's modification time an hour back, as if nothing
+// had touched it lately.
+inline void Postarz(const QString &sciezka)
+{
+    struct timeval t[2];
+    ::gettimeofday(&t[0], nullptr);
+    t[0].tv_sec -= 3600;
+    t[1] = t[0];
+    QCOMPARE(::utimes(QFile::encodeName(sciezka).constData(), t), 0);
+}
+#endif

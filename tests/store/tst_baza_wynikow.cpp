@@ -104,6 +104,59 @@ private slots:
         QCOMPARE(b.Foldery(), QStringList{Folder});
     }
 
+    // The folder's own stamp lets the database list it without looking at
+    // every file; a folder that changed (or was changing when it was
+    // checked) is not taken as in step.
+    void kluczeZBazyPoStemplu()
+    {
+        Wynik(QStringLiteral("K_2026-12-01_10-00-00.csv"));
+        Wynik(QStringLiteral("K_2026-12-01_11-00-00.csv"), QStringLiteral("NOK (1)"), 10.5);
+        TBazaWynikow b(Baza);
+        QVERIFY2(b.Otwarta(), qPrintable(b.Blad()));
+        QStringList klucze;
+        bool pewne = true;
+        QVERIFY(!b.KluczeZBazy(Folder, klucze, pewne)); // never checked
+
+        QCOMPARE(b.Uzgodnij(Folder), 2); // the folder changed a moment ago
+        QVERIFY(b.KluczeZBazy(Folder, klucze, pewne));
+        QVERIFY(!pewne);
+        QCOMPARE(klucze, WczytajKlucze(Folder));
+
+        Postarz(Folder);
+        QCOMPARE(b.Uzgodnij(Folder), 0);
+        QVERIFY(b.KluczeZBazy(Folder, klucze, pewne));
+        QVERIFY(pewne);
+        QCOMPARE(klucze, WczytajKlucze(Folder));
+
+        // Another station's file, then one removed: the stamp tells, the
+        // keys stay the database's until it catches up.
+        const QString obcy = Wynik(QStringLiteral("K_2026-12-02_08-00-00.csv"));
+        QVERIFY(b.KluczeZBazy(Folder, klucze, pewne));
+        QVERIFY(!pewne);
+        QCOMPARE(klucze.size(), 2);
+        QCOMPARE(b.Uzgodnij(Folder), 1);
+        Postarz(Folder);
+        QCOMPARE(b.Uzgodnij(Folder), 0);
+        QVERIFY(b.KluczeZBazy(Folder, klucze, pewne) && pewne);
+        QCOMPARE(klucze.size(), 3);
+        QVERIFY(QFile::remove(obcy));
+        QVERIFY(b.KluczeZBazy(Folder, klucze, pewne));
+        QVERIFY(!pewne);
+
+        // A folder made anew under the same name is another folder.
+        QCOMPARE(b.Uzgodnij(Folder), 1);
+        Postarz(Folder);
+        QCOMPARE(b.Uzgodnij(Folder), 0);
+        const QString stary = Tmp.path() + QStringLiteral("/K/stary");
+        QVERIFY(QDir().rename(Folder, stary));
+        QVERIFY(!b.KluczeZBazy(Folder, klucze, pewne)); // gone
+        QVERIFY(QDir().mkpath(Folder));
+        Postarz(Folder);
+        QVERIFY(b.KluczeZBazy(Folder, klucze, pewne));
+        QVERIFY(!pewne);
+        QVERIFY(QDir(stary).removeRecursively());
+    }
+
     // Only this station's files are queued; a rewrite during sending keeps
     // the newer version waiting.
     void kolejkaWlasnychWynikow()

@@ -127,6 +127,37 @@ private slots:
         QCOMPARE(okno.Klucze().size(), 601);
     }
 
+    // A folder checked before lists from the database at once; another
+    // station's file since is found by the check right after, and the list
+    // grows with the selection kept.
+    void archiwumZBazySprawdzanePotem()
+    {
+        TDialogiTestowe dialogi;
+        Otworz({W()});
+        Detal(QStringLiteral("10\n"));
+        ZaczekajNaMagazyn();
+        const QString wlasny = Folder() + Pliki().first();
+        Postarz(Folder());
+        QStringList klucze;
+        QVERIFY(KluczeZMagazynu(Folder(), klucze)); // checked once: the folder's stamp is kept
+        ZaczekajNaMagazyn();
+        {
+            TOknoArchiwum okno(Folder(), QStringLiteral("Wałek"));
+            QVERIFY(!okno.Sprawdzanie());
+            QCOMPARE(okno.Klucze(), WczytajKlucze(Folder()));
+        }
+        Pisz(Folder() + QStringLiteral("Wałek_2026-01-01_00-00-00_2.csv"), Czytaj(wlasny));
+        TOknoArchiwum okno(Folder(), QStringLiteral("Wałek"));
+        okno.ComboOkres->setCurrentIndex(okWszystkie);
+        QVERIFY(okno.Sprawdzanie());
+        QCOMPARE(okno.Klucze().size(), 1);
+        QCOMPARE(okno.ZaznaczonyPlik(), wlasny);
+        QTRY_VERIFY_WITH_TIMEOUT(!okno.Sprawdzanie(), 10000);
+        QCOMPARE(okno.Klucze(), WczytajKlucze(Folder()));
+        QCOMPARE(okno.LabelLiczba->text(), TekstLiczby(2, 0));
+        QCOMPARE(okno.ZaznaczonyPlik(), wlasny);
+    }
+
     // Stopped after the file was written and marked, before its record:
     // the next start catches up and queues it.
     void startNadrabia()
