@@ -12,12 +12,15 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <cstdio>
+
+#include <sys/time.h>
 
 namespace {
 
@@ -86,6 +89,43 @@ double Otwarcie(const QString &folder, int oczekiwane, bool *ok)
     return s;
 }
 
+// The same when the folder changed since the database last checked it (one
+// file added): seconds to the painted list from the database, and to the
+// list again after the check on the worker found the new file.
+std::pair<double, double> OtwarcieZeSprawdzeniem(const QString &folder, int oczekiwane, bool *ok)
+{
+    QElapsedTimer t;
+    double s = -1, sprawdzone = -1;
+    // A timer of its own, not a posted call: the results the check posts are
+    // then delivered to the loop below.
+    QTimer start;
+    start.setSingleShot(true);
+    QObject::connect(&start, &QTimer::timeout, [&] {
+        auto *okno = qobject_cast<TOknoArchiwum *>(QApplication::activeModalWidget());
+        if (!okno)
+            return;
+        okno->repaint();
+        s = t.nsecsElapsed() / 1e9;
+        *ok = okno->Sprawdzanie();
+        QEventLoop petla;
+        QTimer zegar;
+        QObject::connect(&zegar, &QTimer::timeout, [&] {
+            if (!okno->Sprawdzanie() || t.elapsed() > 60000)
+                petla.quit();
+        });
+        zegar.start(1);
+        petla.exec();
+        okno->repaint();
+        sprawdzone = t.nsecsElapsed() / 1e9;
+        *ok = *ok && okno->Lista->model()->rowCount() == oczekiwane;
+        okno->reject();
+    });
+    start.start(0);
+    t.start();
+    PokazArchiwum(folder, "Korpus łożyska  [W15]");
+    return {s, sprawdzone};
+}
+
 bool Pomiar(const QString &folder, int n, int powtorzen)
 {
     bool ok = false;
@@ -104,6 +144,13 @@ bool Pomiar(const QString &folder, int n, int powtorzen)
     // The same with the station's database in step with the folder.
     {
         QTemporaryDir baza;
+        // Written a while ago, as a part's folder usually is when its
+        // archive opens.
+        struct timeval czasy[2];
+        ::gettimeofday(&czasy[0], nullptr);
+        czasy[0].tv_sec -= 60;
+        czasy[1] = czasy[0];
+        ::utimes(QFile::encodeName(folder).constData(), czasy);
         QElapsedTimer t;
         t.start();
         UruchomMagazynWynikow(baza.path() + QStringLiteral("/wyniki.sqlite"));
@@ -120,6 +167,27 @@ bool Pomiar(const QString &folder, int n, int powtorzen)
         }
         std::printf("%7d files: the same from the station's database: median %.3f s (n = %d)\n", n, Mediana(zBazy),
                     powtorzen);
+        std::vector<double> pokazane, sprawdzone;
+        for (int i = 0; i < powtorzen; ++i) {
+            const QString obcy = folder + QStringLiteral("W15_%1_obcy.csv").arg(i);
+            QFile f(obcy);
+            if (!f.open(QIODevice::WriteOnly) || f.write(Tresc(1, QDateTime::currentDateTime().addSecs(-30))) < 0)
+                return false;
+            f.close();
+            const auto [s, z] = OtwarcieZeSprawdzeniem(folder, n + i + 1, &ok);
+            if (!ok) {
+                std::fprintf(stderr, "the window did not list the new result after its check\n");
+                return false;
+            }
+            pokazane.push_back(s);
+            sprawdzone.push_back(z);
+        }
+        std::printf("%7d files: one file added since the last check: listed from the database %.3f s, the list "
+                    "with the new file after the check %.3f s (medians, n = %d)\n",
+                    n, Mediana(pokazane), Mediana(sprawdzone), powtorzen);
+        ZaczekajNaMagazyn();
+        for (int i = 0; i < powtorzen; ++i)
+            QFile::remove(folder + QStringLiteral("W15_%1_obcy.csv").arg(i));
         ZatrzymajMagazynWynikow();
     }
 

@@ -13,6 +13,8 @@
 
 #include <cstdio>
 
+#include <sys/time.h>
+
 namespace {
 QByteArray Tresc(int i, const QDateTime &czas)
 {
@@ -65,6 +67,25 @@ int main(int argc, char *argv[])
         }));
         lista.push_back(Sekundy([&] { PlikiArchiwum(folder); }));
     }
+    // The folder left alone for a while, checked once more: from then on
+    // its own stamp tells it has not changed.
+    struct timeval t[2];
+    ::gettimeofday(&t[0], nullptr);
+    t[0].tv_sec -= 60;
+    t[1] = t[0];
+    ::utimes(QFile::encodeName(folder).constData(), t);
+    b.Uzgodnij(folder);
+    std::vector<double> zeStemplem;
+    for (int i = 0; i < (smoke ? 1 : 5); ++i) {
+        QStringList k;
+        bool pewne = false;
+        zeStemplem.push_back(Sekundy([&] {
+            if (!b.KluczeZBazy(folder, k, pewne) || !pewne || k.size() != n)
+                std::fprintf(stderr, "not in step by the stamp\n");
+        }));
+    }
+    std::printf("%d results: archive keys from the database by the folder's stamp: median %.3f s\n", n,
+                Mediana(zeStemplem));
     zPlikow.push_back(Sekundy([&] { WczytajKlucze(folder); }));
     std::printf("%d results: archive keys from the database (in step, checked): median %.3f s, of it the folder "
                 "listing %.3f s; from the files: %.3f s (warm cache)\n",

@@ -295,19 +295,14 @@ void TOknoArchiwum::OdswiezZaznaczenie()
 void TOknoArchiwum::SprawdzZFolderem()
 {
     const int nr = FSprawdzanie = ++FNrSprawdzenia;
-    UzgodnijWTle(FFolder, this, [this, nr](int Zmiany) {
+    UzgodnijWTle(FFolder, this, [this, nr](bool Ok, const QStringList &Klucze) {
         if (FSprawdzanie != nr)
             return; // the list was read anew meanwhile
         FSprawdzanie = 0;
-        if (Zmiany <= 0 || WszystkieStanowiska())
+        if (!Ok || WszystkieStanowiska() || Klucze == FKlucze)
             return;
-        // Listed as the database now has it; not checked once more.
-        bool sprawdzic = false;
-        QStringList klucze;
-        if (KluczeZMagazynu(FFolder, klucze, &sprawdzic)) {
-            FKlucze = std::move(klucze);
-            OdswiezZaznaczenie();
-        }
+        FKlucze = Klucze;
+        OdswiezZaznaczenie();
     });
 }
 

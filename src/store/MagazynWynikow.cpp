@@ -3,18 +3,17 @@
 #include "measuring/PlikPomiaru.h"
 #include "settings/Konfiguracja.h"
 #include "store/BazaWynikow.h"
+#include "store/Czekanie.h"
 #include "store/NadawcaSerwera.h"
 
-#include <QCoreApplication>
 #include <QDirIterator>
-#include <QPointer>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QSemaphore>
 #include <QSet>
 #include <QThread>
 #include <QTimer>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -249,21 +248,36 @@ bool KluczeZMagazynu(const QString &Folder, QStringList &Klucze, bool *Sprawdzic
     return false;
 }
 
-void UzgodnijWTle(const QString &Folder, QObject *Odbiorca, std::function<void(int)> Gotowe)
+void UzgodnijWTle(const QString &Folder, QObject *Odbiorca, std::function<void(bool, const QStringList &)> Gotowe)
 {
     if (!Stan || Folder.isEmpty())
         return;
-    QPointer<QObject> odbiorca(Odbiorca);
-    NaWatku([Folder, odbiorca, Gotowe = std::move(Gotowe)] {
-        const int zmiany = Stan->BazaWatku ? Stan->BazaWatku->Uzgodnij(Folder) : -1;
-        QMetaObject::invokeMethod(
-            qApp,
-            [odbiorca, Gotowe, zmiany] {
-                if (odbiorca)
-                    Gotowe(zmiany);
-            },
-            Qt::QueuedConnection);
+    struct TSprawdzenie {
+        std::atomic<bool> Gotowe{false};
+        bool Ok = false;
+        QStringList Klucze;
+    };
+    auto wynik = std::make_shared<TSprawdzenie>();
+    NaWatku([Folder, wynik] {
+        // The keys are read here too: other work of the worker may have
+        // changed the records since the caller read them.
+        bool pewne = false;
+        wynik->Ok = Stan->BazaWatku && Stan->BazaWatku->Uzgodnij(Folder) >= 0
+            && Stan->BazaWatku->KluczeZBazy(Folder, wynik->Klucze, pewne);
+        wynik->Gotowe = true;
     });
+    // Collected by a timer of the caller's: a call posted from the worker
+    // can wait in a dialog's nested event loop until it closes.
+    auto *zegar = new QTimer(Odbiorca);
+    zegar->setInterval(10);
+    QObject::connect(zegar, &QTimer::timeout, Odbiorca, [zegar, wynik, Gotowe = std::move(Gotowe)] {
+        if (!wynik->Gotowe)
+            return;
+        zegar->stop();
+        zegar->deleteLater();
+        Gotowe(wynik->Ok, wynik->Klucze);
+    });
+    zegar->start();
 }
 
 bool OdbudujBazeWynikow(QString &Blad, int *Ile)
@@ -277,11 +291,11 @@ bool OdbudujBazeWynikow(QString &Blad, int *Ile)
         bool Ok = false;
         int Ile = 0;
         QString Blad;
+        std::atomic<bool> Gotowe{false};
     };
     auto wynik = std::make_shared<TWynik>();
-    QEventLoop petla;
     const QStringList biblioteka = FolderyBiblioteki();
-    NaWatku([wynik, biblioteka, &petla] {
+    NaWatku([wynik, biblioteka] {
         TBazaWynikow *b = Stan->BazaWatku.get();
         if (!b || !b->Otwarta()) {
             wynik->Blad = b ? b->Blad() : QString();
@@ -292,9 +306,9 @@ bool OdbudujBazeWynikow(QString &Blad, int *Ile)
             wynik->Blad = b->Blad();
             wynik->Ile = b->LiczbaWynikow();
         }
-        QMetaObject::invokeMethod(&petla, &QEventLoop::quit, Qt::QueuedConnection);
+        wynik->Gotowe = true;
     });
-    petla.exec();
+    CzekajAz([wynik] { return bool(wynik->Gotowe); });
     if (Ile)
         *Ile = wynik->Ile;
     if (!wynik->Ok)

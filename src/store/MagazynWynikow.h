@@ -42,12 +42,12 @@ bool MagazynWynikowWlaczony();
 // step in the background for the next time).
 // Given `Sprawdzic`, a folder checked before but changed since is listed
 // from the database at once and `*Sprawdzic` set: the caller then has it
-// checked with UzgodnijWTle and lists it again when anything changed.
+// checked with UzgodnijWTle and lists it again with the keys it gives.
 bool KluczeZMagazynu(const QString &Folder, QStringList &Klucze, bool *Sprawdzic = nullptr);
 // Brings the folder in step on the worker; then, on the main thread and
-// only while `Odbiorca` lives, Gotowe(number of records changed; -1 on
-// error).
-void UzgodnijWTle(const QString &Folder, QObject *Odbiorca, std::function<void(int)> Gotowe);
+// only while `Odbiorca` lives, Gotowe(done, the folder's keys as the
+// database now has them). `Odbiorca` lives on the main thread.
+void UzgodnijWTle(const QString &Folder, QObject *Odbiorca, std::function<void(bool, const QStringList &)> Gotowe);
 
 // Empties the database and reads the result files again: the folders it
 // knew and every part folder of the library. The window stays responsive

@@ -3,11 +3,13 @@
 #include "measuring/PlikPomiaru.h"
 #include "measuring/Tolerancja.h"
 #include "project/Dokument.h"
+#include "store/Czekanie.h"
 #include "store/SerwerWynikow.h"
 
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QThread>
+
+#include <atomic>
 
 bool SerwerWynikowUstawiony()
 {
@@ -26,12 +28,13 @@ bool WczytajWszystkieStanowiska(const QString &Detal, const TFiltrWynikow &F, bo
     TWynikiCzesci wynik;
     QString blad;
     // The network never holds the window: it waits in its own loop.
-    QEventLoop petla;
-    std::unique_ptr<QThread> watek(
-        QThread::create([&] { ok = WczytajZSerwera(u, Detal, F, ZWymiarami, wynik, blad); }));
-    QObject::connect(watek.get(), &QThread::finished, &petla, &QEventLoop::quit);
+    std::atomic<bool> gotowe{false};
+    std::unique_ptr<QThread> watek(QThread::create([&] {
+        ok = WczytajZSerwera(u, Detal, F, ZWymiarami, wynik, blad);
+        gotowe = true;
+    }));
     watek->start();
-    petla.exec(QEventLoop::ExcludeUserInputEvents);
+    CzekajAz([&] { return bool(gotowe); }, QEventLoop::ExcludeUserInputEvents);
     watek->wait();
     W = std::move(wynik);
     Blad = blad;
