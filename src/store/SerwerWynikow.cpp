@@ -464,13 +464,17 @@ bool Ascii(std::string_view S)
 }
 
 // Numbers as the server and this program write them (ASCII), without the
-// locale machinery.
+// locale machinery. A text that is not wholly a number leaves `V` as it was.
 bool LiczbaZ(std::string_view S, double &V)
 {
     if (S.empty() || S.size() >= 64 || !Ascii(S))
         return false;
-    const auto r = std::from_chars(S.data(), S.data() + S.size(), V);
-    return r.ec == std::errc() && r.ptr == S.data() + S.size();
+    double v = 0;
+    const auto r = std::from_chars(S.data(), S.data() + S.size(), v);
+    if (r.ec != std::errc() || r.ptr != S.data() + S.size())
+        return false;
+    V = v;
+    return true;
 }
 
 bool CalkowitaZ(std::string_view S, qint64 &V)
