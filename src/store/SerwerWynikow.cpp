@@ -439,19 +439,26 @@ namespace {
 constexpr char BAJT_POLA = 0x1F;
 constexpr char BAJT_WYMIARU = 0x1E;
 
-// Splits `S` at `Sep` and hands each piece to `F`.
+// Hands each dimension of a packed text to `Fn` as its fields (at most 8
+// kept, the count as found), in one pass over the bytes.
 template <class F>
-void Podziel(std::string_view S, char Sep, F &&Fn)
+void Wymiary(std::string_view S, F &&Fn)
 {
+    std::string_view p[8];
+    int n = 0;
     std::size_t od = 0;
-    for (;;) {
-        const std::size_t k = S.find(Sep, od);
-        if (k == std::string_view::npos) {
-            Fn(S.substr(od));
-            return;
+    for (std::size_t i = 0; i <= S.size(); ++i) {
+        const char c = i < S.size() ? S[i] : BAJT_WYMIARU;
+        if (c != BAJT_POLA && c != BAJT_WYMIARU)
+            continue;
+        if (n < 8)
+            p[n] = S.substr(od, i - od);
+        ++n;
+        od = i + 1;
+        if (c == BAJT_WYMIARU) {
+            Fn(p, n);
+            n = 0;
         }
-        Fn(S.substr(od, k - od));
-        od = k + 1;
     }
 }
 
@@ -507,15 +514,8 @@ private:
 
 // One dimension from its fields: nr, type, nominal, tol-, tol+, value,
 // verdict, description.
-bool CzytajWymiar(std::string_view S, TWierszWyniku &W, TWspolny &Opis)
+bool CzytajWymiar(const std::string_view *p, int n, TWierszWyniku &W, TWspolny &Opis)
 {
-    std::string_view p[8];
-    int n = 0;
-    Podziel(S, BAJT_POLA, [&](std::string_view x) {
-        if (n < 8)
-            p[n] = x;
-        ++n;
-    });
     if (n != 8)
         return false;
     qint64 nr = 0;
@@ -698,12 +698,12 @@ bool WczytajZSerwera(const TUstawieniaSerwera &U, const QString &Detal, const TF
         const std::string_view wiersze = ZWymiarami ? pole(i, 7) : std::string_view();
         if (!wiersze.empty()) {
             x.Wiersze.reserve(qsizetype(std::count(wiersze.begin(), wiersze.end(), BAJT_WYMIARU)) + 1);
-            Podziel(wiersze, BAJT_WYMIARU, [&](std::string_view d) {
+            Wymiary(wiersze, [&](const std::string_view *d, int ile) {
                 const std::size_t k = std::size_t(x.Wiersze.size());
                 if (opisy.size() <= k)
                     opisy.resize(k + 1);
                 TWierszWyniku y;
-                if (CzytajWymiar(d, y, opisy[k]))
+                if (CzytajWymiar(d, ile, y, opisy[k]))
                     x.Wiersze.append(std::move(y));
             });
         }
