@@ -318,6 +318,29 @@ private slots:
         QCOMPARE(r.Wyniki[0].Wiersze.size(), 5);
     }
 
+    void odczytBezPrawaZapisu()
+    {
+        // A user who may only read (an office computer) reads the results,
+        // also of a server whose schema waits for a station to upgrade it.
+        TUstawieniaSerwera u = K->Ustawienia(Baza);
+        {
+            TPolaczenieSerwera p(u);
+            QVERIFY(p.Wyslij(u.Stanowisko, Wynik(QStringLiteral("a.csv"), Dnia(1)), QString()));
+        }
+        QVERIFY(K->Wykonaj(Baza, QStringLiteral("UPDATE wersja_schematu SET wersja = 1")));
+        const QString lektor = QStringLiteral("lektor_") + Baza;
+        QVERIFY(K->Wykonaj(Baza, QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD 'czyta-7'").arg(lektor)));
+        QVERIFY(K->Wykonaj(Baza, QStringLiteral("GRANT SELECT ON pomiary TO %1").arg(lektor)));
+        auto sprzatanie = qScopeGuard([] { qunsetenv("PGPASSWORD"); });
+        qputenv("PGPASSWORD", "czyta-7");
+        u.Uzytkownik = lektor;
+        TWynikiCzesci r;
+        QString blad;
+        QVERIFY2(WczytajZSerwera(u, QStringLiteral("W15"), {}, true, r, blad), qPrintable(blad));
+        QCOMPARE(r.Wyniki.size(), 1);
+        QCOMPARE(r.Wyniki[0].Wiersze.size(), 5);
+    }
+
     // Rows other programs wrote: missing texts and time, odd packed
     // dimensions ('|' stands for the field separator, '/' for the
     // dimension separator). Damaged dimensions are left out, never fatal.
