@@ -93,31 +93,36 @@ int main(int argc, char *argv[])
     std::printf("sending, 10 stations at once: %.0f results/s in all (%d results each)\n",
                 Wysylanie(K, baza, 10, ile / 2), ile / 2);
 
-    // The part's history made on the server itself: sending it would take minutes.
+    // The part's history made on the server itself: sending it would take
+    // minutes. Each result is written once with its packed dimensions, as
+    // sending writes it (rewriting every row afterwards would leave the
+    // table and its indexes twice their size).
     const int n = smoke ? 2000 : 100000;
-    const QString wypelnij = QStringLiteral(
-        "WITH p AS (INSERT INTO pomiary (id, stanowisko, detal, nazwa, rysunek, czas, wynik, plik) "
+    const QString wartosci = QStringLiteral(
+        "CREATE TABLE lawka_wartosci AS SELECT i, nr, w FROM generate_series(1, %1) i, generate_series(1, 15) nr, "
+        "LATERAL (SELECT CAST(round(CAST(10 + nr + 0.02 * sin(hashtext('W15_' || i || '.csv') * 0.37 + nr) + "
+        "CASE WHEN nr = 7 AND hashtext('W15_' || i || '.csv') % 9 = 0 THEN 0.2 ELSE 0 END AS numeric), 3) AS float8) "
+        "AS w) x")
+                                 .arg(n);
+    const QString pomiary = QStringLiteral(
+        "INSERT INTO pomiary (id, stanowisko, detal, nazwa, rysunek, czas, wynik, plik, wiersze) "
         "SELECT gen_random_uuid(), 'S' || (i % 4), 'W15', 'Korpus łożyska', 'W15.pdf', "
         "localtimestamp - make_interval(secs => (%1 - i) * (29.0 * 86400 / %1)) - interval '1 minute', "
-        "CASE WHEN i % 9 = 0 THEN 'NOK (1)' ELSE 'OK' END, 'W15_' || i || '.csv' "
-        "FROM generate_series(1, %1) i RETURNING id, plik) "
+        "CASE WHEN i % 9 = 0 THEN 'NOK (1)' ELSE 'OK' END, 'W15_' || i || '.csv', wiersze FROM "
+        "(SELECT i, string_agg(concat_ws(chr(31), nr, 'p', CAST(10 + nr AS float8), CAST(0.1 AS float8), "
+        "CAST(0.1 AS float8), w, CASE WHEN abs(w - 10 - nr) > 0.1 THEN 'N' ELSE 'O' END, 'Ø' || nr || ' otwór'), "
+        "chr(30) ORDER BY nr) AS wiersze FROM lawka_wartosci GROUP BY i) a ORDER BY i")
+                                .arg(n);
+    const QString wymiary = QStringLiteral(
         "INSERT INTO wymiary SELECT p.id, nr, 'pomiar', 10 + nr, 0.1, 0.1, w, w - 10 - nr, "
         "greatest(abs(w - 10 - nr) - 0.1, 0), CASE WHEN abs(w - 10 - nr) > 0.1 THEN 'NOK' ELSE 'OK' END, "
-        "'Ø' || nr || ' otwór' FROM p, generate_series(1, 15) nr, "
-        "LATERAL (SELECT CAST(round(CAST(10 + nr + 0.02 * sin(hashtext(p.plik) * 0.37 + nr) + "
-        "CASE WHEN nr = 7 AND hashtext(p.plik) % 9 = 0 THEN 0.2 ELSE 0 END AS numeric), 3) AS float8) AS w) x")
-                                 .arg(n);
-    // The packed copy the program reads, as sending makes it.
-    const QString spakuj = QStringLiteral(
-        "UPDATE pomiary p SET wiersze = (SELECT string_agg(concat_ws(chr(31), nr, 'p', nominal, tol_minus, "
-        "tol_plus, wartosc, CASE ocena WHEN 'OK' THEN 'O' ELSE 'N' END, opis), chr(30) ORDER BY nr) "
-        "FROM wymiary w WHERE w.pomiar_id = p.id)");
+        "'Ø' || nr || ' otwór' FROM pomiary p JOIN lawka_wartosci x ON p.plik = 'W15_' || x.i || '.csv'");
     QElapsedTimer t;
     t.start();
-    if (!K.Wykonaj(baza, QStringLiteral("DELETE FROM pomiary")) || !K.Wykonaj(baza, wypelnij)
-        || !K.Wykonaj(baza, spakuj)
-        || !K.Wykonaj(baza, QStringLiteral("VACUUM ANALYZE")))
-        return std::fprintf(stderr, "filling failed: %s\n", qPrintable(K.Wyjscie())), 1;
+    for (const QString &sql : {QStringLiteral("DELETE FROM pomiary"), wartosci, pomiary, wymiary,
+                               QStringLiteral("DROP TABLE lawka_wartosci"), QStringLiteral("VACUUM ANALYZE")})
+        if (!K.Wykonaj(baza, sql))
+            return std::fprintf(stderr, "filling failed: %s\n", qPrintable(K.Wyjscie())), 1;
     std::printf("%d results of 15 dimensions from 4 stations made on the server in %.1f s\n", n,
                 t.nsecsElapsed() / 1e9);
 

@@ -9,15 +9,16 @@
 #include <QVector>
 #include <functional>
 
+// The flags kept together: a part's history holds millions of these.
 struct TWierszWyniku {
     int Nr = 0;
     bool Obliczany = false; // "wzór"
-    // As stored, signed: the field is [Nominal - TolMinus, Nominal + TolPlus].
-    double Nominal = 0, TolMinus = 0, TolPlus = 0;
     bool Pominiety = false; // "POMINIĘTY"
     bool MaWartosc = false; // judged (OK/NOK) with a readable value
-    double Wartosc = 0;
     bool OK = false;
+    // As stored, signed: the field is [Nominal - TolMinus, Nominal + TolPlus].
+    double Nominal = 0, TolMinus = 0, TolPlus = 0;
+    double Wartosc = 0;
     QString Opis;
 };
 

@@ -71,8 +71,8 @@ QString OpisReguly(int Regula);
 // One value of a dimension, from one result file.
 struct TPunktStatystyki {
     double Wartosc = 0;
-    int Wynik = 0;          // index into TWynikiCzesci::Wyniki
     double Dolna = 0, Gorna = 0; // the field stored with it
+    int Wynik = 0;               // index into TWynikiCzesci::Wyniki
     bool PozaTolerancja = false; // judged by that field
 };
 

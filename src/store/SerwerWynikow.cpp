@@ -6,16 +6,25 @@
 #include <QAtomicInteger>
 #include <QRegularExpression>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
 #include <QTimeZone>
 #include <QUuid>
+#include <QtEndian>
 
+#include <libpq-fe.h>
+
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstring>
+#include <limits>
+#include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace {
 // Any constant: every station takes the same lock while it builds the schema.
@@ -28,7 +37,6 @@ constexpr qint64 BLOKADA_SCHEMATU = 0x4D4552564F5343LL;
 // characters, so neither occurs inside a field.
 const QChar SEP_POLA(0x1F);    // fields of a dimension
 const QChar SEP_WYMIARU(0x1E); // dimensions of a result
-const QChar SEP_NAGLOWKA(0x1C); // fields of a result as read
 
 QString Czysty(const QString &S)
 {
@@ -286,6 +294,17 @@ bool TPolaczenieSerwera::Schemat()
             if (!wykonaj(QString::fromUtf8(k)))
                 return porazka(q.lastError());
     }
+    if (wersja < 2) {
+        // The archive list of a part reads its headers from this index
+        // alone, without the rows' packed dimensions.
+        const char *kroki[] = {
+            "DROP INDEX IF EXISTS pomiary_detal_czas",
+            "CREATE INDEX pomiary_detal_czas ON pomiary (detal, czas) INCLUDE (plik, stanowisko, wynik, nazwa, rysunek)",
+        };
+        for (const char *k : kroki)
+            if (!wykonaj(QString::fromUtf8(k)))
+                return porazka(q.lastError());
+    }
     if (wersja < WERSJA_SCHEMATU) {
         if (!wykonaj(QStringLiteral("DELETE FROM wersja_schematu")))
             return porazka(q.lastError());
@@ -415,82 +434,130 @@ bool TPolaczenieSerwera::Wyslij(const QString &Stanowisko, const TWynikCzesci &W
 }
 
 namespace {
-// Splits `S` at `Sep` and hands each piece to `F`.
+// The packed texts as the server hands them (UTF-8): the separators are
+// ASCII, so they split the bytes as they would the characters.
+constexpr char BAJT_POLA = 0x1F;
+constexpr char BAJT_WYMIARU = 0x1E;
+
+// Hands each dimension of a packed text to `Fn` as its fields (at most 8
+// kept, the count as found), in one pass over the bytes.
 template <class F>
-void Podziel(QStringView S, QChar Sep, F &&Fn)
+void Wymiary(std::string_view S, F &&Fn)
 {
-    qsizetype od = 0;
-    for (qsizetype i = 0; i <= S.size(); ++i)
-        if (i == S.size() || S[i] == Sep) {
-            Fn(S.mid(od, i - od));
-            od = i + 1;
+    std::string_view p[8];
+    int n = 0;
+    std::size_t od = 0;
+    for (std::size_t i = 0; i <= S.size(); ++i) {
+        const char c = i < S.size() ? S[i] : BAJT_WYMIARU;
+        if (c != BAJT_POLA && c != BAJT_WYMIARU)
+            continue;
+        if (n < 8)
+            p[n] = S.substr(od, i - od);
+        ++n;
+        od = i + 1;
+        if (c == BAJT_WYMIARU) {
+            Fn(p, n);
+            n = 0;
         }
+    }
+}
+
+bool Ascii(std::string_view S)
+{
+    for (const char c : S)
+        if (static_cast<unsigned char>(c) > 0x7F)
+            return false;
+    return true;
 }
 
 // Numbers as the server and this program write them (ASCII), without the
-// locale machinery.
-bool LiczbaZ(QStringView S, double &V)
+// locale machinery. A text that is not wholly a number leaves `V` as it was.
+bool LiczbaZ(std::string_view S, double &V)
 {
-    char b[64];
-    if (S.isEmpty() || S.size() >= qsizetype(sizeof b))
+    if (S.empty() || S.size() >= 64 || !Ascii(S))
         return false;
-    for (qsizetype i = 0; i < S.size(); ++i) {
-        const char16_t c = S[i].unicode();
-        if (c > 0x7F)
-            return false;
-        b[i] = char(c);
-    }
-    const auto r = std::from_chars(b, b + S.size(), V);
-    return r.ec == std::errc() && r.ptr == b + S.size();
+    double v = 0;
+    const auto r = std::from_chars(S.data(), S.data() + S.size(), v);
+    if (r.ec != std::errc() || r.ptr != S.data() + S.size())
+        return false;
+    V = v;
+    return true;
 }
 
-bool CalkowitaZ(QStringView S, qint64 &V)
+bool CalkowitaZ(std::string_view S, qint64 &V)
 {
-    char b[32];
-    if (S.isEmpty() || S.size() >= qsizetype(sizeof b))
+    if (S.empty() || S.size() >= 32 || !Ascii(S))
         return false;
-    for (qsizetype i = 0; i < S.size(); ++i)
-        b[i] = S[i].unicode() < 0x80 ? char(S[i].unicode()) : '?';
-    const auto r = std::from_chars(b, b + S.size(), V);
-    return r.ec == std::errc() && r.ptr == b + S.size();
+    const auto r = std::from_chars(S.data(), S.data() + S.size(), V);
+    return r.ec == std::errc() && r.ptr == S.data() + S.size();
 }
+
+// The same text as the result before shares its memory: a part's
+// descriptions, station and names repeat in every result. The bytes stay
+// valid as long as the server's answer.
+class TWspolny
+{
+public:
+    const QString &operator()(std::string_view V)
+    {
+        if (V != FBajty) {
+            FTekst = QString::fromUtf8(V.data(), qsizetype(V.size()));
+            FBajty = V;
+        }
+        return FTekst;
+    }
+
+private:
+    std::string_view FBajty;
+    QString FTekst;
+};
 
 // One dimension from its fields: nr, type, nominal, tol-, tol+, value,
 // verdict, description.
-// The same text as the result before shares its memory: a part's
-// descriptions, station and names repeat in every result.
-const QString &Wspolny(QStringView V, QString &Ostatni)
+bool CzytajWymiar(const std::string_view *p, int n, TWierszWyniku &W, TWspolny &Opis)
 {
-    if (Ostatni != V)
-        Ostatni = V.toString();
-    return Ostatni;
-}
-
-bool CzytajWymiar(QStringView S, TWierszWyniku &W, QString &OstatniOpis)
-{
-    QStringView p[8];
-    int n = 0;
-    Podziel(S, SEP_POLA, [&](QStringView x) {
-        if (n < 8)
-            p[n] = x;
-        ++n;
-    });
     if (n != 8)
         return false;
     qint64 nr = 0;
     if (!CalkowitaZ(p[0], nr))
         return false;
     W.Nr = int(nr);
-    W.Obliczany = p[1] == QLatin1String("w");
+    W.Obliczany = p[1] == "w";
     LiczbaZ(p[2], W.Nominal);
     LiczbaZ(p[3], W.TolMinus);
     LiczbaZ(p[4], W.TolPlus);
-    W.Pominiety = p[6] == QLatin1String("P");
-    W.OK = p[6] == QLatin1String("O");
+    W.Pominiety = p[6] == "P";
+    W.OK = p[6] == "O";
     W.MaWartosc = !W.Pominiety && LiczbaZ(p[5], W.Wartosc);
     if (!W.MaWartosc)
         W.Wartosc = 0;
-    W.Opis = Wspolny(p[7], OstatniOpis);
+    W.Opis = Opis(p[7]);
+    return true;
+}
+
+// A timestamp in the binary form: microseconds since 2000-01-01 (seconds
+// in a double on servers built with float times), as milliseconds since
+// 1970 of the same wall-clock time. Infinite times have none.
+bool CzasBinarny(std::string_view S, bool Calkowity, qint64 &Ms)
+{
+    constexpr qint64 OD_1970 = 946684800000LL;
+    if (S.size() != 8)
+        return false;
+    const quint64 u = qFromBigEndian<quint64>(S.data());
+    if (Calkowity) {
+        const qint64 us = qint64(u);
+        if (us == std::numeric_limits<qint64>::max() || us == std::numeric_limits<qint64>::min())
+            return false;
+        // Rounded to the nearest millisecond, as the files keep it.
+        const qint64 m = us >= -500 ? (us + 500) / 1000 : -((-us + 499) / 1000);
+        Ms = m + OD_1970;
+        return true;
+    }
+    double s;
+    std::memcpy(&s, &u, sizeof s);
+    if (!std::isfinite(s) || std::fabs(s) > 1e13)
+        return false;
+    Ms = std::llround(s * 1000) + OD_1970;
     return true;
 }
 
@@ -521,6 +588,31 @@ public:
 private:
     std::unordered_map<qint64, int> FPrzesuniecia;
 };
+
+// libpq's own connection under the driver: the driver's per-value work
+// costs more than the server's whole answer.
+PGconn *Uchwyt(const QString &Nazwa)
+{
+    const QSqlDatabase db = QSqlDatabase::database(Nazwa, false);
+    if (!db.isValid() || !db.driver())
+        return nullptr;
+    const QVariant v = db.driver()->handle();
+    // Qt names the type after the struct behind the typedef.
+    if (v.isValid() && (qstrcmp(v.typeName(), "pg_conn*") == 0 || qstrcmp(v.typeName(), "PGconn*") == 0))
+        return *static_cast<PGconn *const *>(v.constData());
+    return nullptr;
+}
+
+struct TZwolnijWynik {
+    void operator()(PGresult *R) const { PQclear(R); }
+};
+using TOdpowiedz = std::unique_ptr<PGresult, TZwolnijWynik>;
+
+bool BrakTabeli(const PGresult *R)
+{
+    const char *kod = PQresultErrorField(R, PG_DIAG_SQLSTATE);
+    return kod && qstrcmp(kod, "42P01") == 0;
+}
 } // namespace
 
 bool WczytajZSerwera(const TUstawieniaSerwera &U, const QString &Detal, const TFiltrWynikow &F, bool ZWymiarami,
@@ -528,82 +620,94 @@ bool WczytajZSerwera(const TUstawieniaSerwera &U, const QString &Detal, const TF
 {
     Wynik = TWynikiCzesci();
     Blad.clear();
-    TPolaczenieSerwera p(U);
+    // Sending keeps the schema up to date; reading makes it only on a
+    // server no station has sent to yet.
+    TPolaczenieSerwera p(U, false);
     if (!p.Otwarte()) {
         Blad = p.Blad();
         return false;
     }
-    // One text per result: a column each costs more in the driver than the
-    // server's whole work.
-    QString sql = QStringLiteral("SELECT concat_ws(chr(28), p.stanowisko, p.plik, coalesce(CAST(CAST(date_part("
-                                 "'epoch', p.czas) * 1000 AS bigint) AS text), ''), coalesce(p.wynik, ''), p.detal, "
-                                 "coalesce(p.nazwa, ''), coalesce(p.rysunek, '')");
-    sql += ZWymiarami ? QStringLiteral(", coalesce(p.wiersze, ''))") : QStringLiteral(")");
-    sql += QStringLiteral(" FROM pomiary p WHERE p.detal = ?");
-    QVariantList wartosci{Czysty(Detal)};
+    PGconn *c = Uchwyt(p.Nazwa());
+    if (!c) {
+        Blad = BladSerweraPoPolsku(QStringLiteral("no connection to the server"));
+        return false;
+    }
+    // The answer in binary: texts as they are stored, the time as a number
+    // the server need not format.
+    QByteArray sql = "SELECT stanowisko, plik, czas, wynik, detal, nazwa, rysunek";
+    if (ZWymiarami)
+        sql += ", wiersze";
+    sql += " FROM pomiary WHERE detal = $1";
+    std::vector<QByteArray> wartosci{Czysty(Detal).toUtf8()};
     if (F.Od.isValid()) {
-        sql += QStringLiteral(" AND p.czas >= CAST(? AS timestamp)");
-        wartosci << F.Od.toString(Qt::ISODate);
+        wartosci.push_back(F.Od.toString(Qt::ISODate).toUtf8());
+        sql += " AND czas >= CAST($" + QByteArray::number(qsizetype(wartosci.size())) + " AS timestamp)";
     }
     if (F.Do.isValid()) {
-        sql += QStringLiteral(" AND p.czas < CAST(? AS timestamp)");
-        wartosci << F.Do.addDays(1).toString(Qt::ISODate);
+        wartosci.push_back(F.Do.addDays(1).toString(Qt::ISODate).toUtf8());
+        sql += " AND czas < CAST($" + QByteArray::number(qsizetype(wartosci.size())) + " AS timestamp)";
     }
     if (F.TylkoNOK)
-        sql += QStringLiteral(" AND p.wynik LIKE 'NOK%'");
-    sql += QStringLiteral(" ORDER BY p.czas, p.plik, p.stanowisko");
-
-    QSqlQuery q(QSqlDatabase::database(p.Nazwa(), false));
-    q.setForwardOnly(true);
-    if (!q.prepare(sql)) {
-        Blad = BladSerweraPoPolsku(q.lastError().text());
+        sql += " AND wynik LIKE 'NOK%'";
+    sql += " ORDER BY czas, plik, stanowisko";
+    std::vector<const char *> w;
+    for (const QByteArray &b : wartosci)
+        w.push_back(b.constData());
+    auto zapytaj = [&] {
+        return TOdpowiedz(PQexecParams(c, sql.constData(), int(w.size()), nullptr, w.data(), nullptr, nullptr, 1));
+    };
+    TOdpowiedz r = zapytaj();
+    if (r && PQresultStatus(r.get()) == PGRES_FATAL_ERROR && BrakTabeli(r.get())) {
+        if (!p.Schemat()) {
+            Blad = p.Blad();
+            return false;
+        }
+        r = zapytaj();
+    }
+    if (!r || PQresultStatus(r.get()) != PGRES_TUPLES_OK) {
+        Blad = BladSerweraPoPolsku(QString::fromUtf8(r ? PQresultErrorMessage(r.get()) : PQerrorMessage(c)));
         return false;
     }
-    for (const QVariant &v : wartosci)
-        q.addBindValue(v);
-    if (!q.exec()) {
-        Blad = BladSerweraPoPolsku(q.lastError().text());
+    const PGresult *o = r.get();
+    const int pola = ZWymiarami ? 8 : 7;
+    if (PQnfields(o) != pola) {
+        Blad = BladSerweraPoPolsku(QStringLiteral("unexpected answer"));
         return false;
     }
+    auto pole = [o](int Wiersz, int Kolumna) {
+        return std::string_view(PQgetvalue(o, Wiersz, Kolumna), std::size_t(PQgetlength(o, Wiersz, Kolumna)));
+    };
+    const bool calkowity = qstrcmp(PQparameterStatus(c, "integer_datetimes"), "off") != 0;
+    const int n = PQntuples(o);
+    Wynik.Wyniki.reserve(n);
     TCzasLokalny czas;
-    QString stanowisko, werdykt, detal, nazwa, rysunek;
-    QVector<QString> opisy;
-    while (q.next()) {
-        const QString r = q.value(0).toString();
-        QStringView p[8];
-        int n = 0;
-        Podziel(r, SEP_NAGLOWKA, [&](QStringView x) {
-            if (n < 8)
-                p[n] = x;
-            ++n;
-        });
-        if (n < 7)
-            continue;
-        TWynikCzesci w;
-        w.Stanowisko = Wspolny(p[0], stanowisko);
-        w.Plik = p[1].toString();
+    TWspolny stanowisko, werdykt, detal, nazwa, rysunek;
+    std::vector<TWspolny> opisy;
+    for (int i = 0; i < n; ++i) {
+        TWynikCzesci x;
+        x.Stanowisko = stanowisko(pole(i, 0));
+        const std::string_view plik = pole(i, 1);
+        x.Plik = QString::fromUtf8(plik.data(), qsizetype(plik.size()));
         qint64 ms = 0;
-        if (CalkowitaZ(p[2], ms))
-            w.Czas = czas(ms);
-        w.Werdykt = Wspolny(p[3], werdykt);
-        w.Detal = Wspolny(p[4], detal);
-        w.Nazwa = Wspolny(p[5], nazwa);
-        w.Rysunek = Wspolny(p[6], rysunek);
-        if (ZWymiarami && n > 7 && !p[7].isEmpty()) {
-            w.Wiersze.reserve(p[7].count(SEP_WYMIARU) + 1);
-            Podziel(p[7], SEP_WYMIARU, [&](QStringView d) {
-                TWierszWyniku x;
-                if (opisy.size() <= w.Wiersze.size())
-                    opisy.resize(w.Wiersze.size() + 1);
-                if (CzytajWymiar(d, x, opisy[w.Wiersze.size()]))
-                    w.Wiersze.append(std::move(x));
+        if (CzasBinarny(pole(i, 2), calkowity, ms))
+            x.Czas = czas(ms);
+        x.Werdykt = werdykt(pole(i, 3));
+        x.Detal = detal(pole(i, 4));
+        x.Nazwa = nazwa(pole(i, 5));
+        x.Rysunek = rysunek(pole(i, 6));
+        const std::string_view wiersze = ZWymiarami ? pole(i, 7) : std::string_view();
+        if (!wiersze.empty()) {
+            x.Wiersze.reserve(qsizetype(std::count(wiersze.begin(), wiersze.end(), BAJT_WYMIARU)) + 1);
+            Wymiary(wiersze, [&](const std::string_view *d, int ile) {
+                const std::size_t k = std::size_t(x.Wiersze.size());
+                if (opisy.size() <= k)
+                    opisy.resize(k + 1);
+                TWierszWyniku y;
+                if (CzytajWymiar(d, ile, y, opisy[k]))
+                    x.Wiersze.append(std::move(y));
             });
         }
-        Wynik.Wyniki.append(std::move(w));
-    }
-    if (q.lastError().isValid()) {
-        Blad = BladSerweraPoPolsku(q.lastError().text());
-        return false;
+        Wynik.Wyniki.append(std::move(x));
     }
     return true;
 }

@@ -29,7 +29,7 @@ inline const QStringList TRYBY_SSL = {QStringLiteral("disable"), QStringLiteral(
                                       QStringLiteral("require")};
 constexpr int PORT_BAZY_DOMYSLNY = 5432;
 // The schema this program creates; an older one is brought up to it.
-constexpr int WERSJA_SCHEMATU = 1;
+constexpr int WERSJA_SCHEMATU = 2;
 
 // From the program's settings (MERVO.cfg).
 TUstawieniaSerwera UstawieniaSerweraZKonfiguracji();

@@ -288,6 +288,119 @@ private slots:
         }
     }
 
+    void serwerBezTabelIStarySchemat()
+    {
+        const TUstawieniaSerwera u = K->Ustawienia(Baza);
+        // A server no station has sent to yet: reading finds nothing and
+        // leaves the schema made.
+        TWynikiCzesci r;
+        QString blad;
+        QVERIFY2(WczytajZSerwera(u, QStringLiteral("W15"), {}, false, r, blad), qPrintable(blad));
+        QVERIFY(r.Wyniki.isEmpty());
+        QCOMPARE(K->Liczba(Baza, QStringLiteral("SELECT max(wersja) FROM wersja_schematu")), WERSJA_SCHEMATU);
+
+        // A server set up by the first version, with a result: brought up
+        // to date, the result kept, the index carrying the list's headers.
+        QVERIFY(K->Wykonaj(Baza, QStringLiteral("DROP INDEX pomiary_detal_czas")));
+        QVERIFY(K->Wykonaj(Baza, QStringLiteral("CREATE INDEX pomiary_detal_czas ON pomiary (detal, czas)")));
+        QVERIFY(K->Wykonaj(Baza, QStringLiteral("UPDATE wersja_schematu SET wersja = 1")));
+        {
+            TPolaczenieSerwera p(u, false);
+            QVERIFY(p.Wyslij(u.Stanowisko, Wynik(QStringLiteral("a.csv"), Dnia(1)), QString()));
+        }
+        QCOMPARE(K->Liczba(Baza, QStringLiteral("SELECT max(wersja) FROM wersja_schematu")), WERSJA_SCHEMATU);
+        QCOMPARE(K->Liczba(Baza, QStringLiteral("SELECT count(*) FROM pg_indexes WHERE tablename = 'pomiary' AND "
+                                                "indexdef LIKE '%(detal, czas) INCLUDE (plik, stanowisko, wynik, "
+                                                "nazwa, rysunek)'")),
+                 1);
+        QVERIFY2(WczytajZSerwera(u, QStringLiteral("W15"), {}, true, r, blad), qPrintable(blad));
+        QCOMPARE(r.Wyniki.size(), 1);
+        QCOMPARE(r.Wyniki[0].Wiersze.size(), 5);
+    }
+
+    void odczytBezPrawaZapisu()
+    {
+        // A user who may only read (an office computer) reads the results,
+        // also of a server whose schema waits for a station to upgrade it.
+        TUstawieniaSerwera u = K->Ustawienia(Baza);
+        {
+            TPolaczenieSerwera p(u);
+            QVERIFY(p.Wyslij(u.Stanowisko, Wynik(QStringLiteral("a.csv"), Dnia(1)), QString()));
+        }
+        QVERIFY(K->Wykonaj(Baza, QStringLiteral("UPDATE wersja_schematu SET wersja = 1")));
+        const QString lektor = QStringLiteral("lektor_") + Baza;
+        QVERIFY(K->Wykonaj(Baza, QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD 'czyta-7'").arg(lektor)));
+        QVERIFY(K->Wykonaj(Baza, QStringLiteral("GRANT SELECT ON pomiary TO %1").arg(lektor)));
+        auto sprzatanie = qScopeGuard([] { qunsetenv("PGPASSWORD"); });
+        qputenv("PGPASSWORD", "czyta-7");
+        u.Uzytkownik = lektor;
+        TWynikiCzesci r;
+        QString blad;
+        QVERIFY2(WczytajZSerwera(u, QStringLiteral("W15"), {}, true, r, blad), qPrintable(blad));
+        QCOMPARE(r.Wyniki.size(), 1);
+        QCOMPARE(r.Wyniki[0].Wiersze.size(), 5);
+    }
+
+    // Rows other programs wrote: missing texts and time, odd packed
+    // dimensions ('|' stands for the field separator, '/' for the
+    // dimension separator). Damaged dimensions are left out, never fatal.
+    void wierszeInnychProgramow_data()
+    {
+        QTest::addColumn<QString>("wiersze");
+        QTest::addColumn<QString>("wymiary");
+        QTest::newRow("brak wierszy") << QString() << "";
+        QTest::newRow("puste wiersze") << "" << "";
+        QTest::newRow("bez wartości i opisu") << "1|p|10|0.1|0.1||O|" << "1 p 10 0.1 0.1 - 0 O ";
+        QTest::newRow("pominięty z wartością") << "2|w|5|-0.01|0.03|5.2|P|Ø5 „x”"
+                                               << "2 w 5 -0.01 0.03 - 0 P Ø5 „x”";
+        QTest::newRow("liczby nie do odczytu") << "3|p|1,5|x|0.2|1.5e-3x|N|a"
+                                               << "3 p 0 0 0.2 - 0 N a";
+        QTest::newRow("uszkodzone wymiary pominięte")
+            << "4|p|1|0|0|1|O/5|p|1|0|0|1|O|b|c/x|p|1|0|0|1|O|d/ł|p|1|0|0|1|O|e/6|p|2|0.1|0.1|2.05|N|f"
+            << "6 p 2 0.1 0.1 2.05 1 N f";
+        QTest::newRow("opis powtarza się") << "1|p|1|0|0|1|O|Otwór/2|p|1|0|0|1|O|Otwór"
+                                          << "1 p 1 0 0 1 1 O Otwór; 2 p 1 0 0 1 1 O Otwór";
+    }
+    void wierszeInnychProgramow()
+    {
+        QFETCH(QString, wiersze);
+        QFETCH(QString, wymiary);
+        const TUstawieniaSerwera u = K->Ustawienia(Baza);
+        {
+            TPolaczenieSerwera p(u);
+            QVERIFY(p.Otwarte());
+        }
+        const QString spakowane = wiersze.isNull() ? QStringLiteral("NULL")
+                                                   : QStringLiteral("replace(replace('%1', '|', chr(31)), '/', chr(30))")
+                                                         .arg(wiersze);
+        QVERIFY2(K->Wykonaj(Baza, QStringLiteral("INSERT INTO pomiary (id, stanowisko, detal, plik, wiersze) VALUES "
+                                                 "(gen_random_uuid(), 'Obcy', 'W15', 'obcy.csv', %1)")
+                                      .arg(spakowane)),
+                 qPrintable(K->Wyjscie()));
+        TWynikiCzesci r;
+        QString blad;
+        QVERIFY2(WczytajZSerwera(u, QStringLiteral("W15"), {}, true, r, blad), qPrintable(blad));
+        QCOMPARE(r.Wyniki.size(), 1);
+        const TWynikCzesci &x = r.Wyniki[0];
+        QCOMPARE(x.Stanowisko, QStringLiteral("Obcy"));
+        QCOMPARE(x.Plik, QStringLiteral("obcy.csv"));
+        QVERIFY(!x.Czas.isValid());
+        QVERIFY(x.Werdykt.isEmpty() && x.Nazwa.isEmpty() && x.Rysunek.isEmpty());
+        QStringList l;
+        for (const TWierszWyniku &w : x.Wiersze)
+            l << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9")
+                     .arg(w.Nr)
+                     .arg(w.Obliczany ? QLatin1Char('w') : QLatin1Char('p'))
+                     .arg(w.Nominal)
+                     .arg(w.TolMinus)
+                     .arg(w.TolPlus)
+                     .arg(w.MaWartosc ? QString::number(w.Wartosc) : QStringLiteral("-"))
+                     .arg(w.MaWartosc ? 1 : 0)
+                     .arg(w.Pominiety ? QLatin1Char('P') : w.OK ? QLatin1Char('O') : QLatin1Char('N'))
+                     .arg(w.Opis);
+        QCOMPARE(l.join(QStringLiteral("; ")), wymiary);
+    }
+
     void odmowyIBrakSerwera_data()
     {
         QTest::addColumn<QString>("co");
