@@ -334,20 +334,20 @@ bool TOknoArchiwum::WczytajZSerwera()
     QString blad;
     {
         TKursorCzekania kursor;
-        if (!WczytajWszystkieStanowiska(FDetal, f, true, w, blad)) {
+        if (!WczytajWszystkieStanowiska(FDetal, f, false, w, blad)) {
             Dialogi().Komunikat(QStringLiteral("Nie udało się odczytać wyników z serwera.\n") + blad, rkBlad);
             return false;
         }
     }
     FFolderSerwera = std::make_unique<QTemporaryDir>();
+    FFiltrSerwera = f;
+    FZWymiarami.clear();
     FZSerwera.clear();
     FStanowiska.clear();
     FKlucze.clear();
     FKlucze.reserve(w.Wyniki.size());
     for (TWynikCzesci &r : w.Wyniki) {
-        // One folder per station: two stations may name a file alike.
-        const QString sciezka = FFolderSerwera->path() + QLatin1Char('/')
-            + QString::number(qHash(r.Stanowisko), 16) + QLatin1Char('/') + BezpiecznaNazwaPliku(QFileInfo(r.Plik).fileName());
+        const QString sciezka = SciezkaZSerwera(r);
         FKlucze.append(KluczArchiwum(r.Czas, r.Werdykt, sciezka));
         FStanowiska.insert(sciezka, r.Stanowisko);
         FZSerwera.insert(sciezka, std::move(r));
@@ -356,13 +356,63 @@ bool TOknoArchiwum::WczytajZSerwera()
     return true;
 }
 
-bool TOknoArchiwum::PlikZSerwera(const QString &Plik)
+QString TOknoArchiwum::SciezkaZSerwera(const TWynikCzesci &W) const
 {
-    const auto it = FZSerwera.constFind(Plik);
-    if (it == FZSerwera.cend() || QFileInfo::exists(Plik))
+    // One folder per station: two stations may name a file alike.
+    return FFolderSerwera->path() + QLatin1Char('/') + QString::number(qHash(W.Stanowisko), 16) + QLatin1Char('/')
+        + BezpiecznaNazwaPliku(QFileInfo(W.Plik).fileName());
+}
+
+bool TOknoArchiwum::PlikZSerwera(const QString &Plik, QString *Blad)
+{
+    const auto it = FZSerwera.find(Plik);
+    if (it == FZSerwera.end() || QFileInfo::exists(Plik))
         return true;
+    if (!FZWymiarami.contains(Plik)) {
+        TKursorCzekania kursor;
+        TWynikCzesci w;
+        QString blad;
+        if (!WczytajWynikStanowiska(FDetal, it->Stanowisko, it->Plik, w, blad)) {
+            const QString tekst = QStringLiteral("Nie udało się odczytać wyniku z serwera.\n") + blad;
+            if (Blad)
+                *Blad = tekst;
+            else
+                Dialogi().Komunikat(tekst, rkBlad);
+            return false;
+        }
+        *it = std::move(w);
+        FZWymiarami.insert(Plik);
+    }
     QDir().mkpath(QFileInfo(Plik).path());
     return ZapiszTekst(Plik, TekstWynikuZSerwera(*it));
+}
+
+bool TOknoArchiwum::WymiaryZSerwera(const QStringList &Pliki)
+{
+    bool brak = false;
+    for (const QString &p : Pliki)
+        brak = brak || (FZSerwera.contains(p) && !FZWymiarami.contains(p));
+    if (!brak)
+        return true;
+    // One read for the whole list, not one per result.
+    TWynikiCzesci w;
+    QString blad;
+    {
+        TKursorCzekania kursor;
+        if (!WczytajWszystkieStanowiska(FDetal, FFiltrSerwera, true, w, blad)) {
+            Dialogi().Komunikat(QStringLiteral("Nie udało się odczytać wyników z serwera.\n") + blad, rkBlad);
+            return false;
+        }
+    }
+    for (TWynikCzesci &r : w.Wyniki) {
+        const QString sciezka = SciezkaZSerwera(r);
+        const auto it = FZSerwera.find(sciezka);
+        if (it != FZSerwera.end() && !FZWymiarami.contains(sciezka)) {
+            *it = std::move(r);
+            FZWymiarami.insert(sciezka);
+        }
+    }
+    return true;
 }
 
 void TOknoArchiwum::StanowiskaChange()
@@ -452,7 +502,12 @@ void TOknoArchiwum::PokazPomiar(const QString &Plik)
 {
     FModelSiatki->Wyczysc();
     LabelNaglowek->clear();
-    if (Plik.isEmpty() || !PlikZSerwera(Plik) || !QFileInfo::exists(Plik))
+    QString blad;
+    if (!Plik.isEmpty() && !PlikZSerwera(Plik, &blad)) {
+        LabelNaglowek->setText(blad.replace(QLatin1Char('\n'), QLatin1Char(' ')).left(1000));
+        return;
+    }
+    if (Plik.isEmpty() || !QFileInfo::exists(Plik))
         return;
     QStringList L;
     if (!WczytajCSV(L, Plik))
@@ -556,6 +611,8 @@ bool TOknoArchiwum::ZaznaczPlik(const QString &Plik)
 
 void TOknoArchiwum::StatystykaClick()
 {
+    if (!WymiaryZSerwera(FPlikiListy))
+        return;
     for (const QString &p : FPlikiListy)
         PlikZSerwera(p);
     TOknoStatystyki okno(FFolder, FNazwa, ComboOkres->currentIndex(), CheckNOK->isChecked(), &FPlikiListy, this);
@@ -570,6 +627,8 @@ void TOknoArchiwum::StatystykaClick()
 void TOknoArchiwum::EksportClick()
 {
     // What the list shows, period and "tylko NOK" filter included.
+    if (!WymiaryZSerwera(FPlikiListy))
+        return;
     for (const QString &p : FPlikiListy)
         PlikZSerwera(p);
     EksportujWyniki(FPlikiListy, FFolder, this);

@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <QHash>
+#include <QSet>
 #include <QStringList>
 
 #include <memory>
@@ -80,8 +81,14 @@ private:
     // Every station's results: read from the server for the filters; a
     // result becomes a file (in a folder of the window's own) when it is
     // shown, printed or handed on.
+    // The list holds the headers only: a result's dimensions are read when
+    // it is shown or handed on (all of them at once for a whole list).
     bool WczytajZSerwera();
-    bool PlikZSerwera(const QString &Plik);
+    bool PlikZSerwera(const QString &Plik, QString *Blad = nullptr);
+    bool WymiaryZSerwera(const QStringList &Pliki);
+    QString SciezkaZSerwera(const TWynikCzesci &W) const;
+    TFiltrWynikow FFiltrSerwera;
+    QSet<QString> FZWymiarami; // paths whose dimensions are here
     std::unique_ptr<QTemporaryDir> FFolderSerwera;
 
     // A big folder the station's database is not in step with: read on a

@@ -615,8 +615,11 @@ bool BrakTabeli(const PGresult *R)
 }
 } // namespace
 
-bool WczytajZSerwera(const TUstawieniaSerwera &U, const QString &Detal, const TFiltrWynikow &F, bool ZWymiarami,
-                     TWynikiCzesci &Wynik, QString &Blad)
+namespace {
+// A part's results as the filter picks them; given `Jeden` (station, file),
+// only that one result.
+bool Czytaj(const TUstawieniaSerwera &U, const QString &Detal, const TFiltrWynikow &F, bool ZWymiarami,
+            const QPair<QString, QString> *Jeden, TWynikiCzesci &Wynik, QString &Blad)
 {
     Wynik = TWynikiCzesci();
     Blad.clear();
@@ -649,6 +652,12 @@ bool WczytajZSerwera(const TUstawieniaSerwera &U, const QString &Detal, const TF
     }
     if (F.TylkoNOK)
         sql += " AND wynik LIKE 'NOK%'";
+    if (Jeden) {
+        wartosci.push_back(Jeden->first.toUtf8());
+        sql += " AND stanowisko = $" + QByteArray::number(qsizetype(wartosci.size()));
+        wartosci.push_back(Jeden->second.toUtf8());
+        sql += " AND plik = $" + QByteArray::number(qsizetype(wartosci.size()));
+    }
     sql += " ORDER BY czas, plik, stanowisko";
     std::vector<const char *> w;
     for (const QByteArray &b : wartosci)
@@ -709,6 +718,28 @@ bool WczytajZSerwera(const TUstawieniaSerwera &U, const QString &Detal, const TF
         }
         Wynik.Wyniki.append(std::move(x));
     }
+    return true;
+}
+} // namespace
+
+bool WczytajZSerwera(const TUstawieniaSerwera &U, const QString &Detal, const TFiltrWynikow &F, bool ZWymiarami,
+                     TWynikiCzesci &Wynik, QString &Blad)
+{
+    return Czytaj(U, Detal, F, ZWymiarami, nullptr, Wynik, Blad);
+}
+
+bool WczytajWynikZSerwera(const TUstawieniaSerwera &U, const QString &Detal, const QString &Stanowisko,
+                          const QString &Plik, TWynikCzesci &Wynik, QString &Blad)
+{
+    TWynikiCzesci w;
+    const QPair<QString, QString> jeden(Stanowisko, Plik);
+    if (!Czytaj(U, Detal, TFiltrWynikow(), true, &jeden, w, Blad))
+        return false;
+    if (w.Wyniki.isEmpty()) {
+        Blad = QStringLiteral("Tego wyniku nie ma już na serwerze.");
+        return false;
+    }
+    Wynik = std::move(w.Wyniki.first());
     return true;
 }
 

@@ -74,6 +74,10 @@ private:
 // are applied by the server. Without `ZWymiarami` only the headers.
 bool WczytajZSerwera(const TUstawieniaSerwera &U, const QString &Detal, const TFiltrWynikow &F, bool ZWymiarami,
                      TWynikiCzesci &Wynik, QString &Blad);
+// One result of a part (the station's file of that name) with its
+// dimensions.
+bool WczytajWynikZSerwera(const TUstawieniaSerwera &U, const QString &Detal, const QString &Stanowisko,
+                          const QString &Plik, TWynikCzesci &Wynik, QString &Blad);
 // Tries the settings: the answer for the settings window, in Polish.
 QString SprawdzPolaczenie(const TUstawieniaSerwera &U);
 // A libpq / server message as a short Polish text (never with the password).

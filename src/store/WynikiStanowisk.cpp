@@ -10,14 +10,17 @@
 #include <QThread>
 
 #include <atomic>
+#include <functional>
 
 bool SerwerWynikowUstawiony()
 {
     return UstawieniaSerweraZKonfiguracji().Jest();
 }
 
-bool WczytajWszystkieStanowiska(const QString &Detal, const TFiltrWynikow &F, bool ZWymiarami, TWynikiCzesci &W,
-                                QString &Blad)
+namespace {
+// Runs Odczyt(the server's settings, error) on a thread of its own; the
+// network never holds the window: it waits in its own loop.
+bool NaWatkuSerwera(const std::function<bool(const TUstawieniaSerwera &, QString &)> &Odczyt, QString &Blad)
 {
     const TUstawieniaSerwera u = UstawieniaSerweraZKonfiguracji();
     if (!u.Jest()) {
@@ -25,19 +28,42 @@ bool WczytajWszystkieStanowiska(const QString &Detal, const TFiltrWynikow &F, bo
         return false;
     }
     bool ok = false;
-    TWynikiCzesci wynik;
     QString blad;
-    // The network never holds the window: it waits in its own loop.
     std::atomic<bool> gotowe{false};
     std::unique_ptr<QThread> watek(QThread::create([&] {
-        ok = WczytajZSerwera(u, Detal, F, ZWymiarami, wynik, blad);
+        ok = Odczyt(u, blad);
         gotowe = true;
     }));
     watek->start();
     CzekajAz([&] { return bool(gotowe); }, QEventLoop::ExcludeUserInputEvents);
     watek->wait();
-    W = std::move(wynik);
     Blad = blad;
+    return ok;
+}
+} // namespace
+
+bool WczytajWszystkieStanowiska(const QString &Detal, const TFiltrWynikow &F, bool ZWymiarami, TWynikiCzesci &W,
+                                QString &Blad)
+{
+    TWynikiCzesci wynik;
+    const bool ok = NaWatkuSerwera(
+        [&](const TUstawieniaSerwera &U, QString &B) { return WczytajZSerwera(U, Detal, F, ZWymiarami, wynik, B); },
+        Blad);
+    W = std::move(wynik);
+    return ok;
+}
+
+bool WczytajWynikStanowiska(const QString &Detal, const QString &Stanowisko, const QString &Plik, TWynikCzesci &W,
+                            QString &Blad)
+{
+    TWynikCzesci wynik;
+    const bool ok = NaWatkuSerwera(
+        [&](const TUstawieniaSerwera &U, QString &B) {
+            return WczytajWynikZSerwera(U, Detal, Stanowisko, Plik, wynik, B);
+        },
+        Blad);
+    if (ok)
+        W = std::move(wynik);
     return ok;
 }
 

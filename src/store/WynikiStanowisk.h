@@ -15,6 +15,11 @@ bool SerwerWynikowUstawiony();
 bool WczytajWszystkieStanowiska(const QString &Detal, const TFiltrWynikow &F, bool ZWymiarami, TWynikiCzesci &W,
                                 QString &Blad);
 
+// One station's result of the part, with its dimensions (the list above
+// may hold headers only).
+bool WczytajWynikStanowiska(const QString &Detal, const QString &Stanowisko, const QString &Plik, TWynikCzesci &W,
+                            QString &Blad);
+
 // The part a measurements folder belongs to, as the server names it: the
 // name of the folder holding it (a library part "K/Measurements/" is "K").
 QString DetalFolderu(const QString &FolderPomiarow);

@@ -179,6 +179,15 @@ private slots:
         stat.ComboStanowiska->setCurrentIndex(1);
         QCOMPARE(stat.Wyniki().Wyniki.size(), 3);
         QCOMPARE(stat.Statystyka().Wymiary.value(0).L.N, 3);
+
+        // The list holds headers; a result's dimensions are read when it is
+        // shown. The server gone by then: the heading says so.
+        okno.CheckNOK->click();
+        QCOMPARE(okno.PlikiListy().size(), 3);
+        Zatrzymaj();
+        okno.Lista->selectRow(1); // the first one was shown with the list
+        QCOMPARE(okno.Siatka->model()->rowCount(), 0);
+        QVERIFY(okno.LabelNaglowek->text().startsWith(QStringLiteral("Nie udało się odczytać wyniku z serwera.")));
     }
 
     // The server gone while the window asks: told in Polish, back to this
