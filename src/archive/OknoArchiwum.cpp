@@ -323,6 +323,18 @@ bool TOknoArchiwum::WszystkieStanowiska() const
     return ComboStanowiska && !ComboStanowiska->isHidden() && ComboStanowiska->currentIndex() == 1;
 }
 
+bool TOknoArchiwum::CzytajSerwer(const TFiltrWynikow &F, bool ZWymiarami, TWynikiCzesci &W)
+{
+    QString blad;
+    {
+        TKursorCzekania kursor;
+        if (WczytajWszystkieStanowiska(FDetal, F, ZWymiarami, W, blad))
+            return true;
+    }
+    Dialogi().Komunikat(QStringLiteral("Nie udało się odczytać wyników z serwera.\n") + blad, rkBlad);
+    return false;
+}
+
 bool TOknoArchiwum::WczytajZSerwera()
 {
     TFiltrWynikow f;
@@ -331,14 +343,8 @@ bool TOknoArchiwum::WczytajZSerwera()
         f.Od = QDate::fromString(prog.left(8), QStringLiteral("yyyyMMdd"));
     f.TylkoNOK = CheckNOK->isChecked();
     TWynikiCzesci w;
-    QString blad;
-    {
-        TKursorCzekania kursor;
-        if (!WczytajWszystkieStanowiska(FDetal, f, false, w, blad)) {
-            Dialogi().Komunikat(QStringLiteral("Nie udało się odczytać wyników z serwera.\n") + blad, rkBlad);
-            return false;
-        }
-    }
+    if (!CzytajSerwer(f, false, w))
+        return false;
     FFolderSerwera = std::make_unique<QTemporaryDir>();
     FFiltrSerwera = f;
     FZWymiarami.clear();
@@ -396,14 +402,8 @@ bool TOknoArchiwum::WymiaryZSerwera(const QStringList &Pliki)
         return true;
     // One read for the whole list, not one per result.
     TWynikiCzesci w;
-    QString blad;
-    {
-        TKursorCzekania kursor;
-        if (!WczytajWszystkieStanowiska(FDetal, FFiltrSerwera, true, w, blad)) {
-            Dialogi().Komunikat(QStringLiteral("Nie udało się odczytać wyników z serwera.\n") + blad, rkBlad);
-            return false;
-        }
-    }
+    if (!CzytajSerwer(FFiltrSerwera, true, w))
+        return false;
     for (TWynikCzesci &r : w.Wyniki) {
         const QString sciezka = SciezkaZSerwera(r);
         const auto it = FZSerwera.find(sciezka);

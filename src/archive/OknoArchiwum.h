@@ -87,6 +87,9 @@ private:
     bool PlikZSerwera(const QString &Plik, QString *Blad = nullptr);
     bool WymiaryZSerwera(const QStringList &Pliki);
     QString SciezkaZSerwera(const TWynikCzesci &W) const;
+    // The part's results of every station for the filter, the cursor busy
+    // meanwhile; a failure is told.
+    bool CzytajSerwer(const TFiltrWynikow &F, bool ZWymiarami, TWynikiCzesci &W);
     TFiltrWynikow FFiltrSerwera;
     QSet<QString> FZWymiarami; // paths whose dimensions are here
     std::unique_ptr<QTemporaryDir> FFolderSerwera;
