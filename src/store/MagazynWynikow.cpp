@@ -22,8 +22,9 @@ namespace {
 // it reads the files, and the worker catches up meanwhile.
 constexpr int NAJWIECEJ_ZMIAN_OD_RAZU = 200;
 constexpr int CZEKANIE_ARCHIWUM_MS = 2000;
-// A part's file is rewritten at every reading: it is indexed once the
-// readings pause, or at the latest this long after its first new save.
+// A part's file is rewritten at every reading: what was saved is handed
+// to the worker this long after the first save since the last hand-over,
+// so a run of readings is indexed once, not at every reading.
 constexpr int ZWLOKA_INDEKSU_MS = 1500;
 
 struct TStan {
