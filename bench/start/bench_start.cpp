@@ -126,7 +126,7 @@ void ZmierzStartProgramu(bool Dym)
     if (!folder.isValid())
         return;
     const QString program = folder.filePath(QStringLiteral("mervo"));
-    for (const char *plik : {"mervo", "libpdfium.so"})
+    for (const char *plik : {"mervo", "libpdfium.so", "libmervo_dzwiek.so"})
         QFile::copy(build + plik, folder.filePath(QString::fromLatin1(plik)));
     QFile::setPermissions(program, QFile::permissions(build + "mervo"));
 

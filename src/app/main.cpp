@@ -4,6 +4,7 @@
 #include "app/Tlumaczenie.h"
 #include "app/Unit1.h"
 #include "instruments/SuwmiarkaOkna.h"
+#include "measuring/ModulDzwieku.h"
 #include "project/PlikIni.h"
 #include "project/PlikiTymczasowe.h"
 #include "settings/Konfiguracja.h"
@@ -63,11 +64,13 @@ int main(int argc, char *argv[])
     if (!argumenty.Plik.isEmpty())
         QMetaObject::invokeMethod(
             &okno, [&okno, plik = argumenty.Plik] { OtworzPlikStartowy(okno, plik); }, Qt::QueuedConnection);
-    // The results database starts once the window is up: its first
-    // catching up with the files never delays the first frame.
+    // The results database and the sound output start once the window is
+    // up: neither the database's first catching up with the files nor
+    // loading the sound libraries delays the first frame.
     QTimer::singleShot(0, &okno, [&okno] {
         UruchomMagazynWynikow();
         PokazStatusSerwera(okno);
+        ZaladujModulDzwiekuWTle();
     });
     const int kod = app.exec();
     ZatrzymajMagazynWynikow();

@@ -1,6 +1,6 @@
 #include "measuring/Dzwieki.h"
 
-#include "measuring/OdtwarzaczAudio.h"
+#include "measuring/ModulDzwieku.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -9,7 +9,20 @@
 
 namespace {
 IOdtwarzacz *zastepczy = nullptr;
-TOdtwarzaczAudio *systemowy = nullptr;
+IOdtwarzacz *systemowy = nullptr;
+
+// Without the sound module the program measures on in silence.
+class TBezDzwieku : public IOdtwarzacz {
+public:
+    bool Odtwarzaj(const TDzwiekWav &) override { return false; }
+    void Zatrzymaj() override {}
+};
+
+const QByteArray &Przygotuj(const TDzwiekWav &D, int Kanaly, int Probkowanie, bool Float)
+{
+    static TPrzygotowaneDzwieki przygotowane;
+    return przygotowane.Probki(D, Kanaly, Probkowanie, Float);
+}
 
 void ZwolnijSystemowy()
 {
@@ -22,7 +35,10 @@ IOdtwarzacz &Odtwarzacz()
     if (zastepczy)
         return *zastepczy;
     if (!systemowy) {
-        systemowy = new TOdtwarzaczAudio;
+        const TUtworzOdtwarzacz utworz = ModulDzwieku();
+        systemowy = utworz ? utworz(Przygotuj) : nullptr;
+        if (!systemowy)
+            systemowy = new TBezDzwieku;
         // The output must go before the application object does.
         static const bool zgloszony = (qAddPostRoutine(ZwolnijSystemowy), true);
         Q_UNUSED(zgloszony);

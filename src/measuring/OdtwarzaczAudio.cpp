@@ -16,7 +16,15 @@ QAudioFormat Format(int Kanaly, int Probkowanie, int Bity)
 }
 } // namespace
 
-TOdtwarzaczAudio::TOdtwarzaczAudio() = default;
+extern "C" Q_DECL_EXPORT IOdtwarzacz *mervo_utworz_odtwarzacz(TPrzygotujProbki Przygotuj)
+{
+    return new TOdtwarzaczAudio(Przygotuj);
+}
+
+TOdtwarzaczAudio::TOdtwarzaczAudio(TPrzygotujProbki Przygotuj)
+    : FPrzygotuj(Przygotuj)
+{
+}
 
 TOdtwarzaczAudio::~TOdtwarzaczAudio()
 {
@@ -50,7 +58,7 @@ bool TOdtwarzaczAudio::Odtwarzaj(const TDzwiekWav &D)
             zmiennoprzecinkowe = true;
         }
         // Converted once per sound and output, not on every signal.
-        probki = FPrzygotowane.Probki(D, kanaly, czestotliwosc, zmiennoprzecinkowe);
+        probki = FPrzygotuj(D, kanaly, czestotliwosc, zmiennoprzecinkowe);
     }
 
     FProbki = probki;

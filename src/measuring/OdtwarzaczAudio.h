@@ -1,6 +1,7 @@
 #pragma once
-// The system's audio output: one sound at a time from memory.
-#include "measuring/Dzwieki.h"
+// The system's audio output: one sound at a time from memory. Built into
+// the sound module, not the program.
+#include "measuring/ModulDzwieku.h"
 
 #include <QBuffer>
 #include <QObject>
@@ -12,7 +13,7 @@ class QAudioSink;
 class TOdtwarzaczAudio : public QObject, public IOdtwarzacz {
     Q_OBJECT
 public:
-    TOdtwarzaczAudio();
+    explicit TOdtwarzaczAudio(TPrzygotujProbki Przygotuj);
     ~TOdtwarzaczAudio() override;
 
     bool Odtwarzaj(const TDzwiekWav &D) override;
@@ -23,5 +24,5 @@ private:
     QBuffer FBufor;
     // The samples being played; the buffer reads them in place.
     QByteArray FProbki;
-    TPrzygotowaneDzwieki FPrzygotowane;
+    TPrzygotujProbki FPrzygotuj;
 };

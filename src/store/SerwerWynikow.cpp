@@ -2,6 +2,7 @@
 
 #include "measuring/Tolerancja.h"
 #include "settings/Konfiguracja.h"
+#include "store/Libpq.h"
 
 #include <QAtomicInteger>
 #include <QRegularExpression>
@@ -14,7 +15,6 @@
 #include <QUuid>
 #include <QtEndian>
 
-#include <libpq-fe.h>
 
 #include <algorithm>
 #include <charconv>
@@ -604,13 +604,13 @@ PGconn *Uchwyt(const QString &Nazwa)
 }
 
 struct TZwolnijWynik {
-    void operator()(PGresult *R) const { PQclear(R); }
+    void operator()(PGresult *R) const { Libpq()->Clear(R); }
 };
 using TOdpowiedz = std::unique_ptr<PGresult, TZwolnijWynik>;
 
-bool BrakTabeli(const PGresult *R)
+bool BrakTabeli(const TLibpq &Pq, const PGresult *R)
 {
-    const char *kod = PQresultErrorField(R, PG_DIAG_SQLSTATE);
+    const char *kod = Pq.ResultErrorField(R, PG_DIAG_SQLSTATE);
     return kod && qstrcmp(kod, "42P01") == 0;
 }
 } // namespace
@@ -631,7 +631,8 @@ bool Czytaj(const TUstawieniaSerwera &U, const QString &Detal, const TFiltrWynik
         return false;
     }
     PGconn *c = Uchwyt(p.Nazwa());
-    if (!c) {
+    const TLibpq *pq = Libpq();
+    if (!c || !pq) {
         Blad = BladSerweraPoPolsku(QStringLiteral("no connection to the server"));
         return false;
     }
@@ -663,31 +664,31 @@ bool Czytaj(const TUstawieniaSerwera &U, const QString &Detal, const TFiltrWynik
     for (const QByteArray &b : wartosci)
         w.push_back(b.constData());
     auto zapytaj = [&] {
-        return TOdpowiedz(PQexecParams(c, sql.constData(), int(w.size()), nullptr, w.data(), nullptr, nullptr, 1));
+        return TOdpowiedz(pq->ExecParams(c, sql.constData(), int(w.size()), nullptr, w.data(), nullptr, nullptr, 1));
     };
     TOdpowiedz r = zapytaj();
-    if (r && PQresultStatus(r.get()) == PGRES_FATAL_ERROR && BrakTabeli(r.get())) {
+    if (r && pq->ResultStatus(r.get()) == PGRES_FATAL_ERROR && BrakTabeli(*pq, r.get())) {
         if (!p.Schemat()) {
             Blad = p.Blad();
             return false;
         }
         r = zapytaj();
     }
-    if (!r || PQresultStatus(r.get()) != PGRES_TUPLES_OK) {
-        Blad = BladSerweraPoPolsku(QString::fromUtf8(r ? PQresultErrorMessage(r.get()) : PQerrorMessage(c)));
+    if (!r || pq->ResultStatus(r.get()) != PGRES_TUPLES_OK) {
+        Blad = BladSerweraPoPolsku(QString::fromUtf8(r ? pq->ResultErrorMessage(r.get()) : pq->ErrorMessage(c)));
         return false;
     }
     const PGresult *o = r.get();
     const int pola = ZWymiarami ? 8 : 7;
-    if (PQnfields(o) != pola) {
+    if (pq->Nfields(o) != pola) {
         Blad = BladSerweraPoPolsku(QStringLiteral("unexpected answer"));
         return false;
     }
-    auto pole = [o](int Wiersz, int Kolumna) {
-        return std::string_view(PQgetvalue(o, Wiersz, Kolumna), std::size_t(PQgetlength(o, Wiersz, Kolumna)));
+    auto pole = [o, pq](int Wiersz, int Kolumna) {
+        return std::string_view(pq->Getvalue(o, Wiersz, Kolumna), std::size_t(pq->Getlength(o, Wiersz, Kolumna)));
     };
-    const bool calkowity = qstrcmp(PQparameterStatus(c, "integer_datetimes"), "off") != 0;
-    const int n = PQntuples(o);
+    const bool calkowity = qstrcmp(pq->ParameterStatus(c, "integer_datetimes"), "off") != 0;
+    const int n = pq->Ntuples(o);
     Wynik.Wyniki.reserve(n);
     TCzasLokalny czas;
     TWspolny stanowisko, werdykt, detal, nazwa, rysunek;

@@ -158,7 +158,7 @@ private slots:
             QSKIP("Xvfb i xdotool są potrzebne (scripts/test je instaluje)");
         QVERIFY(FFolder.isValid());
         const QString build = QCoreApplication::applicationDirPath() + QLatin1Char('/');
-        for (const QString &plik : {QStringLiteral("mervo"), QStringLiteral("libpdfium.so")})
+        for (const QString &plik : {QStringLiteral("mervo"), QStringLiteral("libpdfium.so"), QStringLiteral("libmervo_dzwiek.so")})
             QVERIFY2(QFile::copy(build + plik, Folder() + plik), qPrintable(plik));
         QFile::setPermissions(Folder() + QStringLiteral("mervo"),
                               QFile::permissions(build + QStringLiteral("mervo")));

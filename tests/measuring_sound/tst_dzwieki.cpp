@@ -1,4 +1,5 @@
 #include "measuring/Dzwieki.h"
+#include "measuring/ModulDzwieku.h"
 
 #include <QAudioDevice>
 #include <QFile>
@@ -107,6 +108,7 @@ private slots:
     void beepBudowanyRaz();
     void zatrzymanie();
     void bezUrzadzenia();
+    void bezModuluDzwieku();
 };
 
 void TestDzwieki::zrobWav_data()
@@ -574,6 +576,33 @@ void TestDzwieki::bezUrzadzenia()
     QCoreApplication::processEvents();
     ZatrzymajDzwieki();
     GrajOK(QString());
+    ZatrzymajDzwieki();
+}
+
+// A program folder without the sound module (a broken installation):
+// every signal is quietly refused, nothing fails, and the module found
+// again plays as before.
+void TestDzwieki::bezModuluDzwieku()
+{
+    QTemporaryDir katalog;
+    const QString sciezka = katalog.filePath("dobry.wav");
+    QFile f(sciezka);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(Riff(Fmt(1, 1, 8000, 16) + Blok("data", Cisza(1600))));
+    f.close();
+
+    ZatrzymajDzwieki();
+    UstawFolderModuluDzwieku(katalog.path());
+    ZaladujModulDzwiekuWTle();
+    QVERIFY(!ModulDzwieku());
+    QVERIFY(!GrajPlik(sciezka));
+    GrajNOK(sciezka);
+    GrajOK(QString());
+    ZatrzymajDzwieki();
+
+    UstawFolderModuluDzwieku(QString());
+    QVERIFY(ModulDzwieku());
+    QCOMPARE(GrajPlik(sciezka), !QMediaDevices::defaultAudioOutput().isNull());
     ZatrzymajDzwieki();
 }
 

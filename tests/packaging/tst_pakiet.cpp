@@ -136,6 +136,7 @@ private slots:
             "usr/bin/mervo -> ../lib/mervo/mervo",
             "usr/bin/mervo-dane -> ../lib/mervo/mervo-dane",
             "usr/lib/mervo/LICENSES.txt",
+            "usr/lib/mervo/libmervo_dzwiek.so",
             "usr/lib/mervo/libpdfium.so",
             "usr/lib/mervo/mervo*",
             "usr/lib/mervo/mervo-dane*",
