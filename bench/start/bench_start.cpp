@@ -1,6 +1,8 @@
 // Start-up of the program itself: from the exec of build/mervo until its
 // first window is mapped on an X server (Xvfb, MapNotify seen by a client
-// watching the root window), median of 7 after one warm-up run.
+// watching the root window), median of 7 after one warm-up run. Timed in
+// turn with a bare Qt window (bench_start_okno), the floor on this machine,
+// and with MERVO_BENCH_POROWNAJ=<another build's mervo> beside it if given.
 // Then the start screen with ten recent projects whose drawings are heavy PDFs:
 // how long until the window is up and the list answers, what asking for a
 // thumbnail costs the window (it is made on the render thread), how long
@@ -164,21 +166,38 @@ void ZmierzStartProgramu(bool Dym)
     QDir().mkpath(folder.filePath(QStringLiteral("run")));
     QFile::setPermissions(folder.filePath(QStringLiteral("run")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder.filePath(QStringLiteral("run")));
+    struct TProgram {
+        const char *Opis;
+        QString Sciezka;
+        std::vector<double> Czasy;
+    };
+    std::vector<TProgram> programy{{"Start programu", program, {}},
+                                   {"Gołe okno Qt (podłoga)", build + QStringLiteral("bench_start_okno"), {}}};
+    const QString inny = qEnvironmentVariable("MERVO_BENCH_POROWNAJ");
+    if (!inny.isEmpty())
+        programy.push_back({"Program do porównania", inny, {}});
     const int rundy = Dym ? 1 : 7;
-    CzasDoOkna(x, program, env); // warm-up: files in the page cache, settings made
-    std::vector<double> czasy;
-    for (int i = 0; i < rundy; ++i) {
-        const double ms = CzasDoOkna(x, program, env);
-        if (ms < 0) {
-            std::printf("Start programu: okno się nie pokazało\n");
-            break;
+    for (TProgram &p : programy)
+        if (QFile::exists(p.Sciezka))
+            CzasDoOkna(x, p.Sciezka, env); // warm-up: files in the page cache, settings made
+    // In turn, so that a change in the machine's load falls on each alike.
+    for (int i = 0; i < rundy; ++i)
+        for (TProgram &p : programy) {
+            if (!QFile::exists(p.Sciezka))
+                continue;
+            const double ms = CzasDoOkna(x, p.Sciezka, env);
+            if (ms >= 0)
+                p.Czasy.push_back(ms);
         }
-        czasy.push_back(ms);
+    for (const TProgram &p : programy) {
+        if (p.Czasy.empty()) {
+            std::printf("%s: okno się nie pokazało\n", p.Opis);
+            continue;
+        }
+        std::printf("%s (exec → pierwsze okno zmapowane, Xvfb, mediana z %d): %8.2f ms (min %.2f, max %.2f)\n", p.Opis,
+                    int(p.Czasy.size()), Mediana(p.Czasy), *std::min_element(p.Czasy.begin(), p.Czasy.end()),
+                    *std::max_element(p.Czasy.begin(), p.Czasy.end()));
     }
-    if (!czasy.empty())
-        std::printf("Start programu (exec → pierwsze okno zmapowane, Xvfb, mediana z %d): %8.2f ms (min %.2f, max %.2f)\n",
-                    int(czasy.size()), Mediana(czasy), *std::min_element(czasy.begin(), czasy.end()),
-                    *std::max_element(czasy.begin(), czasy.end()));
     xcb_disconnect(x);
     xvfb.terminate();
     xvfb.waitForFinished(5000);

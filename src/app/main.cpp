@@ -35,18 +35,27 @@ public:
         return false;
     }
 };
-} // namespace
 
-int main(int argc, char *argv[])
+// The window's logo. Decoding it loads every image plugin, so it is set
+// once the window is up.
+void UstawIkone()
 {
-    TAplikacja app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("MERVO"));
-    // The menu entry's name and logo, also for the window's icon.
-    QGuiApplication::setDesktopFileName(QStringLiteral("mervo"));
     QIcon ikona;
     for (const char *logo : {":/logo/logo_32.png", ":/logo/logo_256.png"})
         ikona.addFile(QString::fromLatin1(logo));
     QApplication::setWindowIcon(ikona);
+}
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // The menu bar stays in the window, as on every station: looking for a
+    // desktop's global menu would also cost the start a bus round trip.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
+    TAplikacja app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("MERVO"));
+    // The menu entry's name and logo, also for the window's icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("mervo"));
     const TArgumenty argumenty = RozbierzArgumenty(QApplication::arguments().mid(1));
     for (const QString &linia : argumenty.Pominiete)
         std::fprintf(stderr, "%s\n", linia.toLocal8Bit().constData());
@@ -64,10 +73,11 @@ int main(int argc, char *argv[])
     if (!argumenty.Plik.isEmpty())
         QMetaObject::invokeMethod(
             &okno, [&okno, plik = argumenty.Plik] { OtworzPlikStartowy(okno, plik); }, Qt::QueuedConnection);
-    // The results database and the sound output start once the window is
-    // up: neither the database's first catching up with the files nor
-    // loading the sound libraries delays the first frame.
+    // The logo, the results database and the sound output come once the
+    // window is up: neither the database's first catching up with the files
+    // nor loading the sound libraries delays the first frame.
     QTimer::singleShot(0, &okno, [&okno] {
+        UstawIkone();
         UruchomMagazynWynikow();
         PokazStatusSerwera(okno);
         ZaladujModulDzwiekuWTle();
