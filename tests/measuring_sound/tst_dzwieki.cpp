@@ -57,6 +57,16 @@ QByteArray Cisza(int bajtow)
     return QByteArray(bajtow, '\x01');
 }
 
+// "dobry.wav" in Katalog with the image W; its path.
+QString ZapiszWav(const QTemporaryDir &Katalog, const QByteArray &W)
+{
+    const QString sciezka = Katalog.filePath("dobry.wav");
+    QFile f(sciezka);
+    if (!f.open(QIODevice::WriteOnly) || f.write(W) != W.size())
+        return QString();
+    return sciezka;
+}
+
 // An output that only remembers what it was asked to play.
 class TOdtwarzaczTestowy : public IOdtwarzacz {
 public:
@@ -416,11 +426,8 @@ void TestDzwieki::zastepstwo()
 void TestDzwieki::wyjscieOdmawia()
 {
     QTemporaryDir katalog;
-    const QString sciezka = katalog.filePath("dobry.wav");
-    QFile f(sciezka);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(Riff(Fmt(1, 1, 44100, 16) + Blok("data", Cisza(800))));
-    f.close();
+    const QString sciezka = ZapiszWav(katalog, Riff(Fmt(1, 1, 44100, 16) + Blok("data", Cisza(800))));
+    QVERIFY(!sciezka.isEmpty());
 
     TPodstawionyOdtwarzacz s;
     s.Odtwarzacz.Przyjmuje = false;
@@ -561,11 +568,8 @@ void TestDzwieki::zatrzymanie()
 void TestDzwieki::bezUrzadzenia()
 {
     QTemporaryDir katalog;
-    const QString sciezka = katalog.filePath("dobry.wav");
-    QFile f(sciezka);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(Riff(Fmt(1, 2, 8000, 8) + Blok("data", Cisza(800))));
-    f.close();
+    const QString sciezka = ZapiszWav(katalog, Riff(Fmt(1, 2, 8000, 8) + Blok("data", Cisza(800))));
+    QVERIFY(!sciezka.isEmpty());
 
     GrajNOK(QString());
     GrajOK(QString());
@@ -585,11 +589,8 @@ void TestDzwieki::bezUrzadzenia()
 void TestDzwieki::bezModuluDzwieku()
 {
     QTemporaryDir katalog;
-    const QString sciezka = katalog.filePath("dobry.wav");
-    QFile f(sciezka);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(Riff(Fmt(1, 1, 8000, 16) + Blok("data", Cisza(1600))));
-    f.close();
+    const QString sciezka = ZapiszWav(katalog, Riff(Fmt(1, 1, 8000, 16) + Blok("data", Cisza(1600))));
+    QVERIFY(!sciezka.isEmpty());
 
     ZatrzymajDzwieki();
     UstawFolderModuluDzwieku(katalog.path());
