@@ -6,6 +6,7 @@
 // The program folder is the executable's folder, so the program and its
 // engine module are copied into a temporary folder that holds the test's
 // own settings file and parts library.
+#include "common/SerwerX.h"
 #include "common/SrodowiskoTestowe.h"
 #include "settings/Konfiguracja.h"
 
@@ -26,8 +27,9 @@ const QByteArray NAGLOWEK("Nr;Typ;Nominał;Tol-;Tol+;Pomiar;Odchyłka;Ocena;Opis
 class TestE2E : public QObject {
     Q_OBJECT
     QTemporaryDir FFolder;
-    QProcess FX, FMervo;
-    QString FEkran, FOkno;
+    TSerwerX FX;
+    QProcess FMervo;
+    QString FOkno;
     QString FProjekt, FPomiary;
 
     QString Folder() const { return FFolder.path() + QLatin1Char('/'); }
@@ -36,9 +38,7 @@ class TestE2E : public QObject {
     bool Xdo(const QStringList &argumenty, QString *wyjscie = nullptr, int czas = 15000)
     {
         QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), FEkran);
-        p.setProcessEnvironment(env);
+        p.setProcessEnvironment(FX.Srodowisko());
         p.start(QStringLiteral("xdotool"), argumenty);
         if (!p.waitForFinished(czas)) {
             p.kill();
@@ -150,11 +150,63 @@ class TestE2E : public QObject {
         return dane.left(i + 7) + '*' + dane.mid(j);
     }
 
+    // The virtual screen, then the program until its window shows. When the
+    // program could not reach the X server, both are started again (at most
+    // three times): the test is about the program, not about Xvfb.
+    bool UruchomProgram(QString *blad)
+    {
+        const QString bledy = Folder() + QStringLiteral("mervo.err");
+        for (int proba = 1; proba <= 3; ++proba) {
+            if (!FX.Uruchom()) {
+                *blad = FX.Powod();
+                return false;
+            }
+            QProcessEnvironment env = FX.Srodowisko();
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+            // Polish regional settings: the decimal comma of the result files.
+            env.remove(QStringLiteral("LC_ALL"));
+            env.insert(QStringLiteral("LANG"), QStringLiteral("pl_PL.UTF-8"));
+            env.insert(QStringLiteral("LC_NUMERIC"), QStringLiteral("pl_PL.UTF-8"));
+            FMervo.setProcessEnvironment(env);
+            FMervo.setWorkingDirectory(Folder());
+            FMervo.setProcessChannelMode(QProcess::ForwardedOutputChannel);
+            FMervo.setStandardErrorFile(bledy, QIODevice::Append);
+            FMervo.start(Folder() + QStringLiteral("mervo"), {});
+            if (!FMervo.waitForStarted(10000)) {
+                *blad = QStringLiteral("program nie wystartował: ") + FMervo.errorString();
+                return false;
+            }
+            const bool okno = Czekaj([&] {
+                const QStringList o = Okna(QStringLiteral("^MERVO"));
+                FOkno = o.isEmpty() ? QString() : o.first();
+                // Without an event loop only a wait notices the exit.
+                return !FOkno.isEmpty() || FMervo.waitForFinished(0) || FMervo.state() == QProcess::NotRunning;
+            }, 20000);
+            if (okno && !FOkno.isEmpty())
+                return true;
+            if (FMervo.state() != QProcess::NotRunning) {
+                *blad = QStringLiteral("okno programu się nie pojawiło");
+                return false;
+            }
+            const bool bezX = !FX.Odpowiada()
+                              || CzytajBajty(bledy).contains("could not connect to display");
+            *blad = QStringLiteral("program zakończył się przed pokazaniem okna (kod %1, %2)")
+                        .arg(FMervo.exitCode())
+                        .arg(FMervo.exitStatus() == QProcess::CrashExit ? QStringLiteral("awaria")
+                                                                         : QStringLiteral("wyjście"));
+            if (!bezX)
+                return false;
+            qWarning("Program nie połączył się z serwerem X %s, próba %d: oba od nowa",
+                     qPrintable(FX.Ekran()), proba);
+            FX.Zatrzymaj();
+        }
+        return false;
+    }
+
 private slots:
     void initTestCase()
     {
-        if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()
-            || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        if (!TSerwerX::Dostepny())
             QSKIP("Xvfb i xdotool są potrzebne (scripts/test je instaluje)");
         QVERIFY(FFolder.isValid());
         const QString build = QCoreApplication::applicationDirPath() + QLatin1Char('/');
@@ -192,33 +244,8 @@ private slots:
         f.close();
         FPomiary = czesc + QStringLiteral("Measurements/");
 
-        FX.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-screen", "0", "1600x1000x24", "-nolisten", "tcp"});
-        QVERIFY(FX.waitForStarted(10000));
-        QVERIFY(Czekaj([&] {
-            FX.waitForReadyRead(100);
-            FEkran = QString::fromLatin1(FX.readAllStandardOutput()).trimmed();
-            return !FEkran.isEmpty();
-        }));
-        FEkran.prepend(QLatin1Char(':'));
-
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), FEkran);
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        // Polish regional settings: the decimal comma of the result files.
-        env.remove(QStringLiteral("LC_ALL"));
-        env.insert(QStringLiteral("LANG"), QStringLiteral("pl_PL.UTF-8"));
-        env.insert(QStringLiteral("LC_NUMERIC"), QStringLiteral("pl_PL.UTF-8"));
-        FMervo.setProcessEnvironment(env);
-        FMervo.setWorkingDirectory(Folder());
-        FMervo.setProcessChannelMode(QProcess::ForwardedChannels);
-        FMervo.start(Folder() + QStringLiteral("mervo"), {});
-        QVERIFY(FMervo.waitForStarted(10000));
-        QVERIFY2(Czekaj([&] {
-                     const QStringList o = Okna(QStringLiteral("^MERVO"));
-                     FOkno = o.isEmpty() ? QString() : o.first();
-                     return !FOkno.isEmpty();
-                 }, 20000),
-                 "okno programu się nie pojawiło");
+        QString blad;
+        QVERIFY2(UruchomProgram(&blad), qPrintable(blad));
         // The start screen offers the part as the last project: Enter opens it.
         QVERIFY2(Czekaj([&] { return Okna(QStringLiteral("^MERVO")).size() > 1; }, 10000),
                  "nie pojawił się ekran startowy");
@@ -237,11 +264,10 @@ private slots:
             FMervo.kill();
             FMervo.waitForFinished(5000);
         }
-        if (FX.state() != QProcess::NotRunning) {
-            FX.terminate();
-            if (!FX.waitForFinished(5000))
-                FX.kill();
-        }
+        FX.Zatrzymaj();
+        const QByteArray bledy = CzytajBajty(Folder() + QStringLiteral("mervo.err"));
+        if (!bledy.isEmpty())
+            qInfo().noquote() << "Wyjście błędów programu:\n" + QString::fromUtf8(bledy);
     }
 
     void kompletnyDetalZNOKiWzorem()

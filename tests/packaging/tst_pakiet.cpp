@@ -6,6 +6,7 @@
 #include "branding/OknoOProgramie.h"
 #include "common/Pliki.h"
 #include "common/Rysunki.h"
+#include "common/SerwerX.h"
 
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -293,23 +294,15 @@ private slots:
                 QVERIFY(::chown(QFile::encodeName(it.next()).constData(), uid, gid) == 0);
         }
 
-        QProcess x;
-        x.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-screen", "0", "1600x1000x24", "-nolisten", "tcp"});
-        QVERIFY(x.waitForStarted(10000));
-        QString ekran;
-        QVERIFY(Czekaj([&] {
-            x.waitForReadyRead(100);
-            ekran += QString::fromLatin1(x.readAllStandardOutput());
-            return ekran.endsWith(QLatin1Char('\n'));
-        }, 20000));
-        ekran = QLatin1Char(':') + ekran.trimmed();
+        TSerwerX x;
+        QVERIFY2(x.Uruchom(), qPrintable(x.Powod()));
+        const QString ekran = x.Ekran();
         QProcess mervo;
         const auto zakoncz = qScopeGuard([&] {
-            for (QProcess *p : {&mervo, &x})
-                if (p->state() != QProcess::NotRunning) {
-                    p->kill();
-                    p->waitForFinished(5000);
-                }
+            if (mervo.state() != QProcess::NotRunning) {
+                mervo.kill();
+                mervo.waitForFinished(5000);
+            }
         });
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const char *zmienna : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR",
@@ -329,9 +322,7 @@ private slots:
 
         const auto xdo = [&](const QStringList &argumenty) {
             QProcess p;
-            QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-            e.insert(QStringLiteral("DISPLAY"), ekran);
-            p.setProcessEnvironment(e);
+            p.setProcessEnvironment(x.Srodowisko());
             p.start(QStringLiteral("xdotool"), argumenty);
             p.waitForFinished(15000);
             return QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -340,11 +331,14 @@ private slots:
         const bool otwarty = Czekaj([&] {
             const QStringList okna = xdo({"search", "--onlyvisible", "--name", "^MERVO"});
             tytul = okna.isEmpty() ? QString() : xdo({"getwindowname", okna.first()}).value(0);
-            return tytul == QLatin1String("MERVO - BU-6050-01") || mervo.state() == QProcess::NotRunning;
+            return tytul == QLatin1String("MERVO - BU-6050-01") || mervo.waitForFinished(0)
+                   || mervo.state() == QProcess::NotRunning;
         }, 30000);
+        // Read once and kept: the message below is built on success too.
+        QByteArray bledy = mervo.readAllStandardError();
         QVERIFY2(otwarty && mervo.state() == QProcess::Running,
                  qPrintable(QStringLiteral("tytuł okna: \"%1\"; błędy programu:\n%2")
-                                .arg(tytul, QString::fromLocal8Bit(mervo.readAllStandardError()))));
+                                .arg(tytul, QString::fromLocal8Bit(bledy))));
         QTest::qSleep(500);
         QCOMPARE(xdo({"search", "--onlyvisible", "--name", "^MERVO"}).size(), 1); // no start screen
 
@@ -358,7 +352,8 @@ private slots:
 
         mervo.terminate();
         QVERIFY(mervo.waitForFinished(10000));
-        QVERIFY(QString::fromLocal8Bit(mervo.readAllStandardError())
+        bledy += mervo.readAllStandardError();
+        QVERIFY(QString::fromLocal8Bit(bledy)
                     .contains(QStringLiteral("mervo: nieznany argument pominięty: --nieznany\n")));
     }
 };
