@@ -15,7 +15,6 @@
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -176,13 +175,13 @@ class TestE2E : public QObject {
                 *blad = QStringLiteral("program nie wystartował: ") + FMervo.errorString();
                 return false;
             }
-            const bool okno = Czekaj([&] {
+            Czekaj([&] {
                 const QStringList o = Okna(QStringLiteral("^MERVO"));
                 FOkno = o.isEmpty() ? QString() : o.first();
                 // Without an event loop only a wait notices the exit.
                 return !FOkno.isEmpty() || FMervo.waitForFinished(0) || FMervo.state() == QProcess::NotRunning;
             }, 20000);
-            if (okno && !FOkno.isEmpty())
+            if (!FOkno.isEmpty())
                 return true;
             if (FMervo.state() != QProcess::NotRunning) {
                 *blad = QStringLiteral("okno programu się nie pojawiło");
