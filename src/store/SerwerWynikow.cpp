@@ -15,7 +15,6 @@
 #include <QUuid>
 #include <QtEndian>
 
-
 #include <algorithm>
 #include <charconv>
 #include <climits>
