@@ -6,6 +6,7 @@
 // The program folder is the executable's folder, so the program and its
 // engine module are copied into a temporary folder that holds the test's
 // own settings file and parts library.
+#include "common/Pominiecie.h"
 #include "common/SerwerX.h"
 #include "common/SrodowiskoTestowe.h"
 #include "settings/Konfiguracja.h"
@@ -206,7 +207,7 @@ private slots:
     void initTestCase()
     {
         if (!TSerwerX::Dostepny())
-            QSKIP("Xvfb i xdotool są potrzebne (scripts/test je instaluje)");
+            POMIN_POZA_CI(QStringLiteral("Xvfb i xdotool są potrzebne (scripts/test je instaluje)"));
         QVERIFY(FFolder.isValid());
         const QString build = QCoreApplication::applicationDirPath() + QLatin1Char('/');
         for (const QString &plik : {QStringLiteral("mervo"), QStringLiteral("libpdfium.so"), QStringLiteral("libmervo_dzwiek.so")})

@@ -5,6 +5,7 @@
 #include "branding/Logo.h"
 #include "branding/OknoOProgramie.h"
 #include "common/Pliki.h"
+#include "common/Pominiecie.h"
 #include "common/Rysunki.h"
 #include "common/SerwerX.h"
 
@@ -93,7 +94,7 @@ private slots:
         for (const char *narzedzie : {"dpkg-deb", "dpkg-shlibdeps", "file", "desktop-file-validate", "update-desktop-database",
                                       "xmllint", "update-mime-database", "Xvfb", "xdotool"})
             if (QStandardPaths::findExecutable(QString::fromLatin1(narzedzie)).isEmpty())
-                QSKIP(qPrintable(QStringLiteral("brak %1 (scripts/test instaluje potrzebne pakiety)").arg(narzedzie)));
+                POMIN_POZA_CI(QStringLiteral("brak %1 (scripts/test instaluje potrzebne pakiety)").arg(narzedzie));
         QVERIFY(FTemp.isValid());
         // An ordinary user must reach the unpacked program.
         QVERIFY(QFile::setPermissions(FTemp.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
@@ -285,7 +286,7 @@ private slots:
         if (::geteuid() == 0) {
             const passwd *nobody = ::getpwnam("nobody");
             if (!nobody)
-                QSKIP("brak użytkownika \"nobody\"");
+                POMIN_POZA_CI(QStringLiteral("brak użytkownika \"nobody\""));
             uid = nobody->pw_uid;
             gid = nobody->pw_gid;
             QVERIFY(::chown(QFile::encodeName(dom).constData(), uid, gid) == 0);

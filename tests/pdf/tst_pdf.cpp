@@ -1,5 +1,6 @@
 // PDF pages through the engine module: binding, opening, page selection,
 // window rendering and the floating-point guard.
+#include "common/Pominiecie.h"
 #include "view/PdfRender.h"
 
 #include <QDir>
@@ -410,7 +411,7 @@ void TestPdf::bledneDokumenty()
     QFETCH(QString, plik);
     QFETCH(QString, komunikat);
     if (plik.endsWith(QStringLiteral("zaszyfrowany.pdf")) && FZaszyfrowany.isEmpty())
-        QSKIP("qpdf is not installed");
+        POMIN_POZA_CI(QStringLiteral("qpdf is not installed"));
     PowiazModul();
     TPdfRysunek rysunek;
     rysunek.Otworz(FWielostronicowy);
