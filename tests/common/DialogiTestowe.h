@@ -31,6 +31,30 @@ public:
         QString Propozycja;
     };
 
+    // The dialogs shown, in order. Reading one that was not shown fails the
+    // test with a message and gives an empty record, instead of reading
+    // past the list's end.
+    class TZadane : public QList<TZapytanie> {
+    public:
+        const TZapytanie &operator[](qsizetype i) const { return Pozycja(i); }
+        const TZapytanie &at(qsizetype i) const { return Pozycja(i); }
+        const TZapytanie &first() const { return Pozycja(0); }
+        const TZapytanie &front() const { return Pozycja(0); }
+        const TZapytanie &last() const { return Pozycja(size() - 1); }
+        const TZapytanie &back() const { return Pozycja(size() - 1); }
+
+    private:
+        const TZapytanie &Pozycja(qsizetype i) const
+        {
+            if (i >= 0 && i < size())
+                return QList<TZapytanie>::at(i);
+            static const TZapytanie brak{rdKomunikat, QString(), QString()};
+            QTest::qFail(qPrintable(QStringLiteral("okno nr %1 nie zostało pokazane (pokazano %2)").arg(i + 1).arg(size())),
+                         __FILE__, __LINE__);
+            return brak;
+        }
+    };
+
     TDialogiTestowe() : FPoprzednie(UstawDialogi(this)) {}
     ~TDialogiTestowe() override
     {
@@ -104,7 +128,7 @@ public:
 
     int Pozostale() const { return int(FOdpowiedzi.size()); }
 
-    QList<TZapytanie> Zadane;
+    TZadane Zadane;
     QStringList Bledy;
 
 protected:
