@@ -140,6 +140,10 @@ void ZapiszPole(TForm1 &F, QLineEdit *e, const QString &klucz)
         Dialogi().Komunikat(powod + QStringLiteral("\nPrzywrócono ") + stary + QStringLiteral("."), rkOstrzezenie);
     };
     QString t = e->text();
+    // "20 H7", "Ø20 g6": the number is the nominal, the code goes to the fit box.
+    QString kod;
+    if (!tolerancja && !WartoscDoZapisu(t) && RozbierzNominal(t, t, kod))
+        e->setText(t);
     if (t.trimmed().isEmpty()) {
         t = Zero();
         e->setText(t);
@@ -174,8 +178,31 @@ void ZapiszPole(TForm1 &F, QLineEdit *e, const QString &klucz)
     F.ZapiszParametr(klucz, t);
     if (kasujPasowanie)
         UstawPasowanie(F, QString());
+    else if (!kod.isEmpty())
+        UstawPasowanie(F, kod, true);
     else if (klucz == NOMINAL)
         PrzeliczPasowanie(F);
+}
+
+// Dimensions added in this edit session, by their numbers now: deleting
+// one still empty needs no question.
+const char *const NOWE_WYMIARY = "noweWymiary";
+
+QList<int> NoweWymiary(const TForm1 &F)
+{
+    return F.property(NOWE_WYMIARY).value<QList<int>>();
+}
+
+// Numbers from Od up move by Przesun; Nr is added (Przesun > 0) or dropped.
+void ZmienNoweWymiary(TForm1 &F, int Nr, int Przesun)
+{
+    QList<int> nowe;
+    for (int n : NoweWymiary(F))
+        if (n != Nr || Przesun > 0)
+            nowe << (n >= Nr ? n + Przesun : n);
+    if (Przesun > 0)
+        nowe << Nr;
+    F.setProperty(NOWE_WYMIARY, QVariant::fromValue(nowe));
 }
 
 // The fields and markers of 1..pozycja_max again, each at the position the
@@ -206,6 +233,7 @@ void DodajNowy(TForm1 &F, int Nowy, double X, double Y)
         }))
         return;
     d.pozycja_max = ile + 1;
+    ZmienNoweWymiary(F, Nowy, +1);
     {
         const TPlikIni ini(d.FPlikIni);
         OdtworzPola(F, ini);
@@ -219,6 +247,12 @@ void DodajNowy(TForm1 &F, int Nowy, double X, double Y)
     F.EditOpis->clear();
     F.FPrzelacznik->SetWlaczony(false);
     F.FPrzelacznik->setEnabled(true);
+    {
+        // The fit box shows the new dimension's code (none), so no code of
+        // the previous one is applied to it when the box is left.
+        const TPlikIni ini(d.FPlikIni);
+        WczytajPanelTolerancji(F, ini);
+    }
     F.PokazWartosci(zero, zero, zero, false);
     F.WyczyscHistorieWymiarow();
     F.UlozPanel(true);
@@ -246,6 +280,8 @@ void TForm1::UtworzEdycje()
         "Klik na rysunku przenosi bieżące pole; przeciągnij kwadrat z numerem, aby przesunąć pole"));
     FNarzCofnij->setToolTip(QStringLiteral(
         "Cofnij ostatnią zmianę: linię, położenie pola lub wartość wymiaru (Ctrl+Z)"));
+    for (TPrzycisk *p : {FNarzCofnij, FPrzCofnij})
+        p->setToolTip(p->toolTip() + QStringLiteral("\nPonów cofniętą zmianę: Ctrl+Y lub Ctrl+Shift+Z"));
 
     PodlaczPanelEdycji(*this);
     auto *filtr = new TFiltrPanelu(this);
@@ -255,10 +291,10 @@ void TForm1::UtworzEdycje()
     }
     Edit4->installEventFilter(filtr);
     connect(Edit4, &QLineEdit::textChanged, this, [this] { Edit4Change(); });
-    // Enter and Tab walk the panel: nominal, lower, upper tolerance, then
-    // "+  Dodaj wymiar" (hidden and disabled boxes are passed over).
+    // Enter and Tab walk the panel: nominal, lower, upper tolerance, fit
+    // code, then "+  Dodaj wymiar" (hidden and disabled boxes are passed over).
     QWidget *kolejnosc[] = {EditNazwa, EditOpis, Edit1, Edit2, Edit3, EditNomW, EditTolMinusW, EditTolPlusW,
-                            Edit4, FPrzDodaj};
+                            PolePasowania(*this), Edit4, FPrzDodaj};
     for (size_t i = 1; i < std::size(kolejnosc); ++i)
         QWidget::setTabOrder(kolejnosc[i - 1], kolejnosc[i]);
 }
@@ -282,6 +318,7 @@ void TForm1::UstawTrybEdycji(bool Wlacz)
         // rewrite its result file, so the measurement starts afresh.
         ZerujPomiar();
         d.edycja = true;
+        setProperty(NOWE_WYMIARY, QVariant());
         PokazKontrolkiEdycji(true);
         ZKomunikatem([&] {
             TPlikIni ini(d.FPlikIni);
@@ -382,6 +419,8 @@ void TForm1::ZatwierdzEdycje()
         EditTolPlusWExit();
     else if (f == EditTolMinusW)
         EditTolMinusWExit();
+    else if (f == PolePasowania(*this))
+        UstawPasowanie(*this, PolePasowania(*this)->text());
 }
 
 void TForm1::Button1Click()
@@ -424,11 +463,15 @@ void TForm1::Button7Click()
     ZatwierdzEdycje();
     const int Nr = d.pozycja_pomiaru, ile = d.pozycja_max;
     QStringList uzytkownicy;
+    bool pusty = false;
     {
         const TPlikIni ini(d.FPlikIni);
         uzytkownicy = UzytkownicyWymiaru(ini, ile, Nr);
+        pusty = NoweWymiary(*this).contains(Nr) && WymiarPusty(ini, Nr);
     }
-    if (!uzytkownicy.isEmpty() && !Dialogi().PytanieTakNie(PytanieUsunieciaWymiaru(Nr, uzytkownicy)))
+    // Deleting cannot be undone: only a dimension just added and still empty goes without a question.
+    if (!uzytkownicy.isEmpty() ? !Dialogi().PytanieTakNie(PytanieUsunieciaWymiaru(Nr, uzytkownicy))
+                               : !pusty && !Dialogi().PytanieTakNie(PytanieUsunieciaWymiaru(Nr)))
         return;
     if (!ZKomunikatem([&] {
             TPlikIni ini(d.FPlikIni);
@@ -437,6 +480,7 @@ void TForm1::Button7Click()
         }))
         return;
     d.pozycja_max = ile - 1;
+    ZmienNoweWymiary(*this, Nr, -1);
     ZKomunikatem([&] {
         TPlikIni ini(d.FPlikIni);
         OdtworzPola(*this, ini);
@@ -572,7 +616,21 @@ bool TForm1::FiltrujLiczbe(QLineEdit *Pole, QKeyEvent *Key)
         return false;
     // Tolerances take a sign: a field may lie off the nominal.
     const bool minus = Pole == Edit2 || Pole == Edit3 || Pole == EditTolMinusW || Pole == EditTolPlusW;
-    for (QChar c : tekst) {
+    const bool nominal = Pole == Edit1 || Pole == EditNomW;
+    QLineEdit *kod = PolePasowania(*this);
+    for (int i = 0; i < tekst.size(); ++i) {
+        const QChar c = tekst[i];
+        // A fit code typed after the nominal as drawings write it ("20 H7")
+        // goes on in the fit box; a diameter sign is passed over.
+        const int kursor = Pole->hasSelectedText() ? Pole->selectionStart() : Pole->cursorPosition();
+        const QString przed = Pole->text().left(kursor);
+        if (nominal && c.isLetter() && !QStringLiteral("ØøΦφ").contains(c) && MozeWziacFokus(kod)
+            && std::any_of(przed.begin(), przed.end(), [](QChar z) { return z.isDigit(); })) {
+            kod->setFocus(Qt::TabFocusReason);
+            kod->selectAll();
+            kod->insert(tekst.mid(i));
+            return true;
+        }
         const QChar z = FiltrZnakuLiczby(Pole->text(), Pole->selectionStart(), Pole->selectionLength(),
                                          Pole->cursorPosition(), c, minus);
         if (!z.isNull())
@@ -585,10 +643,12 @@ bool TForm1::TolGornaKeyDown(QLineEdit *, QKeyEvent *Key)
 {
     if (Key->key() != Qt::Key_Tab || (Key->modifiers() & Qt::ShiftModifier) || !Dokument().edycja)
         return false;
-    if (!MozeWziacFokus(FPrzDodaj))
-        return false;
-    FPrzDodaj->setFocus(Qt::TabFocusReason);
-    return true;
+    for (QWidget *w : {static_cast<QWidget *>(PolePasowania(*this)), static_cast<QWidget *>(FPrzDodaj)})
+        if (MozeWziacFokus(w)) {
+            w->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    return false;
 }
 
 bool TForm1::Edit4KeyPress(QKeyEvent *Key)
@@ -625,11 +685,8 @@ void TForm1::PokazGranice()
     if (!FLabelGranice)
         return;
     const bool wzor = !Edit1->isEnabled();
-    FLabelGranice->setText(
-        wzor ? TekstGranic(EditNomW->text(), EditTolMinusW->text(), EditTolPlusW->text())
-                + DopiskiGranic(*this, EditNomW->text(), EditTolMinusW->text(), EditTolPlusW->text())
-             : TekstGranic(Edit1->text(), Edit2->text(), Edit3->text())
-                + DopiskiGranic(*this, Edit1->text(), Edit2->text(), Edit3->text()));
+    FLabelGranice->setText(wzor ? TekstGranicPanelu(*this, EditNomW->text(), EditTolMinusW->text(), EditTolPlusW->text())
+                                : TekstGranicPanelu(*this, Edit1->text(), Edit2->text(), Edit3->text()));
 }
 
 void TForm1::SprawdzWzorWPanelu()
