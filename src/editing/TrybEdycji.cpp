@@ -10,15 +10,18 @@
 #include "editing/PanelTolerancji.h"
 #include "formula/FiltrLiczby.h"
 #include "formula/ParserWzoru.h"
+#include "measuring/PolePomiarowe.h"
 #include "project/CyklProjektu.h"
 #include "project/Dokument.h"
 #include "project/Liczby.h"
 #include "project/Parametry.h"
 #include "project/PlikIni.h"
+#include "settings/Konfiguracja.h"
 #include "tolerances/Pasowania.h"
 #include "tolerances/TolerancjeWymiaru.h"
 #include "ui/Przelacznik.h"
 #include "ui/Przycisk.h"
+#include "view/GeometriaZnacznika.h"
 #include "view/PanelRysunku.h"
 
 #include <QApplication>
@@ -215,6 +218,47 @@ void OdtworzPola(TForm1 &F, const TPlikIni &ini)
         WczytajPozycje(d, ini, n);
         F.UtworzPolePomiarowe(n);
     }
+}
+
+// Where an appended field goes: near the sheet's top-left corner as ever,
+// but with its centre on the visible card and clear of the floating tool
+// bar, so the new field is seen at once.
+void MiejsceNowegoPola(TForm1 &F, int Nowy, double &X, double &Y)
+{
+    X = Y = 0.05;
+    const TWidok &v = F.PanelRysunek->Widok;
+    if (v.FRysW <= 0 || v.FRysH <= 0)
+        return;
+    int h = 0;
+    for (int n = 1; n <= MAX_WYMIAROW && !h; ++n)
+        if (F.edit_pomiar[n])
+            h = F.edit_pomiar[n]->height();
+    if (!h) {
+        TPolePomiarowe probka(Nowy);
+        QFont f = probka.font();
+        f.setPointSize(RozmiarCzcionkiPol);
+        probka.setFont(f);
+        h = probka.sizeHint().height();
+    }
+    // The field and its marker around a centre at (0, 0).
+    const TUkladPola u = UkladPola(0, 0, F.SzerokoscPola(), h, RozmiarCzcionkiPol, ZnacznikiZWcieciem, Nowy);
+    const QRect blok = u.Pole.united(u.Znacznik);
+    const TProstokat k = v.ObszarKarty();
+    QRect wolne(k.Left + 2, k.Top + 2, k.Width() - 4, k.Height() - 4);
+    if (F.FNarzedzia && F.FNarzedzia->isVisible())
+        wolne.setTop(std::max(wolne.top(), F.FNarzedzia->geometry().bottom() + 7));
+    auto Wpasuj = [](int c, int od, int doo) { return std::clamp(c, od, std::max(od, doo)); };
+    int cx = v.PunktX(X), cy = v.PunktY(Y);
+    if (cx < wolne.left() || cx > wolne.right())
+        cx = Wpasuj(cx, wolne.left() - blok.left(), wolne.right() - blok.right());
+    const bool podPaskiem =
+        F.FNarzedzia && F.FNarzedzia->isVisible() && blok.translated(cx, cy).intersects(F.FNarzedzia->geometry());
+    if (podPaskiem || cy < wolne.top() || cy > wolne.bottom())
+        cy = Wpasuj(cy, wolne.top() - blok.top(), wolne.bottom() - blok.bottom());
+    if (cx != v.PunktX(X))
+        X = std::clamp(double(cx - v.FRysX) / v.FRysW, 0.0, 1.0);
+    if (cy != v.PunktY(Y))
+        Y = std::clamp(double(cy - v.FRysY) / v.FRysH, 0.0, 1.0);
 }
 
 // Adding or inserting Nowy at (X, Y): the store first, then the window.
@@ -440,10 +484,13 @@ void TForm1::Button1Click()
         OdswiezNarzedzia();
     }
     const int p = d.pozycja_pomiaru;
-    if (p > 0 && p < d.pozycja_max)
+    if (p > 0 && p < d.pozycja_max) {
         WstawWymiarPo(p);
-    else
-        DodajNowy(*this, d.pozycja_max + 1, 0.05, 0.05);
+    } else {
+        double x = 0, y = 0;
+        MiejsceNowegoPola(*this, d.pozycja_max + 1, x, y);
+        DodajNowy(*this, d.pozycja_max + 1, x, y);
+    }
 }
 
 void TForm1::WstawWymiarPo(int Nr)

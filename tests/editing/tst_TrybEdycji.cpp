@@ -17,6 +17,7 @@
 #include "ui/Przelacznik.h"
 #include "ui/Przycisk.h"
 #include "view/PanelRysunku.h"
+#include "view/Znacznik.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -1064,6 +1065,73 @@ private slots:
         // The painted line section only where it clears "+  Dodaj wymiar".
         QVERIFY(F->FYLinie + 58 <= F->FYDodaj || F->FPrzDodaj->y() == panel->height() - 52);
         ZapiszZrzut(F.get(), nazwa);
+    }
+
+    // Fields at the sheet's edges, whole and zoomed in: nothing of them
+    // shows on the desk around the drawing card; "+  Dodaj wymiar" puts the
+    // new field on the card, clear of the floating tool bar.
+    void polaPozaKartaINowePole_data()
+    {
+        QTest::addColumn<double>("zoom");
+        QTest::newRow("cały arkusz") << 1.0;
+        QTest::newRow("powiększony") << 3.0;
+    }
+    void polaPozaKartaINowePole()
+    {
+        QFETCH(double, zoom);
+        F->showNormal();
+        F->setMinimumSize(0, 0);
+        F->resize(1920, 700); // the sheet fills the card's height
+        Otworz({W(), W(), W(), W()});
+        {
+            TPlikIni ini(Projekt);
+            const double xy[][2] = {{0.0, 0.5}, {1.0, 0.5}, {0.5, 1.0}, {0.5, 0.5}};
+            for (int n = 1; n <= 4; ++n) {
+                ini.PiszTekst(QString::number(n), QStringLiteral("X"), LiczbaDoIni(xy[n - 1][0]));
+                ini.PiszTekst(QString::number(n), QStringLiteral("Y"), LiczbaDoIni(xy[n - 1][1]));
+            }
+            ini.Zapisz();
+        }
+        F->OtworzProjekt(Projekt, QString());
+        TPanelRysunku *p = F->PanelRysunek;
+        p->PrzeskalujTeraz();
+        Edycja(true);
+        p->ZmienZoom(zoom, p->width() / 2, p->height() / 2);
+        QVERIFY(p->ZaczekajNaOstry());
+        QCoreApplication::processEvents();
+        const TProstokat k = p->Widok.ObszarKarty();
+        const QRect karta(k.Left, k.Top, k.Width(), k.Height());
+        auto poKarcie = [&](int n) {
+            return F->edit_pomiar[n]->geometry().united(F->label_pomiar[n]->geometry());
+        };
+        QVERIFY2(!karta.contains(poKarcie(1)) || !karta.contains(poKarcie(3)), "a field reaches beyond the card");
+        const QImage zPolami = p->grab().toImage();
+        for (int n = 1; n <= 4; ++n) {
+            F->edit_pomiar[n]->hide();
+            F->label_pomiar[n]->hide();
+        }
+        const QImage bezPol = p->grab().toImage();
+        for (int n = 1; n <= 4; ++n) {
+            F->edit_pomiar[n]->show();
+            F->label_pomiar[n]->show();
+        }
+        int rozne = 0;
+        for (int y = 0; y < zPolami.height(); ++y)
+            for (int x = 0; x < zPolami.width(); ++x)
+                if (!karta.contains(x, y) && zPolami.pixel(x, y) != bezPol.pixel(x, y))
+                    ++rozne;
+        QCOMPARE(rozne, 0);
+
+        TDialogiTestowe dialogi;
+        F->WybierzWymiar(4);
+        F->Button1Click();
+        QCoreApplication::processEvents();
+        QCOMPARE(Dokument().pozycja_pomiaru, 5);
+        const QRect nowe = poKarcie(5);
+        QVERIFY2(karta.contains(nowe), qPrintable(QStringLiteral("%1,%2").arg(nowe.x()).arg(nowe.y())));
+        QVERIFY(!nowe.intersects(F->FNarzedzia->geometry()));
+        QCOMPARE(TekstIniNaLiczbe(Klucz(5, QStringLiteral("Y")), -1), Dokument().PozY[5]);
+        ZapiszZrzut(p, QStringLiteral("nowe_pole_%1.png").arg(zoom));
     }
 
     void zrzutTrybuEdycji()
