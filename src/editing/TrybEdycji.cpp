@@ -341,6 +341,8 @@ void TForm1::UtworzEdycje()
                             PolePasowania(*this), Edit4, FPrzDodaj};
     for (size_t i = 1; i < std::size(kolejnosc); ++i)
         QWidget::setTabOrder(kolejnosc[i - 1], kolejnosc[i]);
+    if (QLineEdit *kod = PolePasowania(*this))
+        connect(kod, &QLineEdit::returnPressed, this, [this, kod] { NastepnePolePanelu(kod); });
 }
 
 void TForm1::UstawTrybEdycji(bool Wlacz)

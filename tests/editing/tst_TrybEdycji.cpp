@@ -672,7 +672,7 @@ private slots:
             ZapiszZrzut(F->PanelEdycji, QStringLiteral("nominal_z_kodem.png"));
     }
 
-    // "+  Dodaj wymiar" right after a fit code (the fit box still focused):
+    // "+  Dodaj wymiar" right after typing a fit code (the fit box focused):
     // the new dimension starts with an empty fit box and no message, and a
     // code typed for it is its own.
     void nowyWymiarBezPasowaniaPoprzedniego()
@@ -684,12 +684,10 @@ private slots:
         Wpisz(F->Edit1, QStringLiteral("20"));
         pole->setFocus();
         QTest::keyClicks(pole, QStringLiteral("H7"));
-        QTest::keyClick(pole, Qt::Key_Return);
-        QCOMPARE(Klucz(1, "PASOWANIE"), QStringLiteral("H7"));
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(pole));
         for (int nr : {2, 3}) {
             QTest::mouseClick(F->FPrzDodaj, Qt::LeftButton);
             QCoreApplication::processEvents();
+            QCOMPARE(Klucz(1, "PASOWANIE"), QStringLiteral("H7")); // committed by the click
             QCOMPARE(Dokument().pozycja_pomiaru, nr);
             QCOMPARE(pole->text(), QString());
             QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(F->Edit1));
@@ -784,6 +782,12 @@ private slots:
         QTest::keyClick(F->Edit3, Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(F->findChild<QLineEdit *>("EditPasowanie")));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(F->FPrzDodaj));
+        // Enter walks the same way: the upper tolerance, the fit code, "Dodaj".
+        F->Edit3->setFocus();
+        QTest::keyClick(F->Edit3, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(F->findChild<QLineEdit *>("EditPasowanie")));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(F->FPrzDodaj));
         // Computed kind: the formula box moves on with Enter too.
         F->FPrzelacznik->Przelacz();
