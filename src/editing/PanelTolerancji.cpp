@@ -286,7 +286,8 @@ QString TekstGranicPanelu(TForm1 &F, const QString &Nominal, const QString &TolM
             return granice;
         const TOdchylki o = OdchylkiKlasyOgolnej(n, klasa[0]);
         if (!o.Ok)
-            return granice + QStringLiteral("\nISO 2768-") + klasa + QStringLiteral(": brak odchyłki,\ntolerancje zerowe");
+            return granice + QStringLiteral("\nISO 2768-") + klasa
+                + QStringLiteral(": brak odchyłki,\ntolerancje zerowe");
         m = -o.Dolna;
         p = o.Gorna;
         const QString wz = QStringLiteral("0.00##");

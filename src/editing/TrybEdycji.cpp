@@ -144,9 +144,11 @@ void ZapiszPole(TForm1 &F, QLineEdit *e, const QString &klucz)
     };
     QString t = e->text();
     // "20 H7", "Ø20 g6": the number is the nominal, the code goes to the fit box.
-    QString kod;
-    if (!tolerancja && !WartoscDoZapisu(t) && RozbierzNominal(t, t, kod))
+    QString liczba, kod;
+    if (!tolerancja && !WartoscDoZapisu(t) && RozbierzNominal(t, liczba, kod)) {
+        t = liczba;
         e->setText(t);
+    }
     if (t.trimmed().isEmpty()) {
         t = Zero();
         e->setText(t);
@@ -196,7 +198,8 @@ QList<int> NoweWymiary(const TForm1 &F)
     return F.property(NOWE_WYMIARY).value<QList<int>>();
 }
 
-// Numbers from Od up move by Przesun; Nr is added (Przesun > 0) or dropped.
+// After inserting (Przesun +1) or deleting (-1) dimension Nr: the numbers
+// above it move, Nr itself is added or dropped.
 void ZmienNoweWymiary(TForm1 &F, int Nr, int Przesun)
 {
     QList<int> nowe;
@@ -734,8 +737,9 @@ void TForm1::PokazGranice()
     if (!FLabelGranice)
         return;
     const bool wzor = !Edit1->isEnabled();
-    FLabelGranice->setText(wzor ? TekstGranicPanelu(*this, EditNomW->text(), EditTolMinusW->text(), EditTolPlusW->text())
-                                : TekstGranicPanelu(*this, Edit1->text(), Edit2->text(), Edit3->text()));
+    FLabelGranice->setText(wzor
+                               ? TekstGranicPanelu(*this, EditNomW->text(), EditTolMinusW->text(), EditTolPlusW->text())
+                               : TekstGranicPanelu(*this, Edit1->text(), Edit2->text(), Edit3->text()));
 }
 
 void TForm1::SprawdzWzorWPanelu()

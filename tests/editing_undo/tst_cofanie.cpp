@@ -245,8 +245,12 @@ private slots:
             Klawisz(Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(Sekcje(Projekt), sekcje);
         QCOMPARE(Opis(F->FLinie), liniePrzed);
-        for (int i = 0; i < liczbaKrokow; ++i)
-            Klawisz(i % 2 ? Qt::Key_Y : Qt::Key_Z, i % 2 ? Qt::ControlModifier : Qt::ControlModifier | Qt::ShiftModifier);
+        for (int i = 0; i < liczbaKrokow; ++i) {
+            if (i % 2)
+                Klawisz(Qt::Key_Y, Qt::ControlModifier);
+            else
+                Klawisz(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        }
         QCOMPARE(Sekcje(Projekt), sekcjePo);
         QCOMPARE(Opis(F->FLinie), liniePo);
         Klawisz(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
