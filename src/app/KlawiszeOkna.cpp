@@ -30,8 +30,14 @@ TAkcjaKlawisza AkcjaKlawisza(const TStanKlawiatury &Stan, int Klawisz, Qt::Keybo
         if (Klawisz == Qt::Key_Right || Klawisz == Qt::Key_Down)
             return akPoleNastepne;
     }
-    if (Stan.Edycja && ctrl && Klawisz == Qt::Key_Z && (Stan.NarzedzieLinii || Stan.Fokus != fkPoleTekstu))
-        return akCofnij;
+    if (Stan.Edycja && ctrl && (Klawisz == Qt::Key_Z || Klawisz == Qt::Key_Y)
+        && (Stan.NarzedzieLinii || Stan.Fokus != fkPoleTekstu)) {
+        // Ctrl+Shift+Z is redo as Ctrl+Y is, never one more undo.
+        const bool shift = mod & Qt::ShiftModifier;
+        if (Klawisz == Qt::Key_Z)
+            return shift ? akPonow : akCofnij;
+        return shift ? akNic : akPonow;
+    }
     if (Stan.Edycja && Klawisz == Qt::Key_Escape && Stan.RysujeLinie)
         return akPrzerwijLinie;
     return akNic;

@@ -31,6 +31,7 @@ enum TAkcjaKlawisza {
     akPolePoprzednie, // measuring: the previous entry box
     akPoleNastepne,
     akCofnij,         // edit mode: undo the last edit step
+    akPonow,          // edit mode: redo the last undone step
     akPrzerwijLinie,  // edit mode: drop the line being drawn
 };
 

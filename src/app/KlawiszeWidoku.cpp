@@ -94,6 +94,9 @@ bool TForm1::FormKeyDown(int Klawisz, Qt::KeyboardModifiers Shift)
     case akCofnij:
         CofnijEdycje();
         return true;
+    case akPonow:
+        PonowEdycje();
+        return true;
     case akPrzerwijLinie:
         FRysujeLinie = false;
         PanelRysunek->OdswiezObraz();

@@ -186,6 +186,7 @@ public:
     void ZapamietajWymiar(TPlikIni &Ini, int Nr);
     void WyczyscHistorieWymiarow();
     void CofnijEdycje();
+    void PonowEdycje();
     bool FCofanieWymiaru = false;
     // Current-dimension highlight on the drawing and the bar's magnifier.
     void UtworzPodswietlenie(); // wiring, once at start-up
@@ -271,6 +272,7 @@ public:
     void PrzywrocWymiar(const TKrokWymiaru &Krok);
     QList<TKrokWymiaru> FHistoriaWymiarow; // oldest first, at most 100
     qint64 FLicznikOperacji = 0;
+    TPonowienia FPonowienia;
 
     // Dimension lines: drawing over the sheet and the line tool.
     void UtworzLinie(); // wiring, once at start-up

@@ -51,3 +51,29 @@ TCofniecie CoCofnac(const QList<TOperacjaLinii> &Linie, const QList<TKrokWymiaru
         return tcNic;
     return kl < kw ? tcWymiar : tcLinia;
 }
+
+void TPonowienia::Sprawdz(qint64 LicznikOperacji)
+{
+    if (LicznikOperacji != PoOstatnim)
+        Wyczysc();
+    PoOstatnim = LicznikOperacji;
+}
+
+void TPonowienia::Wyczysc()
+{
+    Linie.clear();
+    Wymiary.clear();
+}
+
+TOperacjaLinii OdwrotnoscKroku(const TOperacjaLinii &Krok, const QList<TLinia> &Linie, qint64 Kolejnosc)
+{
+    TOperacjaLinii o = Krok;
+    o.Kolejnosc = Kolejnosc;
+    if (Krok.Rodzaj != roUsuniecie && Krok.Indeks >= 0 && Krok.Indeks < Linie.size())
+        o.Linia = Linie[Krok.Indeks];
+    if (Krok.Rodzaj == roDodanie)
+        o.Rodzaj = roUsuniecie;
+    else if (Krok.Rodzaj == roUsuniecie)
+        o.Rodzaj = roDodanie;
+    return o;
+}

@@ -1,6 +1,7 @@
 // The edit undo command of the main window: dimension steps (snapshots of
 // a dimension's section) and line steps share one counter, and one undo
-// takes back whichever step is the most recent.
+// takes back whichever step is the most recent; redo does the undone steps
+// again, the last undone first.
 #include "app/Panele.h"
 #include "app/Unit1.h"
 #include "editing/HistoriaEdycji.h"
@@ -40,6 +41,7 @@ void TForm1::ZapamietajWymiar(TPlikIni &Ini, int Nr)
 void TForm1::WyczyscHistorieWymiarow()
 {
     FHistoriaWymiarow.clear();
+    FPonowienia.Wyczysc();
 }
 
 void TForm1::PrzywrocWymiar(const TKrokWymiaru &Krok)
@@ -74,6 +76,35 @@ void TForm1::PrzywrocWymiar(const TKrokWymiaru &Krok)
     PanelRysunek->OdswiezObraz();
 }
 
+namespace {
+// The box being typed in is committed first (its exit handler runs on
+// focus loss), so an undo right after typing takes the typed value back.
+// Returns the box, to get the focus back afterwards.
+QPointer<QLineEdit> ZatwierdzPole(TForm1 &F)
+{
+    QPointer<QLineEdit> fokus = qobject_cast<QLineEdit *>(F.focusWidget());
+    const QLineEdit *pola[] = {F.Edit1, F.Edit2, F.Edit3, F.Edit4, F.EditNazwa, F.EditOpis, F.EditNomW,
+                               F.EditTolPlusW, F.EditTolMinusW};
+    if (fokus && std::find(std::begin(pola), std::end(pola), fokus.data()) != std::end(pola))
+        fokus->clearFocus();
+    else
+        fokus = nullptr;
+    return fokus;
+}
+
+void OddajFokus(const QPointer<QLineEdit> &fokus)
+{
+    if (fokus && fokus->isVisible() && fokus->isEnabled())
+        fokus->setFocus();
+}
+
+TKrokWymiaru StanWymiaru(int Nr, qint64 Kolejnosc)
+{
+    const TPlikIni ini(Dokument().FPlikIni);
+    return ZdejmijWymiar(ini, Nr, Kolejnosc);
+}
+} // namespace
+
 void TForm1::CofnijEdycje()
 {
     if (!Dokument().edycja)
@@ -82,25 +113,54 @@ void TForm1::CofnijEdycje()
         Cofnij();
         return;
     }
-    // The box being typed in is committed first (its exit handler runs on
-    // focus loss), so an undo right after typing takes the typed value back.
-    QPointer<QLineEdit> fokus = qobject_cast<QLineEdit *>(focusWidget());
-    const QLineEdit *pola[] = {Edit1, Edit2, Edit3, Edit4, EditNazwa, EditOpis, EditNomW, EditTolPlusW, EditTolMinusW};
-    if (fokus && std::find(std::begin(pola), std::end(pola), fokus.data()) != std::end(pola))
-        fokus->clearFocus();
-    else
-        fokus = nullptr;
+    const QPointer<QLineEdit> fokus = ZatwierdzPole(*this);
+    FPonowienia.Sprawdz(FLicznikOperacji);
     switch (CoCofnac(FHistoria, FHistoriaWymiarow)) {
     case tcNic:
         QApplication::beep();
         break;
-    case tcWymiar:
-        PrzywrocWymiar(FHistoriaWymiarow.takeLast());
+    case tcWymiar: {
+        const TKrokWymiaru krok = FHistoriaWymiarow.takeLast();
+        const TKrokWymiaru teraz = StanWymiaru(krok.Nr, ++FPonowienia.Licznik);
+        PrzywrocWymiar(krok);
+        FPonowienia.Wymiary.append(teraz);
         break;
+    }
     case tcLinia:
+        FPonowienia.Linie.append(OdwrotnoscKroku(FHistoria.last(), FLinie, ++FPonowienia.Licznik));
         Cofnij();
         break;
     }
-    if (fokus && fokus->isVisible() && fokus->isEnabled())
-        fokus->setFocus();
+    OddajFokus(fokus);
+}
+
+void TForm1::PonowEdycje()
+{
+    if (!Dokument().edycja || FRysujeLinie)
+        return;
+    const QPointer<QLineEdit> fokus = ZatwierdzPole(*this);
+    FPonowienia.Sprawdz(FLicznikOperacji);
+    switch (CoCofnac(FPonowienia.Linie, FPonowienia.Wymiary)) {
+    case tcNic:
+        QApplication::beep();
+        break;
+    case tcWymiar: {
+        const TKrokWymiaru krok = FPonowienia.Wymiary.takeLast();
+        DodajKrokWymiaru(FHistoriaWymiarow, StanWymiaru(krok.Nr, ++FLicznikOperacji));
+        PrzywrocWymiar(krok);
+        break;
+    }
+    case tcLinia: {
+        // Undoing the reverse step is the redo; the step it reverses goes
+        // back into the undo history as the newest one.
+        const TOperacjaLinii krok = FPonowienia.Linie.takeLast();
+        const TOperacjaLinii zwrotny = OdwrotnoscKroku(krok, FLinie, ++FLicznikOperacji);
+        FHistoria.append(krok);
+        Cofnij();
+        FHistoria.append(zwrotny);
+        break;
+    }
+    }
+    FPonowienia.PoOstatnim = FLicznikOperacji;
+    OddajFokus(fokus);
 }

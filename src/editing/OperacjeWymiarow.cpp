@@ -5,6 +5,8 @@
 #include "project/Liczby.h"
 #include "project/PlikIni.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <cmath>
 
@@ -73,6 +75,26 @@ QString PytanieUsunieciaWymiaru(int Nr, const QStringList &Uzytkownicy)
         + QStringLiteral("Usunąć mimo to?");
 }
 
+QString PytanieUsunieciaWymiaru(int Nr)
+{
+    return QStringLiteral("Usunąć wymiar D") + S(Nr) + QStringLiteral("?");
+}
+
+bool WymiarPusty(const TPlikIni &ini, int Nr)
+{
+    const QString s = S(Nr);
+    for (const char *k : {"NOMINAL", "TOL_MINUS", "TOL_PLUS"}) {
+        const QString t = ini.CzytajTekst(s, QLatin1String(k)).trimmed();
+        double v = 0;
+        if (!t.isEmpty() && (!ProbujTekstNaLiczbe(t, v) || v != 0))
+            return false;
+    }
+    for (const char *k : {"CALC", "OPIS", "PASOWANIE"})
+        if (!ini.CzytajTekst(s, QLatin1String(k)).trimmed().isEmpty())
+            return false;
+    return true;
+}
+
 QString TekstGranic(const QString &Nominal, const QString &TolMinus, const QString &TolPlus)
 {
     double n = 0, m = 0, p = 0;
@@ -86,4 +108,17 @@ bool WartoscDoZapisu(const QString &Tekst)
 {
     double v = 0;
     return ProbujTekstNaLiczbe(Tekst, v) && v >= 0 && !Tekst.contains(QLatin1Char('e'), Qt::CaseInsensitive);
+}
+
+bool RozbierzNominal(const QString &Tekst, QString &Liczba, QString &Kod)
+{
+    static const QRegularExpression wzor(
+        QStringLiteral("^\\s*(?:[ØøΦφ⌀]\\s*)?([0-9]+(?:[.,][0-9]*)?)\\s*([A-Za-z]{1,2}[0-9]{1,2})?\\s*$"),
+        QRegularExpression::UseUnicodePropertiesOption);
+    const QRegularExpressionMatch m = wzor.match(Tekst);
+    if (!m.hasMatch() || !WartoscDoZapisu(m.captured(1)))
+        return false;
+    Liczba = m.captured(1);
+    Kod = m.captured(2);
+    return true;
 }

@@ -27,6 +27,11 @@ void UsunWymiar(TPlikIni &ini, int Ile, int Nr);
 QString TekstLimituWymiarow(int Ile);
 inline const QString TYTUL_LIMITU_WYMIAROW = QStringLiteral("Limit wymiarów");
 QString PytanieUsunieciaWymiaru(int Nr, const QStringList &Uzytkownicy);
+// The question before deleting a dimension no formula uses.
+QString PytanieUsunieciaWymiaru(int Nr);
+// Nothing typed into dimension Nr yet: nominal and tolerances zero or
+// missing, no formula, description or fit code.
+bool WymiarPusty(const TPlikIni &ini, int Nr);
 inline const QString TEKST_BEZ_PROJEKTU =
     QStringLiteral("Najpierw wybierz rysunek (Plik > Nowy) albo otwórz projekt (Plik > Otwórz).");
 
@@ -38,3 +43,9 @@ QString TekstGranic(const QString &Nominal, const QString &TolMinus, const QStri
 // not negative. Blank is not a value. Tolerances may be negative (a field
 // off the nominal) and are checked where they are stored.
 bool WartoscDoZapisu(const QString &Tekst);
+
+// A nominal as drawings write it: "20 H7", "Ø20 g6", "⌀20", "20h9". Gives
+// the number's text and the fit code (empty when none); false when the text
+// is not a nominal, with or without a diameter sign and a fit code. The
+// code's letters and grade are checked where it is applied.
+bool RozbierzNominal(const QString &Tekst, QString &Liczba, QString &Kod);

@@ -3,6 +3,7 @@
 #include "app/Dialogi.h"
 #include "app/Panele.h"
 #include "app/Unit1.h"
+#include "editing/OperacjeWymiarow.h"
 #include "project/CyklProjektu.h"
 #include "project/Dokument.h"
 #include "project/Liczby.h"
@@ -271,31 +272,35 @@ void PrzeliczPasowanie(TForm1 &F)
         UstawPasowanie(F, kod, true);
 }
 
-QString DopiskiGranic(TForm1 &F, const QString &Nominal, const QString &TolMinus, const QString &TolPlus)
+QString TekstGranicPanelu(TForm1 &F, const QString &Nominal, const QString &TolMinus, const QString &TolPlus)
 {
+    const QString granice = TekstGranic(Nominal, TolMinus, TolPlus);
     double n = 0, m = 0, p = 0;
     if (!ProbujTekstNaLiczbe(Nominal, n) || !ProbujTekstNaLiczbe(TolMinus, m) || !ProbujTekstNaLiczbe(TolPlus, p))
-        return QString();
+        return granice;
     auto *pole = Kontrolka<QLineEdit>(F, POLE_PASOWANIA);
     const bool bezKodu = !pole || pole->text().trimmed().isEmpty();
     const QString klasa = KlasaZListy(F);
     if (m == 0 && p == 0) {
         if (!bezKodu || klasa.isEmpty())
-            return QString();
+            return granice;
         const TOdchylki o = OdchylkiKlasyOgolnej(n, klasa[0]);
         if (!o.Ok)
-            return QStringLiteral("\nISO 2768-") + klasa + QStringLiteral(": brak odchyłki,\ntolerancje zerowe");
+            return granice + QStringLiteral("\nISO 2768-") + klasa
+                + QStringLiteral(": brak odchyłki,\ntolerancje zerowe");
         m = -o.Dolna;
         p = o.Gorna;
         const QString wz = QStringLiteral("0.00##");
-        QString t = QStringLiteral("\nz ISO 2768-") + klasa + QStringLiteral(": ±") + FormatFloat(wz, p);
+        // The class's field, as the reading is judged.
+        QString t = TekstGranic(Nominal, FormatFloat(wz, m), FormatFloat(wz, p)) + QStringLiteral("\nz ISO 2768-")
+            + klasa + QStringLiteral(": ±") + FormatFloat(wz, p);
         if (PotrzebnyMikrometr(m, p))
             t += QStringLiteral("\nwąskie pole: mikrometr lub sprawdzian");
         return t;
     }
     if (PotrzebnyMikrometr(m, p) && !PoleOdwrocone(m, p))
-        return QStringLiteral("\nwąskie pole: mikrometr lub sprawdzian");
-    return QString();
+        return granice + QStringLiteral("\nwąskie pole: mikrometr lub sprawdzian");
+    return granice;
 }
 
 void ZaznaczChipyTolerancji(TForm1 &F, QPainter &C)

@@ -17,8 +17,10 @@ void WczytajPanelTolerancji(TForm1 &F, const TPlikIni &Ini);
 void UstawPasowanie(TForm1 &F, const QString &Kod, bool Zawsze = false);
 // After the nominal changed: the stored code gives the tolerances again.
 void PrzeliczPasowanie(TForm1 &F);
-// Extra lines under the limits: where they come from, and the caliper hint.
-QString DopiskiGranic(TForm1 &F, const QString &Nominal, const QString &TolMinus, const QString &TolPlus);
+// The limits preview of the boxes' texts: the limits the dimension is
+// judged by (its general class's when both tolerances are zero), where they
+// come from, and the caliper hint.
+QString TekstGranicPanelu(TForm1 &F, const QString &Nominal, const QString &TolMinus, const QString &TolPlus);
 // Chips of dimensions whose tolerance comes from the part's general class
 // get a corner mark (their tooltip tells the class and the deviations).
 void ZaznaczChipyTolerancji(TForm1 &F, QPainter &C);

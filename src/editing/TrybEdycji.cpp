@@ -10,15 +10,18 @@
 #include "editing/PanelTolerancji.h"
 #include "formula/FiltrLiczby.h"
 #include "formula/ParserWzoru.h"
+#include "measuring/PolePomiarowe.h"
 #include "project/CyklProjektu.h"
 #include "project/Dokument.h"
 #include "project/Liczby.h"
 #include "project/Parametry.h"
 #include "project/PlikIni.h"
+#include "settings/Konfiguracja.h"
 #include "tolerances/Pasowania.h"
 #include "tolerances/TolerancjeWymiaru.h"
 #include "ui/Przelacznik.h"
 #include "ui/Przycisk.h"
+#include "view/GeometriaZnacznika.h"
 #include "view/PanelRysunku.h"
 
 #include <QApplication>
@@ -140,6 +143,12 @@ void ZapiszPole(TForm1 &F, QLineEdit *e, const QString &klucz)
         Dialogi().Komunikat(powod + QStringLiteral("\nPrzywrócono ") + stary + QStringLiteral("."), rkOstrzezenie);
     };
     QString t = e->text();
+    // "20 H7", "Ø20 g6": the number is the nominal, the code goes to the fit box.
+    QString liczba, kod;
+    if (!tolerancja && !WartoscDoZapisu(t) && RozbierzNominal(t, liczba, kod)) {
+        t = liczba;
+        e->setText(t);
+    }
     if (t.trimmed().isEmpty()) {
         t = Zero();
         e->setText(t);
@@ -174,8 +183,32 @@ void ZapiszPole(TForm1 &F, QLineEdit *e, const QString &klucz)
     F.ZapiszParametr(klucz, t);
     if (kasujPasowanie)
         UstawPasowanie(F, QString());
+    else if (!kod.isEmpty())
+        UstawPasowanie(F, kod, true);
     else if (klucz == NOMINAL)
         PrzeliczPasowanie(F);
+}
+
+// Dimensions added in this edit session, by their numbers now: deleting
+// one still empty needs no question.
+const char *const NOWE_WYMIARY = "noweWymiary";
+
+QList<int> NoweWymiary(const TForm1 &F)
+{
+    return F.property(NOWE_WYMIARY).value<QList<int>>();
+}
+
+// After inserting (Przesun +1) or deleting (-1) dimension Nr: the numbers
+// above it move, Nr itself is added or dropped.
+void ZmienNoweWymiary(TForm1 &F, int Nr, int Przesun)
+{
+    QList<int> nowe;
+    for (int n : NoweWymiary(F))
+        if (n != Nr || Przesun > 0)
+            nowe << (n >= Nr ? n + Przesun : n);
+    if (Przesun > 0)
+        nowe << Nr;
+    F.setProperty(NOWE_WYMIARY, QVariant::fromValue(nowe));
 }
 
 // The fields and markers of 1..pozycja_max again, each at the position the
@@ -188,6 +221,47 @@ void OdtworzPola(TForm1 &F, const TPlikIni &ini)
         WczytajPozycje(d, ini, n);
         F.UtworzPolePomiarowe(n);
     }
+}
+
+// Where an appended field goes: near the sheet's top-left corner as ever,
+// but with its centre on the visible card and clear of the floating tool
+// bar, so the new field is seen at once.
+void MiejsceNowegoPola(TForm1 &F, int Nowy, double &X, double &Y)
+{
+    X = Y = 0.05;
+    const TWidok &v = F.PanelRysunek->Widok;
+    if (v.FRysW <= 0 || v.FRysH <= 0)
+        return;
+    int h = 0;
+    for (int n = 1; n <= MAX_WYMIAROW && !h; ++n)
+        if (F.edit_pomiar[n])
+            h = F.edit_pomiar[n]->height();
+    if (!h) {
+        TPolePomiarowe probka(Nowy);
+        QFont f = probka.font();
+        f.setPointSize(RozmiarCzcionkiPol);
+        probka.setFont(f);
+        h = probka.sizeHint().height();
+    }
+    // The field and its marker around a centre at (0, 0).
+    const TUkladPola u = UkladPola(0, 0, F.SzerokoscPola(), h, RozmiarCzcionkiPol, ZnacznikiZWcieciem, Nowy);
+    const QRect blok = u.Pole.united(u.Znacznik);
+    const TProstokat k = v.ObszarKarty();
+    QRect wolne(k.Left + 2, k.Top + 2, k.Width() - 4, k.Height() - 4);
+    if (F.FNarzedzia && F.FNarzedzia->isVisible())
+        wolne.setTop(std::max(wolne.top(), F.FNarzedzia->geometry().bottom() + 7));
+    auto Wpasuj = [](int c, int od, int doo) { return std::clamp(c, od, std::max(od, doo)); };
+    int cx = v.PunktX(X), cy = v.PunktY(Y);
+    if (cx < wolne.left() || cx > wolne.right())
+        cx = Wpasuj(cx, wolne.left() - blok.left(), wolne.right() - blok.right());
+    const bool podPaskiem =
+        F.FNarzedzia && F.FNarzedzia->isVisible() && blok.translated(cx, cy).intersects(F.FNarzedzia->geometry());
+    if (podPaskiem || cy < wolne.top() || cy > wolne.bottom())
+        cy = Wpasuj(cy, wolne.top() - blok.top(), wolne.bottom() - blok.bottom());
+    if (cx != v.PunktX(X))
+        X = std::clamp(double(cx - v.FRysX) / v.FRysW, 0.0, 1.0);
+    if (cy != v.PunktY(Y))
+        Y = std::clamp(double(cy - v.FRysY) / v.FRysH, 0.0, 1.0);
 }
 
 // Adding or inserting Nowy at (X, Y): the store first, then the window.
@@ -206,6 +280,7 @@ void DodajNowy(TForm1 &F, int Nowy, double X, double Y)
         }))
         return;
     d.pozycja_max = ile + 1;
+    ZmienNoweWymiary(F, Nowy, +1);
     {
         const TPlikIni ini(d.FPlikIni);
         OdtworzPola(F, ini);
@@ -219,6 +294,12 @@ void DodajNowy(TForm1 &F, int Nowy, double X, double Y)
     F.EditOpis->clear();
     F.FPrzelacznik->SetWlaczony(false);
     F.FPrzelacznik->setEnabled(true);
+    {
+        // The fit box shows the new dimension's code (none), so no code of
+        // the previous one is applied to it when the box is left.
+        const TPlikIni ini(d.FPlikIni);
+        WczytajPanelTolerancji(F, ini);
+    }
     F.PokazWartosci(zero, zero, zero, false);
     F.WyczyscHistorieWymiarow();
     F.UlozPanel(true);
@@ -246,6 +327,8 @@ void TForm1::UtworzEdycje()
         "Klik na rysunku przenosi bieżące pole; przeciągnij kwadrat z numerem, aby przesunąć pole"));
     FNarzCofnij->setToolTip(QStringLiteral(
         "Cofnij ostatnią zmianę: linię, położenie pola lub wartość wymiaru (Ctrl+Z)"));
+    for (TPrzycisk *p : {FNarzCofnij, FPrzCofnij})
+        p->setToolTip(p->toolTip() + QStringLiteral("\nPonów cofniętą zmianę: Ctrl+Y lub Ctrl+Shift+Z"));
 
     PodlaczPanelEdycji(*this);
     auto *filtr = new TFiltrPanelu(this);
@@ -255,12 +338,14 @@ void TForm1::UtworzEdycje()
     }
     Edit4->installEventFilter(filtr);
     connect(Edit4, &QLineEdit::textChanged, this, [this] { Edit4Change(); });
-    // Enter and Tab walk the panel: nominal, lower, upper tolerance, then
-    // "+  Dodaj wymiar" (hidden and disabled boxes are passed over).
+    // Enter and Tab walk the panel: nominal, lower, upper tolerance, fit
+    // code, then "+  Dodaj wymiar" (hidden and disabled boxes are passed over).
     QWidget *kolejnosc[] = {EditNazwa, EditOpis, Edit1, Edit2, Edit3, EditNomW, EditTolMinusW, EditTolPlusW,
-                            Edit4, FPrzDodaj};
+                            PolePasowania(*this), Edit4, FPrzDodaj};
     for (size_t i = 1; i < std::size(kolejnosc); ++i)
         QWidget::setTabOrder(kolejnosc[i - 1], kolejnosc[i]);
+    if (QLineEdit *kod = PolePasowania(*this))
+        connect(kod, &QLineEdit::returnPressed, this, [this, kod] { NastepnePolePanelu(kod); });
 }
 
 void TForm1::UstawTrybEdycji(bool Wlacz)
@@ -282,6 +367,7 @@ void TForm1::UstawTrybEdycji(bool Wlacz)
         // rewrite its result file, so the measurement starts afresh.
         ZerujPomiar();
         d.edycja = true;
+        setProperty(NOWE_WYMIARY, QVariant());
         PokazKontrolkiEdycji(true);
         ZKomunikatem([&] {
             TPlikIni ini(d.FPlikIni);
@@ -382,6 +468,8 @@ void TForm1::ZatwierdzEdycje()
         EditTolPlusWExit();
     else if (f == EditTolMinusW)
         EditTolMinusWExit();
+    else if (f == PolePasowania(*this))
+        UstawPasowanie(*this, PolePasowania(*this)->text());
 }
 
 void TForm1::Button1Click()
@@ -401,10 +489,13 @@ void TForm1::Button1Click()
         OdswiezNarzedzia();
     }
     const int p = d.pozycja_pomiaru;
-    if (p > 0 && p < d.pozycja_max)
+    if (p > 0 && p < d.pozycja_max) {
         WstawWymiarPo(p);
-    else
-        DodajNowy(*this, d.pozycja_max + 1, 0.05, 0.05);
+    } else {
+        double x = 0, y = 0;
+        MiejsceNowegoPola(*this, d.pozycja_max + 1, x, y);
+        DodajNowy(*this, d.pozycja_max + 1, x, y);
+    }
 }
 
 void TForm1::WstawWymiarPo(int Nr)
@@ -424,11 +515,15 @@ void TForm1::Button7Click()
     ZatwierdzEdycje();
     const int Nr = d.pozycja_pomiaru, ile = d.pozycja_max;
     QStringList uzytkownicy;
+    bool pusty = false;
     {
         const TPlikIni ini(d.FPlikIni);
         uzytkownicy = UzytkownicyWymiaru(ini, ile, Nr);
+        pusty = NoweWymiary(*this).contains(Nr) && WymiarPusty(ini, Nr);
     }
-    if (!uzytkownicy.isEmpty() && !Dialogi().PytanieTakNie(PytanieUsunieciaWymiaru(Nr, uzytkownicy)))
+    // Deleting cannot be undone: only a dimension just added and still empty goes without a question.
+    if (!uzytkownicy.isEmpty() ? !Dialogi().PytanieTakNie(PytanieUsunieciaWymiaru(Nr, uzytkownicy))
+                               : !pusty && !Dialogi().PytanieTakNie(PytanieUsunieciaWymiaru(Nr)))
         return;
     if (!ZKomunikatem([&] {
             TPlikIni ini(d.FPlikIni);
@@ -437,6 +532,7 @@ void TForm1::Button7Click()
         }))
         return;
     d.pozycja_max = ile - 1;
+    ZmienNoweWymiary(*this, Nr, -1);
     ZKomunikatem([&] {
         TPlikIni ini(d.FPlikIni);
         OdtworzPola(*this, ini);
@@ -572,7 +668,21 @@ bool TForm1::FiltrujLiczbe(QLineEdit *Pole, QKeyEvent *Key)
         return false;
     // Tolerances take a sign: a field may lie off the nominal.
     const bool minus = Pole == Edit2 || Pole == Edit3 || Pole == EditTolMinusW || Pole == EditTolPlusW;
-    for (QChar c : tekst) {
+    const bool nominal = Pole == Edit1 || Pole == EditNomW;
+    QLineEdit *kod = PolePasowania(*this);
+    for (int i = 0; i < tekst.size(); ++i) {
+        const QChar c = tekst[i];
+        // A fit code typed after the nominal as drawings write it ("20 H7")
+        // goes on in the fit box; a diameter sign is passed over.
+        const int kursor = Pole->hasSelectedText() ? Pole->selectionStart() : Pole->cursorPosition();
+        const QString przed = Pole->text().left(kursor);
+        if (nominal && c.isLetter() && !QStringLiteral("ØøΦφ").contains(c) && MozeWziacFokus(kod)
+            && std::any_of(przed.begin(), przed.end(), [](QChar z) { return z.isDigit(); })) {
+            kod->setFocus(Qt::TabFocusReason);
+            kod->selectAll();
+            kod->insert(tekst.mid(i));
+            return true;
+        }
         const QChar z = FiltrZnakuLiczby(Pole->text(), Pole->selectionStart(), Pole->selectionLength(),
                                          Pole->cursorPosition(), c, minus);
         if (!z.isNull())
@@ -585,10 +695,12 @@ bool TForm1::TolGornaKeyDown(QLineEdit *, QKeyEvent *Key)
 {
     if (Key->key() != Qt::Key_Tab || (Key->modifiers() & Qt::ShiftModifier) || !Dokument().edycja)
         return false;
-    if (!MozeWziacFokus(FPrzDodaj))
-        return false;
-    FPrzDodaj->setFocus(Qt::TabFocusReason);
-    return true;
+    for (QWidget *w : {static_cast<QWidget *>(PolePasowania(*this)), static_cast<QWidget *>(FPrzDodaj)})
+        if (MozeWziacFokus(w)) {
+            w->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    return false;
 }
 
 bool TForm1::Edit4KeyPress(QKeyEvent *Key)
@@ -625,11 +737,9 @@ void TForm1::PokazGranice()
     if (!FLabelGranice)
         return;
     const bool wzor = !Edit1->isEnabled();
-    FLabelGranice->setText(
-        wzor ? TekstGranic(EditNomW->text(), EditTolMinusW->text(), EditTolPlusW->text())
-                + DopiskiGranic(*this, EditNomW->text(), EditTolMinusW->text(), EditTolPlusW->text())
-             : TekstGranic(Edit1->text(), Edit2->text(), Edit3->text())
-                + DopiskiGranic(*this, Edit1->text(), Edit2->text(), Edit3->text()));
+    FLabelGranice->setText(wzor
+                               ? TekstGranicPanelu(*this, EditNomW->text(), EditTolMinusW->text(), EditTolPlusW->text())
+                               : TekstGranicPanelu(*this, Edit1->text(), Edit2->text(), Edit3->text()));
 }
 
 void TForm1::SprawdzWzorWPanelu()

@@ -16,6 +16,27 @@
 
 #include <algorithm>
 
+namespace {
+// Only the part over the drawing card shows: a field off the view stays
+// hidden beside the card instead of showing on the desk around it. A mask,
+// not hiding, so a focused box keeps the focus.
+void PrzytnijDoKarty(QWidget *w, const TWidok &v)
+{
+    const TProstokat k = v.ObszarKarty();
+    const QRect karta(k.Left, k.Top, k.Width(), k.Height());
+    const QRect g = w->geometry();
+    if (karta.contains(g)) {
+        if (!w->mask().isEmpty())
+            w->clearMask();
+        return;
+    }
+    // An empty mask would mean none: a field wholly off the card keeps a
+    // pixel outside itself.
+    const QRect widac = karta.intersected(g).translated(-g.topLeft());
+    w->setMask(widac.isEmpty() ? QRegion(-1, -1, 1, 1) : QRegion(widac));
+}
+} // namespace
+
 int TForm1::SzerokoscPola() const
 {
     return SzerokoscPolaDla(RozmiarCzcionkiPol);
@@ -34,6 +55,8 @@ void TForm1::UlozPole(int Nr)
                                    RozmiarCzcionkiPol, ZnacznikiZWcieciem, Nr);
     e->move(u.Pole.topLeft());
     label_pomiar[Nr]->setGeometry(u.Znacznik);
+    PrzytnijDoKarty(e, v);
+    PrzytnijDoKarty(label_pomiar[Nr], v);
 }
 
 void TForm1::UlozWszystkiePola()

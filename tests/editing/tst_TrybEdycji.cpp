@@ -17,6 +17,7 @@
 #include "ui/Przelacznik.h"
 #include "ui/Przycisk.h"
 #include "view/PanelRysunku.h"
+#include "view/Znacznik.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -29,6 +30,7 @@
 #include <QToolTip>
 #include <QtTest>
 #include <memory>
+#include <optional>
 
 class TestTrybuEdycji : public QObject, TOknoZProjektem {
     Q_OBJECT
@@ -198,6 +200,8 @@ private slots:
             case '-':
                 if (!UzytkownicyWymiaru(TPlikIni(Projekt), d.pozycja_max, d.pozycja_pomiaru).isEmpty())
                     dialogi.OdpowiedzTakNie(true, QStringLiteral("Usunąć mimo to?"));
+                else
+                    dialogi.OdpowiedzTakNie(true, QStringLiteral("Usunąć wymiar D%1?").arg(d.pozycja_pomiaru));
                 F->Button7Click();
                 break;
             case 'n':
@@ -269,6 +273,7 @@ private slots:
         F->Button1Click();
         QCOMPARE(Dokument().pozycja_max, 50);
         if (ile >= 50) {
+            QVERIFY2(!dialogi.Zadane.isEmpty(), "the refusal was not shown");
             QCOMPARE(dialogi.Zadane.last().Tytul, TYTUL_LIMITU_WYMIAROW);
             QCOMPARE(CzytajBajty(Projekt), przed);
         } else {
@@ -401,6 +406,8 @@ private slots:
         QCOMPARE(Dokument().pozycja_max, 4);
         // Deleting the last selects the new last; the only one leaves none.
         F->WybierzWymiar(4);
+        TDialogiTestowe dialogi;
+        dialogi.OdpowiedzTakNie(true, QStringLiteral("Usunąć wymiar D4?"));
         F->Button7Click();
         QCOMPARE(Dokument().pozycja_pomiaru, 3);
         QCOMPARE(F->Label2->text(), QStringLiteral("D3"));
@@ -410,6 +417,8 @@ private slots:
     {
         Otworz({W()});
         Edycja(true);
+        TDialogiTestowe dialogi;
+        dialogi.OdpowiedzTakNie(true, QStringLiteral("Usunąć wymiar D1?"));
         F->Button7Click();
         QCOMPARE(Dokument().pozycja_max, 0);
         QCOMPARE(Dokument().pozycja_pomiaru, 0);
@@ -428,7 +437,8 @@ private slots:
         QTest::newRow("zmieniony nominał") << "Edit1" << "NOMINAL" << "12.5" << "12,5" << "";
         QTest::newRow("ta sama liczba inaczej zapisana") << "Edit1" << "NOMINAL" << "10,00" << "10,00" << "";
         QTest::newRow("bez zmiany") << "Edit3" << "TOL_PLUS" << "=0,1" << "0,1" << "";
-        QTest::newRow("litery i minus odrzuca filtr nominału") << "Edit1" << "NOMINAL" << "a-1b2" << "12" << "";
+        // A letter after the number starts a fit code (see nominalZKodemPasowania).
+        QTest::newRow("litery i minus odrzuca filtr nominału") << "Edit1" << "NOMINAL" << "a-12" << "12" << "";
         QTest::newRow("litery odrzuca filtr tolerancji") << "Edit2" << "TOL_MINUS" << "a0,b2" << "0,2" << "";
         QTest::newRow("drugi separator odrzuca filtr") << "Edit2" << "TOL_MINUS" << "0,1.5" << "0,15" << "";
         // Tolerances take a sign: the field may lie off the nominal.
@@ -555,6 +565,10 @@ private slots:
                  QStringLiteral("m"));
         QVERIFY2(F->FLabelGranice->text().contains(QStringLiteral("ISO 2768-m: ±0,2")),
                  qPrintable(F->FLabelGranice->text()));
+        // The limits shown are the class's, as the reading is judged.
+        QVERIFY2(F->FLabelGranice->text().startsWith(QStringLiteral("granice\n19,80 … 20,20\n")),
+                 qPrintable(F->FLabelGranice->text()));
+        ZapiszZrzut(F->PanelEdycji, QStringLiteral("tolerancje_ogolne.png"));
         F->WybierzWymiar(3);
         QVERIFY2(F->FLabelGranice->text().contains(QStringLiteral("brak odchyłki")),
                  qPrintable(F->FLabelGranice->text()));
@@ -598,6 +612,141 @@ private slots:
         QVERIFY(!TPlikIni(Projekt).KluczIstnieje(QStringLiteral("MAIN"), QStringLiteral("TOLERANCJE_OGOLNE")));
     }
 
+    // A nominal as the drawing writes it, typed key by key into the focused
+    // box or pasted, then Tab: the number is the nominal, the code fills the
+    // fit box; a diameter sign is dropped. Never another number.
+    void nominalZKodemPasowania_data()
+    {
+        QTest::addColumn<QString>("tekst");
+        QTest::addColumn<bool>("wklejony");
+        QTest::addColumn<QString>("kod");      // stored PASOWANIE
+        QTest::addColumn<QString>("tolMinus"); // stored
+        QTest::addColumn<QString>("tolPlus");
+        QTest::addColumn<QString>("komunikat"); // a fragment of the warning, or none
+        for (bool wklejony : {false, true}) {
+            const char *j = wklejony ? "wklejony" : "wpisany";
+            QTest::addRow("%s 20 H7", j) << "20 H7" << wklejony << "H7" << "0,00" << "0,021" << "";
+            QTest::addRow("%s Ø20 g6", j) << "Ø20 g6" << wklejony << "g6" << "0,02" << "-0,007" << "";
+            QTest::addRow("%s ⌀20", j) << "⌀20" << wklejony << "" << "0.1" << "0.1" << "";
+            QTest::addRow("%s 20 h9", j) << "20 h9" << wklejony << "h9" << "0,052" << "0,00" << "";
+            QTest::addRow("%s 20h7 bez spacji", j) << "20h7" << wklejony << "h7" << "0,021" << "0,00" << "";
+            QTest::addRow("%s nieznany kod", j)
+                << "20 s6" << wklejony << "" << "0.1" << "0.1" << "Nieznany kod pasowania „s6”";
+        }
+    }
+    void nominalZKodemPasowania()
+    {
+        QFETCH(QString, tekst);
+        QFETCH(bool, wklejony);
+        QFETCH(QString, kod);
+        QFETCH(QString, tolMinus);
+        QFETCH(QString, tolPlus);
+        QFETCH(QString, komunikat);
+        Otworz({W(), W()});
+        Edycja(true);
+        TDialogiTestowe dialogi;
+        if (!komunikat.isEmpty())
+            dialogi.OczekujKomunikatu(komunikat);
+        auto *pole = F->findChild<QLineEdit *>(QStringLiteral("EditPasowanie"));
+        F->Edit1->setFocus();
+        F->Edit1->selectAll();
+        if (wklejony) {
+            F->Edit1->insert(tekst);
+        } else {
+            for (QChar c : tekst) {
+                const Qt::Key k = c.unicode() < 128 ? Qt::Key(c.toUpper().unicode()) : Qt::Key_unknown;
+                QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), k, QString(c), Qt::NoModifier);
+            }
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(Klucz(1, "NOMINAL"), QStringLiteral("20"));
+        QCOMPARE(Klucz(1, "PASOWANIE"), kod);
+        QCOMPARE(Klucz(1, "TOL_MINUS"), tolMinus);
+        QCOMPARE(Klucz(1, "TOL_PLUS"), tolPlus);
+        QCOMPARE(F->Edit1->text(), QStringLiteral("20"));
+        QCOMPARE(pole->text(), kod);
+        QCOMPARE(TekstIniNaLiczbe(F->Edit2->text(), -1), TekstIniNaLiczbe(tolMinus, -2));
+        QCOMPARE(TekstIniNaLiczbe(F->Edit3->text(), -1), TekstIniNaLiczbe(tolPlus, -2));
+        QCOMPARE(Klucz(1, "OPIS"), QString());
+        if (tekst == QStringLiteral("Ø20 g6") && !wklejony)
+            ZapiszZrzut(F->PanelEdycji, QStringLiteral("nominal_z_kodem.png"));
+    }
+
+    // "+  Dodaj wymiar" right after typing a fit code (the fit box focused):
+    // the new dimension starts with an empty fit box and no message, and a
+    // code typed for it is its own.
+    void nowyWymiarBezPasowaniaPoprzedniego()
+    {
+        Otworz({W()});
+        Edycja(true);
+        TDialogiTestowe dialogi;
+        auto *pole = F->findChild<QLineEdit *>(QStringLiteral("EditPasowanie"));
+        Wpisz(F->Edit1, QStringLiteral("20"));
+        pole->setFocus();
+        QTest::keyClicks(pole, QStringLiteral("H7"));
+        for (int nr : {2, 3}) {
+            QTest::mouseClick(F->FPrzDodaj, Qt::LeftButton);
+            QCoreApplication::processEvents();
+            QCOMPARE(Klucz(1, "PASOWANIE"), QStringLiteral("H7")); // committed by the click
+            QCOMPARE(Dokument().pozycja_pomiaru, nr);
+            QCOMPARE(pole->text(), QString());
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(F->Edit1));
+            QVERIFY(!TPlikIni(Projekt).KluczIstnieje(QString::number(nr), QStringLiteral("PASOWANIE")));
+            QVERIFY(dialogi.Zadane.isEmpty());
+        }
+        Wpisz(F->Edit1, QStringLiteral("20"));
+        pole->setFocus();
+        QTest::keyClicks(pole, QStringLiteral("g6"));
+        QTest::keyClick(pole, Qt::Key_Tab);
+        QCOMPARE(Klucz(3, "PASOWANIE"), QStringLiteral("g6"));
+        QCOMPARE(Klucz(1, "PASOWANIE"), QStringLiteral("H7"));
+        QVERIFY(dialogi.Zadane.isEmpty());
+    }
+
+    // "Usuń" asks first, unless the dimension was added in this edit session
+    // and nothing was typed into it; the numbers follow insertions.
+    void usuwaniePytaOPotwierdzenie()
+    {
+        Otworz({W(), W(), W()});
+        Edycja(true);
+        TDokument &d = Dokument();
+        auto dodajPo = [&](int nr) {
+            F->WybierzWymiar(nr);
+            F->Button1Click();
+            QCoreApplication::processEvents();
+            QCOMPARE(d.pozycja_pomiaru, nr + 1);
+        };
+        // Deletes Nr; a question is expected when `odpowiedz` is set.
+        auto usun = [&](int nr, std::optional<bool> odpowiedz) {
+            const int ile = d.pozycja_max;
+            F->WybierzWymiar(nr);
+            F->ZatwierdzEdycje(); // the box shows "10,00": leaving it rewrites "10" so
+            const QByteArray przed = CzytajBajty(Projekt);
+            TDialogiTestowe dialogi;
+            if (odpowiedz)
+                dialogi.OdpowiedzTakNie(*odpowiedz, QStringLiteral("Usunąć wymiar D%1?").arg(nr));
+            F->Button7Click();
+            QCOMPARE(dialogi.Zadane.size(), odpowiedz ? 1 : 0);
+            QCOMPARE(d.pozycja_max, odpowiedz == false ? ile : ile - 1);
+            if (odpowiedz == false)
+                QCOMPARE(CzytajBajty(Projekt), przed);
+        };
+        usun(2, false);
+        // A new D2, empty: gone at once; the old D2, now D3, still asks.
+        dodajPo(1);
+        usun(3, false);
+        usun(2, std::nullopt);
+        // A new one with a nominal typed asks.
+        dodajPo(3);
+        Wpisz(F->Edit1, QStringLiteral("5"));
+        usun(4, true);
+        // In a new session the dimensions added before are old ones.
+        dodajPo(3);
+        Edycja(false);
+        Edycja(true);
+        usun(4, true);
+    }
+
     // Typing a tolerance by hand leaves the fit code behind.
     void recznaTolerancjaKasujePasowanie()
     {
@@ -631,6 +780,14 @@ private slots:
         QTest::keyClick(F->Edit2, Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(F->Edit3));
         QTest::keyClick(F->Edit3, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(F->findChild<QLineEdit *>("EditPasowanie")));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(F->FPrzDodaj));
+        // Enter walks the same way: the upper tolerance, the fit code, "Dodaj".
+        F->Edit3->setFocus();
+        QTest::keyClick(F->Edit3, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(F->findChild<QLineEdit *>("EditPasowanie")));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(F->FPrzDodaj));
         // Computed kind: the formula box moves on with Enter too.
         F->FPrzelacznik->Przelacz();
@@ -912,6 +1069,73 @@ private slots:
         // The painted line section only where it clears "+  Dodaj wymiar".
         QVERIFY(F->FYLinie + 58 <= F->FYDodaj || F->FPrzDodaj->y() == panel->height() - 52);
         ZapiszZrzut(F.get(), nazwa);
+    }
+
+    // Fields at the sheet's edges, whole and zoomed in: nothing of them
+    // shows on the desk around the drawing card; "+  Dodaj wymiar" puts the
+    // new field on the card, clear of the floating tool bar.
+    void polaPozaKartaINowePole_data()
+    {
+        QTest::addColumn<double>("zoom");
+        QTest::newRow("cały arkusz") << 1.0;
+        QTest::newRow("powiększony") << 3.0;
+    }
+    void polaPozaKartaINowePole()
+    {
+        QFETCH(double, zoom);
+        F->showNormal();
+        F->setMinimumSize(0, 0);
+        F->resize(1920, 700); // the sheet fills the card's height
+        Otworz({W(), W(), W(), W()});
+        {
+            TPlikIni ini(Projekt);
+            const double xy[][2] = {{0.0, 0.5}, {1.0, 0.5}, {0.5, 1.0}, {0.5, 0.5}};
+            for (int n = 1; n <= 4; ++n) {
+                ini.PiszTekst(QString::number(n), QStringLiteral("X"), LiczbaDoIni(xy[n - 1][0]));
+                ini.PiszTekst(QString::number(n), QStringLiteral("Y"), LiczbaDoIni(xy[n - 1][1]));
+            }
+            ini.Zapisz();
+        }
+        F->OtworzProjekt(Projekt, QString());
+        TPanelRysunku *p = F->PanelRysunek;
+        p->PrzeskalujTeraz();
+        Edycja(true);
+        p->ZmienZoom(zoom, p->width() / 2, p->height() / 2);
+        QVERIFY(p->ZaczekajNaOstry());
+        QCoreApplication::processEvents();
+        const TProstokat k = p->Widok.ObszarKarty();
+        const QRect karta(k.Left, k.Top, k.Width(), k.Height());
+        auto poKarcie = [&](int n) {
+            return F->edit_pomiar[n]->geometry().united(F->label_pomiar[n]->geometry());
+        };
+        QVERIFY2(!karta.contains(poKarcie(1)) || !karta.contains(poKarcie(3)), "a field reaches beyond the card");
+        const QImage zPolami = p->grab().toImage();
+        for (int n = 1; n <= 4; ++n) {
+            F->edit_pomiar[n]->hide();
+            F->label_pomiar[n]->hide();
+        }
+        const QImage bezPol = p->grab().toImage();
+        for (int n = 1; n <= 4; ++n) {
+            F->edit_pomiar[n]->show();
+            F->label_pomiar[n]->show();
+        }
+        int rozne = 0;
+        for (int y = 0; y < zPolami.height(); ++y)
+            for (int x = 0; x < zPolami.width(); ++x)
+                if (!karta.contains(x, y) && zPolami.pixel(x, y) != bezPol.pixel(x, y))
+                    ++rozne;
+        QCOMPARE(rozne, 0);
+
+        TDialogiTestowe dialogi;
+        F->WybierzWymiar(4);
+        F->Button1Click();
+        QCoreApplication::processEvents();
+        QCOMPARE(Dokument().pozycja_pomiaru, 5);
+        const QRect nowe = poKarcie(5);
+        QVERIFY2(karta.contains(nowe), qPrintable(QStringLiteral("%1,%2").arg(nowe.x()).arg(nowe.y())));
+        QVERIFY(!nowe.intersects(F->FNarzedzia->geometry()));
+        QCOMPARE(TekstIniNaLiczbe(Klucz(5, QStringLiteral("Y")), -1), Dokument().PozY[5]);
+        ZapiszZrzut(p, QStringLiteral("nowe_pole_%1.png").arg(zoom));
     }
 
     void zrzutTrybuEdycji()

@@ -168,6 +168,12 @@ class TestCofania : public QObject, TOknoZProjektem {
         }
     }
 
+    // A key as the keyboard gives it to the window.
+    void Klawisz(Qt::Key k, Qt::KeyboardModifiers m)
+    {
+        QTest::keyClick(F->windowHandle(), k, m);
+    }
+
     static bool Czerwony(const QColor &k) { return k.red() > 220 && k.green() < 60 && k.blue() < 60; }
 
 private slots:
@@ -231,6 +237,25 @@ private slots:
             Wykonaj(k);
         QCOMPARE(F->FHistoria.size() + F->FHistoriaWymiarow.size(), liczbaKrokow);
         QVERIFY(Sekcje(Projekt) != sekcje);
+        const auto sekcjePo = Sekcje(Projekt);
+        const QString liniePo = Opis(F->FLinie);
+        // Undone with Ctrl+Z and done again with Ctrl+Y and Ctrl+Shift+Z in
+        // turn; one more redo finds nothing and undoes nothing.
+        for (int i = 0; i < liczbaKrokow; ++i)
+            Klawisz(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(Sekcje(Projekt), sekcje);
+        QCOMPARE(Opis(F->FLinie), liniePrzed);
+        for (int i = 0; i < liczbaKrokow; ++i) {
+            if (i % 2)
+                Klawisz(Qt::Key_Y, Qt::ControlModifier);
+            else
+                Klawisz(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        }
+        QCOMPARE(Sekcje(Projekt), sekcjePo);
+        QCOMPARE(Opis(F->FLinie), liniePo);
+        Klawisz(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(Sekcje(Projekt), sekcjePo);
+        QCOMPARE(F->FHistoria.size() + F->FHistoriaWymiarow.size(), liczbaKrokow);
         for (int i = 0; i < liczbaKrokow; ++i)
             F->CofnijEdycje();
         QVERIFY(F->FHistoria.isEmpty() && F->FHistoriaWymiarow.isEmpty());
@@ -316,6 +341,34 @@ private slots:
         const auto sekcje = Sekcje(Projekt);
         F->CofnijEdycje(); // nothing left: a beep, no change
         QCOMPARE(Sekcje(Projekt), sekcje);
+    }
+
+    // A new edit after an undo ends what could be redone; Ctrl+Shift+Z
+    // with nothing undone changes nothing.
+    void ponowienieKonczyNowaZmiana()
+    {
+        Otworz();
+        Wykonaj("nominal 1 3");
+        Wykonaj("linia 0");
+        const auto sekcje = Sekcje(Projekt);
+        Klawisz(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(Sekcje(Projekt), sekcje);
+        QCOMPARE(F->FLinie.size(), 1);
+        Klawisz(Qt::Key_Z, Qt::ControlModifier);
+        Klawisz(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(TPlikIni(Projekt).CzytajTekst("1", "NOMINAL"), QStringLiteral("10"));
+        QVERIFY(F->FLinie.isEmpty());
+        Wykonaj("nominal 2 7");
+        Klawisz(Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(TPlikIni(Projekt).CzytajTekst("1", "NOMINAL"), QStringLiteral("10"));
+        QVERIFY(F->FLinie.isEmpty());
+        QCOMPARE(TPlikIni(Projekt).CzytajTekst("2", "NOMINAL"), QStringLiteral("7"));
+        // The new edit undoes and redoes on its own.
+        Klawisz(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(TPlikIni(Projekt).CzytajTekst("2", "NOMINAL"), QStringLiteral("10"));
+        Klawisz(Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(TPlikIni(Projekt).CzytajTekst("2", "NOMINAL"), QStringLiteral("7"));
+        QCOMPARE(TPlikIni(Projekt).CzytajTekst("1", "NOMINAL"), QStringLiteral("10"));
     }
 
     void krokDlaNieistniejacegoWymiaru()
