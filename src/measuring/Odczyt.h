@@ -2,6 +2,8 @@
 // One reading of a measured dimension, the skip rule, the walk between the
 // entry boxes and the texts and counts of the measurement panel; all
 // without a window.
+#include "tolerances/TolerancjeWymiaru.h"
+
 #include <QString>
 #include <functional>
 
@@ -21,11 +23,31 @@ bool OdczytPominiety(double odczyt, bool PomijaniePomiarow);
 QString TekstNiepoprawnejWartosci(const QString &tekst, int Nr);
 inline const QString TYTUL_NIEPOPRAWNEJ_WARTOSCI = QStringLiteral("Niepoprawna wartość");
 
+// What a reading of one dimension is judged and shown with, as read from
+// the project file.
+struct TWymiarZPliku {
+    TTolerancjaWymiaru Tolerancja;
+    QString Opis, Wzor;
+};
+// Dimension Nr of `projekt`. A file that does not hold it at the moment (a
+// share gone for a while) gives the values last read for that project
+// file, never the zeros of missing keys; false when there are none. What
+// is read is remembered.
+bool WymiarDoOceny(const TPlikIni &projekt, int Nr, TWymiarZPliku &w);
+// Remembers dimensions 1..ile of `projekt` (the project was opened) and
+// forgets any other of that file.
+void ZapamietajWymiary(const TPlikIni &projekt, int ile);
+// Forgets what was read of every project (tests).
+void ZapomnijWymiary();
+// The status line's text for a reading refused because dimension Nr has
+// no values to be judged against.
+QString TekstOdczytuBezWymiaru(const QString &tekst, int Nr);
+
 // Stores the reading `wartosc` of measured dimension Nr: rounds it to
 // 0.001, sets wymiar / Zmierzony / Pominiety, then records the skip or
-// judges it against the tolerances of `projekt` (d.kolor gets the colour).
-// pozycja_pomiaru becomes Nr. Returns true when it was recorded as skipped.
-bool PrzyjmijOdczyt(TDokument &d, int Nr, double wartosc, const TPlikIni &projekt, bool PomijaniePomiarow,
+// judges it against `t` (d.kolor gets the colour). pozycja_pomiaru
+// becomes Nr. Returns true when it was recorded as skipped.
+bool PrzyjmijOdczyt(TDokument &d, int Nr, double wartosc, const TTolerancjaWymiaru &t, bool PomijaniePomiarow,
                     bool ZapisujPowtorzone);
 
 // Whether dimension Nr has an entry box (set by the window).

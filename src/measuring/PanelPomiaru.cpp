@@ -121,17 +121,17 @@ void TForm1::OdswiezPasek()
     FPasekWzor.clear();
     FPasekNom = FPasekTolP = FPasekTolM = 0;
     QString zrodlo;
-    if (Nr > 0 && !d.FPlikIni.isEmpty()) {
-        const TPlikIni projekt(d.FPlikIni);
-        const QString s = QString::number(Nr);
-        const TTolerancjaWymiaru t = CzytajTolerancjeWymiaru(projekt, Nr);
+    TWymiarZPliku w;
+    if (Nr > 0 && !d.FPlikIni.isEmpty() && WymiarDoOceny(TPlikIni(d.FPlikIni), Nr, w)) {
+        // What the reading is judged against, also while the file is away.
+        const TTolerancjaWymiaru &t = w.Tolerancja;
         FPasekNom = t.Nominal;
         FPasekTolP = t.TolPlus;
         FPasekTolM = t.TolMinus;
         zrodlo = OpisZrodlaTolerancji(t);
-        FPasekOpis = projekt.CzytajTekst(s, QStringLiteral("OPIS")).trimmed();
+        FPasekOpis = w.Opis;
         if (d.Obliczany[Nr])
-            FPasekWzor = projekt.CzytajTekst(s, QStringLiteral("CALC")).trimmed();
+            FPasekWzor = w.Wzor;
     }
     FPasek->setProperty(ZRODLO_TOLERANCJI, zrodlo);
     FPasek->update();

@@ -7,6 +7,7 @@
 #include "formula/FiltrLiczby.h"
 #include "formula/Przeliczanie.h"
 #include "measuring/Dzwieki.h"
+#include "measuring/OdczytPozaPolem.h"
 #include "measuring/OknoWyniku.h"
 #include "measuring/PodsumowanieWyniku.h"
 #include "measuring/Odczyt.h"
@@ -190,14 +191,21 @@ bool TForm1::Edit5KeyPress(TPolePomiarowe *Sender, QKeyEvent *Key)
                 Skup(this, pole, Qt::OtherFocusReason);
             return true;
         }
+        TWymiarZPliku wymiar;
+        if (!d.Obliczany[Nr] && !WymiarDoOceny(TPlikIni(d.FPlikIni), Nr, wymiar)) {
+            // Judged against nothing it would be a wrong verdict: the box
+            // keeps the reading for another Enter.
+            OdczytPozaPolem().Odrzucony(TekstOdczytuBezWymiaru(Sender->text(), Nr));
+            if (FStan)
+                FStan->update();
+            Sender->selectAll();
+            return true;
+        }
         d.FBylNOK = false;
         d.FBylOK = false;
         if (!d.Obliczany[Nr]) {
-            bool pominiety = false;
-            {
-                const TPlikIni projekt(d.FPlikIni);
-                pominiety = PrzyjmijOdczyt(d, Nr, wartosc, projekt, PomijaniePomiarow, ZapisujPowtorzone);
-            }
+            const bool pominiety =
+                PrzyjmijOdczyt(d, Nr, wartosc, wymiar.Tolerancja, PomijaniePomiarow, ZapisujPowtorzone);
             UstawKolorTekstu(Sender, pominiety ? KOLOR_WYNIKU_POMINIETY : d.kolor);
         }
         PrzeliczWzory();

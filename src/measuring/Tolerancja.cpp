@@ -124,8 +124,12 @@ int pomiar(TDokument &d, double aNominal, double aTolMinus, double aTolPlus, boo
 
 int ZapiszPominiecie(TDokument &d, int Nr, const TPlikIni &ini, bool ZapisujPowtorzone)
 {
+    return ZapiszPominiecie(d, Nr, CzytajTolerancjeWymiaru(ini, Nr), ZapisujPowtorzone);
+}
+
+int ZapiszPominiecie(TDokument &d, int Nr, const TTolerancjaWymiaru &t, bool ZapisujPowtorzone)
+{
     const QString s = QString::number(Nr);
-    const TTolerancjaWymiaru t = CzytajTolerancjeWymiaru(ini, Nr);
     const double nominal = t.Nominal;
     const double tolMinus = t.TolMinus;
     const double tolPlus = t.TolPlus;

@@ -6,6 +6,7 @@
 
 struct TDokument;
 struct TWynik;
+struct TTolerancjaWymiaru;
 class TPlikIni;
 
 constexpr double EPS_TOLERANCJI = 0.000001;
@@ -25,6 +26,8 @@ int pomiar(TDokument &d, double aNominal, double aTolMinus, double aTolPlus, boo
 
 // Records dimension `Nr` as skipped; nominal and tolerances from `ini`.
 int ZapiszPominiecie(TDokument &d, int Nr, const TPlikIni &ini, bool ZapisujPowtorzone);
+// The same with the nominal and tolerances given.
+int ZapiszPominiecie(TDokument &d, int Nr, const TTolerancjaWymiaru &t, bool ZapisujPowtorzone);
 
 // Adds or replaces the row of d.pozycja_pomiaru; returns its index.
 int DodajWierszListy(TDokument &d, const QString &Wiersz, const QColor &AKolor, const TWynik &W,

@@ -3,6 +3,7 @@
 #include "app/Dialogi.h"
 #include "app/Panele.h"
 #include "app/Unit1.h"
+#include "measuring/Odczyt.h"
 #include "measuring/PlikPomiaru.h"
 #include "measuring/Tolerancja.h"
 #include "project/CyklProjektu.h"
@@ -295,6 +296,7 @@ void TForm1::OtworzProjekt(const QString &Plik, const QString &Rysunek)
             WczytajPozycje(d, ini, n);
             UtworzPolePomiarowe(n);
         }
+        ZapamietajWymiary(ini, n);
         FLinie = WczytajLinie(ini);
     }
     d.pozycja_max = n;
