@@ -1,5 +1,6 @@
 #include "measuring/Odczyt.h"
 
+#include "formula/FiltrLiczby.h"
 #include "measuring/PlikPomiaru.h"
 #include "measuring/Tolerancja.h"
 #include "project/Dokument.h"
@@ -83,6 +84,17 @@ QString TekstOdczytuBezWymiaru(const QString &tekst, int Nr)
     return QStringLiteral("Odczyt „") + tekst.trimmed()
         + QStringLiteral("” nie został przyjęty (nie można odczytać pliku projektu) – zmierz D") + QString::number(Nr)
         + QStringLiteral(" jeszcze raz");
+}
+
+QChar ZnakPolaPomiaru(const QString &tekst, int selStart, int selDlugosc, int kursor, QChar Key)
+{
+    const QChar z = FiltrZnakuLiczby(tekst, selStart, selDlugosc, kursor, Key, true);
+    if (!z.isNull() || Key.isSpace())
+        return z;
+    const bool zastapi = selStart >= 0 && selDlugosc > 0 && selStart < tekst.size();
+    if (Key == QLatin1Char('+') && (zastapi ? selStart : kursor) == 0)
+        return QChar();
+    return Key == QLatin1Char('.') ? QLatin1Char(',') : Key;
 }
 
 bool PrzyjmijOdczyt(TDokument &d, int Nr, double wartosc, const TTolerancjaWymiaru &t, bool PomijaniePomiarow,

@@ -50,6 +50,13 @@ QString TekstOdczytuBezWymiaru(const QString &tekst, int Nr);
 bool PrzyjmijOdczyt(TDokument &d, int Nr, double wartosc, const TTolerancjaWymiaru &t, bool PomijaniePomiarow,
                     bool ZapisujPowtorzone);
 
+// The character a typed key puts into a measurement box holding `tekst`
+// (selection and caret as FiltrZnakuLiczby takes them): what the number
+// filter passes; nothing for a blank or a leading "+" (a caliper sends
+// them); anything else as typed (a separator as ","), so that a text that
+// is no number gets its warning at Enter instead of becoming another number.
+QChar ZnakPolaPomiaru(const QString &tekst, int selStart, int selDlugosc, int kursor, QChar Key);
+
 // Whether dimension Nr has an entry box (set by the window).
 using TMaPole = std::function<bool(int Nr)>;
 

@@ -4,7 +4,6 @@
 #include "app/Dialogi.h"
 #include "app/Panele.h"
 #include "app/Unit1.h"
-#include "formula/FiltrLiczby.h"
 #include "formula/Przeliczanie.h"
 #include "measuring/Dzwieki.h"
 #include "measuring/OdczytPozaPolem.h"
@@ -237,15 +236,16 @@ bool TForm1::Edit5KeyPress(TPolePomiarowe *Sender, QKeyEvent *Key)
     const Qt::KeyboardModifiers mod = Key->modifiers() & ~Qt::KeypadModifier;
 
     // Printable characters go through the number filter one by one, so a
-    // caliper's "+" or blanks are dropped without breaking the reading.
+    // caliper's "+" or blanks are dropped without breaking the reading;
+    // what the filter refuses otherwise stays visible for the warning.
     const QString tekst = Key->text();
     if (tekst.isEmpty() || std::any_of(tekst.begin(), tekst.end(), [](QChar c) { return c.unicode() < 32; }))
         return false;
     if (mod & (Qt::ControlModifier | Qt::MetaModifier))
         return false;
     for (QChar c : tekst) {
-        const QChar z = FiltrZnakuLiczby(Sender->text(), Sender->selectionStart(), Sender->selectionLength(),
-                                         Sender->cursorPosition(), c, true);
+        const QChar z = ZnakPolaPomiaru(Sender->text(), Sender->selectionStart(), Sender->selectionLength(),
+                                        Sender->cursorPosition(), c);
         if (!z.isNull() && !Sender->isReadOnly())
             Sender->insert(QString(z));
     }

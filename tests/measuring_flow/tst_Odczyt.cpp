@@ -116,6 +116,39 @@ private slots:
         QVERIFY(!WymiarDoOceny(pusty, 1, w));
     }
 
+    // What a typed key puts into a measurement box: a caliper's blanks and
+    // leading "+" go, everything else that is no part of a number stays, so
+    // that Enter warns of it.
+    void znakPolaPomiaru_data()
+    {
+        QTest::addColumn<QString>("tekst");
+        QTest::addColumn<int>("zaznaczenie"); // from 0, -1 for none
+        QTest::addColumn<int>("kursor");
+        QTest::addColumn<QString>("klawisz");
+        QTest::addColumn<QString>("znak"); // empty: nothing inserted
+        QTest::newRow("cyfra") << "12" << -1 << 2 << "5" << "5";
+        QTest::newRow("kropka jako przecinek") << "12" << -1 << 2 << "." << ",";
+        QTest::newRow("minus na początku") << "0,00" << 4 << 0 << "-" << "-";
+        QTest::newRow("spacja") << "12" << -1 << 2 << " " << "";
+        QTest::newRow("plus na początku") << "0,00" << 4 << 4 << "+" << "";
+        QTest::newRow("litera za zaznaczeniem") << "0,00" << 4 << 4 << "a" << "a";
+        QTest::newRow("litera po liczbie") << "12,5" << -1 << 4 << "m" << "m";
+        QTest::newRow("drugi separator") << "12," << -1 << 3 << "." << ",";
+        QTest::newRow("drugi przecinek") << "12," << -1 << 3 << "," << ",";
+        QTest::newRow("minus w środku") << "1" << -1 << 1 << "-" << "-";
+        QTest::newRow("plus w środku") << "12" << -1 << 2 << "+" << "+";
+    }
+    void znakPolaPomiaru()
+    {
+        QFETCH(QString, tekst);
+        QFETCH(int, zaznaczenie);
+        QFETCH(int, kursor);
+        QFETCH(QString, klawisz);
+        QFETCH(QString, znak);
+        const QChar z = ZnakPolaPomiaru(tekst, zaznaczenie < 0 ? -1 : 0, std::max(zaznaczenie, 0), kursor, klawisz[0]);
+        QCOMPARE(z.isNull() ? QString() : QString(z), znak);
+    }
+
     void komunikatNiepoprawnejWartosci()
     {
         QCOMPARE(TekstNiepoprawnejWartosci(QStringLiteral(" abc "), 7),

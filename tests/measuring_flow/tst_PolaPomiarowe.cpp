@@ -227,11 +227,11 @@ private slots:
         QCOMPARE(Dokument().wymiar[1], 12.34);
         QCOMPARE(Pole(1)->text(), QStringLiteral("012,34"));
         QCOMPARE(Fokus(), 2);
-        Wpisz(QStringLiteral(" 9,9 5.1\n")); // blanks dropped, second separator refused
-        QCOMPARE(Dokument().wymiar[2], 9.951);
+        Wpisz(QStringLiteral(" 9,9 5\n")); // blanks dropped
+        QCOMPARE(Dokument().wymiar[2], 9.95);
         QCOMPARE(Fokus(), 3);
-        Wpisz(QStringLiteral("1-0\n")); // "-" only first
-        QCOMPARE(Dokument().wymiar[3], 10.0);
+        Wpisz(QStringLiteral("-10\n")); // "-" first
+        QCOMPARE(Dokument().wymiar[3], -10.0);
         // A keyboard emulator typing "\n" sends the Linefeed key: Enter too.
         F->PrzejdzDoPola(-1);
         QCOMPARE(Fokus(), 2);
@@ -240,6 +240,41 @@ private slots:
         QApplication::sendEvent(Pole(2), &lf);
         QCOMPARE(Dokument().wymiar[2], 7.5);
         QCOMPARE(Fokus(), 3);
+    }
+
+    // A text that is no number is warned of at Enter and stays in its box:
+    // nothing is stored, skipped or read as another number.
+    void tekstNieLiczbaOstrzega_data()
+    {
+        QTest::addColumn<QString>("wpisane");
+        QTest::addColumn<QString>("wPolu");
+        QTest::newRow("litery") << "abc" << "abc";
+        QTest::newRow("dwa separatory") << "12..5" << "12,,5";
+        QTest::newRow("minus w środku") << "1-0" << "1-0";
+        QTest::newRow("plus w środku") << "12+5" << "12+5";
+        QTest::newRow("jednostka") << "12,5mm" << "12,5mm";
+    }
+    void tekstNieLiczbaOstrzega()
+    {
+        QFETCH(QString, wpisane);
+        QFETCH(QString, wPolu);
+        PomijaniePomiarow = true;
+        Otworz({W(), W()});
+        {
+            TDialogiTestowe dialogi;
+            dialogi.OczekujKomunikatu(TekstNiepoprawnejWartosci(wPolu, 1));
+            Wpisz(wpisane + QLatin1Char('\n'));
+            QVERIFY2(dialogi.Zadane.size() == 1, "no warning");
+            QCOMPARE(dialogi.Zadane[0].Tytul, TYTUL_NIEPOPRAWNEJ_WARTOSCI);
+        }
+        QVERIFY(!Dokument().Zmierzony[1]);
+        QVERIFY(!Wiersz(1));
+        QCOMPARE(Pole(1)->text(), wPolu);
+        QCOMPARE(Fokus(), 1);
+        // The next reading replaces it.
+        Wpisz(QStringLiteral("10,02\n"));
+        QCOMPARE(Dokument().wymiar[1], 10.02);
+        QCOMPARE(Fokus(), 2);
     }
 
     void klawiszePoEnterWNastepnymPolu()
