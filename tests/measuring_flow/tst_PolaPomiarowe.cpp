@@ -160,7 +160,7 @@ private slots:
     {
         JAKO_ZWYKLY_UZYTKOWNIK(); // root reads a file it has no right to read
         QFETCH(QString, jak);
-        Otworz({W(QString(), 12), W(QString(), 20, QStringLiteral("otwór")), W()});
+        Otworz({W(QString(), 12), W(QString(), 20, QStringLiteral("otwór")), W(), W(QStringLiteral("D1+D3"), 22)});
         Wpisz(QStringLiteral("12\n"));
         if (jak == QStringLiteral("usunięty")) {
             QVERIFY(QFile::remove(Projekt));
@@ -179,10 +179,10 @@ private slots:
         QCOMPARE(F->FPasekTolM, 0.1);
         QCOMPARE(F->FPasekOpis, QStringLiteral("otwór"));
         Wpisz(QStringLiteral("20,05\n10,05\n"));
-        for (int nr : {2, 3}) {
+        for (int nr : {2, 3, 4}) {
             const TWynik *w = Wiersz(nr);
-            QVERIFY(w);
-            QCOMPARE(w->Nominal, nr == 2 ? 20.0 : 10.0);
+            QVERIFY2(w, qPrintable(QString::number(nr)));
+            QCOMPARE(w->Nominal, nr == 2 ? 20.0 : nr == 3 ? 10.0 : 22.0);
             QCOMPARE(w->TolMinus, 0.1);
             QCOMPARE(w->TolPlus, 0.1);
             QVERIFY2(w->OK, qPrintable(QString::number(nr)));
@@ -193,6 +193,7 @@ private slots:
             CzytajBajty(FolderPomiarowProjektu(Projekt) + Pliki().value(0)));
         QVERIFY2(wynik.contains(QStringLiteral("\r\n3;pomiar;10,00;0,10;0,10;10,05;0,05;OK;")), qPrintable(wynik));
         QVERIFY2(wynik.contains(QStringLiteral("\r\n2;pomiar;20,00;0,10;0,10;20,05;0,05;OK;otwór;")), qPrintable(wynik));
+        QVERIFY2(wynik.contains(QStringLiteral("\r\n4;wzór;22,00;0,10;0,10;22,05;0,05;OK;")), qPrintable(wynik));
     }
 
     // Nothing ever read of the dimension and its file away: the reading is
