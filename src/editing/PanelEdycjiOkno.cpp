@@ -39,11 +39,6 @@ void Czcionka(QPainter &C, const QFont &baza, int Wys, bool Pogrubiony)
     C.setFont(f);
 }
 
-QString Liczba(double x)
-{
-    return FormatFloat(QStringLiteral("0.00"), x);
-}
-
 // Rows of the result list are drawn by the window; each is 30 px high.
 class TRysownikListy : public QStyledItemDelegate {
 public:
@@ -352,12 +347,9 @@ void TForm1::ListBox1DrawItem(QPainter &C, int Index, const QRect &ARect)
         const int w = SzerokoscTekstu(C, nr);
         Tekst(K.Nr + w + 3, QStringLiteral("="), JASNY, -11, false);
     }
-    Tekst(K.Nominal, Liczba(Wy.Nominal), SZARY, -13, false);
-    // A field off the nominal shows its own signs; fit codes give micrometres.
-    const QString wzor = QStringLiteral("0.00#");
-    const QString dolna = Wy.TolMinus >= 0 ? QStringLiteral("−") + FormatFloat(wzor, Wy.TolMinus)
-                                           : TekstTolerancjiDolnej(wzor, Wy.TolMinus);
-    Tekst(K.Tolerancja, dolna + QStringLiteral(" / ") + TekstTolerancjiGornej(wzor, Wy.TolPlus), SZARY, -12, false);
+    const TTekstyWiersza teksty = TekstyWierszaWyniku(Wy);
+    Tekst(K.Nominal, teksty.Nominal, SZARY, -13, false);
+    Tekst(K.Tolerancja, teksty.Tolerancja, SZARY, -12, false);
     if (Wy.Pominiety) {
         Tekst(K.Odczyt, QStringLiteral("—"), WYLACZONY, -13, true);
         Tekst(K.Pasek, QStringLiteral("pominięty"), WYLACZONY, -12, false);
@@ -365,11 +357,8 @@ void TForm1::ListBox1DrawItem(QPainter &C, int Index, const QRect &ARect)
         return;
     }
     const QColor kolor = Wy.OK ? W_OK : W_NOK;
-    Tekst(K.Odczyt, Liczba(Wy.Wartosc), kolor, -13, true);
-    const QString znak = Wy.Odchylka > 0.0005 ? QStringLiteral("+")
-        : Wy.Odchylka < -0.0005                ? QStringLiteral("−")
-                                               : QString();
-    Tekst(K.Odchylka, znak + Liczba(std::fabs(Wy.Odchylka)), kolor, -13, false);
+    Tekst(K.Odczyt, teksty.Odczyt, kolor, -13, true);
+    Tekst(K.Odchylka, teksty.Odchylka, kolor, -13, false);
     if (std::fabs(Wy.Poza) > 0.0005)
         Tekst(K.Poza, TekstPozaTolerancja(Wy.Poza), W_NOK, -13, true);
     else

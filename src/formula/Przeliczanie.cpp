@@ -2,6 +2,7 @@
 
 #include "formula/OdwolaniaWzoru.h"
 #include "formula/ParserWzoru.h"
+#include "measuring/Odczyt.h"
 #include "measuring/Tolerancja.h"
 #include "tolerances/TolerancjeWymiaru.h"
 #include "project/Liczby.h"
@@ -52,8 +53,10 @@ QString Brakuje(const TDokument &d, int i, const QList<int> &odwolania)
 // One dimension of one pass; true when its value or state changed.
 bool Przelicz(TDokument &d, const TPlikIni &projekt, bool ZapisujPowtorzone, int i, TPoleWzoru &pole)
 {
-    const QString s = QString::number(i);
-    const QString wzor = projekt.CzytajTekst(s, QStringLiteral("CALC")).trimmed();
+    // As a reading: the values last read while the file is away.
+    TWymiarZPliku wymiar;
+    WymiarDoOceny(projekt, i, wymiar);
+    const QString wzor = wymiar.Wzor;
     if (wzor.isEmpty()) {
         Podpowiedz(pole, QStringLiteral("Wymiar wyliczany bez wzoru - wpisz wzór w trybie edycji."));
         return false;
@@ -74,7 +77,7 @@ bool Przelicz(TDokument &d, const TPlikIni &projekt, bool ZapisujPowtorzone, int
         d.wymiar[i] = 0;
         Tekst(pole, TEKST_POMINIETEGO);
         Kolor(pole, KOLOR_WYNIKU_POMINIETY);
-        ZapiszPominiecie(d, i, projekt, ZapisujPowtorzone);
+        ZapiszPominiecie(d, i, wymiar.Tolerancja, ZapisujPowtorzone);
         return true;
     }
 
@@ -95,7 +98,7 @@ bool Przelicz(TDokument &d, const TPlikIni &projekt, bool ZapisujPowtorzone, int
     d.odczyt = wartosc;
     d.pozycja_pomiaru = i;
     Tekst(pole, FormatFloat(QStringLiteral("0.00"), wartosc));
-    const TTolerancjaWymiaru t = CzytajTolerancjeWymiaru(projekt, i);
+    const TTolerancjaWymiaru &t = wymiar.Tolerancja;
     const double tolPlus = t.TolPlus;
     const double tolMinus = t.TolMinus;
     const double nominal = t.Nominal;

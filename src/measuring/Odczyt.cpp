@@ -1,5 +1,6 @@
 #include "measuring/Odczyt.h"
 
+#include "formula/FiltrLiczby.h"
 #include "measuring/PlikPomiaru.h"
 #include "measuring/Tolerancja.h"
 #include "project/Dokument.h"
@@ -7,9 +8,25 @@
 #include "project/Liczby.h"
 #include "project/PlikIni.h"
 
+#include <QHash>
+
 #include <algorithm>
 
 namespace {
+// Per project file, its dimensions as last read.
+QHash<QString, QHash<int, TWymiarZPliku>> &Zapamietane()
+{
+    static QHash<QString, QHash<int, TWymiarZPliku>> z;
+    return z;
+}
+
+TWymiarZPliku CzytajWymiar(const TPlikIni &projekt, int Nr)
+{
+    const QString s = QString::number(Nr);
+    return {CzytajTolerancjeWymiaru(projekt, Nr), projekt.CzytajTekst(s, QStringLiteral("OPIS")).trimmed(),
+            projekt.CzytajTekst(s, QStringLiteral("CALC")).trimmed()};
+}
+
 int Ostatni(const TDokument &d)
 {
     return std::clamp(d.pozycja_max, 0, MAX_WYMIAROW);
@@ -33,7 +50,54 @@ QString TekstNiepoprawnejWartosci(const QString &tekst, int Nr)
         + QStringLiteral("Wpisz liczbę, np. 12,35 (separator: przecinek lub kropka).");
 }
 
-bool PrzyjmijOdczyt(TDokument &d, int Nr, double wartosc, const TPlikIni &projekt, bool PomijaniePomiarow,
+bool WymiarDoOceny(const TPlikIni &projekt, int Nr, TWymiarZPliku &w)
+{
+    // A dimension has its section; without one the file was not read (or
+    // another station has just taken the dimension away).
+    if (projekt.SekcjaIstnieje(QString::number(Nr))) {
+        w = CzytajWymiar(projekt, Nr);
+        Zapamietane()[projekt.NazwaPliku()].insert(Nr, w);
+        return true;
+    }
+    const auto p = Zapamietane().constFind(projekt.NazwaPliku());
+    if (p == Zapamietane().constEnd() || !p->contains(Nr))
+        return false;
+    w = p->value(Nr);
+    return true;
+}
+
+void ZapamietajWymiary(const TPlikIni &projekt, int ile)
+{
+    QHash<int, TWymiarZPliku> &z = Zapamietane()[projekt.NazwaPliku()];
+    z.clear();
+    for (int nr = 1; nr <= ile; ++nr)
+        z.insert(nr, CzytajWymiar(projekt, nr));
+}
+
+void ZapomnijWymiary()
+{
+    Zapamietane().clear();
+}
+
+QString TekstOdczytuBezWymiaru(const QString &tekst, int Nr)
+{
+    return QStringLiteral("Odczyt „") + tekst.trimmed()
+        + QStringLiteral("” nie został przyjęty (nie można odczytać pliku projektu) – zmierz D") + QString::number(Nr)
+        + QStringLiteral(" jeszcze raz");
+}
+
+QChar ZnakPolaPomiaru(const QString &tekst, int selStart, int selDlugosc, int kursor, QChar Key)
+{
+    const QChar z = FiltrZnakuLiczby(tekst, selStart, selDlugosc, kursor, Key, true);
+    if (!z.isNull() || Key.isSpace())
+        return z;
+    const bool zastapi = selStart >= 0 && selDlugosc > 0 && selStart < tekst.size();
+    if (Key == QLatin1Char('+') && (zastapi ? selStart : kursor) == 0)
+        return QChar();
+    return Key == QLatin1Char('.') ? QLatin1Char(',') : Key;
+}
+
+bool PrzyjmijOdczyt(TDokument &d, int Nr, double wartosc, const TTolerancjaWymiaru &t, bool PomijaniePomiarow,
                     bool ZapisujPowtorzone)
 {
     d.pozycja_pomiaru = Nr;
@@ -42,13 +106,11 @@ bool PrzyjmijOdczyt(TDokument &d, int Nr, double wartosc, const TPlikIni &projek
     d.Zmierzony[Nr] = true;
     const bool pominiety = OdczytPominiety(d.odczyt, PomijaniePomiarow);
     d.Pominiety[Nr] = pominiety;
-    const QString s = QString::number(Nr);
-    const TTolerancjaWymiaru t = CzytajTolerancjeWymiaru(projekt, Nr);
     d.nominal = t.Nominal;
     d.tol_minus = t.TolMinus;
     d.tol_plus = t.TolPlus;
     if (pominiety) {
-        ZapiszPominiecie(d, Nr, projekt, ZapisujPowtorzone);
+        ZapiszPominiecie(d, Nr, t, ZapisujPowtorzone);
         d.kolor = KOLOR_WYNIKU_POMINIETY;
     } else {
         pomiar(d, d.nominal, d.tol_minus, d.tol_plus, ZapisujPowtorzone);

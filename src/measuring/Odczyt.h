@@ -2,6 +2,8 @@
 // One reading of a measured dimension, the skip rule, the walk between the
 // entry boxes and the texts and counts of the measurement panel; all
 // without a window.
+#include "tolerances/TolerancjeWymiaru.h"
+
 #include <QString>
 #include <functional>
 
@@ -21,12 +23,39 @@ bool OdczytPominiety(double odczyt, bool PomijaniePomiarow);
 QString TekstNiepoprawnejWartosci(const QString &tekst, int Nr);
 inline const QString TYTUL_NIEPOPRAWNEJ_WARTOSCI = QStringLiteral("Niepoprawna wartość");
 
+// What a reading of one dimension is judged and shown with, as read from
+// the project file.
+struct TWymiarZPliku {
+    TTolerancjaWymiaru Tolerancja;
+    QString Opis, Wzor;
+};
+// Dimension Nr of `projekt`. A file that does not hold it at the moment (a
+// share gone for a while) gives the values last read for that project
+// file, never the zeros of missing keys; false when there are none. What
+// is read is remembered.
+bool WymiarDoOceny(const TPlikIni &projekt, int Nr, TWymiarZPliku &w);
+// Remembers dimensions 1..ile of `projekt` (the project was opened) and
+// forgets any other of that file.
+void ZapamietajWymiary(const TPlikIni &projekt, int ile);
+// Forgets what was read of every project (tests).
+void ZapomnijWymiary();
+// The status line's text for a reading refused because dimension Nr has
+// no values to be judged against.
+QString TekstOdczytuBezWymiaru(const QString &tekst, int Nr);
+
 // Stores the reading `wartosc` of measured dimension Nr: rounds it to
 // 0.001, sets wymiar / Zmierzony / Pominiety, then records the skip or
-// judges it against the tolerances of `projekt` (d.kolor gets the colour).
-// pozycja_pomiaru becomes Nr. Returns true when it was recorded as skipped.
-bool PrzyjmijOdczyt(TDokument &d, int Nr, double wartosc, const TPlikIni &projekt, bool PomijaniePomiarow,
+// judges it against `t` (d.kolor gets the colour). pozycja_pomiaru
+// becomes Nr. Returns true when it was recorded as skipped.
+bool PrzyjmijOdczyt(TDokument &d, int Nr, double wartosc, const TTolerancjaWymiaru &t, bool PomijaniePomiarow,
                     bool ZapisujPowtorzone);
+
+// The character a typed key puts into a measurement box holding `tekst`
+// (selection and caret as FiltrZnakuLiczby takes them): what the number
+// filter passes; nothing for a blank or a leading "+" (a caliper sends
+// them); anything else as typed (a separator as ","), so that a text that
+// is no number gets its warning at Enter instead of becoming another number.
+QChar ZnakPolaPomiaru(const QString &tekst, int selStart, int selDlugosc, int kursor, QChar Key);
 
 // Whether dimension Nr has an entry box (set by the window).
 using TMaPole = std::function<bool(int Nr)>;

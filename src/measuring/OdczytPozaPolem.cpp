@@ -18,6 +18,12 @@ bool TOdczytPozaPolem::Klawisz(const QString &Tekst, bool Enter, int Nr)
     return true;
 }
 
+void TOdczytPozaPolem::Odrzucony(const QString &Komunikat)
+{
+    FZnaki.clear();
+    FKomunikat = Komunikat;
+}
+
 void TOdczytPozaPolem::Wyczysc()
 {
     FZnaki.clear();

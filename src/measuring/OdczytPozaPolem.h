@@ -16,6 +16,9 @@ public:
     bool Klawisz(const QString &Tekst, bool Enter, int Nr);
     // Empty while no reading was lost.
     QString Komunikat() const { return FKomunikat; }
+    // A reading its box could not take: the line says why until a reading
+    // reaches a box again.
+    void Odrzucony(const QString &Komunikat);
     // A reading reached its box again.
     void Wyczysc();
 

@@ -37,28 +37,6 @@ QColor TekstOkna()
     return QApplication::palette().color(QPalette::WindowText);
 }
 
-QString Liczba(double x)
-{
-    return FormatFloat(QStringLiteral("0.00"), x);
-}
-
-// Tolerances on the bar: a field off the nominal shows its own signs, and
-// fit codes their micrometres.
-QString ZnakGornej(double t)
-{
-    return t < 0 ? QStringLiteral("−") : QStringLiteral("+");
-}
-
-QString ZnakDolnej(double t)
-{
-    return t < 0 ? QStringLiteral("+") : QStringLiteral("−");
-}
-
-QString Tolerancja(double x)
-{
-    return FormatFloat(QStringLiteral("0.00##"), x);
-}
-
 // Where the bar's tolerances come from, when not typed.
 const char *const ZRODLO_TOLERANCJI = "zrodloTolerancji";
 
@@ -121,17 +99,17 @@ void TForm1::OdswiezPasek()
     FPasekWzor.clear();
     FPasekNom = FPasekTolP = FPasekTolM = 0;
     QString zrodlo;
-    if (Nr > 0 && !d.FPlikIni.isEmpty()) {
-        const TPlikIni projekt(d.FPlikIni);
-        const QString s = QString::number(Nr);
-        const TTolerancjaWymiaru t = CzytajTolerancjeWymiaru(projekt, Nr);
+    TWymiarZPliku w;
+    if (Nr > 0 && !d.FPlikIni.isEmpty() && WymiarDoOceny(TPlikIni(d.FPlikIni), Nr, w)) {
+        // What the reading is judged against, also while the file is away.
+        const TTolerancjaWymiaru &t = w.Tolerancja;
         FPasekNom = t.Nominal;
         FPasekTolP = t.TolPlus;
         FPasekTolM = t.TolMinus;
         zrodlo = OpisZrodlaTolerancji(t);
-        FPasekOpis = projekt.CzytajTekst(s, QStringLiteral("OPIS")).trimmed();
+        FPasekOpis = w.Opis;
         if (d.Obliczany[Nr])
-            FPasekWzor = projekt.CzytajTekst(s, QStringLiteral("CALC")).trimmed();
+            FPasekWzor = w.Wzor;
     }
     FPasek->setProperty(ZRODLO_TOLERANCJI, zrodlo);
     FPasek->update();
@@ -221,16 +199,13 @@ void TForm1::PasekPaint(QPainter &C)
     } else if (d.Zmierzony[Nr]) {
         const double v = d.wymiar[Nr];
         const bool ok = FPasekNom - FPasekTolM - 0.000001 <= v && v <= FPasekNom + FPasekTolP + 0.000001;
-        Pisz(C, baza, X2, 52, QStringLiteral("odczyt ") + Liczba(v) + (ok ? QStringLiteral("  OK") : QStringLiteral("  NOK")),
+        Pisz(C, baza, X2, 52, QStringLiteral("odczyt ") + LiczbaTabeli(v) + (ok ? QStringLiteral("  OK") : QStringLiteral("  NOK")),
              ok ? QColor(0x1E, 0x7D, 0x28) : QColor(0xFF, 0x00, 0x00), -13, true, R);
     } else if (!FPasekWzor.isEmpty()) {
         Pisz(C, baza, X2, 52, QStringLiteral("= ") + FPasekWzor, SZARY_OPIS, -13, false, R);
     }
-    Pisz(C, baza, 18, 78,
-         QStringLiteral("nom. ") + Liczba(FPasekNom) + QStringLiteral("     ") + ZnakGornej(FPasekTolP)
-             + Tolerancja(std::fabs(FPasekTolP)) + QStringLiteral(" / ") + ZnakDolnej(FPasekTolM)
-             + Tolerancja(std::fabs(FPasekTolM)) + FPasek->property(ZRODLO_TOLERANCJI).toString(),
-         TekstOkna(), -16, true, R);
+    Pisz(C, baza, 18, 78, TekstTolerancjiPaska(FPasekNom, FPasekTolM, FPasekTolP) + FPasek->property(ZRODLO_TOLERANCJI).toString(), TekstOkna(), -16,
+         true, R);
     const TPozostale p = PozostaleWymiary(d, Nr, [this](int n) { return edit_pomiar[n] != nullptr; });
     Pisz(C, baza, 18, H - 26, TekstStopki(p), SZARY_OPIS, -12, false, R);
 }

@@ -1,6 +1,7 @@
 #include "measuring/PlikPomiaru.h"
 
 #include "app/Dialogi.h"
+#include "measuring/Odczyt.h"
 #include "project/Dokument.h"
 #include "project/Liczby.h"
 #include "project/PlikIni.h"
@@ -141,9 +142,11 @@ QString TekstPlikuPomiaru(const TDokument &d, const TPlikIni *projekt)
 {
     QStringList opisy;
     opisy.reserve(d.FWyniki.size());
-    for (const TWynik &w : d.FWyniki)
-        opisy.append(projekt ? OczyscOpis(projekt->CzytajTekst(QString::number(w.Nr), QStringLiteral("OPIS")))
-                             : QString());
+    for (const TWynik &w : d.FWyniki) {
+        // A file away for a moment gives the descriptions last read.
+        TWymiarZPliku wymiar;
+        opisy.append(projekt && WymiarDoOceny(*projekt, w.Nr, wymiar) ? OczyscOpis(wymiar.Opis) : QString());
+    }
     return TekstPlikuWyniku({NazwaDetalu(d.FPlikIni), d.FNazwaPrzyjazna, QFileInfo(d.nazwa_rysunku).fileName(),
                              d.FCzasPomiaru, WerdyktPomiaru(d)},
                             d.FWyniki, opisy);

@@ -4,9 +4,9 @@
 #include "app/Dialogi.h"
 #include "app/Panele.h"
 #include "app/Unit1.h"
-#include "formula/FiltrLiczby.h"
 #include "formula/Przeliczanie.h"
 #include "measuring/Dzwieki.h"
+#include "measuring/OdczytPozaPolem.h"
 #include "measuring/OknoWyniku.h"
 #include "measuring/PodsumowanieWyniku.h"
 #include "measuring/Odczyt.h"
@@ -190,14 +190,21 @@ bool TForm1::Edit5KeyPress(TPolePomiarowe *Sender, QKeyEvent *Key)
                 Skup(this, pole, Qt::OtherFocusReason);
             return true;
         }
+        TWymiarZPliku wymiar;
+        if (!d.Obliczany[Nr] && !WymiarDoOceny(TPlikIni(d.FPlikIni), Nr, wymiar)) {
+            // Judged against nothing it would be a wrong verdict: the box
+            // keeps the reading for another Enter.
+            OdczytPozaPolem().Odrzucony(TekstOdczytuBezWymiaru(Sender->text(), Nr));
+            if (FStan)
+                FStan->update();
+            Sender->selectAll();
+            return true;
+        }
         d.FBylNOK = false;
         d.FBylOK = false;
         if (!d.Obliczany[Nr]) {
-            bool pominiety = false;
-            {
-                const TPlikIni projekt(d.FPlikIni);
-                pominiety = PrzyjmijOdczyt(d, Nr, wartosc, projekt, PomijaniePomiarow, ZapisujPowtorzone);
-            }
+            const bool pominiety =
+                PrzyjmijOdczyt(d, Nr, wartosc, wymiar.Tolerancja, PomijaniePomiarow, ZapisujPowtorzone);
             UstawKolorTekstu(Sender, pominiety ? KOLOR_WYNIKU_POMINIETY : d.kolor);
         }
         PrzeliczWzory();
@@ -229,15 +236,16 @@ bool TForm1::Edit5KeyPress(TPolePomiarowe *Sender, QKeyEvent *Key)
     const Qt::KeyboardModifiers mod = Key->modifiers() & ~Qt::KeypadModifier;
 
     // Printable characters go through the number filter one by one, so a
-    // caliper's "+" or blanks are dropped without breaking the reading.
+    // caliper's "+" or blanks are dropped without breaking the reading;
+    // what the filter refuses otherwise stays visible for the warning.
     const QString tekst = Key->text();
     if (tekst.isEmpty() || std::any_of(tekst.begin(), tekst.end(), [](QChar c) { return c.unicode() < 32; }))
         return false;
     if (mod & (Qt::ControlModifier | Qt::MetaModifier))
         return false;
     for (QChar c : tekst) {
-        const QChar z = FiltrZnakuLiczby(Sender->text(), Sender->selectionStart(), Sender->selectionLength(),
-                                         Sender->cursorPosition(), c, true);
+        const QChar z = ZnakPolaPomiaru(Sender->text(), Sender->selectionStart(), Sender->selectionLength(),
+                                        Sender->cursorPosition(), c);
         if (!z.isNull() && !Sender->isReadOnly())
             Sender->insert(QString(z));
     }

@@ -54,6 +54,39 @@ QString TekstPozaTolerancja(double Poza)
     return QStringLiteral("\u2014");
 }
 
+QString TekstTolerancjiTabeli(double TolMinus, double TolPlus)
+{
+    const QString wzor = QStringLiteral("0.00##");
+    const QString minus = QStringLiteral("\u2212");
+    return (TolMinus >= 0 ? minus : QStringLiteral("+")) + FormatFloat(wzor, std::fabs(TolMinus))
+        + QStringLiteral(" / ") + (TolPlus >= 0 ? QStringLiteral("+") : minus) + FormatFloat(wzor, std::fabs(TolPlus));
+}
+
+QString LiczbaTabeli(double x)
+{
+    return FormatFloat(QStringLiteral("0.00#"), x);
+}
+
+QString TekstTolerancjiPaska(double Nominal, double TolMinus, double TolPlus)
+{
+    return QStringLiteral("nom. ") + LiczbaTabeli(Nominal) + QStringLiteral("     ")
+        + TekstTolerancjiTabeli(TolMinus, TolPlus);
+}
+
+TTekstyWiersza TekstyWierszaWyniku(const TWynik &W)
+{
+    TTekstyWiersza t;
+    t.Odczyt = LiczbaTabeli(W.Wartosc);
+    t.Nominal = LiczbaTabeli(W.Nominal);
+    t.Tolerancja = TekstTolerancjiTabeli(W.TolMinus, W.TolPlus);
+    // The sign only where the digits shown are not all zero.
+    const QString znak = W.Odchylka > 0.0005 ? QStringLiteral("+")
+        : W.Odchylka < -0.0005              ? QStringLiteral("\u2212")
+                                            : QString();
+    t.Odchylka = znak + LiczbaTabeli(znak.isEmpty() ? 0.0 : std::fabs(W.Odchylka));
+    return t;
+}
+
 int pomiar(TDokument &d, double aNominal, double aTolMinus, double aTolPlus, bool ZapisujPowtorzone)
 {
     d.srodek = (aTolPlus - aTolMinus) * 0.5;
@@ -124,8 +157,12 @@ int pomiar(TDokument &d, double aNominal, double aTolMinus, double aTolPlus, boo
 
 int ZapiszPominiecie(TDokument &d, int Nr, const TPlikIni &ini, bool ZapisujPowtorzone)
 {
+    return ZapiszPominiecie(d, Nr, CzytajTolerancjeWymiaru(ini, Nr), ZapisujPowtorzone);
+}
+
+int ZapiszPominiecie(TDokument &d, int Nr, const TTolerancjaWymiaru &t, bool ZapisujPowtorzone)
+{
     const QString s = QString::number(Nr);
-    const TTolerancjaWymiaru t = CzytajTolerancjeWymiaru(ini, Nr);
     const double nominal = t.Nominal;
     const double tolMinus = t.TolMinus;
     const double tolPlus = t.TolPlus;

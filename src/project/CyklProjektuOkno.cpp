@@ -3,6 +3,7 @@
 #include "app/Dialogi.h"
 #include "app/Panele.h"
 #include "app/Unit1.h"
+#include "measuring/Odczyt.h"
 #include "measuring/PlikPomiaru.h"
 #include "measuring/Tolerancja.h"
 #include "project/CyklProjektu.h"
@@ -129,17 +130,31 @@ void TForm1::NowyDetal(const QString &Rysunek)
             OtworzProjekt(ProjektMERVO(projekt), QString());
         return;
     }
+    const QString cel = folder + n + QLatin1Char('.') + QFileInfo(Rysunek).suffix().toLower();
+    // A part that is not made leaves nothing of this attempt behind; what
+    // was there before stays.
+    const bool bylFolder = QFileInfo(folder).isDir();
+    const bool bylRysunek = QFileInfo::exists(cel);
+    auto sprzatnij = [&] {
+        if (!bylRysunek)
+            QFile::remove(cel);
+        if (!bylFolder)
+            QDir().rmdir(folder); // only while empty
+    };
     if (!UtworzFolderTrwale(folder)) {
         Dialogi().Komunikat(QStringLiteral("Nie można utworzyć folderu:\n") + folder);
+        sprzatnij();
         return;
     }
-    const QString cel = folder + n + QLatin1Char('.') + QFileInfo(Rysunek).suffix().toLower();
     // Only the file system knows whether "W1.JPG" and "W1.jpg" are one file.
     if (!TenSamPlik(cel, Rysunek) && !KopiujPlik(Rysunek, cel)) {
         Dialogi().Komunikat(QStringLiteral("Nie udało się skopiować rysunku do:\n") + cel);
+        sprzatnij();
         return;
     }
     NowyProjekt(cel);
+    if (!TenSamPlik(Dokument().FPlikIni, projekt))
+        sprzatnij();
 }
 
 void TForm1::WyczyscProjekt()
@@ -281,6 +296,7 @@ void TForm1::OtworzProjekt(const QString &Plik, const QString &Rysunek)
             WczytajPozycje(d, ini, n);
             UtworzPolePomiarowe(n);
         }
+        ZapamietajWymiary(ini, n);
         FLinie = WczytajLinie(ini);
     }
     d.pozycja_max = n;

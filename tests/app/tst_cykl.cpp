@@ -65,6 +65,7 @@ private slots:
         QCOMPARE(Czytaj(projekt, "MAIN", "STRONA"), QString("1"));
         QCOMPARE(F->windowTitle(), QString("MERVO - wałek"));
         QCOMPARE(OstatnieProjekty.value(0), projekt);
+        QVERIFY2(dialogi.Zadane.size() == 2, "the file and the name were not both asked for");
         QCOMPARE(dialogi.Zadane[1].Tytul, QString("Nowy detal"));
         QVERIFY(PanelRysunek()->MaRysunek());
     }
@@ -135,6 +136,52 @@ private slots:
         QCOMPARE(F->windowTitle(), QString("MERVO"));
         F->UstawTrybEdycji(true);
         QVERIFY(!Dokument().edycja);
+    }
+
+    // A drawing that does not open makes no part: the folder and the copy
+    // this attempt made are gone, and what stood there before stays.
+    void nieudanyNowyDetalNieZostawiaNiczego_data()
+    {
+        QTest::addColumn<QString>("rozszerzenie");
+        QTest::addColumn<QByteArray>("tresc"); // empty: the first half of a real JPG
+        QTest::addColumn<QString>("wczesniej"); // a file in the part folder beforehand
+        QTest::newRow("uszkodzony JPG") << "jpg" << QByteArray("\xFF\xD8\xFF\xE0 to nie jest obraz", 22) << "";
+        QTest::newRow("ucięty JPG") << "jpg" << QByteArray() << "";
+        QTest::newRow("pusty plik") << "pdf" << QByteArray("") << "";
+        QTest::newRow("nie PDF") << "pdf" << QByteArray("to jest zwykły tekst\n") << "";
+        QTest::newRow("uszkodzony PDF") << "pdf" << QByteArray("%PDF-1.7\n1 0 obj << /Encrypt 2 0 R >>\n") << "";
+        QTest::newRow("folder był") << "pdf" << QByteArray("%PDF-1.4\n") << "notatka.txt";
+        QTest::newRow("rysunek był w folderze") << "jpg" << QByteArray("\xFF\xD8 zły", 6) << "W1.jpg";
+    }
+    void nieudanyNowyDetalNieZostawiaNiczego()
+    {
+        QFETCH(QString, rozszerzenie);
+        QFETCH(QByteArray, tresc);
+        QFETCH(QString, wczesniej);
+        const QString rys = Obcy + QStringLiteral("W1.") + rozszerzenie;
+        if (rozszerzenie == "jpg" && tresc.isEmpty()) {
+            ZrobJpg(rys, QSize(400, 300));
+            const QByteArray caly = CzytajBajty(rys);
+            tresc = caly.left(caly.size() / 2);
+        }
+        const QString folder = S->Biblioteka() + QStringLiteral("W1/");
+        if (!wczesniej.isEmpty())
+            S->Plik(QStringLiteral("Parts/W1/") + wczesniej, "było");
+        const QString wybrany = wczesniej == "W1.jpg" ? folder + wczesniej : rys;
+        if (wybrany == rys)
+            S->Plik(QStringLiteral("Rys/W1.") + rozszerzenie, tresc);
+        TDialogiTestowe dialogi;
+        dialogi.OdpowiedzTekstem(QStringLiteral("W1")).OczekujKomunikatu();
+        F->NowyDetal(wybrany);
+        QVERIFY(Dokument().FPlikIni.isEmpty());
+        const QStringList zostalo = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        if (wczesniej.isEmpty()) {
+            QVERIFY2(!QFileInfo::exists(folder), qPrintable(zostalo.join(", ")));
+        } else {
+            QCOMPARE(zostalo, QStringList{wczesniej});
+            QCOMPARE(CzytajBajty(folder + wczesniej), QByteArray("było"));
+        }
+        QVERIFY(QFileInfo::exists(wybrany)); // the chosen drawing itself stays
     }
 
     void rysunekJuzWFolderzeDetaluNieJestKopiowany()
@@ -283,6 +330,7 @@ private slots:
         F->NowyProjekt(rys);
         QCOMPARE(PanelRysunek()->Pdf()->NrStrony(), strona);
         QCOMPARE(Czytaj(Dokument().FPlikIni, "MAIN", "STRONA"), QString::number(strona));
+        QVERIFY2(dialogi.Zadane.size() == 1, "the page was not asked for");
         QCOMPARE(dialogi.Zadane[0].Tytul, QString("Strona rysunku"));
     }
 

@@ -146,7 +146,11 @@ private slots:
         QCOMPARE(F->edit_pomiar[1]->text(), QStringLiteral("-1"));
         Klawisz(Qt::Key_Backspace);
         Klawisz(Qt::Key_Backspace);
+        // A letter is no part of a number: it stays for Enter to warn of.
         Wpisz(QStringLiteral("1x0,05"));
+        QCOMPARE(F->edit_pomiar[1]->text(), QStringLiteral("1x0,05"));
+        F->edit_pomiar[1]->selectAll();
+        Wpisz(QStringLiteral("10,05"));
         QCOMPARE(F->edit_pomiar[1]->text(), QStringLiteral("10,05"));
         Klawisz(Qt::Key_Return);
         QCOMPARE(Fokus(), 2);

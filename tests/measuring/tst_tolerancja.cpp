@@ -110,6 +110,48 @@ private slots:
 
     // Tolerances are signed: a negative lower tolerance puts the lower
     // limit above the nominal, a negative upper one the upper limit below.
+    // The result table shows the digits a value has (an H8 field is judged
+    // in thousandths), never "−0,00", and orders tolerances as the bar does.
+    void tekstyWierszaTabeli_data()
+    {
+        QTest::addColumn<double>("nominal");
+        QTest::addColumn<double>("tolMinus");
+        QTest::addColumn<double>("tolPlus");
+        QTest::addColumn<double>("wartosc");
+        QTest::addColumn<QStringList>("teksty"); // reading, nominal, tolerances, deviation
+        QTest::newRow("H8 tysięczne") << 6.0 << 0.0 << 0.018 << 6.007
+                                      << QStringList{"6,007", "6,00", "−0,00 / +0,018", "+0,007"};
+        QTest::newRow("pod nominałem") << 6.0 << 0.01 << 0.01 << 5.996
+                                       << QStringList{"5,996", "6,00", "−0,01 / +0,01", "−0,004"};
+        QTest::newRow("na nominale") << 10.0 << 0.1 << 0.1 << 10.0
+                                     << QStringList{"10,00", "10,00", "−0,10 / +0,10", "0,00"};
+        QTest::newRow("pole nad nominałem") << 20.0 << -0.02 << 0.053 << 20.03
+                                            << QStringList{"20,03", "20,00", "+0,02 / +0,053", "+0,03"};
+        QTest::newRow("pole pod nominałem") << 20.0 << 0.041 << -0.02 << 19.97
+                                            << QStringList{"19,97", "20,00", "−0,041 / −0,02", "−0,03"};
+        QTest::newRow("cztery miejsca") << 3.0 << 0.0025 << 0.0025 << 3.001
+                                        << QStringList{"3,001", "3,00", "−0,0025 / +0,0025", "+0,001"};
+    }
+    void tekstyWierszaTabeli()
+    {
+        QFETCH(double, nominal);
+        QFETCH(double, tolMinus);
+        QFETCH(double, tolPlus);
+        QFETCH(double, wartosc);
+        QFETCH(QStringList, teksty);
+        TDokument d;
+        d.pozycja_max = 1;
+        d.pozycja_pomiaru = 1;
+        d.odczyt = wartosc;
+        pomiar(d, nominal, tolMinus, tolPlus, false);
+        QCOMPARE(d.FWyniki.size(), 1);
+        const TTekstyWiersza t = TekstyWierszaWyniku(d.FWyniki[0]);
+        QCOMPARE((QStringList{t.Odczyt, t.Nominal, t.Tolerancja, t.Odchylka}), teksty);
+        // The current bar: the same order and digits.
+        QCOMPARE(TekstTolerancjiPaska(nominal, tolMinus, tolPlus),
+                 QStringLiteral("nom. ") + teksty[1] + QStringLiteral("     ") + teksty[2]);
+    }
+
     void pozaZeZnakiemTolerancji()
     {
         QCOMPARE(OdchylkaPozaTolerancja(10, -0.1, 0.2, 10.05), -0.05);

@@ -288,6 +288,7 @@ private slots:
             TDialogiTestowe dialogi;
             dialogi.OczekujKomunikatu();
             QCOMPARE(p.Zapisz(dialogi), zpBladZapisu);
+            QVERIFY2(dialogi.Zadane.size() == 1, "the failed save told nothing");
             QCOMPARE(dialogi.Zadane[0].Tekst, "Nie udało się zapisać pomiaru do pliku:\n" + plik
                                                   + "\nPlik może być używany przez inny program.");
         }
@@ -340,6 +341,7 @@ private slots:
         TDialogiTestowe dialogi;
         dialogi.OczekujKomunikatu();
         QCOMPARE(p.Zapisz(dialogi), zpBladFolderu);
+        QVERIFY2(dialogi.Zadane.size() == 1, "the folder that could not be made was not told");
         QCOMPARE(dialogi.Zadane[0].Tekst, "Nie można utworzyć folderu pomiarów:\n" + p.Folder + "Measurements/");
         QVERIFY(p.Statusy.isEmpty());
         QVERIFY(p.D.FPlikPomiaru.isEmpty());

@@ -67,12 +67,86 @@ private slots:
         TDokument d = Piec();
         const TPlikIni projekt(QStringLiteral("p.mervo"),
                                "[MAIN]\r\nWERSJA=4\r\n\r\n[1]\r\nNOMINAL=0\r\nTOL_MINUS=0\r\nTOL_PLUS=0,1\r\n");
-        QCOMPARE(PrzyjmijOdczyt(d, 1, wpisany, projekt, pomijanie, false), pominiety);
+        QCOMPARE(PrzyjmijOdczyt(d, 1, wpisany, CzytajTolerancjeWymiaru(projekt, 1), pomijanie, false), pominiety);
         QCOMPARE(d.wymiar[1], zapisany);
         QCOMPARE(d.odczyt, zapisany);
         QVERIFY(d.Zmierzony[1]);
         QCOMPARE(d.Pominiety[1], pominiety);
         QCOMPARE(d.kolor, pominiety ? KOLOR_WYNIKU_POMINIETY : KOLOR_WYNIKU_OK);
+    }
+
+    // A file that does not hold the dimension (gone, unreadable, empty)
+    // gives what was last read of that project, never zeros; nothing read
+    // before gives nothing.
+    void wymiarDoOcenyOstatnioOdczytany()
+    {
+        ZapomnijWymiary();
+        const QString plik = QStringLiteral("/udzial/W/W.mervo");
+        const TPlikIni pelny(plik, "[MAIN]\r\nTOLERANCJE_OGOLNE=m\r\n\r\n[1]\r\nNOMINAL=10,05\r\nTOL_MINUS=0,02\r\n"
+                                   "TOL_PLUS=0,03\r\nOPIS=czop\r\n\r\n[2]\r\nNOMINAL=33\r\n");
+        const TPlikIni pusty(plik, QByteArray());
+        const TPlikIni inny(QStringLiteral("/udzial/X/X.mervo"), QByteArray());
+        TWymiarZPliku w;
+        QVERIFY(!WymiarDoOceny(pusty, 1, w));
+
+        ZapamietajWymiary(pelny, 2);
+        QVERIFY(WymiarDoOceny(pusty, 1, w));
+        QCOMPARE(w.Tolerancja.Nominal, 10.05);
+        QCOMPARE(w.Tolerancja.TolMinus, 0.02);
+        QCOMPARE(w.Tolerancja.TolPlus, 0.03);
+        QCOMPARE(w.Opis, QStringLiteral("czop"));
+        QVERIFY(WymiarDoOceny(pusty, 2, w)); // the general class as it was
+        QCOMPARE(w.Tolerancja.Zrodlo, TZrodloTolerancji::KlasaOgolna);
+        QCOMPARE(w.Tolerancja.TolPlus, 0.3);
+        QVERIFY(!WymiarDoOceny(pusty, 3, w));
+        QVERIFY(!WymiarDoOceny(inny, 1, w));
+
+        // Each successful read is what counts next.
+        const TPlikIni zmieniony(plik, "[1]\r\nNOMINAL=12\r\nTOL_MINUS=0,1\r\nTOL_PLUS=0,2\r\n");
+        QVERIFY(WymiarDoOceny(zmieniony, 1, w));
+        QCOMPARE(w.Tolerancja.Nominal, 12.0);
+        QVERIFY(w.Opis.isEmpty());
+        QVERIFY(WymiarDoOceny(pusty, 1, w));
+        QCOMPARE(w.Tolerancja.Nominal, 12.0);
+        QCOMPARE(w.Tolerancja.TolPlus, 0.2);
+        // Opening again forgets dimensions the project no longer has.
+        ZapamietajWymiary(zmieniony, 1);
+        QVERIFY(!WymiarDoOceny(pusty, 2, w));
+        ZapomnijWymiary();
+        QVERIFY(!WymiarDoOceny(pusty, 1, w));
+    }
+
+    // What a typed key puts into a measurement box: a caliper's blanks and
+    // leading "+" go, everything else that is no part of a number stays, so
+    // that Enter warns of it.
+    void znakPolaPomiaru_data()
+    {
+        QTest::addColumn<QString>("tekst");
+        QTest::addColumn<int>("zaznaczenie"); // from 0, -1 for none
+        QTest::addColumn<int>("kursor");
+        QTest::addColumn<QString>("klawisz");
+        QTest::addColumn<QString>("znak"); // empty: nothing inserted
+        QTest::newRow("cyfra") << "12" << -1 << 2 << "5" << "5";
+        QTest::newRow("kropka jako przecinek") << "12" << -1 << 2 << "." << ",";
+        QTest::newRow("minus na początku") << "0,00" << 4 << 0 << "-" << "-";
+        QTest::newRow("spacja") << "12" << -1 << 2 << " " << "";
+        QTest::newRow("plus na początku") << "0,00" << 4 << 4 << "+" << "";
+        QTest::newRow("litera za zaznaczeniem") << "0,00" << 4 << 4 << "a" << "a";
+        QTest::newRow("litera po liczbie") << "12,5" << -1 << 4 << "m" << "m";
+        QTest::newRow("drugi separator") << "12," << -1 << 3 << "." << ",";
+        QTest::newRow("drugi przecinek") << "12," << -1 << 3 << "," << ",";
+        QTest::newRow("minus w środku") << "1" << -1 << 1 << "-" << "-";
+        QTest::newRow("plus w środku") << "12" << -1 << 2 << "+" << "+";
+    }
+    void znakPolaPomiaru()
+    {
+        QFETCH(QString, tekst);
+        QFETCH(int, zaznaczenie);
+        QFETCH(int, kursor);
+        QFETCH(QString, klawisz);
+        QFETCH(QString, znak);
+        const QChar z = ZnakPolaPomiaru(tekst, zaznaczenie < 0 ? -1 : 0, std::max(zaznaczenie, 0), kursor, klawisz[0]);
+        QCOMPARE(z.isNull() ? QString() : QString(z), znak);
     }
 
     void komunikatNiepoprawnejWartosci()

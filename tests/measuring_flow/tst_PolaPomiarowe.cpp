@@ -5,6 +5,8 @@
 #include "common/DialogiTestowe.h"
 #include "common/OknoModalne.h"
 #include "common/OknoZProjektem.h"
+#include "common/Pliki.h"
+#include "common/ZwyklyUzytkownik.h"
 #include "measuring/Odczyt.h"
 #include "measuring/OknoWyniku.h"
 #include "measuring/PlikPomiaru.h"
@@ -144,6 +146,81 @@ private slots:
         QVERIFY(Pliki().isEmpty()); // not complete yet
     }
 
+    // The project file away while a part is measured (a share gone for a
+    // moment): the reading is judged against its dimension's own nominal
+    // and tolerances as last read, and the bar shows them, never zeros.
+    void plikProjektuNiedostepny_data()
+    {
+        QTest::addColumn<QString>("jak");
+        QTest::newRow("usunięty") << "usunięty";
+        QTest::newRow("folder w jego miejscu") << "folder";
+        QTest::newRow("bez prawa odczytu") << "chmod";
+    }
+    void plikProjektuNiedostepny()
+    {
+        JAKO_ZWYKLY_UZYTKOWNIK(); // root reads a file it has no right to read
+        QFETCH(QString, jak);
+        Otworz({W(QString(), 12), W(QString(), 20, QStringLiteral("otwór")), W(), W(QStringLiteral("D1+D3"), 22)});
+        Wpisz(QStringLiteral("12\n"));
+        if (jak == QStringLiteral("usunięty")) {
+            QVERIFY(QFile::remove(Projekt));
+        } else if (jak == QStringLiteral("folder")) {
+            QVERIFY(QFile::remove(Projekt));
+            QVERIFY(QDir().mkpath(Projekt));
+        } else {
+            QVERIFY(QFile::setPermissions(Projekt, QFileDevice::Permissions()));
+            QFile f(Projekt);
+            QVERIFY(!f.open(QIODevice::ReadOnly));
+        }
+        F->PrzejdzDoPola(-1);
+        F->PrzejdzDoPola(+1);
+        QCOMPARE(F->FPasekNr, 2);
+        QCOMPARE(F->FPasekNom, 20.0);
+        QCOMPARE(F->FPasekTolM, 0.1);
+        QCOMPARE(F->FPasekOpis, QStringLiteral("otwór"));
+        Wpisz(QStringLiteral("20,05\n10,05\n"));
+        for (int nr : {2, 3, 4}) {
+            const TWynik *w = Wiersz(nr);
+            QVERIFY2(w, qPrintable(QString::number(nr)));
+            QCOMPARE(w->Nominal, nr == 2 ? 20.0 : nr == 3 ? 10.0 : 22.0);
+            QCOMPARE(w->TolMinus, 0.1);
+            QCOMPARE(w->TolPlus, 0.1);
+            QVERIFY2(w->OK, qPrintable(QString::number(nr)));
+        }
+        QCOMPARE(Pole(3)->palette().color(QPalette::Text), KOLOR_WYNIKU_OK);
+        QCOMPARE(Pliki().size(), 1);
+        const QString wynik = QString::fromUtf8(
+            CzytajBajty(FolderPomiarowProjektu(Projekt) + Pliki().value(0)));
+        QVERIFY2(wynik.contains(QStringLiteral("\r\n3;pomiar;10,00;0,10;0,10;10,05;0,05;OK;")), qPrintable(wynik));
+        QVERIFY2(wynik.contains(QStringLiteral("\r\n2;pomiar;20,00;0,10;0,10;20,05;0,05;OK;otwór;")), qPrintable(wynik));
+        QVERIFY2(wynik.contains(QStringLiteral("\r\n4;wzór;22,00;0,10;0,10;22,05;0,05;OK;")), qPrintable(wynik));
+    }
+
+    // Nothing ever read of the dimension and its file away: the reading is
+    // refused, said in the status line, and waits in its box.
+    void odczytBezWartosciWymiaruOdrzucony()
+    {
+        Otworz({W(), W(QString(), 20)});
+        Wpisz(QStringLiteral("10\n"));
+        const QByteArray tresc = CzytajBajty(Projekt);
+        QVERIFY(QFile::remove(Projekt));
+        ZapomnijWymiary();
+        Wpisz(QStringLiteral("20,05\n"));
+        QVERIFY(!Dokument().Zmierzony[2]);
+        QVERIFY(!Wiersz(2));
+        QCOMPARE(Pole(2)->text(), QStringLiteral("20,05"));
+        QCOMPARE(Fokus(), 2);
+        QCOMPARE(F->TekstStanu(), TekstOdczytuBezWymiaru(QStringLiteral("20,05"), 2));
+        QCOMPARE(F->TekstStanu(), QStringLiteral("Odczyt „20,05” nie został przyjęty (nie można odczytać pliku "
+                                                 "projektu) – zmierz D2 jeszcze raz"));
+        // The file back, the same Enter takes the reading.
+        Pisz(Projekt, tresc);
+        Wpisz(QStringLiteral("\n"));
+        QVERIFY(Dokument().Zmierzony[2]);
+        QVERIFY(Wiersz(2) && Wiersz(2)->OK);
+        QCOMPARE(F->TekstStanu(), QStringLiteral("Pomiar kompletny i zapisany  ·  „Nowy pomiar” – kolejny detal"));
+    }
+
     void znakiSuwmiarkiIObaEntery()
     {
         Otworz({W(QString(), 12.34), W(), W()});
@@ -151,11 +228,11 @@ private slots:
         QCOMPARE(Dokument().wymiar[1], 12.34);
         QCOMPARE(Pole(1)->text(), QStringLiteral("012,34"));
         QCOMPARE(Fokus(), 2);
-        Wpisz(QStringLiteral(" 9,9 5.1\n")); // blanks dropped, second separator refused
-        QCOMPARE(Dokument().wymiar[2], 9.951);
+        Wpisz(QStringLiteral(" 9,9 5\n")); // blanks dropped
+        QCOMPARE(Dokument().wymiar[2], 9.95);
         QCOMPARE(Fokus(), 3);
-        Wpisz(QStringLiteral("1-0\n")); // "-" only first
-        QCOMPARE(Dokument().wymiar[3], 10.0);
+        Wpisz(QStringLiteral("-10\n")); // "-" first
+        QCOMPARE(Dokument().wymiar[3], -10.0);
         // A keyboard emulator typing "\n" sends the Linefeed key: Enter too.
         F->PrzejdzDoPola(-1);
         QCOMPARE(Fokus(), 2);
@@ -164,6 +241,41 @@ private slots:
         QApplication::sendEvent(Pole(2), &lf);
         QCOMPARE(Dokument().wymiar[2], 7.5);
         QCOMPARE(Fokus(), 3);
+    }
+
+    // A text that is no number is warned of at Enter and stays in its box:
+    // nothing is stored, skipped or read as another number.
+    void tekstNieLiczbaOstrzega_data()
+    {
+        QTest::addColumn<QString>("wpisane");
+        QTest::addColumn<QString>("wPolu");
+        QTest::newRow("litery") << "abc" << "abc";
+        QTest::newRow("dwa separatory") << "12..5" << "12,,5";
+        QTest::newRow("minus w środku") << "1-0" << "1-0";
+        QTest::newRow("plus w środku") << "12+5" << "12+5";
+        QTest::newRow("jednostka") << "12,5mm" << "12,5mm";
+    }
+    void tekstNieLiczbaOstrzega()
+    {
+        QFETCH(QString, wpisane);
+        QFETCH(QString, wPolu);
+        PomijaniePomiarow = true;
+        Otworz({W(), W()});
+        {
+            TDialogiTestowe dialogi;
+            dialogi.OczekujKomunikatu(TekstNiepoprawnejWartosci(wPolu, 1));
+            Wpisz(wpisane + QLatin1Char('\n'));
+            QVERIFY2(dialogi.Zadane.size() == 1, "no warning");
+            QCOMPARE(dialogi.Zadane[0].Tytul, TYTUL_NIEPOPRAWNEJ_WARTOSCI);
+        }
+        QVERIFY(!Dokument().Zmierzony[1]);
+        QVERIFY(!Wiersz(1));
+        QCOMPARE(Pole(1)->text(), wPolu);
+        QCOMPARE(Fokus(), 1);
+        // The next reading replaces it.
+        Wpisz(QStringLiteral("10,02\n"));
+        QCOMPARE(Dokument().wymiar[1], 10.02);
+        QCOMPARE(Fokus(), 2);
     }
 
     void klawiszePoEnterWNastepnymPolu()

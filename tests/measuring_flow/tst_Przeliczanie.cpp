@@ -28,7 +28,7 @@ class TestPrzeliczania : public QObject {
     void Odczyt(int nr, double v, bool pomijanie = true)
     {
         const TPlikIni ini(D.FPlikIni);
-        PrzyjmijOdczyt(D, nr, v, ini, pomijanie, false);
+        PrzyjmijOdczyt(D, nr, v, CzytajTolerancjeWymiaru(ini, nr), pomijanie, false);
     }
     int Przelicz()
     {
