@@ -311,6 +311,22 @@ void TestStatystyka::alarm_data()
                                  << true;
     QTest::newRow("odstajacy") << (dlugo + QVector<double>{10.2}) << 1 << true;
     QTest::newRow("spokojnie") << dlugo << 0 << false;
+    // The window is 25 results wide: 12,0 as the 26th newest would swell the
+    // spread (MR 2,0) and leave only rule 4; without it x̄ = 10,0068,
+    // σw = 0,27 / 24 / 1,128 = 0,00997, and 10,05 lies 4,3σ above.
+    QVector<double> okno{12.0};
+    for (int i = 0; i < 24; ++i)
+        okno.append(i % 2 ? 10.01 : 10.00);
+    QTest::newRow("26. wynik poza oknem") << (okno + QVector<double>{10.05}) << 1 << true;
+    // A level shift: σw comes from the moving ranges (0,50 / 24 / 1,128 =
+    // 0,01847), so 10,30 is 10,1 σw above x̄ = 10,1128. The overall s
+    // (0,103) would see only eight above the mean, rule 4.
+    QVector<double> skok;
+    for (int i = 0; i < 12; ++i)
+        skok.append(i % 2 ? 10.01 : 10.00);
+    for (int i = 0; i < 12; ++i)
+        skok.append(i % 2 ? 10.21 : 10.20);
+    QTest::newRow("skok poziomu: sigma wewnatrz") << (skok + QVector<double>{10.30}) << 1 << true;
 }
 
 void TestStatystyka::alarm()
