@@ -23,7 +23,11 @@ class TestOknoStatystyki : public QObject {
 private slots:
     void kolorCpk_data();
     void kolorCpk();
-    void okno();
+    void okresDomyslnyIWszystkie();
+    void listaWymiarow();
+    void naruszeniaWybranegoWymiaru();
+    void klikWykresuPokazujePunkt();
+    void wymiarZostajePoZmianieOkresu();
     void zArchiwum();
     void drukIPng();
     void bezWynikow();

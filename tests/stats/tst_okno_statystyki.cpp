@@ -27,6 +27,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <memory>
+
 namespace {
 
 // A result file; rows "Nr;Nominał;Tol-;Tol+;Pomiar;Ocena;Opis".
@@ -97,16 +99,38 @@ void TestOknoStatystyki::kolorCpk()
     QCOMPARE(TekstIndeksu(c), c.Jest ? QString::number(Zaokraglij(cpk, 2), 'f', 2).replace('.', ',') : "—");
 }
 
-// The window over a folder: the last 30 days by default, the dimensions with
-// n and Cpk, the breaks of the selected one; "wszystkie" takes the old part in.
-void TestOknoStatystyki::okno()
+namespace {
+// The window over ZrobWyniki's folder, shown, as the menu opens it.
+struct TOknoNaWynikach {
+    QTemporaryDir Tmp;
+    QStringList Pliki;
+    std::unique_ptr<TOknoStatystyki> O;
+    TOknoNaWynikach()
+    {
+        Pliki = ZrobWyniki(Tmp.path());
+        O = std::make_unique<TOknoStatystyki>(Tmp.path() + "/", "Wałek", ok30Dni, false);
+        O->show();
+    }
+};
+} // namespace
+
+// The last 30 days by default; "wszystkie" takes the old part in.
+void TestOknoStatystyki::okresDomyslnyIWszystkie()
 {
-    QTemporaryDir tmp;
-    const QStringList pliki = ZrobWyniki(tmp.path());
-    TOknoStatystyki o(tmp.path() + "/", "Wałek", ok30Dni, false);
-    o.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&o));
+    TOknoNaWynikach t;
+    TOknoStatystyki &o = *t.O;
     QCOMPARE(o.Statystyka().Wyniki, 40);
+    QCOMPARE(o.ListaWymiarow->item(0, 2)->text(), QStringLiteral("40"));
+    o.ComboOkres->setCurrentIndex(okWszystkie);
+    QCOMPARE(o.Statystyka().Wyniki, 41);
+    QCOMPARE(o.ListaWymiarow->item(0, 2)->text(), QStringLiteral("41"));
+}
+
+// The dimensions with their description, n and Cpk in its colour.
+void TestOknoStatystyki::listaWymiarow()
+{
+    TOknoNaWynikach t;
+    TOknoStatystyki &o = *t.O;
     QCOMPARE(o.ListaWymiarow->rowCount(), 2);
     QCOMPARE(o.ListaWymiarow->item(0, 0)->text(), QStringLiteral("D1"));
     QCOMPARE(o.ListaWymiarow->item(0, 1)->text(), QStringLiteral("Ø8 otwór"));
@@ -114,7 +138,15 @@ void TestOknoStatystyki::okno()
     // D2: x̄ = 20,01, every MR 0,02, σw = 0,0177305; Cpk = 0,04 / 0,0531915 = 0,752 → red.
     QCOMPARE(o.ListaWymiarow->item(1, 3)->text(), QStringLiteral("0,75"));
     QCOMPARE(o.ListaWymiarow->item(1, 3)->foreground().color(), QColor(W_NOK));
-    // D1 selected: the rise of the last six parts is one break, at the 40th.
+}
+
+// The first dimension is selected with its breaks: the rise of the last
+// six parts is one break, at the 40th; a click on it shows that result.
+void TestOknoStatystyki::naruszeniaWybranegoWymiaru()
+{
+    TOknoNaWynikach t;
+    TOknoStatystyki &o = *t.O;
+    QVERIFY(QTest::qWaitForWindowExposed(&o));
     QCOMPARE(o.WybranyWymiar(), 0);
     QVERIFY(o.ListaNaruszen->count() >= 1);
     QListWidgetItem *ostatnie = o.ListaNaruszen->item(o.ListaNaruszen->count() - 1);
@@ -125,22 +157,35 @@ void TestOknoStatystyki::okno()
     QStringList pokazane;
     o.PokazWArchiwum = [&](const QString &p) { pokazane << p; };
     o.ListaNaruszen->itemClicked(ostatnie);
-    QCOMPARE(pokazane, QStringList{pliki[39]});
-    // A click on the 40 points' chart: the point under the mouse (the first
-    // point sits half a step in from the plot's left edge).
+    QCOMPARE(pokazane, QStringList{t.Pliki[39]});
+}
+
+// A click on the 40 points' chart shows the result of the point under the
+// mouse (the first point sits half a step in from the plot's left edge).
+void TestOknoStatystyki::klikWykresuPokazujePunkt()
+{
+    TOknoNaWynikach t;
+    TOknoStatystyki &o = *t.O;
+    QVERIFY(QTest::qWaitForWindowExposed(&o));
+    QStringList pokazane;
+    o.PokazWArchiwum = [&](const QString &p) { pokazane << p; };
     const TUkladWykresow u = UkladWykresow(o.Wykresy->rect().adjusted(0, 0, -1, -1));
     const QRect P = u.PoleIndywidualnych;
     const QPoint punkt(P.left() + int((10 + 0.5) * P.width() / 40), P.center().y());
     Mysz(o.Wykresy, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, punkt);
-    QCOMPARE(pokazane.size(), 2);
-    QCOMPARE(pokazane[1], pliki[10]);
+    QCOMPARE(pokazane, QStringList{t.Pliki[10]});
+}
 
+// The selected dimension stays selected when the period changes.
+void TestOknoStatystyki::wymiarZostajePoZmianieOkresu()
+{
+    TOknoNaWynikach t;
+    TOknoStatystyki &o = *t.O;
     o.ListaWymiarow->setCurrentCell(1, 0);
     QCOMPARE(o.WybranyWymiar(), 1);
     o.ComboOkres->setCurrentIndex(okWszystkie);
     QCOMPARE(o.Statystyka().Wyniki, 41);
-    QCOMPARE(o.WybranyWymiar(), 1); // the same dimension stays selected
-    QCOMPARE(o.ListaWymiarow->item(0, 2)->text(), QStringLiteral("41"));
+    QCOMPARE(o.WybranyWymiar(), 1);
 }
 
 // The archive's button opens the statistics over the listed results; a
