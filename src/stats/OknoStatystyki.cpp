@@ -251,7 +251,7 @@ void TOknoStatystyki::Wczytaj()
             FWyniki = WczytajWynikiCzesci(FFolder, filtr);
         FStat = ObliczStatystyke(FWyniki);
     }
-    QString liczba = QStringLiteral("Wyników: %1").arg(FStat.Wyniki);
+    QString liczba = QStringLiteral("Wyników: %1 – %2").arg(FStat.Wyniki).arg(KtoreWyniki());
     if (FStat.Nieczytelne > 0)
         liczba += QStringLiteral("   (nieczytelnych plików: %1)").arg(FStat.Nieczytelne);
     LabelLiczba->setText(liczba);
@@ -291,6 +291,17 @@ void TOknoStatystyki::Wczytaj()
         ListaWymiarow->setCurrentCell(wiersz, 0);
     }
     PokazWymiar(wiersz);
+}
+
+QString TOknoStatystyki::KtoreWyniki() const
+{
+    static const QString okresy[] = {QStringLiteral("z dzisiaj"), QStringLiteral("z ostatnich 7 dni"),
+                                     QStringLiteral("z ostatnich 30 dni"), QStringLiteral("z całej historii")};
+    QString t = CheckNOK->isChecked() ? QStringLiteral("tylko NOK ") : QStringLiteral("wszystkie ");
+    t += okresy[std::clamp(ComboOkres->currentIndex(), 0, 3)];
+    if (!ComboStanowiska->isHidden() && ComboStanowiska->currentIndex() == 1)
+        t += QStringLiteral(", ") + ComboStanowiska->currentText();
+    return t;
 }
 
 void TOknoStatystyki::FiltrChange()
@@ -391,7 +402,7 @@ void TOknoStatystyki::RysujKarte(QPainter &C, int Wiersz, int W, int H) const
     QString opis = QStringLiteral("Detal: %1     Wymiar: D%2").arg(FStat.Detal.isEmpty() ? FNazwa : FStat.Detal).arg(s.Nr);
     if (!s.Opis.isEmpty())
         opis += QStringLiteral("  ") + s.Opis;
-    QString okres = QStringLiteral("Wyników: %1").arg(FStat.Wyniki);
+    QString okres = QStringLiteral("Wyników: %1 (%2)").arg(FStat.Wyniki).arg(KtoreWyniki());
     if (!FWyniki.Wyniki.isEmpty())
         okres += QStringLiteral("   od %1 do %2")
                      .arg(FWyniki.Wyniki.first().Czas.toString(FORMAT_CZASU),

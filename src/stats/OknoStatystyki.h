@@ -54,6 +54,9 @@ public:
     QLabel *LabelWybor = nullptr;
     TPrzycisk *PrzDrukuj = nullptr, *PrzPng = nullptr, *PrzZamknij = nullptr;
 
+    // Which results the figures use: "wszystkie z ostatnich 30 dni".
+    QString KtoreWyniki() const;
+
 private:
     QVector<QDateTime> CzasyPunktow(const TStatystykaWymiaru &S) const;
 

@@ -29,6 +29,7 @@ private slots:
     void klikWykresuPokazujePunkt();
     void wymiarZostajePoZmianieOkresu();
     void zArchiwum();
+    void zArchiwumBezFiltraNOK();
     void drukIPng();
     void bezWynikow();
     void menu();

@@ -20,6 +20,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QProcess>
@@ -31,11 +32,12 @@
 
 namespace {
 
-// A result file; rows "Nr;Nominał;Tol-;Tol+;Pomiar;Ocena;Opis".
+// A result file, NOK when a row is; rows "Nr;Nominał;Tol-;Tol+;Pomiar;Ocena;Opis".
 QByteArray Wynik(const QDateTime &Czas, const QStringList &Wiersze)
 {
+    const bool nok = std::any_of(Wiersze.begin(), Wiersze.end(), [](const QString &w) { return w.contains(";NOK;"); });
     QString t = "Detal;Wałek\r\nNazwa;\r\nRysunek;Wałek.jpg\r\nData;" + Czas.toString("yyyy-MM-dd HH:mm:ss")
-        + "\r\nWynik;OK\r\n\r\nNr;Typ;Nominał;Tol-;Tol+;Pomiar;Odchyłka;Ocena;Opis;Poza tolerancją\r\n";
+        + "\r\nWynik;" + (nok ? "NOK" : "OK") + "\r\n\r\nNr;Typ;Nominał;Tol-;Tol+;Pomiar;Odchyłka;Ocena;Opis;Poza tolerancją\r\n";
     for (const QString &w : Wiersze) {
         const QStringList p = w.split(';');
         t += p[0] + ";pomiar;" + p[1] + ";" + p[2] + ";" + p[3] + ";" + p[4] + ";0,00;" + p[5] + ";" + p[6] + ";—\r\n";
@@ -218,6 +220,35 @@ void TestOknoStatystyki::zArchiwum()
     QCOMPARE(a.ComboOkres->currentIndex(), int(okWszystkie));
     QCOMPARE(a.ZaznaczonyPlik(), pliki[3]);
     QVERIFY(!a.ZaznaczPlik(tmp.path() + "/nie_ma.csv"));
+}
+
+// The archive showing only NOK parts: the statistics still take every
+// result of the period, and say so; their own "tylko NOK" narrows them.
+void TestOknoStatystyki::zArchiwumBezFiltraNOK()
+{
+    QTemporaryDir tmp;
+    ZrobWyniki(tmp.path());
+    TDialogiTestowe dialogi;
+    TOknoArchiwum a(tmp.path() + "/", "Wałek");
+    a.ComboOkres->setCurrentIndex(okWszystkie);
+    a.CheckNOK->setChecked(true);
+    a.Filtruj();
+    QCOMPARE(a.PlikiListy().size(), 1);
+    bool bylo = false;
+    NaOknieModalnym<TOknoStatystyki>([&](TOknoStatystyki *o) {
+        bylo = true;
+        QVERIFY(!o->CheckNOK->isChecked());
+        QCOMPARE(o->Statystyka().Wyniki, 41);
+        QCOMPARE(o->ListaWymiarow->item(0, 2)->text(), QStringLiteral("41"));
+        QCOMPARE(o->LabelLiczba->text(), QStringLiteral("Wyników: 41 – wszystkie z całej historii"));
+        o->CheckNOK->click();
+        QCOMPARE(o->Statystyka().Wyniki, 1);
+        QCOMPARE(o->LabelLiczba->text(), QStringLiteral("Wyników: 1 – tylko NOK z całej historii"));
+        o->ComboOkres->setCurrentIndex(ok30Dni);
+        QCOMPARE(o->LabelLiczba->text(), QStringLiteral("Wyników: 0 – tylko NOK z ostatnich 30 dni"));
+    });
+    a.PrzStatystyka->clicked();
+    QVERIFY(bylo);
 }
 
 // The card prints one page per dimension through the print dialog's PDF
