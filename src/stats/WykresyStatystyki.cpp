@@ -53,6 +53,7 @@ QRect Pole(const QRect &Karta)
 struct TOs {
     double Od = 0, Do = 1;
     QRect P;
+    TPodzialka Podzialka;
     double Y(double v) const { return P.bottom() - (v - Od) / (Do - Od) * (P.height() - 1); }
 };
 
@@ -60,14 +61,9 @@ TOs Os(const QRect &P, double Od, double Do, bool OdZera = false)
 {
     TOs o;
     o.P = P;
-    if (!(Do - Od > 1e-9)) {
-        const double d = std::max(1e-3, std::fabs(Od) * 1e-3);
-        Od -= d;
-        Do += d;
-    }
-    const double zapas = (Do - Od) * 0.06;
-    o.Od = OdZera ? Od : Od - zapas;
-    o.Do = Do + zapas;
+    o.Podzialka = Podzialka(Od, Do, OdZera);
+    o.Od = o.Podzialka.Od;
+    o.Do = o.Podzialka.Do;
     return o;
 }
 
@@ -118,14 +114,13 @@ void NazwyLinii(QPainter &C, const TOs &o, QVector<TNazwaLinii> Nazwy)
 void OsY(QPainter &C, const TOs &o)
 {
     Czcionka(C, 10);
-    for (int k = 0; k <= 4; ++k) {
-        const double v = o.Od + (o.Do - o.Od) * k / 4;
-        const double y = o.Y(v);
+    for (int k = 0; k < o.Podzialka.Kreski.size(); ++k) {
+        const double y = o.Y(o.Podzialka.Kreski[k]);
         C.setPen(W_LINIA);
         C.drawLine(QPointF(o.P.left(), y), QPointF(o.P.right(), y));
         C.setPen(W_TEKST_2);
         C.drawText(QRectF(o.P.left() - MARGINES_LEWY + 4, y - 7, MARGINES_LEWY - 10, 14),
-                   Qt::AlignRight | Qt::AlignVCenter, Mm(v));
+                   Qt::AlignRight | Qt::AlignVCenter, o.Podzialka.Napisy[k]);
     }
 }
 
@@ -253,9 +248,12 @@ void Indywidualne(QPainter &C, const QRect &K, const TStatystykaWymiaru &S, cons
     }
     LiniaPozioma(C, o, S.L.Srednia, KOLOR_SRODKA, Qt::SolidLine, QStringLiteral("x̄"), nazwy);
     NazwyLinii(C, o, nazwy);
+    // Red: a rule break, or a part out of tolerance whatever the rules say.
     QVector<bool> czerwone(S.X.size(), false);
     for (const TNaruszenie &n : S.Naruszenia)
         czerwone[n.Indeks] = true;
+    for (int i = 0; i < S.Punkty.size() && i < czerwone.size(); ++i)
+        czerwone[i] = czerwone[i] || S.Punkty[i].PozaTolerancja;
     C.save();
     C.setClipRect(P.adjusted(-4, -4, 4, 4));
     Seria(C, o, S.X, 0, czerwone, Zaznaczony);
@@ -434,6 +432,42 @@ void Liczby(QPainter &C, const QRect &K, const TStatystykaWymiaru &S)
 }
 
 } // namespace
+
+TPodzialka Podzialka(double Od, double Do, bool OdZera)
+{
+    TPodzialka p;
+    if (OdZera)
+        Od = 0;
+    if (!(Do - Od > 1e-9)) {
+        const double d = std::max(1e-3, std::fabs(Od) * 1e-3);
+        if (!OdZera)
+            Od -= d;
+        Do += d;
+    }
+    const double zapas = (Do - Od) * 0.06;
+    p.Od = OdZera ? Od : Od - zapas;
+    p.Do = Do + zapas;
+    // The step 1, 2 or 5 times a power of ten that gives three to five lines.
+    const double surowy = (p.Do - p.Od) / 5;
+    const int potega = int(std::floor(std::log10(surowy)));
+    double krok = std::pow(10.0, potega);
+    int miejsca = std::max(0, -potega);
+    for (const double m : {1.0, 2.0, 5.0, 10.0})
+        if (m * std::pow(10.0, potega) >= surowy * (1 - 1e-9)) {
+            krok = m * std::pow(10.0, potega);
+            if (m == 10.0)
+                miejsca = std::max(0, miejsca - 1);
+            break;
+        }
+    const QString wzor = miejsca == 0 ? QStringLiteral("0") : QStringLiteral("0.") + QString(miejsca, QLatin1Char('0'));
+    const qint64 od = qint64(std::ceil(p.Od / krok - 1e-9)), doo = qint64(std::floor(p.Do / krok + 1e-9));
+    for (qint64 k = od; k <= doo && p.Kreski.size() < 12; ++k) {
+        const double v = k == 0 ? 0.0 : double(k) * krok;
+        p.Kreski.append(v);
+        p.Napisy.append(FormatFloat(wzor, v));
+    }
+    return p;
+}
 
 QColor KolorCpk(const TLiczbaOpc &Cpk)
 {

@@ -23,6 +23,9 @@ class TestOknoStatystyki : public QObject {
 private slots:
     void kolorCpk_data();
     void kolorCpk();
+    void podzialka_data();
+    void podzialka();
+    void punktNOKNaCzerwono();
     void okresDomyslnyIWszystkie();
     void listaWymiarow();
     void naruszeniaWybranegoWymiaru();

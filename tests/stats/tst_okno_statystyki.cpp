@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
 #include <QMenuBar>
 #include <QProcess>
 #include <QTableWidget>
@@ -99,6 +100,96 @@ void TestOknoStatystyki::kolorCpk()
     c.Wartosc = c.Jest ? cpk : 0;
     QCOMPARE(KolorCpk(c), kolor);
     QCOMPARE(TekstIndeksu(c), c.Jest ? QString::number(Zaokraglij(cpk, 2), 'f', 2).replace('.', ',') : "—");
+}
+
+void TestOknoStatystyki::podzialka_data()
+{
+    QTest::addColumn<double>("od");
+    QTest::addColumn<double>("doo");
+    QTest::addColumn<bool>("odZera");
+    QTest::addColumn<QStringList>("napisy");
+    // A drawing dimension of 202,32 ± 0,02: hundredths, not 202,3207.
+    QTest::newRow("202,30 … 202,34") << 202.30 << 202.34 << false
+                                     << QStringList{"202,30", "202,31", "202,32", "202,33", "202,34"};
+    QTest::newRow("wokol zera") << -0.013 << 0.012 << false << QStringList{"-0,01", "0,00", "0,01"};
+    QTest::newRow("MR") << 0.0 << 0.5445 << true << QStringList{"0,0", "0,2", "0,4"};
+    // σ = 0: every moving range 0; the axis stays at 0 and above.
+    QTest::newRow("MR przy sigma 0") << 0.0 << 0.0 << true << QStringList{"0,0000", "0,0005", "0,0010"};
+    QTest::newRow("rowne wartosci") << 20.0 << 20.0 << false << QStringList{"19,98", "19,99", "20,00", "20,01", "20,02"};
+}
+
+// Axis lines at round steps, labelled with the digits the step needs,
+// inside the range shown; a moving-range axis never goes below 0.
+void TestOknoStatystyki::podzialka()
+{
+    QFETCH(double, od);
+    QFETCH(double, doo);
+    QFETCH(bool, odZera);
+    QFETCH(QStringList, napisy);
+    const TPodzialka p = Podzialka(od, doo, odZera);
+    QCOMPARE(p.Napisy, napisy);
+    QCOMPARE(p.Kreski.size(), p.Napisy.size());
+    QVERIFY(p.Od <= od && p.Do >= doo);
+    if (odZera)
+        QCOMPARE(p.Od, 0.0);
+    for (double k : p.Kreski)
+        QVERIFY2(k >= p.Od - 1e-12 && k <= p.Do + 1e-12, qPrintable(QString::number(k)));
+}
+
+// A part out of tolerance is drawn red on the individuals chart though it
+// breaks no rule; the tolerance limits are drawn there as well.
+void TestOknoStatystyki::punktNOKNaCzerwono()
+{
+    TStatystykaWymiaru S;
+    S.Nr = 1;
+    // Field 9,9 … 10,1; 10,12 is out, but 3σ from x̄ it is not.
+    const QVector<double> x{10.00, 10.06, 9.98, 10.12, 10.04, 9.96, 10.02, 9.94, 10.08, 10.00};
+    for (int i = 0; i < x.size(); ++i) {
+        TPunktStatystyki p;
+        p.Wartosc = x[i];
+        p.Dolna = 9.9;
+        p.Gorna = 10.1;
+        p.PozaTolerancja = x[i] > 10.1;
+        p.Wynik = i;
+        S.Punkty.append(p);
+    }
+    S.Nominal = 10;
+    ObliczWymiar(S);
+    QVERIFY(S.Naruszenia.isEmpty());
+    QCOMPARE(S.PozaTolerancja, 1);
+    QImage obraz(1000, 700, QImage::Format_RGB32);
+    obraz.fill(Qt::white);
+    {
+        QPainter C(&obraz);
+        RysujWykresy(C, obraz.rect().adjusted(0, 0, -1, -1), S, QVector<QDateTime>(x.size(), QDateTime::currentDateTime()));
+    }
+    ZapiszZrzut(obraz, "statystyka_punkt_nok.png");
+    const QRect P = UkladWykresow(obraz.rect().adjusted(0, 0, -1, -1)).PoleIndywidualnych;
+    // The tallest run of red pixels down the column of a point: a dot is
+    // some 6 pixels high, a line crossing it one.
+    auto czerwien = [&](int i) {
+        const int kol = int(P.left() + (i + 0.5) * P.width() / x.size());
+        int najw = 0, biezaca = 0;
+        for (int y = P.top(); y <= P.bottom(); ++y) {
+            const QColor c = obraz.pixelColor(kol, y);
+            biezaca = (c.red() > 150 && c.green() < 90 && c.blue() < 90) ? biezaca + 1 : 0;
+            najw = std::max(najw, biezaca);
+        }
+        return najw;
+    };
+    QVERIFY2(czerwien(3) >= 4, qPrintable(QString::number(czerwien(3))));
+    QVERIFY2(czerwien(2) < 4, qPrintable(QString::number(czerwien(2))));
+    // GGT and DGT: red dashes across the plot at the width of a line.
+    int wiersze = 0;
+    for (int y = P.top(); y <= P.bottom(); ++y) {
+        int czerwone = 0;
+        for (int xk = P.left(); xk <= P.right(); ++xk) {
+            const QColor c = obraz.pixelColor(xk, y);
+            czerwone += c.red() > 150 && c.green() < 90 && c.blue() < 90;
+        }
+        wiersze += czerwone > P.width() / 3;
+    }
+    QCOMPARE(wiersze, 2);
 }
 
 namespace {
