@@ -212,19 +212,54 @@ void ObliczWymiar(TStatystykaWymiaru &S)
 }
 
 namespace {
-// The series of every dimension over results 0..Do, ascending Nr.
-QVector<TStatystykaWymiaru> Serie(const TWynikiCzesci &W, int Do)
+// Parts stored in one second share its name, the later ones with "_2",
+// "_3", …: 1 for the first, 0 for a name without a time stamp.
+int NumerWSekundzie(const QString &Plik)
+{
+    const QString n = QFileInfo(Plik).completeBaseName();
+    const qsizetype p = n.lastIndexOf(QLatin1Char('_'));
+    QDateTime czas;
+    if (CzasZNazwy(Plik, czas))
+        return 1;
+    bool ok = false;
+    const int k = p > 0 ? QStringView(n).mid(p + 1).toInt(&ok) : 0;
+    return ok && k >= 2 && CzasZNazwy(n.left(p) + QStringLiteral(".csv"), czas) ? k : 0;
+}
+
+// The results in the order they were stored: by time, and in one second
+// by the number of the name ("_10" after "_9", not before "_2").
+QVector<int> Kolejnosc(const TWynikiCzesci &W)
+{
+    QVector<int> k(W.Wyniki.size());
+    QVector<int> numer(W.Wyniki.size());
+    for (int i = 0; i < k.size(); ++i) {
+        k[i] = i;
+        numer[i] = NumerWSekundzie(W.Wyniki[i].Plik);
+    }
+    std::stable_sort(k.begin(), k.end(), [&](int a, int b) {
+        const TWynikCzesci &x = W.Wyniki[a], &y = W.Wyniki[b];
+        if (x.Czas != y.Czas)
+            return x.Czas < y.Czas;
+        return numer[a] < numer[b];
+    });
+    return k;
+}
+
+// The series of every dimension over the results at places 0..Do of
+// `Porzadek`, ascending Nr.
+QVector<TStatystykaWymiaru> Serie(const TWynikiCzesci &W, const QVector<int> &Porzadek, int Do)
 {
     QVector<TStatystykaWymiaru> serie;
     QHash<int, int> gdzie; // Nr -> index into serie
-    for (int r = 0; r <= Do && r < W.Wyniki.size(); ++r) {
+    for (int m = 0; m <= Do && m < Porzadek.size(); ++m) {
+        const int r = Porzadek[m];
         for (const TWierszWyniku &w : W.Wyniki[r].Wiersze) {
             auto it = gdzie.find(w.Nr);
             if (it == gdzie.end()) {
                 it = gdzie.insert(w.Nr, serie.size());
                 serie.append(TStatystykaWymiaru());
                 serie.last().Nr = w.Nr;
-                serie.last().Punkty.reserve(W.Wyniki.size() - r);
+                serie.last().Punkty.reserve(Porzadek.size() - m);
             }
             TStatystykaWymiaru &s = serie[it.value()];
             s.Obliczany = w.Obliczany;
@@ -259,7 +294,7 @@ TStatystykaCzesci ObliczStatystyke(const TWynikiCzesci &W)
     c.Nieczytelne = W.Nieczytelne.size();
     for (int r = W.Wyniki.size() - 1; r >= 0 && c.Detal.isEmpty(); --r)
         c.Detal = W.Wyniki[r].Detal;
-    c.Wymiary = Serie(W, W.Wyniki.size() - 1);
+    c.Wymiary = Serie(W, Kolejnosc(W), W.Wyniki.size() - 1);
     for (TStatystykaWymiaru &s : c.Wymiary)
         ObliczWymiar(s);
     return c;
@@ -270,18 +305,22 @@ QVector<TAlarmWymiaru> SprawdzAlarm(const TWynikiCzesci &W, const QString &Plik)
     QVector<TAlarmWymiaru> a;
     if (W.Wyniki.isEmpty())
         return a;
-    int ost = W.Wyniki.size() - 1;
-    for (int r = 0; r < W.Wyniki.size() && !Plik.isEmpty(); ++r)
-        if (W.Wyniki[r].Plik == Plik)
-            ost = r;
+    const QVector<int> porzadek = Kolejnosc(W);
+    QVector<int> miejsce(porzadek.size());
+    int ost = porzadek.size() - 1;
+    for (int m = 0; m < porzadek.size(); ++m) {
+        miejsce[porzadek[m]] = m;
+        if (!Plik.isEmpty() && W.Wyniki[porzadek[m]].Plik == Plik)
+            ost = m;
+    }
     const int od = std::max(0, ost - OKNO_ALARMU + 1);
-    const QVector<TStatystykaWymiaru> serie = Serie(W, ost);
+    const QVector<TStatystykaWymiaru> serie = Serie(W, porzadek, ost);
     for (const TStatystykaWymiaru &s : serie) {
-        if (s.Punkty.isEmpty() || s.Punkty.last().Wynik != ost)
+        if (s.Punkty.isEmpty() || s.Punkty.last().Wynik != porzadek[ost])
             continue; // no value in the part just stored
         QVector<double> x;
         for (const TPunktStatystyki &p : s.Punkty)
-            if (p.Wynik >= od)
+            if (miejsce[p.Wynik] >= od)
                 x.append(p.Wartosc);
         const TLiczbySerii L = ObliczLiczby(x);
         const unsigned r = RegulyWPunkcie(x, x.size() - 1, L.Srednia, L.SigmaW);
@@ -356,12 +395,14 @@ QStringList NajnowszePliki(const QString &Folder, int Ile)
             stempel = QFileInfo(n).completeBaseName().right(19);
         else
             stempel = QFileInfo(sciezka).lastModified().toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss"));
-        klucze.append(stempel + QLatin1Char('|') + sciezka);
+        // In one second, "_10" after "_9".
+        klucze.append(stempel + QLatin1Char('#') + QStringLiteral("%1").arg(NumerWSekundzie(n), 6, 10, QLatin1Char('0'))
+                      + QLatin1Char('|') + sciezka);
     }
     std::sort(klucze.begin(), klucze.end());
     QStringList w;
     for (int i = std::max<qsizetype>(0, klucze.size() - Ile); i < klucze.size(); ++i)
-        w.append(klucze[i].mid(20));
+        w.append(klucze[i].mid(27));
     return w;
 }
 

@@ -16,6 +16,7 @@ private slots:
     void alarm();
     void tekstAlarmu();
     void najnowszePliki();
+    void najnowszePlikiWJednejSekundzie();
 };
 
 class TestOknoStatystyki : public QObject {

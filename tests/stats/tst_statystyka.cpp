@@ -386,3 +386,25 @@ void TestStatystyka::najnowszePliki()
                           m + "W_2026-03-02_08-00-00.csv", m + "W_2026-03-02_09-00-00.csv"}));
     QCOMPARE(NajnowszePliki(m + "brak/", 25), QStringList());
 }
+
+// Parts stored in one second: "_2" … "_10" in the order they were stored,
+// the numbers compared as numbers.
+void TestStatystyka::najnowszePlikiWJednejSekundzie()
+{
+    QTemporaryDir tmp;
+    const QString m = tmp.path() + "/";
+    QStringList nazwy{"W_2026-03-02_08-00-00.csv"};
+    for (int k = 2; k <= 11; ++k)
+        nazwy << QStringLiteral("W_2026-03-02_08-00-00_%1.csv").arg(k);
+    const QDateTime czas(QDate(2026, 3, 2), QTime(8, 0, 0));
+    for (const QString &n : nazwy) {
+        Pisz(m + n, "x");
+        QFile f(m + n);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(czas, QFileDevice::FileModificationTime));
+    }
+    QStringList oczekiwane;
+    for (const QString &n : nazwy.mid(8))
+        oczekiwane << m + n;
+    QCOMPARE(NajnowszePliki(m, 3), oczekiwane);
+}
