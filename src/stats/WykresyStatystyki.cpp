@@ -205,6 +205,23 @@ void Czasy(QPainter &C, const QRect &P, const QVector<QDateTime> &Czasy)
                    Czasy.last().toString(f));
 }
 
+// A machine correction: a line just before the first value after it.
+void Korekty(QPainter &C, const QRect &P, const TStatystykaWymiaru &S)
+{
+    const int n = S.Punkty.size();
+    Czcionka(C, 10);
+    for (int i = 1; i < n; ++i) {
+        if (!S.Punkty[i].Korekta)
+            continue;
+        const double x = (XPunktu(P, i - 1, n) + XPunktu(P, i, n)) / 2;
+        C.setPen(QPen(W_BURSZTYN, 1.5, Qt::DashLine));
+        C.drawLine(QPointF(x, P.top()), QPointF(x, P.bottom()));
+        C.setPen(W_BURSZTYN);
+        C.drawText(QRectF(x + 3, P.top() - 16, 120, 14), Qt::AlignLeft | Qt::AlignVCenter,
+                   QStringLiteral("korekta maszyny"));
+    }
+}
+
 void Brak(QPainter &C, const QRect &P, const QString &Tekst)
 {
     Czcionka(C, 12);
@@ -233,6 +250,7 @@ void Indywidualne(QPainter &C, const QRect &K, const TStatystykaWymiaru &S, cons
     if (S.MaGranice) {
         obejmij(S.DolnaKontrolna);
         obejmij(S.GornaKontrolna);
+        obejmij(S.Srodek);
     }
     const TOs o = Os(P, od, doo);
     OsY(C, o);
@@ -246,8 +264,10 @@ void Indywidualne(QPainter &C, const QRect &K, const TStatystykaWymiaru &S, cons
         LiniaPozioma(C, o, S.GornaKontrolna, W_BURSZTYN, Qt::DashDotLine, QStringLiteral("GGK"), nazwy);
         LiniaPozioma(C, o, S.DolnaKontrolna, W_BURSZTYN, Qt::DashDotLine, QStringLiteral("DGK"), nazwy);
     }
-    LiniaPozioma(C, o, S.L.Srednia, KOLOR_SRODKA, Qt::SolidLine, QStringLiteral("x̄"), nazwy);
+    LiniaPozioma(C, o, S.MaGranice ? S.Srodek : S.L.Srednia, KOLOR_SRODKA, Qt::SolidLine,
+                 S.GraniceStale ? QStringLiteral("x̄ odn.") : QStringLiteral("x̄"), nazwy);
     NazwyLinii(C, o, nazwy);
+    Korekty(C, P, S);
     // Red: a rule break, or a part out of tolerance whatever the rules say.
     QVector<bool> czerwone(S.X.size(), false);
     for (const TNaruszenie &n : S.Naruszenia)
@@ -279,8 +299,10 @@ void RuchomyRozstep(QPainter &C, const QRect &K, const TStatystykaWymiaru &S, in
     OsY(C, o);
     QVector<TNazwaLinii> nazwy;
     LiniaPozioma(C, o, S.GornaMR, W_BURSZTYN, Qt::DashDotLine, QStringLiteral("GGK"), nazwy);
-    LiniaPozioma(C, o, S.L.MRSr, KOLOR_SRODKA, Qt::SolidLine, QStringLiteral("MR̄"), nazwy);
+    LiniaPozioma(C, o, S.MRSrodek, KOLOR_SRODKA, Qt::SolidLine,
+                 S.GraniceStale ? QStringLiteral("MR̄ odn.") : QStringLiteral("MR̄"), nazwy);
     NazwyLinii(C, o, nazwy);
+    Korekty(C, P, S);
     C.save();
     C.setClipRect(P.adjusted(-4, -4, 4, 4));
     Seria(C, o, mr, 1, {}, Zaznaczony);
@@ -421,6 +443,8 @@ void Liczby(QPainter &C, const QRect &K, const TStatystykaWymiaru &S)
     QStringList uwagi;
     if (!S.Indeksy.Powod.isEmpty())
         uwagi << QStringLiteral("Wskaźniki „—”: ") + S.Indeksy.Powod + QLatin1Char('.');
+    if (S.GraniceStale)
+        uwagi << QStringLiteral("Granice kontrolne stałe, z okresu odniesienia (n = %1).").arg(S.NOdniesienia);
     if (S.MaPole)
         uwagi << QStringLiteral("Pole tolerancji: %1 … %2").arg(Mm(S.Dolna), Mm(S.Gorna))
                 + (S.PoleZmienione ? QStringLiteral(" – zmieniło się w tym okresie; linie i wskaźniki według "

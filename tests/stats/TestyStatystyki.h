@@ -17,6 +17,10 @@ private slots:
     void tekstAlarmu();
     void najnowszePliki();
     void najnowszePlikiWJednejSekundzie();
+    void alarmKart_data();
+    void alarmKart();
+    void korektaPrzerywaReguly();
+    void ustawieniaKart();
 };
 
 class TestOknoStatystyki : public QObject {
@@ -34,6 +38,7 @@ private slots:
     void wymiarZostajePoZmianieOkresu();
     void zArchiwum();
     void zArchiwumBezFiltraNOK();
+    void graniceIKorekta();
     void drukIPng();
     void bezWynikow();
     void menu();

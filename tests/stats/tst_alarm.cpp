@@ -6,6 +6,7 @@
 #include "measuring/OknoWyniku.h"
 #include "measuring/PlikPomiaru.h"
 #include "settings/Konfiguracja.h"
+#include "stats/Statystyka.h"
 #include "stats/StatystykaForm1.h"
 
 #include <QTimer>
@@ -132,6 +133,42 @@ private slots:
             QCoreApplication::processEvents();
         }
         QVERIFY2(brak.isEmpty(), qPrintable(brak.join(QStringLiteral("; "))));
+    }
+
+    void korektaMaszyny_data()
+    {
+        QTest::addColumn<bool>("oznaczona");
+        QTest::newRow("korekta nieoznaczona") << false;
+        QTest::newRow("korekta oznaczona") << true;
+    }
+    // The tool wears for 24 parts, the machine is corrected: the first good
+    // part is "far from the others" unless the quality office marked the
+    // correction after the last worn part; then the rules start afresh.
+    void korektaMaszyny()
+    {
+        QFETCH(bool, oznaczona);
+        Otworz({W(QString(), 10, QStringLiteral("Ø10 tuleja"))});
+        QDateTime czas(QDate(2026, 3, 2), QTime(8, 0));
+        UstawZegarPomiaru([&czas] { return czas; });
+        QString ostatni;
+        for (int k = 0; k < 25; ++k) {
+            czas = czas.addSecs(60);
+            QTRY_COMPARE(Fokus(), 1);
+            const double v = k < 24 ? 10.0 + 0.002 * k : 10.0;
+            if (k == 24 && oznaczona) {
+                TUstawieniaKart u;
+                u.UstawKorekte(ostatni, true);
+                QVERIFY(ZapiszUstawieniaKart(FolderPomiarowProjektu(Projekt), u));
+            }
+            Wpisz(QString::number(v, 'f', 3).replace('.', ',') + "\n");
+            ostatni = Dokument().FPlikPomiaru;
+            if (k < 24) {
+                F->Button4Click();
+                QCoreApplication::processEvents();
+            }
+        }
+        QCOMPARE(AlarmTrendu().Komunikat.contains(QStringLiteral("wynik daleko od pozostałych")), !oznaczona);
+        QCOMPARE(AlarmTrendu().Komunikat.isEmpty(), oznaczona);
     }
 };
 } // namespace

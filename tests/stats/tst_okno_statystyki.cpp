@@ -281,6 +281,65 @@ void TestOknoStatystyki::wymiarZostajePoZmianieOkresu()
     QCOMPARE(o.WybranyWymiar(), 1);
 }
 
+// The quality office fixes the limits from the results shown and marks a
+// machine correction on a point; both land in the file beside the results
+// and hold when the window opens again.
+void TestOknoStatystyki::graniceIKorekta()
+{
+    TOknoNaWynikach t;
+    TOknoStatystyki &o = *t.O;
+    TDialogiTestowe dialogi;
+    const QString plik = t.Tmp.path() + "/" + PLIK_KART;
+    QVERIFY(!o.Statystyka().Wymiary[0].GraniceStale);
+    QVERIFY(!o.PrzKorekta->isEnabled());
+    dialogi.OdpowiedzTakNie(false, "Ustalić granice kontrolne z pokazanych wyników (40, od ");
+    o.PrzGranice->clicked();
+    QVERIFY(!QFileInfo::exists(plik));
+    dialogi.OdpowiedzTakNie(true, "Ustalić granice kontrolne z pokazanych wyników (40, od ");
+    o.PrzGranice->clicked();
+    QVERIFY(QFileInfo::exists(plik));
+    QCOMPARE(o.PrzGranice->text(), QStringLiteral("Zwolnij granice…"));
+    const double srodek = o.Statystyka().Wymiary[1].Srodek;
+    QVERIFY(o.Statystyka().Wymiary[1].GraniceStale);
+    QCOMPARE(o.Statystyka().Wymiary[1].NOdniesienia, 40);
+    QCOMPARE(srodek, o.Statystyka().Wymiary[1].L.Srednia);
+
+    // D1's 34th part, the last before the rise, marked: the machine was
+    // corrected after it.
+    o.ListaWymiarow->setCurrentCell(0, 0);
+    o.ZaznaczPunkt(33);
+    QVERIFY(o.PrzKorekta->isEnabled());
+    QCOMPARE(o.PrzKorekta->text(), QStringLiteral("Korekta maszyny po wyniku"));
+    QStringList pokazane;
+    o.PokazWArchiwum = [&](const QString &p) { pokazane << p; };
+    o.PrzKorekta->clicked();
+    QVERIFY(pokazane.isEmpty()); // marking shows no archive
+    QCOMPARE(o.Karty().Korekty, QStringList{QFileInfo(t.Pliki[33]).fileName()});
+    QCOMPARE(o.PrzKorekta->text(), QStringLiteral("Usuń znacznik korekty"));
+    QVERIFY(o.LabelWybor->text().endsWith(QStringLiteral("po nim korekta maszyny")));
+    QVERIFY(o.Statystyka().Wymiary[0].Punkty[34].Korekta);
+    // The six rising parts after it are a run of their own.
+    QCOMPARE(o.ListaNaruszen->count(), 1);
+    QVERIFY(o.ListaNaruszen->item(0)->text().contains(QStringLiteral("reguła 5")));
+    QCoreApplication::processEvents(); // the list lays its items out
+    ZapiszZrzut(&o, "statystyka_korekta.png");
+
+    // A window opened anew reads both; a new period keeps the fixed limits.
+    TOknoStatystyki drugie(t.Tmp.path() + "/", "Wałek", okWszystkie, false);
+    QCOMPARE(drugie.Statystyka().Wyniki, 41);
+    QCOMPARE(drugie.Statystyka().Wymiary[1].NOdniesienia, 40);
+    QCOMPARE(drugie.Statystyka().Wymiary[1].Srodek, srodek);
+    QVERIFY(drugie.Statystyka().Wymiary[0].Punkty[35].Korekta); // the old part comes first
+
+    o.ZaznaczPunkt(33);
+    o.PrzKorekta->clicked();
+    QVERIFY(o.Karty().Korekty.isEmpty());
+    dialogi.OdpowiedzTakNie(true, "Zwolnić stałe granice kontrolne");
+    o.PrzGranice->clicked();
+    QVERIFY(!o.Statystyka().Wymiary[1].GraniceStale);
+    QCOMPARE(o.PrzGranice->text(), QStringLiteral("Ustal granice…"));
+}
+
 // The archive's button opens the statistics over the listed results; a
 // break clicked there selects its result in the archive.
 void TestOknoStatystyki::zArchiwum()
