@@ -233,18 +233,34 @@ void ObliczWymiar(TStatystykaWymiaru &S, const TGraniceStale *G)
 }
 
 namespace {
+// "yyyy-MM-dd_HH-mm-ss" at the end of S, by its shape.
+bool StempelNaKoncu(QStringView S)
+{
+    static const char wzor[] = "dddd-dd-dd_dd-dd-dd";
+    if (S.size() < 19)
+        return false;
+    S = S.right(19);
+    for (int i = 0; i < 19; ++i)
+        if (wzor[i] == 'd' ? !S[i].isDigit() : S[i] != QLatin1Char(wzor[i]))
+            return false;
+    return true;
+}
+
 // Parts stored in one second share its name, the later ones with "_2",
 // "_3", …: 1 for the first, 0 for a name without a time stamp.
 int NumerWSekundzie(const QString &Plik)
 {
-    const QString n = QFileInfo(Plik).completeBaseName();
-    const qsizetype p = n.lastIndexOf(QLatin1Char('_'));
-    QDateTime czas;
-    if (CzasZNazwy(Plik, czas))
+    QStringView n(Plik);
+    n = n.mid(n.lastIndexOf(QLatin1Char('/')) + 1);
+    const qsizetype kropka = n.lastIndexOf(QLatin1Char('.'));
+    if (kropka >= 0)
+        n = n.left(kropka);
+    if (StempelNaKoncu(n))
         return 1;
+    const qsizetype p = n.lastIndexOf(QLatin1Char('_'));
     bool ok = false;
-    const int k = p > 0 ? QStringView(n).mid(p + 1).toInt(&ok) : 0;
-    return ok && k >= 2 && CzasZNazwy(n.left(p) + QStringLiteral(".csv"), czas) ? k : 0;
+    const int k = p > 0 ? n.mid(p + 1).toInt(&ok) : 0;
+    return ok && k >= 2 && StempelNaKoncu(n.left(p)) ? k : 0;
 }
 
 // The results in the order they were stored: by time, and in one second
@@ -252,17 +268,22 @@ int NumerWSekundzie(const QString &Plik)
 QVector<int> Kolejnosc(const TWynikiCzesci &W)
 {
     QVector<int> k(W.Wyniki.size());
-    QVector<int> numer(W.Wyniki.size());
-    for (int i = 0; i < k.size(); ++i) {
+    for (int i = 0; i < k.size(); ++i)
         k[i] = i;
-        numer[i] = NumerWSekundzie(W.Wyniki[i].Plik);
+    auto czas = [&](int i) -> const QDateTime & { return W.Wyniki[i].Czas; };
+    if (!std::is_sorted(k.begin(), k.end(), [&](int a, int b) { return czas(a) < czas(b); }))
+        std::stable_sort(k.begin(), k.end(), [&](int a, int b) { return czas(a) < czas(b); });
+    // Only results of one second need their names' numbers.
+    for (int od = 0; od < k.size();) {
+        int doo = od + 1;
+        while (doo < k.size() && czas(k[doo]) == czas(k[od]))
+            ++doo;
+        if (doo - od > 1)
+            std::stable_sort(k.begin() + od, k.begin() + doo, [&](int a, int b) {
+                return NumerWSekundzie(W.Wyniki[a].Plik) < NumerWSekundzie(W.Wyniki[b].Plik);
+            });
+        od = doo;
     }
-    std::stable_sort(k.begin(), k.end(), [&](int a, int b) {
-        const TWynikCzesci &x = W.Wyniki[a], &y = W.Wyniki[b];
-        if (x.Czas != y.Czas)
-            return x.Czas < y.Czas;
-        return numer[a] < numer[b];
-    });
     return k;
 }
 
