@@ -471,8 +471,8 @@ TPodzialka Podzialka(double Od, double Do, bool OdZera)
     const double zapas = (Do - Od) * 0.06;
     p.Od = OdZera ? Od : Od - zapas;
     p.Do = Do + zapas;
-    // The step 1, 2 or 5 times a power of ten that gives three to five lines.
-    const double surowy = (p.Do - p.Od) / 5;
+    // The step 1, 2 or 5 times a power of ten that gives some four to seven lines.
+    const double surowy = (p.Do - p.Od) / 6;
     const int potega = int(std::floor(std::log10(surowy)));
     double krok = std::pow(10.0, potega);
     int miejsca = std::max(0, -potega);

@@ -111,10 +111,10 @@ void TestOknoStatystyki::podzialka_data()
     // A drawing dimension of 202,32 ± 0,02: hundredths, not 202,3207.
     QTest::newRow("202,30 … 202,34") << 202.30 << 202.34 << false
                                      << QStringList{"202,30", "202,31", "202,32", "202,33", "202,34"};
-    QTest::newRow("wokol zera") << -0.013 << 0.012 << false << QStringList{"-0,01", "0,00", "0,01"};
-    QTest::newRow("MR") << 0.0 << 0.5445 << true << QStringList{"0,0", "0,2", "0,4"};
+    QTest::newRow("wokol zera") << -0.013 << 0.012 << false << QStringList{"-0,010", "-0,005", "0,000", "0,005", "0,010"};
+    QTest::newRow("MR") << 0.0 << 0.5445 << true << QStringList{"0,0", "0,1", "0,2", "0,3", "0,4", "0,5"};
     // σ = 0: every moving range 0; the axis stays at 0 and above.
-    QTest::newRow("MR przy sigma 0") << 0.0 << 0.0 << true << QStringList{"0,0000", "0,0005", "0,0010"};
+    QTest::newRow("MR przy sigma 0") << 0.0 << 0.0 << true << QStringList{"0,0000", "0,0002", "0,0004", "0,0006", "0,0008", "0,0010"};
     QTest::newRow("rowne wartosci") << 20.0 << 20.0 << false << QStringList{"19,98", "19,99", "20,00", "20,01", "20,02"};
 }
 
