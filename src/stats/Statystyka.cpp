@@ -473,9 +473,18 @@ QString AlarmPoZapisie(const QString &Folder, const QString &Plik)
 {
     QStringList pliki = NajnowszePliki(Folder, OKNO_ALARMU);
     if (!Plik.isEmpty() && !pliki.contains(Plik)) {
-        if (!pliki.isEmpty())
-            pliki.removeFirst();
-        pliki.append(Plik);
+        // The part just stored, under another spelling of its folder, must
+        // not be read twice: two equal values end any rise.
+        const QString nazwa = QFileInfo(Plik).fileName();
+        const auto jest = std::find_if(pliki.begin(), pliki.end(),
+                                       [&](const QString &p) { return QFileInfo(p).fileName() == nazwa; });
+        if (jest != pliki.end()) {
+            *jest = Plik;
+        } else {
+            if (!pliki.isEmpty())
+                pliki.removeFirst();
+            pliki.append(Plik);
+        }
     }
     return TekstAlarmu(SprawdzAlarm(WczytajWynikiCzesci(pliki), Plik, WczytajUstawieniaKart(Folder)));
 }

@@ -21,6 +21,7 @@ private slots:
     void alarmKart();
     void korektaPrzerywaReguly();
     void ustawieniaKart();
+    void alarmPoZapisieTenSamPlik();
 };
 
 class TestOknoStatystyki : public QObject {

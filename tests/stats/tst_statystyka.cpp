@@ -557,3 +557,22 @@ void TestStatystyka::ustawieniaKart()
         QVERIFY(z.Granice.isEmpty());
     }
 }
+
+// The part just stored, named with another spelling of its folder ("//"),
+// is read once: the rise it ends is told.
+void TestStatystyka::alarmPoZapisieTenSamPlik()
+{
+    QTemporaryDir tmp;
+    QString ostatni;
+    for (int i = 0; i < 6; ++i) {
+        const QDateTime czas = QDateTime(QDate(2026, 3, 2), QTime(8, 0)).addSecs(60 * i);
+        ostatni = "Wałek_" + czas.toString("yyyy-MM-dd_HH-mm-ss") + ".csv";
+        Pisz(tmp.path() + "/" + ostatni,
+             ("Detal;Wałek\r\nData;" + czas.toString("yyyy-MM-dd HH:mm:ss")
+              + "\r\nWynik;OK\r\n\r\nNr;Typ;Nominał;Tol-;Tol+;Pomiar;Odchyłka;Ocena;Opis;Poza tolerancją\r\n1;pomiar;10;0,1;0,1;"
+              + QString::number(10.0 + 0.01 * i, 'f', 2).replace('.', ',') + ";0;OK;Ø8;0\r\n")
+                 .toUtf8());
+    }
+    QCOMPARE(AlarmPoZapisie(tmp.path() + "/", tmp.path() + "//" + ostatni),
+             QStringLiteral("⚠ D1 (Ø8): sześć wyników z rzędu rośnie – sprawdź narzędzie."));
+}
