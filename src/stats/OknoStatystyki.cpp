@@ -578,6 +578,11 @@ void TOknoStatystyki::GraniceClick()
         ZapiszKarty(u);
         return;
     }
+    if (CheckNOK->isChecked()) {
+        Dialogi().Komunikat(QStringLiteral("Granice kontrolne ustala się ze wszystkich wyników okresu – wyłącz "
+                                           "„tylko NOK”."));
+        return;
+    }
     if (FWyniki.Wyniki.size() < 2) {
         Dialogi().Komunikat(QStringLiteral("Za mało wyników, aby ustalić granice kontrolne."));
         return;

@@ -292,6 +292,11 @@ void TestOknoStatystyki::graniceIKorekta()
     const QString plik = t.Tmp.path() + "/" + PLIK_KART;
     QVERIFY(!o.Statystyka().Wymiary[0].GraniceStale);
     QVERIFY(!o.PrzKorekta->isEnabled());
+    // Never from the bad parts alone.
+    o.CheckNOK->click();
+    dialogi.OczekujKomunikatu("wyłącz „tylko NOK”");
+    o.PrzGranice->clicked();
+    o.CheckNOK->click();
     dialogi.OdpowiedzTakNie(false, "Ustalić granice kontrolne z pokazanych wyników (40, od ");
     o.PrzGranice->clicked();
     QVERIFY(!QFileInfo::exists(plik));
