@@ -159,7 +159,17 @@ TOknoStatystyki::TOknoStatystyki(const QString &Folder, const QString &Nazwa, in
     ListaWymiarow->setFixedWidth(50 + 150 + 56 + 60 + 18);
     ListaWymiarow->setStyleSheet(ListaWymiarow->styleSheet()
                                  + QStringLiteral("QTableView::item:selected{background:#E8F2FC;color:#1E1E1E;}"));
-    ukladSrodka->addWidget(ListaWymiarow);
+    // Under the list, the quality office's part of the charts.
+    auto *lewa = new QVBoxLayout;
+    lewa->setSpacing(8);
+    lewa->addWidget(ListaWymiarow, 1);
+    PrzGranice = new TPrzycisk(QStringLiteral("Ustal granice…"), srodek);
+    PrzKorekta = new TPrzycisk(QStringLiteral("Korekta maszyny po wyniku"), srodek);
+    for (TPrzycisk *p : {PrzGranice, PrzKorekta}) {
+        p->setFixedSize(ListaWymiarow->width(), 32);
+        lewa->addWidget(p);
+    }
+    ukladSrodka->addLayout(lewa);
 
     auto *prawa = new QWidget(srodek);
     auto *ukladPrawej = new QVBoxLayout(prawa);
@@ -175,17 +185,7 @@ TOknoStatystyki::TOknoStatystyki(const QString &Folder, const QString &Nazwa, in
     fn.setPixelSize(11);
     naglowekNaruszen->setFont(fn);
     KolorTekstu(naglowekNaruszen, W_NAGLOWEK);
-    // The quality office's part of the charts, beside the breaks they change.
-    auto *wierszKart = new QHBoxLayout;
-    wierszKart->setSpacing(8);
-    wierszKart->addWidget(naglowekNaruszen, 1);
-    PrzGranice = new TPrzycisk(QStringLiteral("Ustal granice…"), prawa);
-    PrzGranice->setFixedSize(210, 28);
-    PrzKorekta = new TPrzycisk(QStringLiteral("Korekta maszyny po wyniku"), prawa);
-    PrzKorekta->setFixedSize(230, 28);
-    wierszKart->addWidget(PrzGranice);
-    wierszKart->addWidget(PrzKorekta);
-    ukladPrawej->addLayout(wierszKart);
+    ukladPrawej->addWidget(naglowekNaruszen);
     ListaNaruszen = new QListWidget(prawa);
     ListaNaruszen->setFixedHeight(110);
     ListaNaruszen->setFrameShape(QFrame::NoFrame);
