@@ -615,7 +615,11 @@ void TOknoArchiwum::StatystykaClick()
         return;
     for (const QString &p : FPlikiListy)
         PlikZSerwera(p);
-    TOknoStatystyki okno(FFolder, FNazwa, ComboOkres->currentIndex(), CheckNOK->isChecked(), &FPlikiListy, this);
+    // Every result of the period, whatever "tylko NOK" the list shows: Cp
+    // and Cpk of the bad parts alone say nothing of the process.
+    const bool calaLista = !CheckNOK->isChecked();
+    TOknoStatystyki okno(FFolder, FNazwa, ComboOkres->currentIndex(), false, calaLista ? &FPlikiListy : nullptr,
+                         this);
     if (WszystkieStanowiska()) { // it shows what the list shows: every station's
         const QSignalBlocker blokada(okno.ComboStanowiska);
         okno.ComboStanowiska->setCurrentIndex(1);

@@ -159,7 +159,17 @@ TOknoStatystyki::TOknoStatystyki(const QString &Folder, const QString &Nazwa, in
     ListaWymiarow->setFixedWidth(50 + 150 + 56 + 60 + 18);
     ListaWymiarow->setStyleSheet(ListaWymiarow->styleSheet()
                                  + QStringLiteral("QTableView::item:selected{background:#E8F2FC;color:#1E1E1E;}"));
-    ukladSrodka->addWidget(ListaWymiarow);
+    // Under the list, the quality office's part of the charts.
+    auto *lewa = new QVBoxLayout;
+    lewa->setSpacing(8);
+    lewa->addWidget(ListaWymiarow, 1);
+    PrzGranice = new TPrzycisk(QStringLiteral("Ustal granice…"), srodek);
+    PrzKorekta = new TPrzycisk(QStringLiteral("Korekta maszyny po wyniku"), srodek);
+    for (TPrzycisk *p : {PrzGranice, PrzKorekta}) {
+        p->setFixedSize(ListaWymiarow->width(), 32);
+        lewa->addWidget(p);
+    }
+    ukladSrodka->addLayout(lewa);
 
     auto *prawa = new QWidget(srodek);
     auto *ukladPrawej = new QVBoxLayout(prawa);
@@ -213,6 +223,8 @@ TOknoStatystyki::TOknoStatystyki(const QString &Folder, const QString &Nazwa, in
 
     connect(PrzDrukuj, &TPrzycisk::clicked, this, [this] { DrukujClick(); });
     connect(PrzPng, &TPrzycisk::clicked, this, [this] { PngClick(); });
+    connect(PrzGranice, &TPrzycisk::clicked, this, [this] { GraniceClick(); });
+    connect(PrzKorekta, &TPrzycisk::clicked, this, [this] { KorektaClick(); });
     connect(PrzZamknij, &TPrzycisk::clicked, this, &QDialog::reject);
     connect(ComboOkres, &QComboBox::currentIndexChanged, this, [this] { FiltrChange(); });
     connect(ComboStanowiska, &QComboBox::currentIndexChanged, this, [this] { FiltrChange(); });
@@ -249,9 +261,10 @@ void TOknoStatystyki::Wczytaj()
             }
         } else
             FWyniki = WczytajWynikiCzesci(FFolder, filtr);
-        FStat = ObliczStatystyke(FWyniki);
+        FKarty = WczytajUstawieniaKart(FFolder);
+        FStat = ObliczStatystyke(FWyniki, FKarty);
     }
-    QString liczba = QStringLiteral("Wyników: %1").arg(FStat.Wyniki);
+    QString liczba = QStringLiteral("Wyników: %1 – %2").arg(FStat.Wyniki).arg(KtoreWyniki());
     if (FStat.Nieczytelne > 0)
         liczba += QStringLiteral("   (nieczytelnych plików: %1)").arg(FStat.Nieczytelne);
     LabelLiczba->setText(liczba);
@@ -293,6 +306,17 @@ void TOknoStatystyki::Wczytaj()
     PokazWymiar(wiersz);
 }
 
+QString TOknoStatystyki::KtoreWyniki() const
+{
+    static const QString okresy[] = {QStringLiteral("z dzisiaj"), QStringLiteral("z ostatnich 7 dni"),
+                                     QStringLiteral("z ostatnich 30 dni"), QStringLiteral("z całej historii")};
+    QString t = CheckNOK->isChecked() ? QStringLiteral("tylko NOK ") : QStringLiteral("wszystkie ");
+    t += okresy[std::clamp(ComboOkres->currentIndex(), 0, 3)];
+    if (!ComboStanowiska->isHidden() && ComboStanowiska->currentIndex() == 1)
+        t += QStringLiteral(", ") + ComboStanowiska->currentText();
+    return t;
+}
+
 void TOknoStatystyki::FiltrChange()
 {
     FZPlikow = false; // from now on the folder, as the filter says
@@ -313,6 +337,8 @@ void TOknoStatystyki::PokazWymiar(int Wiersz)
     auto *w = static_cast<TWykresy *>(Wykresy);
     ListaNaruszen->clear();
     LabelWybor->clear();
+    FPunkt = -1;
+    OdswiezPrzyciskiKart();
     if (Wiersz < 0 || Wiersz >= FStat.Wymiary.size()) {
         FWymiar = -1;
         w->S = nullptr;
@@ -339,27 +365,37 @@ void TOknoStatystyki::PokazWymiar(int Wiersz)
         ListaNaruszen->addItem(it);
     }
     if (s.Naruszenia.isEmpty())
-        ListaNaruszen->addItem(s.L.SigmaW > 0 ? QStringLiteral("Brak naruszeń reguł.")
+        ListaNaruszen->addItem(s.Sigma > 0 ? QStringLiteral("Brak naruszeń reguł.")
                                               : QStringLiteral("Reguł nie sprawdzono: σ = 0."));
 }
 
 void TOknoStatystyki::WybierzPunkt(int Indeks)
 {
-    if (FWymiar < 0)
+    if (!ZaznaczPunkt(Indeks))
         return;
+    if (PokazWArchiwum)
+        PokazWArchiwum(FWyniki.Wyniki[FStat.Wymiary[FWymiar].Punkty[Indeks].Wynik].Plik);
+}
+
+bool TOknoStatystyki::ZaznaczPunkt(int Indeks)
+{
+    if (FWymiar < 0)
+        return false;
     const TStatystykaWymiaru &s = FStat.Wymiary[FWymiar];
     if (Indeks < 0 || Indeks >= s.Punkty.size())
-        return;
+        return false;
     auto *w = static_cast<TWykresy *>(Wykresy);
     w->Zaznaczony = Indeks;
     w->update();
+    FPunkt = Indeks;
+    OdswiezPrzyciskiKart();
     const TWynikCzesci &wynik = FWyniki.Wyniki[s.Punkty[Indeks].Wynik];
     LabelWybor->setText(QStringLiteral("Wynik %1:   D%2 = %3")
                             .arg(wynik.Czas.toString(FORMAT_CZASU))
                             .arg(s.Nr)
-                            .arg(Mm(s.X[Indeks])));
-    if (PokazWArchiwum)
-        PokazWArchiwum(wynik.Plik);
+                            .arg(Mm(s.X[Indeks]))
+                        + (FKarty.Korekta(wynik.Plik) ? QStringLiteral("   · po nim korekta maszyny") : QString()));
+    return true;
 }
 
 QImage TOknoStatystyki::ObrazWykresow(const QSize &Rozmiar) const
@@ -391,11 +427,14 @@ void TOknoStatystyki::RysujKarte(QPainter &C, int Wiersz, int W, int H) const
     QString opis = QStringLiteral("Detal: %1     Wymiar: D%2").arg(FStat.Detal.isEmpty() ? FNazwa : FStat.Detal).arg(s.Nr);
     if (!s.Opis.isEmpty())
         opis += QStringLiteral("  ") + s.Opis;
-    QString okres = QStringLiteral("Wyników: %1").arg(FStat.Wyniki);
+    QString okres = QStringLiteral("Wyników: %1 (%2)").arg(FStat.Wyniki).arg(KtoreWyniki());
     if (!FWyniki.Wyniki.isEmpty())
         okres += QStringLiteral("   od %1 do %2")
                      .arg(FWyniki.Wyniki.first().Czas.toString(FORMAT_CZASU),
                           FWyniki.Wyniki.last().Czas.toString(FORMAT_CZASU));
+    if (FKarty.MaGranice())
+        okres += QStringLiteral("   granice stałe z wyników od %1 do %2")
+                     .arg(FKarty.OkresOd.toString(FORMAT_CZASU), FKarty.OkresDo.toString(FORMAT_CZASU));
     C.setPen(W_TEKST_2);
     C.drawText(QRect(30, 48, W - 60, 18), Qt::AlignLeft | Qt::AlignVCenter, opis);
     C.drawText(QRect(30, 66, W - 60, 18), Qt::AlignLeft | Qt::AlignVCenter,
@@ -494,6 +533,86 @@ void TOknoStatystyki::PngClick()
         return;
     }
     Dialogi().Komunikat(QStringLiteral("Wykresy zapisano w pliku:\r\n") + QDir::toNativeSeparators(plik));
+}
+
+void TOknoStatystyki::OdswiezPrzyciskiKart()
+{
+    PrzGranice->setText(FKarty.MaGranice() ? QStringLiteral("Zwolnij granice…") : QStringLiteral("Ustal granice…"));
+    PrzGranice->setToolTip(
+        FKarty.MaGranice()
+            ? QStringLiteral("Granice kontrolne są stałe, z wyników od %1 do %2.\nKliknij, aby liczyć je znów z "
+                             "pokazanych wyników.")
+                  .arg(FKarty.OkresOd.toString(FORMAT_CZASU), FKarty.OkresDo.toString(FORMAT_CZASU))
+            : QStringLiteral("Ustal granice kontrolne z pokazanych wyników (okres odniesienia);\nreguły i alarm "
+                             "przy maszynie będą liczone według nich."));
+    const bool punkt = FWymiar >= 0 && FPunkt >= 0;
+    const bool jest = punkt && FKarty.Korekta(FWyniki.Wyniki[FStat.Wymiary[FWymiar].Punkty[FPunkt].Wynik].Plik);
+    PrzKorekta->setEnabled(punkt);
+    PrzKorekta->setText(jest ? QStringLiteral("Usuń znacznik korekty") : QStringLiteral("Korekta maszyny po wyniku"));
+    PrzKorekta->setToolTip(punkt ? QStringLiteral("Maszynę skorygowano po wybranym wyniku: reguły zaczynają się od "
+                                                  "następnego.")
+                                 : QStringLiteral("Wybierz na wykresie wynik, po którym skorygowano maszynę."));
+}
+
+bool TOknoStatystyki::ZapiszKarty(const TUstawieniaKart &U)
+{
+    QString blad;
+    if (!ZapiszUstawieniaKart(FFolder, U, &blad)) {
+        Dialogi().Komunikat(blad, rkBlad);
+        return false;
+    }
+    Wczytaj();
+    return true;
+}
+
+void TOknoStatystyki::GraniceClick()
+{
+    TUstawieniaKart u = FKarty;
+    if (u.MaGranice()) {
+        if (!Dialogi().PytanieTakNie(QStringLiteral("Zwolnić stałe granice kontrolne (okres odniesienia od %1 do %2)?\n"
+                                                    "Granice będą znów liczone z pokazanych wyników.")
+                                         .arg(u.OkresOd.toString(FORMAT_CZASU), u.OkresDo.toString(FORMAT_CZASU))))
+            return;
+        u.OkresOd = u.OkresDo = QDateTime();
+        u.Granice.clear();
+        ZapiszKarty(u);
+        return;
+    }
+    if (CheckNOK->isChecked()) {
+        Dialogi().Komunikat(QStringLiteral("Granice kontrolne ustala się ze wszystkich wyników okresu – wyłącz "
+                                           "„tylko NOK”."));
+        return;
+    }
+    if (FWyniki.Wyniki.size() < 2) {
+        Dialogi().Komunikat(QStringLiteral("Za mało wyników, aby ustalić granice kontrolne."));
+        return;
+    }
+    QDateTime od = FWyniki.Wyniki.first().Czas, doo = od;
+    for (const TWynikCzesci &w : FWyniki.Wyniki) {
+        od = std::min(od, w.Czas);
+        doo = std::max(doo, w.Czas);
+    }
+    if (!Dialogi().PytanieTakNie(QStringLiteral("Ustalić granice kontrolne z pokazanych wyników (%1, od %2 do %3)?\n"
+                                                "Reguły i alarm przy maszynie będą liczone według nich, także dla "
+                                                "kolejnych detali.")
+                                     .arg(FStat.Wyniki)
+                                     .arg(od.toString(FORMAT_CZASU), doo.toString(FORMAT_CZASU))))
+        return;
+    UstalGranice(u, FWyniki, od, doo);
+    ZapiszKarty(u);
+}
+
+void TOknoStatystyki::KorektaClick()
+{
+    if (FWymiar < 0 || FPunkt < 0)
+        return;
+    const TStatystykaWymiaru &s = FStat.Wymiary[FWymiar];
+    const int punkt = FPunkt;
+    const QString plik = FWyniki.Wyniki[s.Punkty[punkt].Wynik].Plik;
+    TUstawieniaKart u = FKarty;
+    u.UstawKorekte(plik, !u.Korekta(plik));
+    if (ZapiszKarty(u))
+        ZaznaczPunkt(punkt);
 }
 
 void PokazStatystyke(const QString &FolderPomiarow, const QString &NazwaDetalu, QWidget *Rodzic)

@@ -31,8 +31,16 @@ public:
     int WybranyWymiar() const { return FWymiar; }
     // A point or a break was clicked: its result is shown in the archive.
     void WybierzPunkt(int Indeks);
+    // The point ringed and its result named, nothing shown elsewhere.
+    bool ZaznaczPunkt(int Indeks);
     void DrukujClick();
     void PngClick();
+    // Fixes the control limits from the results shown, or frees them.
+    void GraniceClick();
+    // Marks (or unmarks) "korekta maszyny" after the selected point's result.
+    void KorektaClick();
+    int WybranyPunkt() const { return FPunkt; }
+    const TUstawieniaKart &Karty() const { return FKarty; }
     // The charts of the selected dimension as a picture of that size.
     QImage ObrazWykresow(const QSize &Rozmiar) const;
     // Draws the card of dimension row `Wiersz` on a page of W x H logical pixels.
@@ -53,9 +61,15 @@ public:
     QListWidget *ListaNaruszen = nullptr;
     QLabel *LabelWybor = nullptr;
     TPrzycisk *PrzDrukuj = nullptr, *PrzPng = nullptr, *PrzZamknij = nullptr;
+    TPrzycisk *PrzGranice = nullptr, *PrzKorekta = nullptr;
+
+    // Which results the figures use: "wszystkie z ostatnich 30 dni".
+    QString KtoreWyniki() const;
 
 private:
     QVector<QDateTime> CzasyPunktow(const TStatystykaWymiaru &S) const;
+    void OdswiezPrzyciskiKart();
+    bool ZapiszKarty(const TUstawieniaKart &U);
 
     QString FFolder;
     QString FNazwa;
@@ -64,7 +78,9 @@ private:
     bool FZPlikow = false;
     TWynikiCzesci FWyniki;
     TStatystykaCzesci FStat;
+    TUstawieniaKart FKarty;
     int FWymiar = -1;
+    int FPunkt = -1; // the point picked on the charts
 };
 
 // From the main window's menu: the statistics of the open project's results.

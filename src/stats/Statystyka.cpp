@@ -2,6 +2,7 @@
 
 #include "archive/Archiwum.h"
 #include "archive/WynikiCzesci.h"
+#include "project/PlikIni.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -182,7 +183,7 @@ QString OpisReguly(int Regula)
     return QString();
 }
 
-void ObliczWymiar(TStatystykaWymiaru &S)
+void ObliczWymiar(TStatystykaWymiaru &S, const TGraniceStale *G)
 {
     S.X.resize(S.Punkty.size());
     S.PozaTolerancja = 0;
@@ -204,27 +205,109 @@ void ObliczWymiar(TStatystykaWymiaru &S)
     S.Indeksy = S.MaPole ? ObliczIndeksy(S.L, S.Dolna, S.Gorna) : TIndeksy{};
     if (!S.MaPole)
         S.Indeksy.Powod = QStringLiteral("brak wartości");
-    S.MaGranice = S.L.N >= 2;
-    S.GornaKontrolna = S.L.Srednia + E2_MR * S.L.MRSr;
-    S.DolnaKontrolna = S.L.Srednia - E2_MR * S.L.MRSr;
-    S.GornaMR = D4_MR * S.L.MRSr;
-    S.Naruszenia = SprawdzReguly(S.X, S.L.Srednia, S.L.SigmaW);
+    S.GraniceStale = G && G->N >= 2;
+    S.NOdniesienia = S.GraniceStale ? G->N : 0;
+    S.Srodek = S.GraniceStale ? G->Srednia : S.L.Srednia;
+    S.MRSrodek = S.GraniceStale ? G->MRSr : S.L.MRSr;
+    S.Sigma = S.GraniceStale ? G->MRSr / D2_MR : S.L.SigmaW;
+    S.MaGranice = S.GraniceStale || S.L.N >= 2;
+    S.GornaKontrolna = S.Srodek + E2_MR * S.MRSrodek;
+    S.DolnaKontrolna = S.Srodek - E2_MR * S.MRSrodek;
+    S.GornaMR = D4_MR * S.MRSrodek;
+    // After a machine correction the rules start afresh: no run reaches
+    // back over it.
+    S.Naruszenia.clear();
+    int od = 0;
+    for (int i = 1; i <= S.X.size(); ++i) {
+        if (i < S.X.size() && !S.Punkty[i].Korekta)
+            continue;
+        const QVector<TNaruszenie> n =
+            od == 0 && i == S.X.size() ? SprawdzReguly(S.X, S.Srodek, S.Sigma)
+                                       : SprawdzReguly(S.X.mid(od, i - od), S.Srodek, S.Sigma);
+        for (TNaruszenie x : n) {
+            x.Indeks += od;
+            S.Naruszenia.append(x);
+        }
+        od = i;
+    }
 }
 
 namespace {
-// The series of every dimension over results 0..Do, ascending Nr.
-QVector<TStatystykaWymiaru> Serie(const TWynikiCzesci &W, int Do)
+// "yyyy-MM-dd_HH-mm-ss" at the end of S, by its shape.
+bool StempelNaKoncu(QStringView S)
+{
+    static const char wzor[] = "dddd-dd-dd_dd-dd-dd";
+    if (S.size() < 19)
+        return false;
+    S = S.right(19);
+    for (int i = 0; i < 19; ++i)
+        if (wzor[i] == 'd' ? !S[i].isDigit() : S[i] != QLatin1Char(wzor[i]))
+            return false;
+    return true;
+}
+
+// Parts stored in one second share its name, the later ones with "_2",
+// "_3", …: 1 for the first, 0 for a name without a time stamp.
+int NumerWSekundzie(const QString &Plik)
+{
+    QStringView n(Plik);
+    n = n.mid(n.lastIndexOf(QLatin1Char('/')) + 1);
+    const qsizetype kropka = n.lastIndexOf(QLatin1Char('.'));
+    if (kropka >= 0)
+        n = n.left(kropka);
+    if (StempelNaKoncu(n))
+        return 1;
+    const qsizetype p = n.lastIndexOf(QLatin1Char('_'));
+    bool ok = false;
+    const int k = p > 0 ? n.mid(p + 1).toInt(&ok) : 0;
+    return ok && k >= 2 && StempelNaKoncu(n.left(p)) ? k : 0;
+}
+
+// The results in the order they were stored: by time, and in one second
+// by the number of the name ("_10" after "_9", not before "_2").
+QVector<int> Kolejnosc(const TWynikiCzesci &W)
+{
+    QVector<int> k(W.Wyniki.size());
+    for (int i = 0; i < k.size(); ++i)
+        k[i] = i;
+    auto czas = [&](int i) -> const QDateTime & { return W.Wyniki[i].Czas; };
+    if (!std::is_sorted(k.begin(), k.end(), [&](int a, int b) { return czas(a) < czas(b); }))
+        std::stable_sort(k.begin(), k.end(), [&](int a, int b) { return czas(a) < czas(b); });
+    // Only results of one second need their names' numbers.
+    for (int od = 0; od < k.size();) {
+        int doo = od + 1;
+        while (doo < k.size() && czas(k[doo]) == czas(k[od]))
+            ++doo;
+        if (doo - od > 1)
+            std::stable_sort(k.begin() + od, k.begin() + doo, [&](int a, int b) {
+                return NumerWSekundzie(W.Wyniki[a].Plik) < NumerWSekundzie(W.Wyniki[b].Plik);
+            });
+        od = doo;
+    }
+    return k;
+}
+
+// The series of every dimension over the results at places 0..Do of
+// `Porzadek`, ascending Nr.
+QVector<TStatystykaWymiaru> Serie(const TWynikiCzesci &W, const QVector<int> &Porzadek, int Do,
+                                  const TUstawieniaKart *U = nullptr)
 {
     QVector<TStatystykaWymiaru> serie;
     QHash<int, int> gdzie; // Nr -> index into serie
-    for (int r = 0; r <= Do && r < W.Wyniki.size(); ++r) {
+    // Corrections passed so far, and per series how many its last value had seen.
+    int korekty = 0;
+    QVector<int> widziane;
+    const bool saKorekty = U && !U->Korekty.isEmpty();
+    for (int m = 0; m <= Do && m < Porzadek.size(); ++m) {
+        const int r = Porzadek[m];
         for (const TWierszWyniku &w : W.Wyniki[r].Wiersze) {
             auto it = gdzie.find(w.Nr);
             if (it == gdzie.end()) {
                 it = gdzie.insert(w.Nr, serie.size());
+                widziane.append(korekty);
                 serie.append(TStatystykaWymiaru());
                 serie.last().Nr = w.Nr;
-                serie.last().Punkty.reserve(W.Wyniki.size() - r);
+                serie.last().Punkty.reserve(Porzadek.size() - m);
             }
             TStatystykaWymiaru &s = serie[it.value()];
             s.Obliczany = w.Obliczany;
@@ -239,12 +322,16 @@ QVector<TStatystykaWymiaru> Serie(const TWynikiCzesci &W, int Do)
                 p.Dolna = std::min(w.Nominal - w.TolMinus, w.Nominal + w.TolPlus);
                 p.Gorna = std::max(w.Nominal - w.TolMinus, w.Nominal + w.TolPlus);
                 p.PozaTolerancja = w.Wartosc < p.Dolna - 1e-6 || w.Wartosc > p.Gorna + 1e-6;
+                p.Korekta = widziane[it.value()] < korekty;
+                widziane[it.value()] = korekty;
                 s.Nominal = w.Nominal;
                 s.Punkty.append(p);
             } else {
                 ++s.Bledne;
             }
         }
+        if (saKorekty && U->Korekta(W.Wyniki[r].Plik))
+            ++korekty;
     }
     std::sort(serie.begin(), serie.end(),
               [](const TStatystykaWymiaru &a, const TStatystykaWymiaru &b) { return a.Nr < b.Nr; });
@@ -252,39 +339,54 @@ QVector<TStatystykaWymiaru> Serie(const TWynikiCzesci &W, int Do)
 }
 } // namespace
 
-TStatystykaCzesci ObliczStatystyke(const TWynikiCzesci &W)
+TStatystykaCzesci ObliczStatystyke(const TWynikiCzesci &W, const TUstawieniaKart &U)
 {
     TStatystykaCzesci c;
     c.Wyniki = W.Wyniki.size();
     c.Nieczytelne = W.Nieczytelne.size();
     for (int r = W.Wyniki.size() - 1; r >= 0 && c.Detal.isEmpty(); --r)
         c.Detal = W.Wyniki[r].Detal;
-    c.Wymiary = Serie(W, W.Wyniki.size() - 1);
+    c.Wymiary = Serie(W, Kolejnosc(W), W.Wyniki.size() - 1, &U);
     for (TStatystykaWymiaru &s : c.Wymiary)
-        ObliczWymiar(s);
+        ObliczWymiar(s, U.GraniceWymiaru(s.Nr));
     return c;
 }
 
-QVector<TAlarmWymiaru> SprawdzAlarm(const TWynikiCzesci &W, const QString &Plik)
+QVector<TAlarmWymiaru> SprawdzAlarm(const TWynikiCzesci &W, const QString &Plik, const TUstawieniaKart &U)
 {
     QVector<TAlarmWymiaru> a;
     if (W.Wyniki.isEmpty())
         return a;
-    int ost = W.Wyniki.size() - 1;
-    for (int r = 0; r < W.Wyniki.size() && !Plik.isEmpty(); ++r)
-        if (W.Wyniki[r].Plik == Plik)
-            ost = r;
-    const int od = std::max(0, ost - OKNO_ALARMU + 1);
-    const QVector<TStatystykaWymiaru> serie = Serie(W, ost);
+    const QVector<int> porzadek = Kolejnosc(W);
+    QVector<int> miejsce(porzadek.size());
+    int ost = porzadek.size() - 1;
+    for (int m = 0; m < porzadek.size(); ++m) {
+        miejsce[porzadek[m]] = m;
+        if (!Plik.isEmpty() && W.Wyniki[porzadek[m]].Plik == Plik)
+            ost = m;
+    }
+    int od = std::max(0, ost - OKNO_ALARMU + 1);
+    for (int m = ost - 1; m >= od && !U.Korekty.isEmpty(); --m)
+        if (U.Korekta(W.Wyniki[porzadek[m]].Plik)) {
+            od = m + 1;
+            break;
+        }
+    const QVector<TStatystykaWymiaru> serie = Serie(W, porzadek, ost);
     for (const TStatystykaWymiaru &s : serie) {
-        if (s.Punkty.isEmpty() || s.Punkty.last().Wynik != ost)
+        if (s.Punkty.isEmpty() || s.Punkty.last().Wynik != porzadek[ost])
             continue; // no value in the part just stored
         QVector<double> x;
         for (const TPunktStatystyki &p : s.Punkty)
-            if (p.Wynik >= od)
+            if (miejsce[p.Wynik] >= od)
                 x.append(p.Wartosc);
-        const TLiczbySerii L = ObliczLiczby(x);
-        const unsigned r = RegulyWPunkcie(x, x.size() - 1, L.Srednia, L.SigmaW);
+        const TGraniceStale *g = U.GraniceWymiaru(s.Nr);
+        unsigned r;
+        if (g && g->N >= 2) {
+            r = RegulyWPunkcie(x, x.size() - 1, g->Srednia, g->MRSr / D2_MR);
+        } else {
+            const TLiczbySerii L = ObliczLiczby(x);
+            r = RegulyWPunkcie(x, x.size() - 1, L.Srednia, L.SigmaW);
+        }
         if (!r)
             continue;
         // One reason per dimension: wear first (a long trend ends beyond
@@ -356,12 +458,14 @@ QStringList NajnowszePliki(const QString &Folder, int Ile)
             stempel = QFileInfo(n).completeBaseName().right(19);
         else
             stempel = QFileInfo(sciezka).lastModified().toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss"));
-        klucze.append(stempel + QLatin1Char('|') + sciezka);
+        // In one second, "_10" after "_9".
+        klucze.append(stempel + QLatin1Char('#') + QStringLiteral("%1").arg(NumerWSekundzie(n), 6, 10, QLatin1Char('0'))
+                      + QLatin1Char('|') + sciezka);
     }
     std::sort(klucze.begin(), klucze.end());
     QStringList w;
     for (int i = std::max<qsizetype>(0, klucze.size() - Ile); i < klucze.size(); ++i)
-        w.append(klucze[i].mid(20));
+        w.append(klucze[i].mid(27));
     return w;
 }
 
@@ -369,9 +473,136 @@ QString AlarmPoZapisie(const QString &Folder, const QString &Plik)
 {
     QStringList pliki = NajnowszePliki(Folder, OKNO_ALARMU);
     if (!Plik.isEmpty() && !pliki.contains(Plik)) {
-        if (!pliki.isEmpty())
-            pliki.removeFirst();
-        pliki.append(Plik);
+        // The part just stored, under another spelling of its folder, must
+        // not be read twice: two equal values end any rise.
+        const QString nazwa = QFileInfo(Plik).fileName();
+        const auto jest = std::find_if(pliki.begin(), pliki.end(),
+                                       [&](const QString &p) { return QFileInfo(p).fileName() == nazwa; });
+        if (jest != pliki.end()) {
+            *jest = Plik;
+        } else {
+            if (!pliki.isEmpty())
+                pliki.removeFirst();
+            pliki.append(Plik);
+        }
     }
-    return TekstAlarmu(SprawdzAlarm(WczytajWynikiCzesci(pliki), Plik));
+    return TekstAlarmu(SprawdzAlarm(WczytajWynikiCzesci(pliki), Plik, WczytajUstawieniaKart(Folder)));
+}
+
+const TGraniceStale *TUstawieniaKart::GraniceWymiaru(int Nr) const
+{
+    if (!MaGranice())
+        return nullptr;
+    for (const TGraniceStale &g : Granice)
+        if (g.Nr == Nr)
+            return &g;
+    return nullptr;
+}
+
+bool TUstawieniaKart::Korekta(const QString &Plik) const
+{
+    return !Korekty.isEmpty() && Korekty.contains(QFileInfo(Plik).fileName());
+}
+
+void TUstawieniaKart::UstawKorekte(const QString &Plik, bool Jest)
+{
+    const QString n = QFileInfo(Plik).fileName();
+    Korekty.removeAll(n);
+    if (Jest)
+        Korekty.append(n);
+}
+
+namespace {
+const QString SEKCJA_KART = QStringLiteral("KARTY");
+const QString SEKCJA_KOREKT = QStringLiteral("KOREKTY");
+const QString FORMAT_OKRESU = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+
+QString SciezkaKart(const QString &FolderPomiarow)
+{
+    return QDir(FolderPomiarow).filePath(PLIK_KART);
+}
+
+// Numbers as the C locale writes them: the file means the same on every station.
+bool LiczbaKart(const TPlikIni &P, const QString &Sekcja, const QString &Klucz, double &X)
+{
+    bool ok = false;
+    X = P.CzytajTekst(Sekcja, Klucz).trimmed().toDouble(&ok);
+    return ok && std::isfinite(X);
+}
+} // namespace
+
+TUstawieniaKart WczytajUstawieniaKart(const QString &FolderPomiarow)
+{
+    TUstawieniaKart u;
+    if (FolderPomiarow.isEmpty() || !QFileInfo(SciezkaKart(FolderPomiarow)).isFile())
+        return u;
+    const TPlikIni p(SciezkaKart(FolderPomiarow));
+    u.OkresOd = QDateTime::fromString(p.CzytajTekst(SEKCJA_KART, QStringLiteral("OKRES_OD")).trimmed(), FORMAT_OKRESU);
+    u.OkresDo = QDateTime::fromString(p.CzytajTekst(SEKCJA_KART, QStringLiteral("OKRES_DO")).trimmed(), FORMAT_OKRESU);
+    if (!u.OkresOd.isValid() || !u.OkresDo.isValid())
+        u.OkresOd = u.OkresDo = QDateTime();
+    for (const QString &sekcja : p.Sekcje()) {
+        if (!sekcja.startsWith(QLatin1Char('D')) || !u.MaGranice())
+            continue;
+        bool ok = false;
+        TGraniceStale g;
+        g.Nr = sekcja.mid(1).toInt(&ok);
+        g.N = p.CzytajCalkowita(sekcja, QStringLiteral("N"), 0);
+        if (ok && g.Nr > 0 && g.N >= 2 && LiczbaKart(p, sekcja, QStringLiteral("SREDNIA"), g.Srednia)
+            && LiczbaKart(p, sekcja, QStringLiteral("MR"), g.MRSr) && g.MRSr >= 0)
+            u.Granice.append(g);
+    }
+    for (const QString &k : p.Klucze(SEKCJA_KOREKT)) {
+        const QString n = p.CzytajTekst(SEKCJA_KOREKT, k).trimmed();
+        if (!n.isEmpty() && !u.Korekty.contains(n))
+            u.Korekty.append(n);
+    }
+    return u;
+}
+
+bool ZapiszUstawieniaKart(const QString &FolderPomiarow, const TUstawieniaKart &U, QString *Blad)
+{
+    try {
+        TPlikIni p(SciezkaKart(FolderPomiarow));
+        for (const QString &sekcja : p.Sekcje())
+            p.UsunKazdaSekcje(sekcja);
+        if (U.MaGranice()) {
+            p.PiszTekst(SEKCJA_KART, QStringLiteral("OKRES_OD"), U.OkresOd.toString(FORMAT_OKRESU));
+            p.PiszTekst(SEKCJA_KART, QStringLiteral("OKRES_DO"), U.OkresDo.toString(FORMAT_OKRESU));
+            for (const TGraniceStale &g : U.Granice) {
+                const QString sekcja = QStringLiteral("D%1").arg(g.Nr);
+                p.PiszTekst(sekcja, QStringLiteral("SREDNIA"), QString::number(g.Srednia, 'g', 17));
+                p.PiszTekst(sekcja, QStringLiteral("MR"), QString::number(g.MRSr, 'g', 17));
+                p.PiszCalkowita(sekcja, QStringLiteral("N"), g.N);
+            }
+        }
+        for (int i = 0; i < U.Korekty.size(); ++i)
+            p.PiszTekst(SEKCJA_KOREKT, QString::number(i + 1), U.Korekty[i]);
+        p.FZmieniony = true;
+        p.Zapisz();
+        return true;
+    } catch (const EBladMervo &e) {
+        if (Blad)
+            *Blad = e.Komunikat;
+        return false;
+    }
+}
+
+void UstalGranice(TUstawieniaKart &U, const TWynikiCzesci &W, const QDateTime &Od, const QDateTime &Do)
+{
+    U.OkresOd = Od;
+    U.OkresDo = Do;
+    U.Granice.clear();
+    const QVector<int> porzadek = Kolejnosc(W);
+    for (const TStatystykaWymiaru &s : Serie(W, porzadek, porzadek.size() - 1)) {
+        QVector<double> x;
+        for (const TPunktStatystyki &p : s.Punkty) {
+            const QDateTime &c = W.Wyniki[p.Wynik].Czas;
+            if (c >= Od && c <= Do)
+                x.append(p.Wartosc);
+        }
+        const TLiczbySerii L = ObliczLiczby(x);
+        if (L.N >= 2)
+            U.Granice.append({s.Nr, L.Srednia, L.MRSr, L.N});
+    }
 }

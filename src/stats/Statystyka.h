@@ -68,12 +68,41 @@ QVector<TNaruszenie> SprawdzReguly(const QVector<double> &X, double Srodek, doub
 // "punkt poza 3σ", ... for the lists and the printout.
 QString OpisReguly(int Regula);
 
+// What the quality office fixed for a part's control charts, kept beside
+// its results in PLIK_KART. Without that file (or its keys) the limits come
+// from the results shown and no result is marked, as they always did.
+inline const QString PLIK_KART = QStringLiteral("karty_kontrolne.cfg");
+struct TGraniceStale {
+    int Nr = 0;
+    double Srednia = 0, MRSr = 0;
+    int N = 0;
+};
+struct TUstawieniaKart {
+    // The reference period the limits were fixed from; invalid: none.
+    QDateTime OkresOd, OkresDo;
+    QVector<TGraniceStale> Granice; // per dimension
+    // File names of results marked "korekta maszyny": the machine was
+    // corrected after that part, the rules start afresh with the next one.
+    QStringList Korekty;
+    bool MaGranice() const { return OkresOd.isValid(); }
+    const TGraniceStale *GraniceWymiaru(int Nr) const;
+    bool Korekta(const QString &Plik) const;
+    void UstawKorekte(const QString &Plik, bool Jest);
+};
+TUstawieniaKart WczytajUstawieniaKart(const QString &FolderPomiarow);
+// Crash-safe, with retries; false with the user's message in `Blad`.
+bool ZapiszUstawieniaKart(const QString &FolderPomiarow, const TUstawieniaKart &U, QString *Blad = nullptr);
+// Fixes every dimension's centre and spread from the results of W stored
+// from Od to Do (both included).
+void UstalGranice(TUstawieniaKart &U, const TWynikiCzesci &W, const QDateTime &Od, const QDateTime &Do);
+
 // One value of a dimension, from one result file.
 struct TPunktStatystyki {
     double Wartosc = 0;
     double Dolna = 0, Gorna = 0; // the field stored with it
     int Wynik = 0;               // index into TWynikiCzesci::Wyniki
     bool PozaTolerancja = false; // judged by that field
+    bool Korekta = false;        // the first value after a machine correction
 };
 
 struct TStatystykaWymiaru {
@@ -92,6 +121,11 @@ struct TStatystykaWymiaru {
     TIndeksy Indeksy;
     bool MaGranice = false;     // control limits (two values at least)
     double GornaKontrolna = 0, DolnaKontrolna = 0, GornaMR = 0;
+    // The centre line and sigma the rules are judged against: the values'
+    // own, or fixed from the reference period (`GraniceStale`).
+    double Srodek = 0, Sigma = 0, MRSrodek = 0;
+    bool GraniceStale = false;
+    int NOdniesienia = 0;
     int PozaTolerancja = 0;
     QVector<TNaruszenie> Naruszenia;
 };
@@ -103,9 +137,10 @@ struct TStatystykaCzesci {
     QVector<TStatystykaWymiaru> Wymiary; // ascending Nr
 };
 
-TStatystykaCzesci ObliczStatystyke(const TWynikiCzesci &W);
-// One dimension's figures from its points (X, limits, indices, rules).
-void ObliczWymiar(TStatystykaWymiaru &S);
+TStatystykaCzesci ObliczStatystyke(const TWynikiCzesci &W, const TUstawieniaKart &U = {});
+// One dimension's figures from its points (X, limits, indices, rules);
+// `G`: limits fixed from a reference period.
+void ObliczWymiar(TStatystykaWymiaru &S, const TGraniceStale *G = nullptr);
 
 // The alarm at the machine: for each dimension with a value in the newest
 // result, the rules that hold at that value over the last OKNO_ALARMU
@@ -117,7 +152,10 @@ struct TAlarmWymiaru {
     bool Rosnie = false; // rule 5: rising (else falling)
 };
 // `Plik` is the part just stored (empty: the newest result).
-QVector<TAlarmWymiaru> SprawdzAlarm(const TWynikiCzesci &W, const QString &Plik = QString());
+// The window starts after the last result marked "korekta maszyny"; fixed
+// limits, where there are any, replace the window's own.
+QVector<TAlarmWymiaru> SprawdzAlarm(const TWynikiCzesci &W, const QString &Plik = QString(),
+                                    const TUstawieniaKart &U = {});
 // The line shown at the machine, e.g. "⚠ D3 (Ø8): sześć wyników z rzędu
 // rośnie – sprawdź narzędzie."; empty for no alarm.
 QString TekstAlarmu(const QVector<TAlarmWymiaru> &A);

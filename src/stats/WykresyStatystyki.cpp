@@ -53,6 +53,7 @@ QRect Pole(const QRect &Karta)
 struct TOs {
     double Od = 0, Do = 1;
     QRect P;
+    TPodzialka Podzialka;
     double Y(double v) const { return P.bottom() - (v - Od) / (Do - Od) * (P.height() - 1); }
 };
 
@@ -60,14 +61,9 @@ TOs Os(const QRect &P, double Od, double Do, bool OdZera = false)
 {
     TOs o;
     o.P = P;
-    if (!(Do - Od > 1e-9)) {
-        const double d = std::max(1e-3, std::fabs(Od) * 1e-3);
-        Od -= d;
-        Do += d;
-    }
-    const double zapas = (Do - Od) * 0.06;
-    o.Od = OdZera ? Od : Od - zapas;
-    o.Do = Do + zapas;
+    o.Podzialka = Podzialka(Od, Do, OdZera);
+    o.Od = o.Podzialka.Od;
+    o.Do = o.Podzialka.Do;
     return o;
 }
 
@@ -118,14 +114,13 @@ void NazwyLinii(QPainter &C, const TOs &o, QVector<TNazwaLinii> Nazwy)
 void OsY(QPainter &C, const TOs &o)
 {
     Czcionka(C, 10);
-    for (int k = 0; k <= 4; ++k) {
-        const double v = o.Od + (o.Do - o.Od) * k / 4;
-        const double y = o.Y(v);
+    for (int k = 0; k < o.Podzialka.Kreski.size(); ++k) {
+        const double y = o.Y(o.Podzialka.Kreski[k]);
         C.setPen(W_LINIA);
         C.drawLine(QPointF(o.P.left(), y), QPointF(o.P.right(), y));
         C.setPen(W_TEKST_2);
         C.drawText(QRectF(o.P.left() - MARGINES_LEWY + 4, y - 7, MARGINES_LEWY - 10, 14),
-                   Qt::AlignRight | Qt::AlignVCenter, Mm(v));
+                   Qt::AlignRight | Qt::AlignVCenter, o.Podzialka.Napisy[k]);
     }
 }
 
@@ -210,6 +205,23 @@ void Czasy(QPainter &C, const QRect &P, const QVector<QDateTime> &Czasy)
                    Czasy.last().toString(f));
 }
 
+// A machine correction: a line just before the first value after it.
+void Korekty(QPainter &C, const QRect &P, const TStatystykaWymiaru &S)
+{
+    const int n = S.Punkty.size();
+    Czcionka(C, 10);
+    for (int i = 1; i < n; ++i) {
+        if (!S.Punkty[i].Korekta)
+            continue;
+        const double x = (XPunktu(P, i - 1, n) + XPunktu(P, i, n)) / 2;
+        C.setPen(QPen(W_BURSZTYN, 1.5, Qt::DashLine));
+        C.drawLine(QPointF(x, P.top()), QPointF(x, P.bottom()));
+        C.setPen(W_BURSZTYN);
+        C.drawText(QRectF(x + 3, P.top() - 16, 120, 14), Qt::AlignLeft | Qt::AlignVCenter,
+                   QStringLiteral("korekta maszyny"));
+    }
+}
+
 void Brak(QPainter &C, const QRect &P, const QString &Tekst)
 {
     Czcionka(C, 12);
@@ -238,6 +250,7 @@ void Indywidualne(QPainter &C, const QRect &K, const TStatystykaWymiaru &S, cons
     if (S.MaGranice) {
         obejmij(S.DolnaKontrolna);
         obejmij(S.GornaKontrolna);
+        obejmij(S.Srodek);
     }
     const TOs o = Os(P, od, doo);
     OsY(C, o);
@@ -251,11 +264,16 @@ void Indywidualne(QPainter &C, const QRect &K, const TStatystykaWymiaru &S, cons
         LiniaPozioma(C, o, S.GornaKontrolna, W_BURSZTYN, Qt::DashDotLine, QStringLiteral("GGK"), nazwy);
         LiniaPozioma(C, o, S.DolnaKontrolna, W_BURSZTYN, Qt::DashDotLine, QStringLiteral("DGK"), nazwy);
     }
-    LiniaPozioma(C, o, S.L.Srednia, KOLOR_SRODKA, Qt::SolidLine, QStringLiteral("x̄"), nazwy);
+    LiniaPozioma(C, o, S.MaGranice ? S.Srodek : S.L.Srednia, KOLOR_SRODKA, Qt::SolidLine,
+                 S.GraniceStale ? QStringLiteral("x̄ odn.") : QStringLiteral("x̄"), nazwy);
     NazwyLinii(C, o, nazwy);
+    Korekty(C, P, S);
+    // Red: a rule break, or a part out of tolerance whatever the rules say.
     QVector<bool> czerwone(S.X.size(), false);
     for (const TNaruszenie &n : S.Naruszenia)
         czerwone[n.Indeks] = true;
+    for (int i = 0; i < S.Punkty.size() && i < czerwone.size(); ++i)
+        czerwone[i] = czerwone[i] || S.Punkty[i].PozaTolerancja;
     C.save();
     C.setClipRect(P.adjusted(-4, -4, 4, 4));
     Seria(C, o, S.X, 0, czerwone, Zaznaczony);
@@ -281,8 +299,10 @@ void RuchomyRozstep(QPainter &C, const QRect &K, const TStatystykaWymiaru &S, in
     OsY(C, o);
     QVector<TNazwaLinii> nazwy;
     LiniaPozioma(C, o, S.GornaMR, W_BURSZTYN, Qt::DashDotLine, QStringLiteral("GGK"), nazwy);
-    LiniaPozioma(C, o, S.L.MRSr, KOLOR_SRODKA, Qt::SolidLine, QStringLiteral("MR̄"), nazwy);
+    LiniaPozioma(C, o, S.MRSrodek, KOLOR_SRODKA, Qt::SolidLine,
+                 S.GraniceStale ? QStringLiteral("MR̄ odn.") : QStringLiteral("MR̄"), nazwy);
     NazwyLinii(C, o, nazwy);
+    Korekty(C, P, S);
     C.save();
     C.setClipRect(P.adjusted(-4, -4, 4, 4));
     Seria(C, o, mr, 1, {}, Zaznaczony);
@@ -423,6 +443,8 @@ void Liczby(QPainter &C, const QRect &K, const TStatystykaWymiaru &S)
     QStringList uwagi;
     if (!S.Indeksy.Powod.isEmpty())
         uwagi << QStringLiteral("Wskaźniki „—”: ") + S.Indeksy.Powod + QLatin1Char('.');
+    if (S.GraniceStale)
+        uwagi << QStringLiteral("Granice kontrolne stałe, z okresu odniesienia (n = %1).").arg(S.NOdniesienia);
     if (S.MaPole)
         uwagi << QStringLiteral("Pole tolerancji: %1 … %2").arg(Mm(S.Dolna), Mm(S.Gorna))
                 + (S.PoleZmienione ? QStringLiteral(" – zmieniło się w tym okresie; linie i wskaźniki według "
@@ -434,6 +456,42 @@ void Liczby(QPainter &C, const QRect &K, const TStatystykaWymiaru &S)
 }
 
 } // namespace
+
+TPodzialka Podzialka(double Od, double Do, bool OdZera)
+{
+    TPodzialka p;
+    if (OdZera)
+        Od = 0;
+    if (!(Do - Od > 1e-9)) {
+        const double d = std::max(1e-3, std::fabs(Od) * 1e-3);
+        if (!OdZera)
+            Od -= d;
+        Do += d;
+    }
+    const double zapas = (Do - Od) * 0.06;
+    p.Od = OdZera ? Od : Od - zapas;
+    p.Do = Do + zapas;
+    // The step 1, 2 or 5 times a power of ten that gives some four to seven lines.
+    const double surowy = (p.Do - p.Od) / 6;
+    const int potega = int(std::floor(std::log10(surowy)));
+    double krok = std::pow(10.0, potega);
+    int miejsca = std::max(0, -potega);
+    for (const double m : {1.0, 2.0, 5.0, 10.0})
+        if (m * std::pow(10.0, potega) >= surowy * (1 - 1e-9)) {
+            krok = m * std::pow(10.0, potega);
+            if (m == 10.0)
+                miejsca = std::max(0, miejsca - 1);
+            break;
+        }
+    const QString wzor = miejsca == 0 ? QStringLiteral("0") : QStringLiteral("0.") + QString(miejsca, QLatin1Char('0'));
+    const qint64 od = qint64(std::ceil(p.Od / krok - 1e-9)), doo = qint64(std::floor(p.Do / krok + 1e-9));
+    for (qint64 k = od; k <= doo && p.Kreski.size() < 12; ++k) {
+        const double v = k == 0 ? 0.0 : double(k) * krok;
+        p.Kreski.append(v);
+        p.Napisy.append(FormatFloat(wzor, v));
+    }
+    return p;
+}
 
 QColor KolorCpk(const TLiczbaOpc &Cpk)
 {

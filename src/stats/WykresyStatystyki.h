@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QPoint>
 #include <QRect>
+#include <QStringList>
 #include <QVector>
 
 class QPainter;
@@ -20,6 +21,16 @@ inline constexpr QColor W_BURSZTYN{0xD0, 0x80, 0x00}; // Cpk 1,00 … 1,33, cont
 QColor KolorCpk(const TLiczbaOpc &Cpk);
 // "1,33" or "—".
 QString TekstIndeksu(const TLiczbaOpc &I);
+
+// A value axis: the range shown for values Od … Do (a margin added; from
+// 0 when `OdZera`), lines at round steps and their labels with the
+// digits the step needs.
+struct TPodzialka {
+    double Od = 0, Do = 1;
+    QVector<double> Kreski;
+    QStringList Napisy;
+};
+TPodzialka Podzialka(double Od, double Do, bool OdZera = false);
 
 struct TUkladWykresow {
     QRect Indywidualne, MR, Histogram, Liczby; // the cards

@@ -16,6 +16,12 @@ private slots:
     void alarm();
     void tekstAlarmu();
     void najnowszePliki();
+    void najnowszePlikiWJednejSekundzie();
+    void alarmKart_data();
+    void alarmKart();
+    void korektaPrzerywaReguly();
+    void ustawieniaKart();
+    void alarmPoZapisieTenSamPlik();
 };
 
 class TestOknoStatystyki : public QObject {
@@ -23,8 +29,17 @@ class TestOknoStatystyki : public QObject {
 private slots:
     void kolorCpk_data();
     void kolorCpk();
-    void okno();
+    void podzialka_data();
+    void podzialka();
+    void punktNOKNaCzerwono();
+    void okresDomyslnyIWszystkie();
+    void listaWymiarow();
+    void naruszeniaWybranegoWymiaru();
+    void klikWykresuPokazujePunkt();
+    void wymiarZostajePoZmianieOkresu();
     void zArchiwum();
+    void zArchiwumBezFiltraNOK();
+    void graniceIKorekta();
     void drukIPng();
     void bezWynikow();
     void menu();

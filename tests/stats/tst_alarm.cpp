@@ -6,6 +6,7 @@
 #include "measuring/OknoWyniku.h"
 #include "measuring/PlikPomiaru.h"
 #include "settings/Konfiguracja.h"
+#include "stats/Statystyka.h"
 #include "stats/StatystykaForm1.h"
 
 #include <QTimer>
@@ -99,6 +100,75 @@ private slots:
                      qPrintable(alarmyOkna[5]));
         }
         QCOMPARE(F->TekstStanu().contains(QStringLiteral("⚠")), false);
+    }
+
+    void wzrostWSzybkimTempie_data()
+    {
+        QTest::addColumn<int>("odstepMs");
+        QTest::newRow("co 4 s") << 4000;
+        QTest::newRow("co 1,9 s") << 1900;
+        // Several parts in one second share its name: "_2", "_3", …
+        QTest::newRow("co 0,3 s") << 300;
+        // Past "_9": "_10" must come after "_9", not before "_2".
+        QTest::newRow("co 0,08 s") << 80;
+    }
+    // 25 steady parts, then parts rising by 0,008 mm: from the sixth rising
+    // part on, every part warns of the rise, however fast they come.
+    void wzrostWSzybkimTempie()
+    {
+        QFETCH(int, odstepMs);
+        Otworz({W(QString(), 10, QStringLiteral("Ø10 tuleja"))});
+        QDateTime czas = QDateTime::currentDateTime();
+        UstawZegarPomiaru([&czas] { return czas; });
+        QStringList brak;
+        for (int k = 0; k < 25 + 12; ++k) {
+            czas = czas.addMSecs(odstepMs);
+            QTRY_COMPARE(Fokus(), 1);
+            const double v = k < 25 ? (k % 2 ? 10.002 : 10.0) : 10.0 + 0.008 * (k - 24);
+            Wpisz(QString::number(v, 'f', 3).replace('.', ',') + "\n");
+            const int rosnacy = k - 24;
+            if (rosnacy >= 6 && !AlarmTrendu().Komunikat.contains(QStringLiteral("sześć wyników z rzędu rośnie")))
+                brak << QStringLiteral("%1: %2").arg(rosnacy).arg(AlarmTrendu().Komunikat);
+            F->Button4Click();
+            QCoreApplication::processEvents();
+        }
+        QVERIFY2(brak.isEmpty(), qPrintable(brak.join(QStringLiteral("; "))));
+    }
+
+    void korektaMaszyny_data()
+    {
+        QTest::addColumn<bool>("oznaczona");
+        QTest::newRow("korekta nieoznaczona") << false;
+        QTest::newRow("korekta oznaczona") << true;
+    }
+    // The tool wears for 24 parts, the machine is corrected: the first good
+    // part is "far from the others" unless the quality office marked the
+    // correction after the last worn part; then the rules start afresh.
+    void korektaMaszyny()
+    {
+        QFETCH(bool, oznaczona);
+        Otworz({W(QString(), 10, QStringLiteral("Ø10 tuleja"))});
+        QDateTime czas(QDate(2026, 3, 2), QTime(8, 0));
+        UstawZegarPomiaru([&czas] { return czas; });
+        QString ostatni;
+        for (int k = 0; k < 25; ++k) {
+            czas = czas.addSecs(60);
+            QTRY_COMPARE(Fokus(), 1);
+            const double v = k < 24 ? 10.0 + 0.002 * k : 10.0;
+            if (k == 24 && oznaczona) {
+                TUstawieniaKart u;
+                u.UstawKorekte(ostatni, true);
+                QVERIFY(ZapiszUstawieniaKart(FolderPomiarowProjektu(Projekt), u));
+            }
+            Wpisz(QString::number(v, 'f', 3).replace('.', ',') + "\n");
+            ostatni = Dokument().FPlikPomiaru;
+            if (k < 24) {
+                F->Button4Click();
+                QCoreApplication::processEvents();
+            }
+        }
+        QCOMPARE(AlarmTrendu().Komunikat.contains(QStringLiteral("wynik daleko od pozostałych")), !oznaczona);
+        QCOMPARE(AlarmTrendu().Komunikat.isEmpty(), oznaczona);
     }
 };
 } // namespace

@@ -311,6 +311,22 @@ void TestStatystyka::alarm_data()
                                  << true;
     QTest::newRow("odstajacy") << (dlugo + QVector<double>{10.2}) << 1 << true;
     QTest::newRow("spokojnie") << dlugo << 0 << false;
+    // The window is 25 results wide: 12,0 as the 26th newest would swell the
+    // spread (MR 2,0) and leave only rule 4; without it x̄ = 10,0068,
+    // σw = 0,27 / 24 / 1,128 = 0,00997, and 10,05 lies 4,3σ above.
+    QVector<double> okno{12.0};
+    for (int i = 0; i < 24; ++i)
+        okno.append(i % 2 ? 10.01 : 10.00);
+    QTest::newRow("26. wynik poza oknem") << (okno + QVector<double>{10.05}) << 1 << true;
+    // A level shift: σw comes from the moving ranges (0,50 / 24 / 1,128 =
+    // 0,01847), so 10,30 is 10,1 σw above x̄ = 10,1128. The overall s
+    // (0,103) would see only eight above the mean, rule 4.
+    QVector<double> skok;
+    for (int i = 0; i < 12; ++i)
+        skok.append(i % 2 ? 10.01 : 10.00);
+    for (int i = 0; i < 12; ++i)
+        skok.append(i % 2 ? 10.21 : 10.20);
+    QTest::newRow("skok poziomu: sigma wewnatrz") << (skok + QVector<double>{10.30}) << 1 << true;
 }
 
 void TestStatystyka::alarm()
@@ -369,4 +385,194 @@ void TestStatystyka::najnowszePliki()
              QStringList({m + "W_2026-03-02_08-30-00_2.csv", m + "W_2026-03-01_23-59-59.csv",
                           m + "W_2026-03-02_08-00-00.csv", m + "W_2026-03-02_09-00-00.csv"}));
     QCOMPARE(NajnowszePliki(m + "brak/", 25), QStringList());
+}
+
+// Parts stored in one second: "_2" … "_10" in the order they were stored,
+// the numbers compared as numbers.
+void TestStatystyka::najnowszePlikiWJednejSekundzie()
+{
+    QTemporaryDir tmp;
+    const QString m = tmp.path() + "/";
+    QStringList nazwy{"W_2026-03-02_08-00-00.csv"};
+    for (int k = 2; k <= 11; ++k)
+        nazwy << QStringLiteral("W_2026-03-02_08-00-00_%1.csv").arg(k);
+    const QDateTime czas(QDate(2026, 3, 2), QTime(8, 0, 0));
+    for (const QString &n : nazwy) {
+        Pisz(m + n, "x");
+        QFile f(m + n);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(czas, QFileDevice::FileModificationTime));
+    }
+    QStringList oczekiwane;
+    for (const QString &n : nazwy.mid(8))
+        oczekiwane << m + n;
+    QCOMPARE(NajnowszePliki(m, 3), oczekiwane);
+}
+
+namespace {
+QString Opis(const Naruszenia &N)
+{
+    QStringList t;
+    for (const TNaruszenie &a : N)
+        t << QStringLiteral("%1@%2").arg(a.Regula).arg(a.Indeks);
+    return t.join(' ');
+}
+
+// 24 parts drifting up by 0,002 from 10,00 (the tool wearing).
+QVector<double> Dryf()
+{
+    QVector<double> x;
+    for (int i = 0; i < 24; ++i)
+        x.append(10.0 + 0.002 * i);
+    return x;
+}
+QVector<double> Naprzemian(int n, double a, double b)
+{
+    QVector<double> x;
+    for (int i = 0; i < n; ++i)
+        x.append(i % 2 ? b : a);
+    return x;
+}
+} // namespace
+
+void TestStatystyka::alarmKart_data()
+{
+    QTest::addColumn<QVector<double>>("x");
+    QTest::addColumn<int>("korektaPo");    // the result marked "korekta maszyny", -1: none
+    QTest::addColumn<int>("odniesienie");  // the oldest results fixing the limits, 0: none
+    QTest::addColumn<int>("regula");
+    // Corrected after the drift, the first good part is 5,9σw below the
+    // window's x̄ 10,0221 (σw = 0,092 / 24 / 1,128).
+    QTest::newRow("dryf, korekta nieoznaczona") << (Dryf() + QVector<double>{10.0}) << -1 << 0 << 1;
+    QTest::newRow("dryf, korekta oznaczona") << (Dryf() + QVector<double>{10.0}) << 23 << 0 << 0;
+    // After the mark the rules start afresh, and see a new rise.
+    QTest::newRow("nowy wzrost po korekcie")
+        << (Dryf() + QVector<double>{10.0, 10.002, 10.004, 10.006, 10.008, 10.010}) << 23 << 0 << 5;
+    // A mark older than the window changes nothing.
+    QTest::newRow("korekta przed oknem") << (QVector<double>{10.0} + Dryf() + QVector<double>{10.0}) << 0 << 0 << 1;
+    // 25 parts of 10,00/10,01 fix x̄ = 10,0048 and σw = 0,00887; the level
+    // then moves to 10,03/10,04. The window's own limits follow the move;
+    // the fixed ones see 10,04 at 4σ.
+    const QVector<double> przesuniecie =
+        Naprzemian(25, 10.00, 10.01) + Naprzemian(24, 10.03, 10.04) + QVector<double>{10.04};
+    QTest::newRow("przesuniecie, granice z okna") << przesuniecie << -1 << 0 << 0;
+    QTest::newRow("przesuniecie, granice stale") << przesuniecie << -1 << 25 << 1;
+}
+
+// The alarm at the machine with what the quality office set.
+void TestStatystyka::alarmKart()
+{
+    QFETCH(QVector<double>, x);
+    QFETCH(int, korektaPo);
+    QFETCH(int, odniesienie);
+    QFETCH(int, regula);
+    const TWynikiCzesci W = Seria(x);
+    TUstawieniaKart U;
+    if (korektaPo >= 0)
+        U.UstawKorekte(W.Wyniki[korektaPo].Plik, true);
+    if (odniesienie > 0)
+        UstalGranice(U, W, W.Wyniki[0].Czas, W.Wyniki[odniesienie - 1].Czas);
+    const QVector<TAlarmWymiaru> a = SprawdzAlarm(W, QString(), U);
+    QCOMPARE(a.isEmpty() ? 0 : a[0].Regula, regula);
+    // Without the settings the alarm is what it always was.
+    if (korektaPo < 0 && odniesienie == 0)
+        QCOMPARE(SprawdzAlarm(W).size(), a.size());
+}
+
+// The charts: limits fixed from the reference period, and no run of the
+// rules reaching back over a machine correction.
+void TestStatystyka::korektaPrzerywaReguly()
+{
+    // Reference: 10 × 10,00/10,02, x̄ = 10,01, MR̄ = 0,02; then eight parts of
+    // 10,012 above the centre: with the last 10,02 eight in a row at the 17th.
+    const TWynikiCzesci W = Seria(Naprzemian(10, 10.00, 10.02) + QVector<double>(8, 10.012));
+    TUstawieniaKart U;
+    UstalGranice(U, W, W.Wyniki[0].Czas, W.Wyniki[9].Czas);
+    QCOMPARE(U.Granice.size(), 1);
+    QCOMPARE(U.Granice[0].N, 10);
+    const TStatystykaWymiaru bez = ObliczStatystyke(W, U).Wymiary[0];
+    QVERIFY(bez.GraniceStale);
+    QCOMPARE(bez.NOdniesienia, 10);
+    Blisko(bez.Srodek, 10.01, "x̄ odniesienia");
+    Blisko(bez.GornaKontrolna, 10.01 + 2.66 * 0.02, "GGK");
+    Blisko(bez.GornaMR, 3.267 * 0.02, "GGK MR");
+    QCOMPARE(Opis(bez.Naruszenia), QStringLiteral("4@16"));
+    // The machine corrected after the 14th part: 5 + 4 are no eight.
+    U.UstawKorekte(W.Wyniki[13].Plik, true);
+    const TStatystykaWymiaru z = ObliczStatystyke(W, U).Wymiary[0];
+    QVERIFY(z.Punkty[14].Korekta);
+    QCOMPARE(std::count_if(z.Punkty.begin(), z.Punkty.end(), [](const TPunktStatystyki &p) { return p.Korekta; }), 1);
+    QCOMPARE(Opis(z.Naruszenia), QString());
+    // Without settings: the values' own limits, as before.
+    const TStatystykaWymiaru zwykle = ObliczStatystyke(W).Wymiary[0];
+    QVERIFY(!zwykle.GraniceStale);
+    Blisko(zwykle.Srodek, zwykle.L.Srednia, "x̄");
+}
+
+// The settings beside the results: written and read back; no file, an
+// empty or a damaged one is no settings at all.
+void TestStatystyka::ustawieniaKart()
+{
+    QTemporaryDir tmp;
+    const QString m = tmp.path() + "/";
+    TUstawieniaKart brak = WczytajUstawieniaKart(m);
+    QVERIFY(!brak.MaGranice());
+    QVERIFY(brak.Korekty.isEmpty());
+
+    TUstawieniaKart u;
+    u.OkresOd = QDateTime(QDate(2026, 3, 2), QTime(8, 0));
+    u.OkresDo = QDateTime(QDate(2026, 3, 2), QTime(9, 30, 15));
+    u.Granice = {{1, 10.0048, 0.0100000000001, 25}, {3, -2.5, 0, 2}};
+    u.UstawKorekte("/m/Wałek_2026-03-02_10-00-00.csv", true);
+    u.UstawKorekte("/inny/folder/Wałek_2026-03-02_11-00-00_2.csv", true);
+    QString blad;
+    QVERIFY2(ZapiszUstawieniaKart(m, u, &blad), qPrintable(blad));
+    const TUstawieniaKart w = WczytajUstawieniaKart(m);
+    QCOMPARE(w.OkresOd, u.OkresOd);
+    QCOMPARE(w.OkresDo, u.OkresDo);
+    QCOMPARE(w.Granice.size(), 2);
+    QCOMPARE(w.GraniceWymiaru(1)->Srednia, 10.0048);
+    QCOMPARE(w.GraniceWymiaru(1)->MRSr, 0.0100000000001);
+    QCOMPARE(w.GraniceWymiaru(1)->N, 25);
+    QCOMPARE(w.GraniceWymiaru(3)->Srednia, -2.5);
+    QVERIFY(!w.GraniceWymiaru(2));
+    QCOMPARE(w.Korekty, QStringList({"Wałek_2026-03-02_10-00-00.csv", "Wałek_2026-03-02_11-00-00_2.csv"}));
+    QVERIFY(w.Korekta(m + "Wałek_2026-03-02_10-00-00.csv"));
+    QVERIFY(!w.Korekta(m + "Wałek_2026-03-02_10-00-01.csv"));
+
+    // Freed limits, marks kept; then nothing at all.
+    u.OkresOd = u.OkresDo = QDateTime();
+    QVERIFY(ZapiszUstawieniaKart(m, u));
+    QVERIFY(!WczytajUstawieniaKart(m).MaGranice());
+    QCOMPARE(WczytajUstawieniaKart(m).Korekty.size(), 2);
+    QVERIFY(ZapiszUstawieniaKart(m, TUstawieniaKart()));
+    QVERIFY(WczytajUstawieniaKart(m).Korekty.isEmpty());
+
+    for (const QByteArray &zly : {QByteArray("\x00\xff garbage\n[KARTY]\nOKRES_OD=jutro\n[D1]\nSREDNIA=x\n", 45),
+                                  QByteArray("[KARTY]\nOKRES_OD=2026-03-02 08:00:00\n[D1]\nSREDNIA=nan\nMR=1\nN=5\n"),
+                                  QByteArray()}) {
+        Pisz(m + PLIK_KART, zly);
+        const TUstawieniaKart z = WczytajUstawieniaKart(m);
+        QVERIFY(!z.MaGranice());
+        QVERIFY(z.Granice.isEmpty());
+    }
+}
+
+// The part just stored, named with another spelling of its folder ("//"),
+// is read once: the rise it ends is told.
+void TestStatystyka::alarmPoZapisieTenSamPlik()
+{
+    QTemporaryDir tmp;
+    QString ostatni;
+    for (int i = 0; i < 6; ++i) {
+        const QDateTime czas = QDateTime(QDate(2026, 3, 2), QTime(8, 0)).addSecs(60 * i);
+        ostatni = "Wałek_" + czas.toString("yyyy-MM-dd_HH-mm-ss") + ".csv";
+        Pisz(tmp.path() + "/" + ostatni,
+             ("Detal;Wałek\r\nData;" + czas.toString("yyyy-MM-dd HH:mm:ss")
+              + "\r\nWynik;OK\r\n\r\nNr;Typ;Nominał;Tol-;Tol+;Pomiar;Odchyłka;Ocena;Opis;Poza tolerancją\r\n1;pomiar;10;0,1;0,1;"
+              + QString::number(10.0 + 0.01 * i, 'f', 2).replace('.', ',') + ";0;OK;Ø8;0\r\n")
+                 .toUtf8());
+    }
+    QCOMPARE(AlarmPoZapisie(tmp.path() + "/", tmp.path() + "//" + ostatni),
+             QStringLiteral("⚠ D1 (Ø8): sześć wyników z rzędu rośnie – sprawdź narzędzie."));
 }
