@@ -75,7 +75,8 @@ QString Mm(double x)
 // The charts of the selected dimension; a click picks the point under it.
 class TWykresy : public QWidget {
 public:
-    explicit TWykresy(QWidget *Rodzic) : QWidget(Rodzic) { setMinimumSize(500, 420); }
+    // Low enough that the window and its buttons fit a 700 px screen.
+    explicit TWykresy(QWidget *Rodzic) : QWidget(Rodzic) { setMinimumSize(500, 300); }
 
     const TStatystykaWymiaru *S = nullptr;
     QVector<QDateTime> Czasy;
