@@ -35,6 +35,10 @@ namespace {
 // 1366 x 768 screen.
 constexpr int SZER_OKNA = 1340;
 constexpr int X_SERWERA = 1024;
+// The functions' column starts here; on a screen narrower than the window
+// the server's column takes its place, so that what is set here shows
+// first and the functions' states are scrolled to.
+constexpr int X_FUNKCJI = 664;
 constexpr int SZER_SERWERA = 296;
 // Room below the field font size for the serial port row; still within a
 // 1366 x 768 screen.
@@ -126,6 +130,10 @@ TOknoUstawien::TOknoUstawien(QWidget *Rodzic)
     Tresc = new TKsztalt(nullptr, [this](QPainter &C) { RysujTresc(C); });
     Tresc->setFixedSize(SZER_OKNA, WYS_OKNA);
     Przewijanie->setWidget(Tresc);
+    if (width() < SZER_OKNA) {
+        FXSerwera = X_FUNKCJI;
+        FXFunkcji = X_FUNKCJI + SZER_SERWERA + 44;
+    }
     FKolor = KolorZBGR(KOLOR_LINII_DOMYSLNY);
     QPalette tlo = palette();
     tlo.setColor(QPalette::Window, W_KARTA);
@@ -252,7 +260,7 @@ TOknoUstawien::TOknoUstawien(QWidget *Rodzic)
 
     // The central results server: the fields, the check and the local rebuild.
     {
-        const int x = X_SERWERA, w = SZER_SERWERA;
+        const int x = FXSerwera, w = SZER_SERWERA;
         auto pole = [&](const QString &Etyk, int X, int Y, int W, QWidget *Pole) {
             Etykieta(Etyk, QRect(X, Y, W, 16), W_TEKST_2, -11);
             Pole->setGeometry(X, Y + 16, W, 28);
@@ -414,9 +422,10 @@ TPrzelacznik *TOknoUstawien::Przyszly(int Y, const QString &Nazwa, const QString
     p->SetWlaczony(false);
     p->setEnabled(Dziala);
     p->setFocusPolicy(Qt::NoFocus);
-    p->setGeometry(664, Y + 2, 46, 24);
-    Etykieta(Nazwa, QRect(720, Y, 280, 18), Dziala ? W_TEKST : W_NIEAKTYWNY, 0, true)->setToolTip(Podpowiedz);
-    Etykieta(Opis, QRect(720, Y + 18, 280, 16), Dziala ? W_TEKST_2 : W_NIEAKTYWNY, -11)->setToolTip(Podpowiedz);
+    p->setGeometry(FXFunkcji, Y + 2, 46, 24);
+    const int x = FXFunkcji + 56;
+    Etykieta(Nazwa, QRect(x, Y, 280, 18), Dziala ? W_TEKST : W_NIEAKTYWNY, 0, true)->setToolTip(Podpowiedz);
+    Etykieta(Opis, QRect(x, Y + 18, 280, 16), Dziala ? W_TEKST_2 : W_NIEAKTYWNY, -11)->setToolTip(Podpowiedz);
     return p;
 }
 
@@ -821,12 +830,13 @@ void TOknoUstawien::RysujTresc(QPainter &C)
         RysujSekcje(C, 20, y, 620, QString::fromUtf8(tekst));
     }
     C.setFont(font());
-    RysujSekcje(C, X_SERWERA, 74, X_SERWERA + SZER_SERWERA, QStringLiteral("SERWER WYNIKÓW"));
+    RysujSekcje(C, FXSerwera, 74, FXSerwera + SZER_SERWERA, QStringLiteral("SERWER WYNIKÓW"));
     C.setFont(font());
-    RysujSekcje(C, X_SERWERA, 408, X_SERWERA + SZER_SERWERA, QStringLiteral("BAZA WYNIKÓW STANOWISKA"));
+    RysujSekcje(C, FXSerwera, 408, FXSerwera + SZER_SERWERA, QStringLiteral("BAZA WYNIKÓW STANOWISKA"));
     Pioro(C, W_LINIA);
     Linia(C, 642, 76, 642, h - 80);
-    Linia(C, X_SERWERA - 20, 76, X_SERWERA - 20, h - 80);
+    const int x2 = std::max(FXSerwera, FXFunkcji) - 20;
+    Linia(C, x2, 76, x2, h - 80);
     Linia(C, 20, h - 66, w - 20, h - 66);
     PioroIPedzelPelne(C);
 }

@@ -142,6 +142,9 @@ private:
     QWidget *Tresc = nullptr;
     TPrzycisk *PrzyciskZapisz = nullptr;
     TPrzycisk *PrzyciskAnuluj = nullptr;
+    // Left edges of the server's and the functions' columns.
+    int FXSerwera = 1024;
+    int FXFunkcji = 664;
 
     QColor FKolor;
 };

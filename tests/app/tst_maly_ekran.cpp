@@ -29,6 +29,7 @@
 #include <QLineEdit>
 #include <QScreen>
 #include <QScrollArea>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <functional>
@@ -212,6 +213,21 @@ private slots:
         const QSize ramka = RamkaOkna(&d);
         QCOMPARE(d.minimumSize(), EKRAN.size() - ramka);
         QVERIFY(EKRAN.contains(d.frameGeometry()));
+    }
+
+    // The settings on a narrow screen: the server's fields, which are set
+    // here, show without scrolling; the functions' states are scrolled to.
+    void ustawieniaSerwerWidac()
+    {
+        TOknoUstawien okno(F.get());
+        okno.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&okno));
+        const QList<QWidget *> pola = {okno.EditSerwer,   okno.SpinPortBazy,   okno.EditNazwaBazy,
+                                       okno.EditUzytkownikBazy, okno.ComboSsl, okno.EditStanowisko,
+                                       okno.PrzyciskSprawdz, okno.PrzyciskOdbuduj};
+        for (QWidget *w : pola)
+            QVERIFY2(w->visibleRegion().boundingRect() == w->rect(),
+                     qPrintable(QStringLiteral("%1 %2").arg(w->metaObject()->className(), Opis(w->geometry()))));
     }
 
     void okna_data()
