@@ -3,6 +3,7 @@
 #include "app/Dialogi.h"
 #include "instruments/PortSuwmiarki.h"
 #include "project/CyklProjektu.h"
+#include "project/Liczebniki.h"
 #include "project/Liczby.h"
 #include "settings/Konfiguracja.h"
 #include "store/MagazynWynikow.h"
@@ -527,7 +528,11 @@ void TOknoUstawien::OdbudujBazeClick()
     PrzyciskOdbuduj->setEnabled(true);
     if (ok)
         Dialogi().Komunikat(QStringLiteral("Baza wyników tego stanowiska została odbudowana z plików wyników")
-                                + (ile >= 0 ? QStringLiteral(" (%1 wyników).").arg(ile) : QStringLiteral(".")),
+                                + (ile >= 0 ? QStringLiteral(" (") + Liczebnik(ile, QStringLiteral("wynik"),
+                                                                                QStringLiteral("wyniki"),
+                                                                                QStringLiteral("wyników"))
+                                                  + QStringLiteral(").")
+                                            : QStringLiteral(".")),
                             rkInformacja);
     else
         Dialogi().Komunikat(blad.isEmpty() ? QStringLiteral("Nie udało się odbudować bazy wyników.") : blad,

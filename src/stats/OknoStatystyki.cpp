@@ -11,6 +11,7 @@
 #include "archive/SiatkiArchiwum.h"
 #include "archive/Wydruk.h"
 #include "project/Liczby.h"
+#include "project/Liczebniki.h"
 #include "project/ZapisBezpieczny.h"
 #include "settings/Konfiguracja.h"
 #include "stats/WykresyStatystyki.h"
@@ -243,7 +244,7 @@ void TOknoStatystyki::Wczytaj()
             FWyniki = WczytajWynikiCzesci(FPliki);
         else if (!ComboStanowiska->isHidden() && ComboStanowiska->currentIndex() == 1) {
             if (!WczytajWszystkieStanowiska(FDetal, filtr, true, FWyniki, blad)) {
-                Dialogi().Komunikat(QStringLiteral("Nie udało się odczytać wyników z serwera.\n") + blad, rkBlad);
+                Dialogi().Komunikat(KomunikatOdczytuStanowisk(blad), rkBlad);
                 const QSignalBlocker blokada(ComboStanowiska);
                 ComboStanowiska->setCurrentIndex(0);
                 FWyniki = WczytajWynikiCzesci(FFolder, filtr);
@@ -423,7 +424,9 @@ void TOknoStatystyki::RysujKarte(QPainter &C, int Wiersz, int W, int H) const
                         .arg(n.Regula)
                         .arg(OpisReguly(n.Regula), Mm(s.X[n.Indeks]));
         if (i + 1 == miesci && s.Naruszenia.size() > miesci)
-            t = QStringLiteral("… i %1 kolejnych").arg(s.Naruszenia.size() - i);
+            t = QStringLiteral("… i ")
+                + Liczebnik(s.Naruszenia.size() - i, QStringLiteral("kolejne"), QStringLiteral("kolejne"),
+                            QStringLiteral("kolejnych"));
         C.drawText(QRect(30, y, W - 60, 15), Qt::AlignLeft | Qt::AlignVCenter, t);
     }
 }
