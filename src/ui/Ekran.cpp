@@ -177,7 +177,7 @@ void UmiescOkno(QWidget *okno, const QWidget *rodzic)
 {
     const QRect obszar = ObszarEkranu(rodzic ? rodzic : okno);
     const QRect wzgledem = rodzic ? rodzic->window()->frameGeometry() : QRect();
-    const QSize ramka = RamkaOkna(okno);
+    const QSize ramka = RamkaLubZakladana(okno);
     const QRect r = WysrodkowaneWObszarze(okno->size() + ramka, wzgledem, obszar);
     // move() places the frame's corner.
     okno->move(r.topLeft());
