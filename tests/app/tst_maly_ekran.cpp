@@ -3,6 +3,7 @@
 // hand-placed dialogs open inside the screen. The offscreen platform gets
 // the screen from a configuration file written before the application
 // starts.
+#include "app/OknoPomocy.h"
 #include "app/Panele.h"
 #include "app/Unit1.h"
 #include "archive/OknoArchiwum.h"
@@ -228,6 +229,25 @@ private slots:
         for (QWidget *w : pola)
             QVERIFY2(w->visibleRegion().boundingRect() == w->rect(),
                      qPrintable(QStringLiteral("%1 %2").arg(w->metaObject()->className(), Opis(w->geometry()))));
+    }
+
+    // The help overlay of both modes lies whole on the screen.
+    void pomoc_data()
+    {
+        QTest::addColumn<bool>("edycja");
+        QTest::newRow("pomiar") << false;
+        QTest::newRow("edycja") << true;
+    }
+    void pomoc()
+    {
+        QFETCH(bool, edycja);
+        F->UstawTrybEdycji(edycja);
+        F->LabelPomocClick();
+        QVERIFY(F->PomocWidoczna());
+        QWidget *p = F->FPomoc;
+        ZapiszZrzut(p, QStringLiteral("maly_ekran_pomoc_%1.png").arg(QTest::currentDataTag()));
+        QVERIFY2(EKRAN.contains(p->frameGeometry()), qPrintable(Opis(p->frameGeometry())));
+        F->UkryjPomoc();
     }
 
     void okna_data()
