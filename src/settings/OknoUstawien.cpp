@@ -671,6 +671,12 @@ bool TOknoUstawien::eventFilter(QObject *o, QEvent *e)
         if (w && w->window() == this && KlawiszOkna(static_cast<QKeyEvent *>(e)->key()))
             return true;
     }
+    // On a scrolled page the control taking the focus comes into view.
+    if (e->type() == QEvent::FocusIn) {
+        auto *w = qobject_cast<QWidget *>(o);
+        if (w && Tresc->isAncestorOf(w))
+            Przewijanie->ensureWidgetVisible(w, 20, 20);
+    }
     // A row showing a state is no switch: clicks on it do nothing.
     if ((e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonRelease
          || e->type() == QEvent::MouseButtonDblClick)

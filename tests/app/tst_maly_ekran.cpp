@@ -229,6 +229,10 @@ private slots:
         for (QWidget *w : pola)
             QVERIFY2(w->visibleRegion().boundingRect() == w->rect(),
                      qPrintable(QStringLiteral("%1 %2").arg(w->metaObject()->className(), Opis(w->geometry()))));
+        // A control below the view comes into it with the focus.
+        QVERIFY(okno.ComboPamieci->visibleRegion().boundingRect() != okno.ComboPamieci->rect());
+        okno.ComboPamieci->setFocus();
+        QTRY_COMPARE(okno.ComboPamieci->visibleRegion().boundingRect(), okno.ComboPamieci->rect());
     }
 
     // The help overlay of both modes lies whole on the screen.
