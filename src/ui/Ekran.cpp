@@ -62,8 +62,9 @@ namespace {
 // that has no frame yet: sized to the whole area before it, the window
 // would come up with its bottom row below the screen.
 const QSize RAMKA_ZAKLADANA(16, 40);
+} // namespace
 
-QSize RamkaLubZakladana(const QWidget *okno)
+QSize RamkaPrzewidywana(const QWidget *okno)
 {
     const QSize r = RamkaOkna(okno);
     if (r != QSize(0, 0) || !okno->isWindow() || (okno->windowFlags() & Qt::FramelessWindowHint))
@@ -71,12 +72,14 @@ QSize RamkaLubZakladana(const QWidget *okno)
     return RAMKA_ZAKLADANA;
 }
 
+namespace {
+
 QSize Miejsce(const QWidget *okno)
 {
     const QRect obszar = ObszarEkranu(okno);
     if (obszar.isEmpty())
         return QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    return obszar.size() - RamkaLubZakladana(okno);
+    return obszar.size() - RamkaPrzewidywana(okno);
 }
 
 // The frame exists only once the window is shown: the bounds are applied
@@ -177,7 +180,7 @@ void UmiescOkno(QWidget *okno, const QWidget *rodzic)
 {
     const QRect obszar = ObszarEkranu(rodzic ? rodzic : okno);
     const QRect wzgledem = rodzic ? rodzic->window()->frameGeometry() : QRect();
-    const QSize ramka = RamkaLubZakladana(okno);
+    const QSize ramka = RamkaPrzewidywana(okno);
     const QRect r = WysrodkowaneWObszarze(okno->size() + ramka, wzgledem, obszar);
     // move() places the frame's corner.
     okno->move(r.topLeft());

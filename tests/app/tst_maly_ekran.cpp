@@ -304,6 +304,10 @@ private slots:
             okno = std::make_unique<TOknoWyniku>(false, QStringLiteral("P"), QString(), QStringLiteral("P"), F.get());
             break;
         }
+        // Placed before any frame is known: with room for a window manager's
+        // title bar and borders it still lies on the screen.
+        const QRect zRamka(okno->pos(), okno->size() + QSize(16, 40));
+        QVERIFY2(EKRAN.contains(zRamka), qPrintable(Opis(zRamka)));
         okno->show();
         QVERIFY(QTest::qWaitForWindowExposed(okno.get()));
         ZapiszZrzut(okno.get(), QStringLiteral("maly_ekran_%1.png").arg(QTest::currentDataTag()));
