@@ -194,8 +194,8 @@ void TestBranding::jednaWersja()
 {
     QFile cmake(QStringLiteral(PLIK_CMAKE));
     QVERIFY(cmake.open(QIODevice::ReadOnly));
-    const QRegularExpressionMatch m =
-        QRegularExpression(QStringLiteral("\\nproject\\(mervo VERSION ([0-9.]+) ")).match(QString::fromUtf8(cmake.readAll()));
+    const QRegularExpression wzor(QStringLiteral("\\nproject\\(mervo VERSION ([0-9.]+) "));
+    const QRegularExpressionMatch m = wzor.match(QString::fromUtf8(cmake.readAll()));
     QVERIFY(m.hasMatch());
     QCOMPARE(WERSJA_PROGRAMU, m.captured(1));
     QCOMPARE(WERSJA_PROGRAMU, QStringLiteral("37.1"));

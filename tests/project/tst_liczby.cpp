@@ -4,6 +4,8 @@
 #include <QLocale>
 #include <QtTest>
 
+#include <limits>
+
 class TstLiczby : public QObject {
     Q_OBJECT
 private slots:
@@ -111,6 +113,7 @@ private slots:
             {22, "22 wyniki", "czekają"},    {25, "25 wyników", "czeka"},    {101, "101 wyników", "czeka"},
             {102, "102 wyniki", "czekają"},  {112, "112 wyników", "czeka"},  {1004, "1004 wyniki", "czekają"},
             {-2, "-2 wyniki", "czekają"},
+            {std::numeric_limits<qint64>::min(), "-9223372036854775808 wyników", "czeka"},
         };
         for (const auto &[n, tekst, czasownik] : przypadki)
             QTest::newRow(tekst) << n << QString::fromUtf8(tekst) << QString::fromUtf8(czasownik);

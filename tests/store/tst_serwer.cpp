@@ -504,7 +504,8 @@ private slots:
         // The outages were seen, and told with the count waiting.
         bool niedostepny = false;
         // In the form the count takes: "1 wynik czeka", "4 wyniki czekają", "5 wyników czeka".
-        const QRegularExpression wzor(QStringLiteral("^serwer niedostępny – (\\d+) (wynik czeka|wyniki czekają|wyników czeka)$"));
+        const QRegularExpression wzor(
+            QStringLiteral("^serwer niedostępny – (\\d+) (wynik czeka|wyniki czekają|wyników czeka)$"));
         for (const QList<QVariant> &st : stany) {
             const QRegularExpressionMatch m = wzor.match(st.at(0).toString());
             if (!m.hasMatch())
