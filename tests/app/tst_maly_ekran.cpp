@@ -5,6 +5,7 @@
 // starts.
 #include "app/OknoPomocy.h"
 #include "app/Panele.h"
+#include "app/TekstyPomocy.h"
 #include "app/Unit1.h"
 #include "archive/OknoArchiwum.h"
 #include "archive/PodgladWydruku.h"
@@ -245,9 +246,11 @@ private slots:
     void pomoc()
     {
         QFETCH(bool, edycja);
-        F->UstawTrybEdycji(edycja);
+        // The text is chosen by the mode alone; no project is needed for it.
+        Dokument().edycja = edycja;
         F->LabelPomocClick();
         QVERIFY(F->PomocWidoczna());
+        QCOMPARE(F->FPomoc->Tekst(), edycja ? TekstPomocyEdycji() : TekstPomocyPomiaru());
         QWidget *p = F->FPomoc;
         ZapiszZrzut(p, QStringLiteral("maly_ekran_pomoc_%1.png").arg(QTest::currentDataTag()));
         QVERIFY2(EKRAN.contains(p->frameGeometry()), qPrintable(Opis(p->frameGeometry())));
