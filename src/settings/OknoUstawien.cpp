@@ -434,7 +434,7 @@ void TOknoUstawien::PokazStanFunkcji()
 {
     const bool serwer = !EditSerwer->text().trimmed().isEmpty();
     PrzelacznikSieci->SetWlaczony(serwer);
-    PrzelacznikBazy->SetWlaczony(serwer || OdbudowaBazy() || MagazynWynikowWlaczony());
+    PrzelacznikBazy->SetWlaczony(serwer || MagazynWynikowWlaczony());
 }
 
 void TOknoUstawien::UstawKolorProbki(const QColor &Kolor)

@@ -322,6 +322,9 @@ private slots:
             auto stop = qScopeGuard([] { ZatrzymajMagazynWynikow(); });
             TOknoUstawien wlaczona;
             QVERIFY(wlaczona.PrzyciskOdbuduj->isEnabled());
+            // "Baza SQL" shows the station's database at work.
+            QVERIFY(wlaczona.PrzelacznikBazy->Wlaczony());
+            QVERIFY(!wlaczona.PrzelacznikSieci->Wlaczony());
             dialogi.OczekujKomunikatu(QStringLiteral("została odbudowana z plików wyników (0 wyników)."));
             QTest::mouseClick(wlaczona.PrzyciskOdbuduj, Qt::LeftButton);
             QVERIFY(wlaczona.PrzyciskOdbuduj->isEnabled());
