@@ -8,6 +8,7 @@
 #include "archive/SiatkiArchiwum.h"
 #include "archive/Wydruk.h"
 #include "stats/OknoStatystyki.h"
+#include "project/TekstBleduSystemu.h"
 #include "settings/Konfiguracja.h"
 #include "store/MagazynWynikow.h"
 #include "store/WynikiStanowisk.h"
@@ -166,7 +167,10 @@ TOknoArchiwum::TOknoArchiwum(const QString &Folder, const QString &Nazwa, QWidge
         C.fillRect(0, 0, dol->width(), 1, W_RAMKA);
     };
     PrzFolder = Przycisk(dol, QStringLiteral("Otwórz folder"), 16, 130, rpZwykly, QString());
-    PrzPlik = Przycisk(dol, QStringLiteral("Otwórz w Excelu"), 154, 150, rpZwykly, QString());
+    // The name is Excel's; any spreadsheet the station has opens the file.
+    PrzPlik = Przycisk(dol, QStringLiteral("Otwórz w Excelu"), 154, 150, rpZwykly,
+                       QStringLiteral("Plik wyników w arkuszu kalkulacyjnym: w programie, którym ten komputer "
+                                      "otwiera pliki .csv"));
     PrzPodglad = Przycisk(dol, QStringLiteral("Podgląd wydruku"), 312, 150, rpZwykly, QString());
     PrzDrukuj = Przycisk(dol, QStringLiteral("Drukuj protokół…"), 470, 170, rpGlowny, PODPOWIEDZ_DRUKU);
     PrzEksport = Przycisk(dol, QStringLiteral("Eksport…"), 648, 110, rpZwykly,
@@ -331,7 +335,7 @@ bool TOknoArchiwum::CzytajSerwer(const TFiltrWynikow &F, bool ZWymiarami, TWynik
         if (WczytajWszystkieStanowiska(FDetal, F, ZWymiarami, W, blad))
             return true;
     }
-    Dialogi().Komunikat(QStringLiteral("Nie udało się odczytać wyników z serwera.\n") + blad, rkBlad);
+    Dialogi().Komunikat(KomunikatOdczytuStanowisk(blad), rkBlad);
     return false;
 }
 
@@ -379,7 +383,7 @@ bool TOknoArchiwum::PlikZSerwera(const QString &Plik, QString *Blad)
         TWynikCzesci w;
         QString blad;
         if (!WczytajWynikStanowiska(FDetal, it->Stanowisko, it->Plik, w, blad)) {
-            const QString tekst = QStringLiteral("Nie udało się odczytać wyniku z serwera.\n") + blad;
+            const QString tekst = QStringLiteral("Nie udało się odczytać wyniku z serwera.\n") + JakoZdanie(blad);
             if (Blad)
                 *Blad = tekst;
             else

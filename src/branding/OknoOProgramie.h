@@ -1,12 +1,14 @@
 #pragma once
 // The about window.
+#include "branding/Wersja.h"
+
 #include <QDialog>
 #include <QString>
 
 class QLabel;
 class TPrzycisk;
 
-inline const QString WERSJA_PROGRAMU = QStringLiteral("37.1");
+inline const QString WERSJA_PROGRAMU = QStringLiteral(MERVO_WERSJA);
 inline const QString ROK_PRAW = QStringLiteral("2026");
 inline const QString AUTOR_PROGRAMU = QStringLiteral("Zespół MERVO");
 extern const QString OPIS_1;

@@ -94,7 +94,7 @@ void Tekst(const TStatystykaCzesci &c, const TWynikiCzesci &W, QTextStream &o)
                  .arg(s.PozaTolerancja);
         if (s.L.N == 0)
             continue;
-        o << QStringLiteral("  x̄ = %1   s = %2   σ wewnątrz = %3   min = %4   max = %5\n")
+        o << QStringLiteral("  x̄ = %1   s = %2   σ wewnątrzgrupowe = %3   min = %4   max = %5\n")
                  .arg(Mm(s.L.Srednia), s.L.N > 1 ? Mm(s.L.S) : QStringLiteral("—"),
                       s.L.N > 1 ? Mm(s.L.SigmaW) : QStringLiteral("—"), Mm(s.L.Min), Mm(s.L.Max));
         o << QStringLiteral("  Cp = %1   Cpk = %2   Pp = %3   Ppk = %4")

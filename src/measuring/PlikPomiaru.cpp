@@ -207,8 +207,13 @@ QString WolnaNazwaPlikuPomiaru(const QString &folder, const QString &detal, cons
 
 QString TekstZapisanegoPomiaru(bool pierwszy, const QTime &czas, const QString &werdykt)
 {
+    // Inside the brackets the verdict's own "(pominięte: n)" follows a comma.
+    QString w = werdykt;
+    const int nawias = w.indexOf(QStringLiteral(" ("));
+    if (nawias > 0 && w.endsWith(QLatin1Char(')')))
+        w = w.left(nawias) + QStringLiteral(", ") + w.mid(nawias + 2).chopped(1);
     return (pierwszy ? QStringLiteral("✓ Pomiar zapisany ") : QStringLiteral("✓ Pomiar zaktualizowany "))
-        + czas.toString(QStringLiteral("HH:mm:ss")) + QStringLiteral("   (") + werdykt + QLatin1Char(')');
+        + czas.toString(QStringLiteral("HH:mm:ss")) + QStringLiteral("   (") + w + QLatin1Char(')');
 }
 
 void UstawPoZapisiePomiaru(std::function<void(const QString &)> Powiadom)

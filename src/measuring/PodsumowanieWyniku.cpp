@@ -1,6 +1,7 @@
 #include "measuring/PodsumowanieWyniku.h"
 
 #include "project/Dokument.h"
+#include "project/Liczebniki.h"
 
 #include <algorithm>
 
@@ -33,13 +34,9 @@ QString NaglowekWyniku(bool NOK, int IleNOK)
 {
     if (!NOK)
         return QStringLiteral("Wynik OK – wszystkie wymiary w tolerancji");
-    if (IleNOK == 1)
-        return QStringLiteral("Wynik NOK – 1 wymiar poza tolerancją");
-    const int j = IleNOK % 10, s = IleNOK % 100;
-    const bool kilka = j >= 2 && j <= 4 && !(s >= 12 && s <= 14);
-    return (kilka ? QStringLiteral("Wynik NOK – %1 wymiary poza tolerancją")
-                  : QStringLiteral("Wynik NOK – %1 wymiarów poza tolerancją"))
-        .arg(IleNOK);
+    return QStringLiteral("Wynik NOK – ")
+        + Liczebnik(IleNOK, QStringLiteral("wymiar"), QStringLiteral("wymiary"), QStringLiteral("wymiarów"))
+        + QStringLiteral(" poza tolerancją");
 }
 
 QString SzczegolyWyniku(bool NOK, int IleOK, int IleNOK, int IlePominietych,

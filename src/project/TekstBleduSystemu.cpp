@@ -39,3 +39,14 @@ QString ZdanieBleduSystemu(const QString &BladSystemu)
                 + QStringLiteral(").");
     return QStringLiteral("System zgłosił błąd (") + blad + QStringLiteral(").");
 }
+
+QString JakoZdanie(const QString &Tekst)
+{
+    QString t = Tekst.trimmed();
+    if (t.isEmpty())
+        return t;
+    t[0] = t[0].toUpper();
+    if (!QStringLiteral(".!?…").contains(t.back()))
+        t += QLatin1Char('.');
+    return t;
+}

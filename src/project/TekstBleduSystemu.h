@@ -7,3 +7,6 @@
 // "Przyczyna: brak uprawnień do zapisu (Permission denied)." for a known
 // cause, "System zgłosił błąd (…)." for any other; empty for an empty text.
 QString ZdanieBleduSystemu(const QString &BladSystemu);
+// A short error text ("serwer niedostępny") as a sentence of its own on a
+// line of a message: a capital first letter and a full stop.
+QString JakoZdanie(const QString &Tekst);

@@ -3,6 +3,7 @@
 #include "app/Dialogi.h"
 #include "instruments/PortSuwmiarki.h"
 #include "project/CyklProjektu.h"
+#include "project/Liczebniki.h"
 #include "project/Liczby.h"
 #include "settings/Konfiguracja.h"
 #include "store/MagazynWynikow.h"
@@ -23,6 +24,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPointer>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QTemporaryFile>
 #include <QThread>
@@ -34,12 +36,18 @@ namespace {
 // 1366 x 768 screen.
 constexpr int SZER_OKNA = 1340;
 constexpr int X_SERWERA = 1024;
+// The functions' column starts here; on a screen narrower than the window
+// the server's column takes its place, so that what is set here shows
+// first and the functions' states are scrolled to.
+constexpr int X_FUNKCJI = 664;
 constexpr int SZER_SERWERA = 296;
 // Room below the field font size for the serial port row; still within a
 // 1366 x 768 screen.
 constexpr int WYS_OKNA = 712;
 constexpr int Y_PORTU = 554;
 constexpr int Y_PAMIECI = 630;
+// The band of the closing buttons below a scrolled page.
+constexpr int WYS_PASKA = 66;
 const int PREDKOSCI[] = {1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200};
 const QStringList FORMATY = {QStringLiteral("8N1"), QStringLiteral("8E1"), QStringLiteral("8O1"),
                              QStringLiteral("8N2"), QStringLiteral("7E1"), QStringLiteral("7O1"),
@@ -116,6 +124,17 @@ TOknoUstawien::TOknoUstawien(QWidget *Rodzic)
     UstawStalyRozmiar(this, QSize(SZER_OKNA, WYS_OKNA));
     // Wider than a small screen: kept inside it rather than centred past its edge.
     UmiescOkno(this, Rodzic);
+    // The controls keep their places on a page of the full size; a screen
+    // smaller than that scrolls the page above the closing buttons.
+    Przewijanie = new QScrollArea(this);
+    Przewijanie->setFrameShape(QFrame::NoFrame);
+    Tresc = new TKsztalt(nullptr, [this](QPainter &C) { RysujTresc(C); });
+    Tresc->setFixedSize(SZER_OKNA, WYS_OKNA);
+    Przewijanie->setWidget(Tresc);
+    if (width() < SZER_OKNA) {
+        FXSerwera = X_FUNKCJI;
+        FXFunkcji = X_FUNKCJI + SZER_SERWERA + 44;
+    }
     FKolor = KolorZBGR(KOLOR_LINII_DOMYSLNY);
     QPalette tlo = palette();
     tlo.setColor(QPalette::Window, W_KARTA);
@@ -123,7 +142,7 @@ TOknoUstawien::TOknoUstawien(QWidget *Rodzic)
 
     // Parts library.
     Etykieta(QStringLiteral("Folder z detalami"), QRect(20, 96, 600, 18), W_TEKST_2);
-    EditKatalog = new QLineEdit(this);
+    EditKatalog = new QLineEdit(Tresc);
     EditKatalog->setGeometry(20, 116, 380, 30);
     QFont f = EditKatalog->font();
     UstawWysokoscCzcionki(f, -13);
@@ -139,7 +158,7 @@ TOknoUstawien::TOknoUstawien(QWidget *Rodzic)
 
     // Dimension lines.
     Etykieta(QStringLiteral("Kolor linii wymiarowych i strzałek"), QRect(20, 222, 600, 18), W_TEKST_2);
-    ProbkaKoloru = new TKsztalt(this, [this](QPainter &C) {
+    ProbkaKoloru = new TKsztalt(Tresc, [this](QPainter &C) {
         PedzelPelny(C, FKolor);
         Pioro(C, W_RAMKA_POLA);
         ZaokraglonyProstokat(C, 0, 0, ProbkaKoloru->width(), ProbkaKoloru->height(), 8);
@@ -148,7 +167,7 @@ TOknoUstawien::TOknoUstawien(QWidget *Rodzic)
     ProbkaKoloru->setGeometry(20, 246, 60, 32);
     for (int i = 0; i < 6; ++i) {
         Kropki[i] = new TKsztalt(
-            this,
+            Tresc,
             [i](QPainter &C) {
                 PedzelPelny(C, GOTOWE[i]);
                 Pioro(C, W_RAMKA_POLA);
@@ -162,14 +181,14 @@ TOknoUstawien::TOknoUstawien(QWidget *Rodzic)
     Przycisk(QStringLiteral("Domyślny"), 398, 246, 102, &TOknoUstawien::KolorDomyslnyClick);
 
     // Sounds.
-    CheckNOK = new QCheckBox(QStringLiteral("Sygnał przy wyniku NOK  (wbudowany, dwa opadające tony)"), this);
+    CheckNOK = new QCheckBox(QStringLiteral("Sygnał przy wyniku NOK  (wbudowany, dwa opadające tony)"), Tresc);
     CheckNOK->setGeometry(20, 330, 420, 22);
     Przycisk(QStringLiteral("▶  Odsłuchaj"), 470, 325, 150, &TOknoUstawien::SluchajNOKClick);
     EditPlikNOK = PolePliku(362);
     Przycisk(QStringLiteral("Plik WAV…"), 378, 360, 100, &TOknoUstawien::WybierzWavNOKClick);
     Przycisk(QStringLiteral("Wbudowany"), 486, 360, 134, &TOknoUstawien::WbudowanyNOKClick)
         ->setToolTip(QStringLiteral("Wróć do dźwięku wbudowanego w program"));
-    CheckOK = new QCheckBox(QStringLiteral("Sygnał przy wyniku OK  (krótki, wysoki „pip”)"), this);
+    CheckOK = new QCheckBox(QStringLiteral("Sygnał przy wyniku OK  (krótki, wysoki „pip”)"), Tresc);
     CheckOK->setGeometry(20, 414, 420, 22);
     CheckOK->setToolTip(QStringLiteral("Przy wielu pomiarach pod rząd może męczyć - domyślnie wyłączony."));
     Przycisk(QStringLiteral("▶  Odsłuchaj"), 470, 409, 150, &TOknoUstawien::SluchajOKClick);
@@ -180,12 +199,12 @@ TOknoUstawien::TOknoUstawien(QWidget *Rodzic)
 
     // Measurement fields.
     Etykieta(QStringLiteral("Rozmiar czcionki"), QRect(20, 522, 140, 18), W_TEKST_2);
-    ComboCzcionka = new QComboBox(this);
+    ComboCzcionka = new QComboBox(Tresc);
     ComboCzcionka->setGeometry(160, 518, 100, 26);
     for (int r = ROZMIAR_CZCIONKI_MIN; r <= ROZMIAR_CZCIONKI_MAX; ++r)
         ComboCzcionka->addItem(QString::number(r) + QStringLiteral(" pt"));
     connect(ComboCzcionka, &QComboBox::currentIndexChanged, this, [this] { CzcionkaChange(); });
-    PodgladPola = new QLineEdit(QStringLiteral("12,34"), this);
+    PodgladPola = new QLineEdit(QStringLiteral("12,34"), Tresc);
     PodgladPola->setReadOnly(true);
     PodgladPola->setAlignment(Qt::AlignCenter);
     PodgladPola->setFocusPolicy(Qt::NoFocus);
@@ -194,7 +213,7 @@ TOknoUstawien::TOknoUstawien(QWidget *Rodzic)
     // Caliper on a serial port: one row under its heading.
     const int yl = Y_PORTU + 16, yk = Y_PORTU + 32;
     Etykieta(QStringLiteral("Port"), QRect(20, yl, 200, 16), W_TEKST_2, -11);
-    ComboPort = new QComboBox(this);
+    ComboPort = new QComboBox(Tresc);
     ComboPort->setEditable(true);
     ComboPort->setInsertPolicy(QComboBox::NoInsert);
     ComboPort->setGeometry(20, yk, 200, 28);
@@ -203,32 +222,32 @@ TOknoUstawien::TOknoUstawien(QWidget *Rodzic)
                                          "COM3).\nŁącze /dev/serial/by-id/… działa także po ponownym podłączeniu "
                                          "kabla.\nPuste pole – odczyty tylko z klawiatury."));
     Etykieta(QStringLiteral("Prędkość"), QRect(228, yl, 90, 16), W_TEKST_2, -11);
-    ComboPredkosc = new QComboBox(this);
+    ComboPredkosc = new QComboBox(Tresc);
     ComboPredkosc->setGeometry(228, yk, 90, 28);
     for (int p : PREDKOSCI)
         ComboPredkosc->addItem(QString::number(p), p);
     ComboPredkosc->setToolTip(QStringLiteral("Bity na sekundę, jak w instrukcji przyrządu (zwykle 9600)"));
     Etykieta(QStringLiteral("Format"), QRect(326, yl, 70, 16), W_TEKST_2, -11);
-    ComboFormat = new QComboBox(this);
+    ComboFormat = new QComboBox(Tresc);
     ComboFormat->setGeometry(326, yk, 70, 28);
     ComboFormat->addItems(FORMATY);
     ComboFormat->setToolTip(QStringLiteral("Bity danych, parzystość (N – brak, E – parzysta, O – nieparzysta) "
                                            "i bity stopu"));
     Etykieta(QStringLiteral("Wyślij, aby odczytać"), QRect(404, yl, 120, 16), W_TEKST_2, -11);
-    EditZapytanie = new QLineEdit(this);
+    EditZapytanie = new QLineEdit(Tresc);
     EditZapytanie->setGeometry(404, yk, 120, 28);
     EditZapytanie->setPlaceholderText(QStringLiteral("nic"));
     EditZapytanie->setToolTip(QStringLiteral("Tekst, o który prosi niektóre przyrządy przed odczytem, np. ? albo \\r "
                                              "(\\r – CR, \\n – LF, \\xHH – bajt).\nWysyłany klawiszem obok; "
                                              "puste pole – nic nie jest wysyłane."));
     Etykieta(QStringLiteral("Klawiszem"), QRect(532, yl, 88, 16), W_TEKST_2, -11);
-    ComboKlawisz = new QComboBox(this);
+    ComboKlawisz = new QComboBox(Tresc);
     ComboKlawisz->setGeometry(532, yk, 88, 28);
     ComboKlawisz->addItems(KLAWISZE_ZAPYTANIA);
 
     // Disk cache of drawings: a drawing opened before shows at once.
     Etykieta(QStringLiteral("Pamięć podręczna rysunków"), QRect(20, Y_PAMIECI + 4, 180, 18), W_TEKST_2);
-    ComboPamieci = new QComboBox(this);
+    ComboPamieci = new QComboBox(Tresc);
     ComboPamieci->setGeometry(200, Y_PAMIECI, 120, 26);
     ComboPamieci->addItem(QStringLiteral("wyłączona"), 0);
     for (int mb : {64, 128, 256, 512, 1024, 2048})
@@ -242,33 +261,33 @@ TOknoUstawien::TOknoUstawien(QWidget *Rodzic)
 
     // The central results server: the fields, the check and the local rebuild.
     {
-        const int x = X_SERWERA, w = SZER_SERWERA;
+        const int x = FXSerwera, w = SZER_SERWERA;
         auto pole = [&](const QString &Etyk, int X, int Y, int W, QWidget *Pole) {
             Etykieta(Etyk, QRect(X, Y, W, 16), W_TEKST_2, -11);
             Pole->setGeometry(X, Y + 16, W, 28);
         };
-        EditSerwer = new QLineEdit(this);
+        EditSerwer = new QLineEdit(Tresc);
         EditSerwer->setPlaceholderText(QStringLiteral("brak (wyniki tylko tutaj)"));
         EditSerwer->setToolTip(QStringLiteral("Nazwa albo adres komputera z bazą PostgreSQL, do której stanowiska "
                                               "wysyłają wyniki.\nPuste pole – bez serwera."));
         pole(QStringLiteral("Serwer"), x, 96, 206, EditSerwer);
-        SpinPortBazy = new QSpinBox(this);
+        SpinPortBazy = new QSpinBox(Tresc);
         SpinPortBazy->setRange(1, 65535);
         SpinPortBazy->setButtonSymbols(QAbstractSpinBox::NoButtons);
         pole(QStringLiteral("Port"), x + 214, 96, w - 214, SpinPortBazy);
-        EditNazwaBazy = new QLineEdit(this);
+        EditNazwaBazy = new QLineEdit(Tresc);
         pole(QStringLiteral("Baza danych"), x, 148, 144, EditNazwaBazy);
-        EditUzytkownikBazy = new QLineEdit(this);
+        EditUzytkownikBazy = new QLineEdit(Tresc);
         EditUzytkownikBazy->setToolTip(QStringLiteral("Hasło nie jest zapisywane w ustawieniach: program bierze je z "
                                                       "pliku haseł PostgreSQL\n(~/.pgpass, %APPDATA%\\postgresql\\"
                                                       "pgpass.conf) albo ze zmiennej PGPASSWORD."));
         pole(QStringLiteral("Użytkownik"), x + 152, 148, w - 152, EditUzytkownikBazy);
-        ComboSsl = new QComboBox(this);
+        ComboSsl = new QComboBox(Tresc);
         ComboSsl->addItems(TRYBY_SSL);
         ComboSsl->setToolTip(QStringLiteral("disable – bez szyfrowania, prefer – szyfrowane, gdy serwer pozwala, "
                                             "require – tylko szyfrowane"));
         pole(QStringLiteral("SSL"), x, 200, 100, ComboSsl);
-        EditStanowisko = new QLineEdit(this);
+        EditStanowisko = new QLineEdit(Tresc);
         EditStanowisko->setPlaceholderText(StanowiskoDomyslne());
         EditStanowisko->setToolTip(QStringLiteral("Nazwa tego stanowiska w bazie (domyślnie nazwa komputera)"));
         pole(QStringLiteral("Stanowisko"), x + 108, 200, w - 108, EditStanowisko);
@@ -290,34 +309,63 @@ TOknoUstawien::TOknoUstawien(QWidget *Rodzic)
     }
 
     // Closing buttons.
-    Przycisk(QStringLiteral("Zapisz"), width() - 248, height() - 50, 110, &TOknoUstawien::OKClick, true)
-        ->setToolTip(QStringLiteral("Enter"));
-    Przycisk(QStringLiteral("Anuluj"), width() - 130, height() - 50, 110, &TOknoUstawien::AnulujClick)
-        ->setToolTip(QStringLiteral("Esc"));
+    PrzyciskZapisz = Przycisk(QStringLiteral("Zapisz"), 0, 0, 110, &TOknoUstawien::OKClick, true);
+    PrzyciskZapisz->setToolTip(QStringLiteral("Enter"));
+    PrzyciskAnuluj = Przycisk(QStringLiteral("Anuluj"), 0, 0, 110, &TOknoUstawien::AnulujClick);
+    PrzyciskAnuluj->setToolTip(QStringLiteral("Esc"));
+    // Always in view, whatever part of the page is scrolled to.
+    for (TPrzycisk *p : {PrzyciskZapisz, PrzyciskAnuluj})
+        p->setParent(this);
+    UlozOkno();
 
-    // Planned functions.
-    const std::pair<const char *, const char *> przyszle[] = {
-        {"Praca w sieci", "Wspólne dane dla wielu stanowisk"},
-        {"Baza SQL", "Archiwum pomiarów w bazie danych"},
-        {"Synchronizacja z licznikiem maszyny", "Pomiar co n-ty detal"},
-        {"Tolerancje z norm ISO", "Pasowania ISO 286, tolerancje ISO 2768"},
-        {"Statystyka SPC", "Ostrzeżenia o trendzie przy pomiarze"},
-        {"Wymiary krytyczne", "Wyróżnienie i mocniejszy alarm NOK"},
-        {"Wiele przyrządów", "Mikrometr, czujnik, wysokościomierz"},
-        {"Zestawienie partii", "Wiele pomiarów w jednym raporcie"},
-        {"Protokół PDF", "Zapis bez drukarki PDF"},
-        {"Kalibracja przyrządów", "Przypomnienie o terminie kalibracji"},
-        {"Role i hasła", "Operator mierzy, technolog edytuje"},
-        {"Wymiary z rysunku PDF", "Pola wymiarów rozpoznane z rysunku"},
-        {"50 wymiarów na detal", "Maksymalna liczba wymiarów w projekcie"},
+    // Planned functions. Those the program has show their state instead:
+    // on, in plain colours, still not a switch to click.
+    enum TStanFunkcji { sfPlanowana, sfPrzelacznik, sfJest, sfSerwer, sfBaza };
+    struct TFunkcja {
+        const char *Nazwa, *Opis;
+        TStanFunkcji Stan;
+        const char *Gdzie;
+    };
+    const TFunkcja przyszle[] = {
+        {"Praca w sieci", "Wspólne dane dla wielu stanowisk", sfSerwer,
+         "Serwer wyników PostgreSQL (kolumna „Serwer wyników”): włączona, gdy podano serwer."},
+        {"Baza SQL", "Archiwum pomiarów w bazie danych", sfBaza,
+         "Baza wyników tego stanowiska i serwer wyników: archiwum i statystyka czytają z bazy."},
+        {"Synchronizacja z licznikiem maszyny", "Pomiar co n-ty detal", sfPlanowana, nullptr},
+        {"Tolerancje z norm ISO", "Pasowania ISO 286, tolerancje ISO 2768", sfJest,
+         "W trybie edycji: pole „Pasowanie” (np. H7, g6) i „Tolerancje ogólne” (ISO 2768)."},
+        {"Statystyka SPC", "Ostrzeżenia o trendzie przy pomiarze", sfPrzelacznik, nullptr},
+        {"Wymiary krytyczne", "Wyróżnienie i mocniejszy alarm NOK", sfPlanowana, nullptr},
+        {"Wiele przyrządów", "Mikrometr, czujnik, wysokościomierz", sfPlanowana, nullptr},
+        {"Zestawienie partii", "Wiele pomiarów w jednym raporcie", sfPlanowana, nullptr},
+        {"Protokół PDF", "Zapis bez drukarki PDF", sfJest,
+         "Archiwum → „Drukuj protokół…”: w oknie drukowania wydruk do pliku PDF."},
+        {"Kalibracja przyrządów", "Przypomnienie o terminie kalibracji", sfPlanowana, nullptr},
+        {"Role i hasła", "Operator mierzy, technolog edytuje", sfPlanowana, nullptr},
+        {"Wymiary z rysunku PDF", "Pola wymiarów rozpoznane z rysunku", sfPlanowana, nullptr},
+        {"50 wymiarów na detal", "Maksymalna liczba wymiarów w projekcie", sfJest,
+         "Projekt mieści do 50 wymiarów (D1…D50)."},
     };
     for (int k = 0; k < int(std::size(przyszle)); ++k) {
-        TPrzelacznik *p =
-            Przyszly(78 + 38 * k, QString::fromUtf8(przyszle[k].first), QString::fromUtf8(przyszle[k].second),
-                     k == 4);
-        if (k == 4)
+        const TFunkcja &fn = przyszle[k];
+        TPrzelacznik *p = Przyszly(78 + 38 * k, QString::fromUtf8(fn.Nazwa), QString::fromUtf8(fn.Opis),
+                                   fn.Stan != sfPlanowana, QString::fromUtf8(fn.Gdzie));
+        if (fn.Stan == sfPrzelacznik) {
             PrzelacznikTrendu = p;
+            continue;
+        }
+        if (fn.Stan == sfPlanowana)
+            continue;
+        Funkcje.append(p);
+        if (fn.Stan == sfSerwer)
+            PrzelacznikSieci = p;
+        else if (fn.Stan == sfBaza)
+            PrzelacznikBazy = p;
+        else
+            p->SetWlaczony(true);
     }
+    connect(EditSerwer, &QLineEdit::textChanged, this, [this] { PokazStanFunkcji(); });
+    PokazStanFunkcji();
     PrzelacznikTrendu->setToolTip(
         QStringLiteral("Po zapisaniu detalu sprawdza ostatnie 25 wyników każdego wymiaru (np. sześć wyników z "
                        "rzędu rośnie – zużycie narzędzia)\ni pokazuje ostrzeżenie w oknie wyniku i w pasku stanu. "
@@ -331,7 +379,7 @@ TOknoUstawien::TOknoUstawien(QWidget *Rodzic)
 
 QLabel *TOknoUstawien::Etykieta(const QString &Tekst, const QRect &R, const QColor &Kolor, int Wys, bool Pogrubiona)
 {
-    auto *l = new QLabel(Tekst, this);
+    auto *l = new QLabel(Tekst, Tresc);
     l->setGeometry(R);
     l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QPalette p = l->palette();
@@ -348,7 +396,7 @@ QLabel *TOknoUstawien::Etykieta(const QString &Tekst, const QRect &R, const QCol
 TPrzycisk *TOknoUstawien::Przycisk(const QString &ACaption, int X, int Y, int W, void (TOknoUstawien::*AKlik)(),
                                    bool Glowny)
 {
-    auto *p = new TPrzycisk(ACaption, this);
+    auto *p = new TPrzycisk(ACaption, Tresc);
     p->SetRodzaj(Glowny ? rpGlowny : rpZwykly);
     p->setGeometry(X, Y, W, 32);
     p->setFocusPolicy(Qt::NoFocus);
@@ -358,26 +406,35 @@ TPrzycisk *TOknoUstawien::Przycisk(const QString &ACaption, int X, int Y, int W,
 
 QLineEdit *TOknoUstawien::PolePliku(int Y)
 {
-    auto *e = new QLineEdit(this);
+    auto *e = new QLineEdit(Tresc);
     e->setGeometry(40, Y, 330, 28);
     e->setPlaceholderText(QStringLiteral("dźwięk wbudowany"));
     e->setToolTip(QStringLiteral("Własny dźwięk: plik .wav (np. z folderu C:\\Windows\\Media)"));
     return e;
 }
 
-TPrzelacznik *TOknoUstawien::Przyszly(int Y, const QString &Nazwa, const QString &Opis, bool Dziala)
+TPrzelacznik *TOknoUstawien::Przyszly(int Y, const QString &Nazwa, const QString &Opis, bool Dziala,
+                                      const QString &Podpowiedz)
 {
-    auto *p = new TPrzelacznik(this);
+    auto *p = new TPrzelacznik(Tresc);
     p->SetTrybWlWyl(true);
     p->SetOpisLewy(QString()); // the name stands beside it
     p->SetOpisPrawy(QString());
     p->SetWlaczony(false);
     p->setEnabled(Dziala);
     p->setFocusPolicy(Qt::NoFocus);
-    p->setGeometry(664, Y + 2, 46, 24);
-    Etykieta(Nazwa, QRect(720, Y, 280, 18), Dziala ? W_TEKST : W_NIEAKTYWNY, 0, true);
-    Etykieta(Opis, QRect(720, Y + 18, 280, 16), Dziala ? W_TEKST_2 : W_NIEAKTYWNY, -11);
+    p->setGeometry(FXFunkcji, Y + 2, 46, 24);
+    const int x = FXFunkcji + 56;
+    Etykieta(Nazwa, QRect(x, Y, 280, 18), Dziala ? W_TEKST : W_NIEAKTYWNY, 0, true)->setToolTip(Podpowiedz);
+    Etykieta(Opis, QRect(x, Y + 18, 280, 16), Dziala ? W_TEKST_2 : W_NIEAKTYWNY, -11)->setToolTip(Podpowiedz);
     return p;
+}
+
+void TOknoUstawien::PokazStanFunkcji()
+{
+    const bool serwer = !EditSerwer->text().trimmed().isEmpty();
+    PrzelacznikSieci->SetWlaczony(serwer);
+    PrzelacznikBazy->SetWlaczony(serwer || MagazynWynikowWlaczony());
 }
 
 void TOknoUstawien::UstawKolorProbki(const QColor &Kolor)
@@ -471,7 +528,11 @@ void TOknoUstawien::OdbudujBazeClick()
     PrzyciskOdbuduj->setEnabled(true);
     if (ok)
         Dialogi().Komunikat(QStringLiteral("Baza wyników tego stanowiska została odbudowana z plików wyników")
-                                + (ile >= 0 ? QStringLiteral(" (%1 wyników).").arg(ile) : QStringLiteral(".")),
+                                + (ile >= 0 ? QStringLiteral(" (") + Liczebnik(ile, QStringLiteral("wynik"),
+                                                                                QStringLiteral("wyniki"),
+                                                                                QStringLiteral("wyników"))
+                                                  + QStringLiteral(").")
+                                            : QStringLiteral(".")),
                             rkInformacja);
     else
         Dialogi().Komunikat(blad.isEmpty() ? QStringLiteral("Nie udało się odbudować bazy wyników.") : blad,
@@ -610,6 +671,17 @@ bool TOknoUstawien::eventFilter(QObject *o, QEvent *e)
         if (w && w->window() == this && KlawiszOkna(static_cast<QKeyEvent *>(e)->key()))
             return true;
     }
+    // On a scrolled page the control taking the focus comes into view.
+    if (e->type() == QEvent::FocusIn) {
+        auto *w = qobject_cast<QWidget *>(o);
+        if (w && Tresc->isAncestorOf(w))
+            Przewijanie->ensureWidgetVisible(w, 20, 20);
+    }
+    // A row showing a state is no switch: clicks on it do nothing.
+    if ((e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonRelease
+         || e->type() == QEvent::MouseButtonDblClick)
+        && Funkcje.contains(qobject_cast<TPrzelacznik *>(o)))
+        return true;
     return QDialog::eventFilter(o, e);
 }
 
@@ -718,11 +790,35 @@ void TOknoUstawien::CzcionkaChange()
     PodgladPola->resize(SzerokoscPodgladu(rozmiar), PodgladPola->sizeHint().height());
 }
 
+void TOknoUstawien::UlozOkno()
+{
+    const int w = width(), h = height();
+    const bool miesci = w >= SZER_OKNA && h >= WYS_OKNA;
+    Przewijanie->setGeometry(0, 0, w, miesci ? h : h - WYS_PASKA);
+    PrzyciskZapisz->move(w - 248, h - 50);
+    PrzyciskAnuluj->move(w - 130, h - 50);
+    for (TPrzycisk *p : {PrzyciskZapisz, PrzyciskAnuluj})
+        p->raise();
+}
+
+void TOknoUstawien::resizeEvent(QResizeEvent *)
+{
+    UlozOkno();
+}
+
 void TOknoUstawien::paintEvent(QPaintEvent *)
 {
     QPainter C(this);
-    const int w = width(), h = height();
     C.fillRect(rect(), W_KARTA);
+    Pioro(C, W_LINIA);
+    Linia(C, 20, height() - WYS_PASKA, width() - 20, height() - WYS_PASKA);
+    PioroIPedzelPelne(C);
+}
+
+void TOknoUstawien::RysujTresc(QPainter &C)
+{
+    const int w = Tresc->width(), h = Tresc->height();
+    C.fillRect(Tresc->rect(), W_KARTA);
     C.fillRect(0, 0, w, 60, Qt::white);
     Pioro(C, W_RAMKA);
     Linia(C, 0, 60, w, 60);
@@ -745,12 +841,13 @@ void TOknoUstawien::paintEvent(QPaintEvent *)
         RysujSekcje(C, 20, y, 620, QString::fromUtf8(tekst));
     }
     C.setFont(font());
-    RysujSekcje(C, X_SERWERA, 74, X_SERWERA + SZER_SERWERA, QStringLiteral("SERWER WYNIKÓW"));
+    RysujSekcje(C, FXSerwera, 74, FXSerwera + SZER_SERWERA, QStringLiteral("SERWER WYNIKÓW"));
     C.setFont(font());
-    RysujSekcje(C, X_SERWERA, 408, X_SERWERA + SZER_SERWERA, QStringLiteral("BAZA WYNIKÓW STANOWISKA"));
+    RysujSekcje(C, FXSerwera, 408, FXSerwera + SZER_SERWERA, QStringLiteral("BAZA WYNIKÓW STANOWISKA"));
     Pioro(C, W_LINIA);
     Linia(C, 642, 76, 642, h - 80);
-    Linia(C, X_SERWERA - 20, 76, X_SERWERA - 20, h - 80);
+    const int x2 = std::max(FXSerwera, FXFunkcji) - 20;
+    Linia(C, x2, 76, x2, h - 80);
     Linia(C, 20, h - 66, w - 20, h - 66);
     PioroIPedzelPelne(C);
 }

@@ -1,8 +1,10 @@
 #pragma once
 // The settings window: parts-library folder, line colour, NOK / OK signals,
-// the field font size and the caliper on a serial port, plus a column of
-// planned functions shown disabled.
+// the field font size and the caliper on a serial port, the results server,
+// plus a column of functions: the planned ones disabled, the present ones
+// with their state.
 #include <QColor>
+#include <QList>
 #include <QDialog>
 #include <QString>
 #include <functional>
@@ -11,6 +13,8 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPainter;
+class QScrollArea;
 class TPrzycisk;
 class TPrzelacznik;
 
@@ -106,6 +110,12 @@ public:
     QWidget *Kropki[6] = {};
     // The one live switch of the planned-functions column: trend warnings.
     TPrzelacznik *PrzelacznikTrendu = nullptr;
+    // The rows of functions the program has, shown on or off as they stand
+    // (networking follows the server field); none of them is clicked.
+    QList<TPrzelacznik *> Funkcje;
+    TPrzelacznik *PrzelacznikSieci = nullptr;
+    TPrzelacznik *PrzelacznikBazy = nullptr;
+    void PokazStanFunkcji();
     // The signal players; empty ones stay silent.
     TGrajDzwiek GrajNOK;
     TGrajDzwiek GrajOK;
@@ -113,15 +123,28 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override;
     void keyPressEvent(QKeyEvent *e) override;
+    void resizeEvent(QResizeEvent *) override;
     bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
     TPrzycisk *Przycisk(const QString &ACaption, int X, int Y, int W, void (TOknoUstawien::*AKlik)(),
                         bool Glowny = false);
     QLineEdit *PolePliku(int Y);
-    TPrzelacznik *Przyszly(int Y, const QString &Nazwa, const QString &Opis, bool Dziala = false);
+    TPrzelacznik *Przyszly(int Y, const QString &Nazwa, const QString &Opis, bool Dziala = false,
+                           const QString &Podpowiedz = QString());
     QLabel *Etykieta(const QString &Tekst, const QRect &R, const QColor &Kolor, int Wys = 0, bool Pogrubiona = false);
     void Graj(const TGrajDzwiek &Gracz, const QString &Plik);
+    // The page of controls, its headings and rules, and the closing buttons below it.
+    void RysujTresc(QPainter &C);
+    void UlozOkno();
+
+    QScrollArea *Przewijanie = nullptr;
+    QWidget *Tresc = nullptr;
+    TPrzycisk *PrzyciskZapisz = nullptr;
+    TPrzycisk *PrzyciskAnuluj = nullptr;
+    // Left edges of the server's and the functions' columns.
+    int FXSerwera = 1024;
+    int FXFunkcji = 664;
 
     QColor FKolor;
 };

@@ -82,7 +82,7 @@ TOknoStartowe::TOknoStartowe(QWidget *Rodzic)
     FPula->setMaxThreadCount(1);
     setWindowTitle(QStringLiteral("MERVO"));
     UstawStalyRozmiar(this, QSize(SZER_OKNA, WYS_OKNA));
-    move(WysrodkowaneWObszarze(size(), QRect(), ObszarEkranu(Rodzic)).topLeft());
+    move(WysrodkowaneWObszarze(size() + RamkaPrzewidywana(this), QRect(), ObszarEkranu(Rodzic)).topLeft());
 
     ButtonOtworzZazn = Przycisk(QStringLiteral("Otwórz zaznaczony"), 16, 190, true, &TOknoStartowe::OtworzZaznClick,
                                 QStringLiteral("Enter albo dwuklik na liście"));

@@ -11,6 +11,7 @@
 #include "archive/SiatkiArchiwum.h"
 #include "archive/Wydruk.h"
 #include "project/Liczby.h"
+#include "project/Liczebniki.h"
 #include "project/ZapisBezpieczny.h"
 #include "settings/Konfiguracja.h"
 #include "stats/WykresyStatystyki.h"
@@ -75,7 +76,8 @@ QString Mm(double x)
 // The charts of the selected dimension; a click picks the point under it.
 class TWykresy : public QWidget {
 public:
-    explicit TWykresy(QWidget *Rodzic) : QWidget(Rodzic) { setMinimumSize(500, 420); }
+    // Low enough that the window and its buttons fit a 700 px screen.
+    explicit TWykresy(QWidget *Rodzic) : QWidget(Rodzic) { setMinimumSize(500, 300); }
 
     const TStatystykaWymiaru *S = nullptr;
     QVector<QDateTime> Czasy;
@@ -254,7 +256,7 @@ void TOknoStatystyki::Wczytaj()
             FWyniki = WczytajWynikiCzesci(FPliki);
         else if (!ComboStanowiska->isHidden() && ComboStanowiska->currentIndex() == 1) {
             if (!WczytajWszystkieStanowiska(FDetal, filtr, true, FWyniki, blad)) {
-                Dialogi().Komunikat(QStringLiteral("Nie udało się odczytać wyników z serwera.\n") + blad, rkBlad);
+                Dialogi().Komunikat(KomunikatOdczytuStanowisk(blad), rkBlad);
                 const QSignalBlocker blokada(ComboStanowiska);
                 ComboStanowiska->setCurrentIndex(0);
                 FWyniki = WczytajWynikiCzesci(FFolder, filtr);
@@ -461,7 +463,9 @@ void TOknoStatystyki::RysujKarte(QPainter &C, int Wiersz, int W, int H) const
                         .arg(n.Regula)
                         .arg(OpisReguly(n.Regula), Mm(s.X[n.Indeks]));
         if (i + 1 == miesci && s.Naruszenia.size() > miesci)
-            t = QStringLiteral("… i %1 kolejnych").arg(s.Naruszenia.size() - i);
+            t = QStringLiteral("… i ")
+                + Liczebnik(s.Naruszenia.size() - i, QStringLiteral("kolejne"), QStringLiteral("kolejne"),
+                            QStringLiteral("kolejnych"));
         C.drawText(QRect(30, y, W - 60, 15), Qt::AlignLeft | Qt::AlignVCenter, t);
     }
 }

@@ -131,7 +131,7 @@ TIndeksy ObliczIndeksy(const TLiczbySerii &L, double Dolna, double Gorna)
     if (!w.Cp.Jest && !w.Pp.Jest)
         w.Powod = QStringLiteral("σ = 0: wszystkie wartości równe");
     else if (!w.Cp.Jest)
-        w.Powod = QStringLiteral("σ wewnątrz = 0");
+        w.Powod = QStringLiteral("σ wewnątrzgrupowe = 0");
     return w;
 }
 

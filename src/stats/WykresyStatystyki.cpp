@@ -386,7 +386,7 @@ void Liczby(QPainter &C, const QRect &K, const TStatystykaWymiaru &S)
         {QStringLiteral("n"), QString::number(n)},
         {QStringLiteral("x̄"), n ? Mm(S.L.Srednia) : brak},
         {QStringLiteral("s (n − 1)"), n > 1 ? Mm(S.L.S) : brak},
-        {QStringLiteral("σ wewnątrz"), n > 1 ? Mm(S.L.SigmaW) : brak},
+        {QStringLiteral("σ wewnątrzgrupowe"), n > 1 ? Mm(S.L.SigmaW) : brak},
         {QStringLiteral("min"), n ? Mm(S.L.Min) : brak},
         {QStringLiteral("max"), n ? Mm(S.L.Max) : brak},
         {QStringLiteral("pominięte"), QString::number(S.Pominiete)},
@@ -400,7 +400,11 @@ void Liczby(QPainter &C, const QRect &K, const TStatystykaWymiaru &S)
     const int wiersz = 19;
     // Two columns of names and values; the names take what the values leave.
     const int x1 = K.left() + 12, x2 = K.left() + 12 + (K.width() - 24) * 9 / 20;
-    const int nazwaL = std::clamp((x2 - x1) - 70, 50, 86);
+    Czcionka(C, 12);
+    int najdluzsza = 0;
+    for (const auto &l : lewa)
+        najdluzsza = std::max(najdluzsza, C.fontMetrics().horizontalAdvance(l.first));
+    const int nazwaL = std::clamp(std::min((x2 - x1) - 64, najdluzsza + 10), 50, 140);
     int y = K.top() + 30;
     for (const auto &[nazwa, wartosc] : lewa) {
         Czcionka(C, 12);

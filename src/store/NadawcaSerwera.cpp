@@ -1,6 +1,7 @@
 #include "store/NadawcaSerwera.h"
 
 #include "store/BazaWynikow.h"
+#include "project/Liczebniki.h"
 
 #include <QThread>
 
@@ -100,7 +101,11 @@ void TNadawcaSerwera::Praca()
         if (serwer && serwer->Osiagalny() && !blad.isEmpty())
             UstawStan(blad);
         else
-            UstawStan(QStringLiteral("serwer niedostępny – %1 wyników czeka").arg(Czeka));
+            UstawStan(QStringLiteral("serwer niedostępny – ")
+                      + Liczebnik(Czeka, QStringLiteral("wynik"), QStringLiteral("wyniki"), QStringLiteral("wyników"))
+                      + QLatin1Char(' ')
+                      + FormaLiczebnika(Czeka, QStringLiteral("czeka"), QStringLiteral("czekają"),
+                                        QStringLiteral("czeka")));
         serwer.reset();
     };
     while (!zatrzymany()) {

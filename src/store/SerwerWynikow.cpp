@@ -1,6 +1,7 @@
 #include "store/SerwerWynikow.h"
 
 #include "measuring/Tolerancja.h"
+#include "project/Liczebniki.h"
 #include "settings/Konfiguracja.h"
 #include "store/Libpq.h"
 
@@ -754,7 +755,7 @@ QString SprawdzPolaczenie(const TUstawieniaSerwera &U)
     int ile = 0;
     if (q.exec(QStringLiteral("SELECT count(*) FROM pomiary")) && q.next())
         ile = q.value(0).toInt();
-    return QStringLiteral("Połączono z serwerem %1, baza „%2”: %3 wyników w bazie.")
-        .arg(U.Host.trimmed(), U.Baza.trimmed())
-        .arg(ile);
+    return QStringLiteral("Połączono z serwerem %1, baza „%2”: %3 w bazie.")
+        .arg(U.Host.trimmed(), U.Baza.trimmed(),
+             Liczebnik(ile, QStringLiteral("wynik"), QStringLiteral("wyniki"), QStringLiteral("wyników")));
 }

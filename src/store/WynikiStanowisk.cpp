@@ -3,6 +3,7 @@
 #include "measuring/PlikPomiaru.h"
 #include "measuring/Tolerancja.h"
 #include "project/Dokument.h"
+#include "project/TekstBleduSystemu.h"
 #include "store/Czekanie.h"
 #include "store/SerwerWynikow.h"
 
@@ -96,4 +97,9 @@ QString TekstWynikuZSerwera(const TWynikCzesci &W)
         opisy.append(r.Opis);
     }
     return TekstPlikuWyniku({W.Detal, W.Nazwa, W.Rysunek, W.Czas, W.Werdykt}, wiersze, opisy);
+}
+
+QString KomunikatOdczytuStanowisk(const QString &Blad)
+{
+    return QStringLiteral("Nie udało się odczytać wyników z serwera.\n") + JakoZdanie(Blad);
 }

@@ -14,6 +14,8 @@ bool SerwerWynikowUstawiony();
 // `Blad` when the server cannot give them.
 bool WczytajWszystkieStanowiska(const QString &Detal, const TFiltrWynikow &F, bool ZWymiarami, TWynikiCzesci &W,
                                 QString &Blad);
+// The message for a `Blad` of the above: what failed, then the cause.
+QString KomunikatOdczytuStanowisk(const QString &Blad);
 
 // One station's result of the part, with its dimensions (the list above
 // may hold headers only).

@@ -106,9 +106,10 @@ TOdchylki Odchylki(double dolnaUm, double gornaUm)
 {
     TOdchylki o;
     o.Ok = true;
-    // A tenth of a micrometre is the finest step of the table.
-    o.Dolna = Zaokraglij(dolnaUm / 1000.0, 4);
-    o.Gorna = Zaokraglij(gornaUm / 1000.0, 4);
+    // A hundredth of a micrometre is the finest step the table gives: half
+    // of a grade such as 2,5 µm in js3.
+    o.Dolna = Zaokraglij(dolnaUm / 1000.0, 5);
+    o.Gorna = Zaokraglij(gornaUm / 1000.0, 5);
     return o;
 }
 

@@ -58,12 +58,28 @@ QSize RamkaOkna(const QWidget *okno)
 }
 
 namespace {
+// A window manager's usual borders and title bar, kept free for a window
+// that has no frame yet: sized to the whole area before it, the window
+// would come up with its bottom row below the screen.
+const QSize RAMKA_ZAKLADANA(16, 40);
+} // namespace
+
+QSize RamkaPrzewidywana(const QWidget *okno)
+{
+    const QSize r = RamkaOkna(okno);
+    if (r != QSize(0, 0) || !okno->isWindow() || (okno->windowFlags() & Qt::FramelessWindowHint))
+        return r;
+    return RAMKA_ZAKLADANA;
+}
+
+namespace {
+
 QSize Miejsce(const QWidget *okno)
 {
     const QRect obszar = ObszarEkranu(okno);
     if (obszar.isEmpty())
         return QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    return obszar.size() - RamkaOkna(okno);
+    return obszar.size() - RamkaPrzewidywana(okno);
 }
 
 // The frame exists only once the window is shown: the bounds are applied
@@ -86,6 +102,7 @@ public:
     // comes up, as later ones are the user's.
     void Zastosuj(bool Pierwszy)
     {
+        Ramka = RamkaOkna(Okno);
         const QSize miejsce = Miejsce(Okno);
         if (Minimum.isValid())
             Okno->setMinimumSize(OgraniczDoObszaru(Minimum, miejsce));
@@ -108,11 +125,35 @@ public:
     {
         if (o == Okno && (e->type() == QEvent::Show || e->type() == QEvent::WindowStateChange))
             Zastosuj(!Pokazane);
+        // Some window managers frame a window only after it shows: the
+        // bounds are applied again with the frame they gave.
+        else if (o == Okno && Pokazane && (e->type() == QEvent::Move || e->type() == QEvent::Resize)
+                 && RamkaOkna(Okno) != Ramka)
+            PoRamce();
         return false;
+    }
+
+    void PoRamce()
+    {
+        Zastosuj(false);
+        if (Okno->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+            return;
+        const QRect obszar = ObszarEkranu(Okno);
+        const QRect ramka(Okno->pos(), Okno->size() + Ramka);
+        if (obszar.isEmpty() || obszar.contains(ramka))
+            return;
+        if (Staly.isValid())
+            Okno->setFixedSize(OgraniczDoObszaru(Staly, Miejsce(Okno)));
+        else
+            Okno->resize(OgraniczDoObszaru(Okno->size(), Miejsce(Okno)));
+        const QRect r = WObszarze(QRect(Okno->pos(), Okno->size() + Ramka), obszar);
+        if (r.topLeft() != Okno->pos())
+            Okno->move(r.topLeft());
     }
 
     QWidget *Okno;
     QSize Minimum, Staly;
+    QSize Ramka; // the frame the bounds were last applied with
     bool Ogranicz = false, Umiesc = false;
     bool Pokazane = false; // sized and placed at its first normal show
 };
@@ -139,7 +180,7 @@ void UmiescOkno(QWidget *okno, const QWidget *rodzic)
 {
     const QRect obszar = ObszarEkranu(rodzic ? rodzic : okno);
     const QRect wzgledem = rodzic ? rodzic->window()->frameGeometry() : QRect();
-    const QSize ramka = RamkaOkna(okno);
+    const QSize ramka = RamkaPrzewidywana(okno);
     const QRect r = WysrodkowaneWObszarze(okno->size() + ramka, wzgledem, obszar);
     // move() places the frame's corner.
     okno->move(r.topLeft());

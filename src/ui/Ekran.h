@@ -20,6 +20,9 @@ QRect ObszarEkranu(const QWidget *w);
 // Space the window's frame takes around its client area (nothing before
 // the window system has framed it).
 QSize RamkaOkna(const QWidget *okno);
+// The frame, or before the window system has framed the window the room
+// a title bar and borders usually take.
+QSize RamkaPrzewidywana(const QWidget *okno);
 // Minimum and initial client size, each bounded by the screen's area less
 // the frame. A window whose sizes the screen holds keeps them.
 void UstawRozmiaryOkna(QWidget *okno, const QSize &minimum, const QSize &poczatkowy);

@@ -3,7 +3,9 @@
 // hand-placed dialogs open inside the screen. The offscreen platform gets
 // the screen from a configuration file written before the application
 // starts.
+#include "app/OknoPomocy.h"
 #include "app/Panele.h"
+#include "app/TekstyPomocy.h"
 #include "app/Unit1.h"
 #include "archive/OknoArchiwum.h"
 #include "archive/PodgladWydruku.h"
@@ -13,11 +15,23 @@
 #include "project/Dokument.h"
 #include "settings/OknoUstawien.h"
 #include "start/StartOkno.h"
+#include "stats/OknoStatystyki.h"
 #include "ui/Ekran.h"
+#include "ui/Przelacznik.h"
+#include "ui/Przycisk.h"
+#include "common/Zrzuty.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QLayout>
+#include <QLineEdit>
 #include <QScreen>
+#include <QScrollArea>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <functional>
@@ -31,18 +45,77 @@ QString Opis(const QRect &r)
     return QStringLiteral("(%1, %2, %3 x %4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
 }
 
-// The window's frame and every visible button of it lie on the screen.
+// A control the user works with: buttons of both kinds, switches, entry
+// boxes, lists.
+bool Kontrolka(const QWidget *w)
+{
+    return qobject_cast<const QAbstractButton *>(w) || qobject_cast<const TPrzycisk *>(w)
+           || qobject_cast<const TPrzelacznik *>(w) || qobject_cast<const QLineEdit *>(w)
+           || qobject_cast<const QComboBox *>(w) || qobject_cast<const QAbstractSpinBox *>(w)
+           || qobject_cast<const QAbstractItemView *>(w);
+}
+
+// The part of `w` that shows, in the window's coordinates: clipped by every
+// parent on the way, except that inside a scroll area the whole of its
+// content counts (the user scrolls to it) and the scroll area's own view is
+// clipped instead. Empty when something cuts it.
+bool Osiagalny(const QWidget *w, QRect &r)
+{
+    r = w->rect();
+    const QWidget *c = w;
+    while (!c->isWindow()) {
+        const QWidget *p = c->parentWidget();
+        r.translate(c->pos());
+        const auto *przewijanie = p->parentWidget() ? qobject_cast<const QScrollArea *>(p->parentWidget()) : nullptr;
+        if (przewijanie && przewijanie->viewport() == p && przewijanie->widget() == c) {
+            // Scrolled into view when needed; the content itself must hold it.
+            if (!QRect(QPoint(0, 0), c->size()).contains(r.translated(-c->pos())))
+                return false;
+            r = p->rect();
+        } else if (!p->rect().contains(r)) {
+            return false;
+        }
+        c = p;
+    }
+    return true;
+}
+
+// The window's frame and every visible control of it lie on the screen,
+// uncut by the window's edge or by a neighbour's, and the window's layout
+// has the room it asks for.
 void SprawdzWObszarze(QWidget *okno, const QRect &obszar)
 {
     QVERIFY2(obszar.contains(okno->frameGeometry()),
              qPrintable(QStringLiteral("okno %1 poza ekranem %2").arg(Opis(okno->frameGeometry()), Opis(obszar))));
-    for (QAbstractButton *b : okno->findChildren<QAbstractButton *>()) {
-        if (!b->isVisible() || b->window() != okno)
-            continue;
-        const QRect r(b->mapToGlobal(QPoint(0, 0)), b->size());
-        QVERIFY2(obszar.contains(r),
-                 qPrintable(QStringLiteral("przycisk „%1” %2 poza ekranem").arg(b->text(), Opis(r))));
+    if (okno->layout()) {
+        const QSize min = okno->layout()->totalMinimumSize();
+        QVERIFY2(min.width() <= okno->width() && min.height() <= okno->height(),
+                 qPrintable(QStringLiteral("układ okna potrzebuje %1 x %2, okno ma %3 x %4")
+                                .arg(min.width())
+                                .arg(min.height())
+                                .arg(okno->width())
+                                .arg(okno->height())));
     }
+    int sprawdzone = 0;
+    for (QWidget *k : okno->findChildren<QWidget *>()) {
+        if (!Kontrolka(k) || !k->isVisibleTo(okno) || k->window() != okno)
+            continue;
+        // Parts of a compound control (a combo box's line edit) go with it.
+        if (k->parentWidget() && Kontrolka(k->parentWidget()))
+            continue;
+        QString nazwa = k->metaObject()->className();
+        if (auto *b = qobject_cast<QAbstractButton *>(k))
+            nazwa += QStringLiteral(" „") + b->text() + QStringLiteral("”");
+        else if (auto *p = qobject_cast<TPrzycisk *>(k))
+            nazwa += QStringLiteral(" „") + p->text() + QStringLiteral("”");
+        QRect r;
+        const bool widac = Osiagalny(k, r);
+        const QRect g(okno->mapToGlobal(r.topLeft()), r.size());
+        QVERIFY2(widac, qPrintable(QStringLiteral("%1 %2 ucięty w oknie").arg(nazwa, Opis(k->geometry()))));
+        QVERIFY2(obszar.contains(g), qPrintable(QStringLiteral("%1 %2 poza ekranem").arg(nazwa, Opis(g))));
+        ++sprawdzone;
+    }
+    QVERIFY(sprawdzone > 0);
 }
 } // namespace
 
@@ -128,6 +201,62 @@ private slots:
         QCOMPARE(F->FStan->height(), 26);
     }
 
+    // Before the window system frames a window, room is kept for a title
+    // bar; once framed, the frame it got counts. Sized to the whole screen
+    // at first, a window came up with its bottom row below the screen.
+    void ramkaPrzedPokazaniem()
+    {
+        QDialog d;
+        UstawRozmiaryOkna(&d, QSize(1100, 720), QSize(1600, 900));
+        QVERIFY2(d.minimumHeight() <= EKRAN.height() - 30, qPrintable(QString::number(d.minimumHeight())));
+        QVERIFY(d.height() <= EKRAN.height() - 30);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        const QSize ramka = RamkaOkna(&d);
+        QCOMPARE(d.minimumSize(), EKRAN.size() - ramka);
+        QVERIFY(EKRAN.contains(d.frameGeometry()));
+    }
+
+    // The settings on a narrow screen: the server's fields, which are set
+    // here, show without scrolling; the functions' states are scrolled to.
+    void ustawieniaSerwerWidac()
+    {
+        TOknoUstawien okno(F.get());
+        okno.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&okno));
+        const QList<QWidget *> pola = {okno.EditSerwer,   okno.SpinPortBazy,   okno.EditNazwaBazy,
+                                       okno.EditUzytkownikBazy, okno.ComboSsl, okno.EditStanowisko,
+                                       okno.PrzyciskSprawdz, okno.PrzyciskOdbuduj};
+        for (QWidget *w : pola)
+            QVERIFY2(w->visibleRegion().boundingRect() == w->rect(),
+                     qPrintable(QStringLiteral("%1 %2").arg(w->metaObject()->className(), Opis(w->geometry()))));
+        // A control below the view comes into it with the focus.
+        QVERIFY(okno.ComboPamieci->visibleRegion().boundingRect() != okno.ComboPamieci->rect());
+        okno.ComboPamieci->setFocus();
+        QTRY_COMPARE(okno.ComboPamieci->visibleRegion().boundingRect(), okno.ComboPamieci->rect());
+    }
+
+    // The help overlay of both modes lies whole on the screen.
+    void pomoc_data()
+    {
+        QTest::addColumn<bool>("edycja");
+        QTest::newRow("pomiar") << false;
+        QTest::newRow("edycja") << true;
+    }
+    void pomoc()
+    {
+        QFETCH(bool, edycja);
+        // The text is chosen by the mode alone; no project is needed for it.
+        Dokument().edycja = edycja;
+        F->LabelPomocClick();
+        QVERIFY(F->PomocWidoczna());
+        QCOMPARE(F->FPomoc->Tekst(), edycja ? TekstPomocyEdycji() : TekstPomocyPomiaru());
+        QWidget *p = F->FPomoc;
+        ZapiszZrzut(p, QStringLiteral("maly_ekran_pomoc_%1.png").arg(QTest::currentDataTag()));
+        QVERIFY2(EKRAN.contains(p->frameGeometry()), qPrintable(Opis(p->frameGeometry())));
+        F->UkryjPomoc();
+    }
+
     void okna_data()
     {
         QTest::addColumn<int>("rodzaj");
@@ -137,6 +266,7 @@ private slots:
         QTest::newRow("ekran startowy") << 3;
         QTest::newRow("o programie") << 4;
         QTest::newRow("wynik pomiaru") << 5;
+        QTest::newRow("statystyka") << 6;
     }
     void okna()
     {
@@ -169,12 +299,21 @@ private slots:
         case 4:
             okno = std::make_unique<TOknoOProgramie>(F.get());
             break;
+        case 6:
+            okno = std::make_unique<TOknoStatystyki>(dir.path() + QLatin1Char('/'), QStringLiteral("P"), 0, false,
+                                                     nullptr, F.get());
+            break;
         default:
             okno = std::make_unique<TOknoWyniku>(false, QStringLiteral("P"), QString(), QStringLiteral("P"), F.get());
             break;
         }
+        // Placed before any frame is known: with room for a window manager's
+        // title bar and borders it still lies on the screen.
+        const QRect zRamka(okno->pos(), okno->size() + QSize(16, 40));
+        QVERIFY2(EKRAN.contains(zRamka), qPrintable(Opis(zRamka)));
         okno->show();
         QVERIFY(QTest::qWaitForWindowExposed(okno.get()));
+        ZapiszZrzut(okno.get(), QStringLiteral("maly_ekran_%1.png").arg(QTest::currentDataTag()));
         SprawdzWObszarze(okno.get(), EKRAN);
         okno->close();
     }

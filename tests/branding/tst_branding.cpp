@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QtEndian>
 #include <QtTest>
 
@@ -24,6 +25,7 @@ private slots:
     void logoPomniejszone_data();
     void logoPomniejszone();
     void oknoUklad();
+    void jednaWersja();
     void oknoPlikUstawien_data();
     void oknoPlikUstawien();
     void oknoRysunek();
@@ -184,6 +186,25 @@ void TestBranding::oknoUklad()
     QCOMPARE(a2->palette().color(QPalette::WindowText), W_TEKST_2);
     QVERIFY(OPIS_1.startsWith(QStringLiteral("MERVO przyspiesza i ułatwia pomiary suwmiarką.")));
     QVERIFY(OPIS_2.endsWith(QStringLiteral("lecz ją uzupełnia.")));
+}
+
+// One version number: project(VERSION) of the build gives the about
+// window's, and the README's example package name follows it.
+void TestBranding::jednaWersja()
+{
+    QFile cmake(QStringLiteral(PLIK_CMAKE));
+    QVERIFY(cmake.open(QIODevice::ReadOnly));
+    const QRegularExpression wzor(QStringLiteral("\\nproject\\(mervo VERSION ([0-9.]+) "));
+    const QRegularExpressionMatch m = wzor.match(QString::fromUtf8(cmake.readAll()));
+    QVERIFY(m.hasMatch());
+    QCOMPARE(WERSJA_PROGRAMU, m.captured(1));
+    QCOMPARE(WERSJA_PROGRAMU, QStringLiteral("37.1"));
+    QFile readme(QStringLiteral(PLIK_README));
+    QVERIFY(readme.open(QIODevice::ReadOnly));
+    const QString tekst = QString::fromUtf8(readme.readAll());
+    QVERIFY(tekst.contains(QStringLiteral("build/mervo_%1_amd64.deb").arg(WERSJA_PROGRAMU)));
+    QVERIFY(!tekst.contains(QRegularExpression(QStringLiteral("mervo_(?!%1_)[0-9.]+_amd64").arg(
+        QRegularExpression::escape(WERSJA_PROGRAMU)))));
 }
 
 // The settings file this run uses, whole when it fits, shortened in its

@@ -153,7 +153,8 @@ private slots:
         QCOMPARE(bajty.left(3), QByteArray("\xEF\xBB\xBF"));
         QCOMPARE(QString::fromUtf8(bajty.mid(3)), oczekiwany);
         QCOMPARE(p.Statusy.size(), 1);
-        QCOMPARE(p.Statusy[0].Tekst, QString("✓ Pomiar zapisany 14:05:09   (NOK (pominięte: 1))"));
+        // No brackets inside brackets.
+        QCOMPARE(p.Statusy[0].Tekst, QString("✓ Pomiar zapisany 14:05:09   (NOK, pominięte: 1)"));
         QCOMPARE(p.Statusy[0].Podpowiedz, p.D.FPlikPomiaru);
         QVERIFY(!p.Statusy[0].Blad);
     }

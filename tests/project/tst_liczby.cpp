@@ -1,7 +1,10 @@
 #include "project/Liczby.h"
+#include "project/Liczebniki.h"
 
 #include <QLocale>
 #include <QtTest>
+
+#include <limits>
 
 class TstLiczby : public QObject {
     Q_OBJECT
@@ -94,6 +97,35 @@ private slots:
         QCOMPARE(ProbujTekstNaLiczbe(tekst, v), ok);
         QCOMPARE(v, wartosc);
         QCOMPARE(TekstIniNaLiczbe(tekst, 7), ok ? wartosc : 7.0);
+    }
+
+    // Polish forms after a number: one for 1, one for the endings 2-4
+    // (not 12-14), one for the rest.
+    void liczebniki_data()
+    {
+        QTest::addColumn<qint64>("n");
+        QTest::addColumn<QString>("tekst");
+        QTest::addColumn<QString>("czasownik");
+        const QList<std::tuple<qint64, const char *, const char *>> przypadki = {
+            {0, "0 wyników", "czeka"},       {1, "1 wynik", "czeka"},        {2, "2 wyniki", "czekają"},
+            {4, "4 wyniki", "czekają"},      {5, "5 wyników", "czeka"},      {11, "11 wyników", "czeka"},
+            {12, "12 wyników", "czeka"},     {14, "14 wyników", "czeka"},    {21, "21 wyników", "czeka"},
+            {22, "22 wyniki", "czekają"},    {25, "25 wyników", "czeka"},    {101, "101 wyników", "czeka"},
+            {102, "102 wyniki", "czekają"},  {112, "112 wyników", "czeka"},  {1004, "1004 wyniki", "czekają"},
+            {-2, "-2 wyniki", "czekają"},
+            {std::numeric_limits<qint64>::min(), "-9223372036854775808 wyników", "czeka"},
+        };
+        for (const auto &[n, tekst, czasownik] : przypadki)
+            QTest::newRow(tekst) << n << QString::fromUtf8(tekst) << QString::fromUtf8(czasownik);
+    }
+    void liczebniki()
+    {
+        QFETCH(qint64, n);
+        QFETCH(QString, tekst);
+        QFETCH(QString, czasownik);
+        QCOMPARE(Liczebnik(n, QStringLiteral("wynik"), QStringLiteral("wyniki"), QStringLiteral("wyników")), tekst);
+        QCOMPARE(FormaLiczebnika(n, QStringLiteral("czeka"), QStringLiteral("czekają"), QStringLiteral("czeka")),
+                 czasownik);
     }
 };
 

@@ -33,6 +33,24 @@ private slots:
         QFETCH(QString, zdanie);
         QCOMPARE(ZdanieBleduSystemu(blad), zdanie);
     }
+
+    // A short error text on its own line of a message reads as a sentence.
+    void jakoZdanie_data()
+    {
+        QTest::addColumn<QString>("tekst");
+        QTest::addColumn<QString>("zdanie");
+        QTest::newRow("mała litera, bez kropki") << "serwer niedostępny" << "Serwer niedostępny.";
+        QTest::newRow("z kropką") << "Brak połączenia." << "Brak połączenia.";
+        QTest::newRow("blanki") << "  serwer: nie ma bazy „x”  " << "Serwer: nie ma bazy „x”.";
+        QTest::newRow("wielokropek") << "czekam…" << "Czekam…";
+        QTest::newRow("pusty") << "" << "";
+    }
+    void jakoZdanie()
+    {
+        QFETCH(QString, tekst);
+        QFETCH(QString, zdanie);
+        QCOMPARE(JakoZdanie(tekst), zdanie);
+    }
 };
 
 QTEST_MAIN(TstTekstBledu)

@@ -19,8 +19,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScopeGuard>
+#include <QSet>
 #include <QSpinBox>
 #include <QTimer>
+#include <QSet>
 #include <QtTest>
 #include <memory>
 
@@ -147,16 +149,34 @@ private slots:
         TOknoUstawien okno;
         QList<TPrzelacznik *> przelaczniki = okno.findChildren<TPrzelacznik *>();
         QCOMPARE(przelaczniki.size(), 13);
+        // What the program has shows as it stands: networking and the SQL
+        // archive (no server here), ISO tolerances, PDF protocol, 50
+        // dimensions; the statistics' row works: trend warnings.
+        const QSet<int> sa = {0, 1, 3, 4, 8, 12}, wlaczone = {3, 8, 12};
         for (int k = 0; k < 13; ++k) {
             TPrzelacznik *p = przelaczniki[k];
             QCOMPARE(p->geometry(), QRect(664, 78 + 38 * k + 2, 46, 24));
-            // The statistics' row works: trend warnings, on by default.
-            QCOMPARE(p->isEnabled(), k == 4);
+            QCOMPARE(p->isEnabled(), sa.contains(k));
             QCOMPARE(p == okno.PrzelacznikTrendu, k == 4);
-            QVERIFY(!p->Wlaczony());
+            QCOMPARE(okno.Funkcje.contains(p), sa.contains(k) && k != 4);
+            QCOMPARE(p->Wlaczony(), wlaczone.contains(k));
             QVERIFY(p->TrybWlWyl());
             QCOMPARE(p->focusPolicy(), Qt::NoFocus);
         }
+        // A state is not set by a click.
+        okno.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&okno));
+        QTest::mouseClick(przelaczniki[3], Qt::LeftButton);
+        QTest::mouseClick(przelaczniki[0], Qt::LeftButton);
+        QVERIFY(przelaczniki[3]->Wlaczony());
+        QVERIFY(!przelaczniki[0]->Wlaczony());
+        // Networking follows the server field.
+        okno.EditSerwer->setText("serwer.firma.local");
+        QVERIFY(przelaczniki[0]->Wlaczony());
+        QVERIFY(przelaczniki[1]->Wlaczony());
+        okno.EditSerwer->setText("  ");
+        QVERIFY(!przelaczniki[0]->Wlaczony());
+        okno.hide();
         QStringList nazwy;
         for (QLabel *l : okno.findChildren<QLabel *>())
             if (l->x() == 720)
@@ -302,6 +322,9 @@ private slots:
             auto stop = qScopeGuard([] { ZatrzymajMagazynWynikow(); });
             TOknoUstawien wlaczona;
             QVERIFY(wlaczona.PrzyciskOdbuduj->isEnabled());
+            // "Baza SQL" shows the station's database at work.
+            QVERIFY(wlaczona.PrzelacznikBazy->Wlaczony());
+            QVERIFY(!wlaczona.PrzelacznikSieci->Wlaczony());
             dialogi.OczekujKomunikatu(QStringLiteral("została odbudowana z plików wyników (0 wyników)."));
             QTest::mouseClick(wlaczona.PrzyciskOdbuduj, Qt::LeftButton);
             QVERIFY(wlaczona.PrzyciskOdbuduj->isEnabled());

@@ -4,11 +4,13 @@
 // cannot be reached.
 #include "common/KlasterPostgres.h"
 #include "common/Pliki.h"
+#include "project/Liczebniki.h"
 #include "store/BazaWynikow.h"
 #include "store/NadawcaSerwera.h"
 #include "store/SerwerWynikow.h"
 
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -501,9 +503,19 @@ private slots:
         QTRY_COMPARE(nadawcy[0]->Stan(), QStringLiteral("serwer: połączono"));
         // The outages were seen, and told with the count waiting.
         bool niedostepny = false;
-        for (const QList<QVariant> &st : stany)
-            niedostepny |= st.at(0).toString().startsWith(QStringLiteral("serwer niedostępny – "))
-                           && st.at(0).toString().endsWith(QStringLiteral(" wyników czeka"));
+        // In the form the count takes: "1 wynik czeka", "4 wyniki czekają", "5 wyników czeka".
+        const QRegularExpression wzor(
+            QStringLiteral("^serwer niedostępny – (\\d+) (wynik czeka|wyniki czekają|wyników czeka)$"));
+        for (const QList<QVariant> &st : stany) {
+            const QRegularExpressionMatch m = wzor.match(st.at(0).toString());
+            if (!m.hasMatch())
+                continue;
+            const int n = m.captured(1).toInt();
+            QCOMPARE(m.captured(2), Liczebnik(n, QStringLiteral("wynik czeka"), QStringLiteral("wyniki czekają"),
+                                              QStringLiteral("wyników czeka"))
+                                        .mid(m.captured(1).size() + 1));
+            niedostepny = true;
+        }
         QVERIFY(niedostepny);
 
         // A rewritten file: its row changes, no new row.
@@ -538,7 +550,7 @@ private slots:
         QTest::addColumn<QString>("co");
         QTest::addColumn<QString>("status");
         QTest::newRow("złe hasło") << "haslo" << "serwer: błędne hasło lub użytkownik „intruz”";
-        QTest::newRow("nieosiągalny") << "port" << "serwer niedostępny – 4 wyników czeka";
+        QTest::newRow("nieosiągalny") << "port" << "serwer niedostępny – 4 wyniki czekają";
     }
     void odmowaINiedostepnoscNicNieGubi()
     {

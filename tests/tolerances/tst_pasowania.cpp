@@ -6,7 +6,9 @@
 
 #include <QtTest>
 
-class TstTolerancje : public QObject {
+#include <cmath>
+
+class TstPasowania : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland)); }
@@ -95,6 +97,154 @@ private slots:
         QVERIFY(k.Ok);
         QCOMPARE(k.Dolna, o.Dolna);
         QCOMPARE(k.Gorna, o.Gorna);
+    }
+
+    // Every cell of the standard tolerance table and of the fundamental
+    // deviations, one row per size range as ISO 286-1 prints it (IT1..IT11
+    // in micrometres, IT12..IT16 in millimetres), typed from the standard.
+    // Each range is tried at its upper limit and just above its lower one.
+    void tablicaNormy_data()
+    {
+        QTest::addColumn<double>("od");
+        QTest::addColumn<double>("do_");
+        QTest::addColumn<QList<double>>("it");       // IT1..IT16
+        QTest::addColumn<QList<double>>("walki");    // d e f g (es, minus) | k m n p (ei, plus)
+        QTest::addColumn<QList<double>>("delta");    // delta for IT3..IT8
+        auto wiersz = [](const char *nazwa, double od, double do_, QList<double> um, QList<double> mm,
+                         QList<double> walki, QList<double> delta) {
+            for (double &x : mm)
+                x *= 1000;
+            QTest::newRow(nazwa) << od << do_ << (um + mm) << walki << delta;
+        };
+        //        range            IT1  IT2  IT3  IT4 IT5 IT6 IT7 IT8 IT9 IT10 IT11 | IT12 IT13 IT14 IT15 IT16 (mm)
+        //        d, e, f, g, k, m, n, p | delta 3..8
+        wiersz("do 3", 0, 3, {0.8, 1.2, 2, 3, 4, 6, 10, 14, 25, 40, 60}, {0.10, 0.14, 0.25, 0.40, 0.60},
+               {20, 14, 6, 2, 0, 2, 4, 6}, {0, 0, 0, 0, 0, 0});
+        wiersz("3..6", 3, 6, {1, 1.5, 2.5, 4, 5, 8, 12, 18, 30, 48, 75}, {0.12, 0.18, 0.30, 0.48, 0.75},
+               {30, 20, 10, 4, 1, 4, 8, 12}, {1, 1.5, 1, 3, 4, 6});
+        wiersz("6..10", 6, 10, {1, 1.5, 2.5, 4, 6, 9, 15, 22, 36, 58, 90}, {0.15, 0.22, 0.36, 0.58, 0.90},
+               {40, 25, 13, 5, 1, 6, 10, 15}, {1, 1.5, 2, 3, 6, 7});
+        wiersz("10..18", 10, 18, {1.2, 2, 3, 5, 8, 11, 18, 27, 43, 70, 110}, {0.18, 0.27, 0.43, 0.70, 1.10},
+               {50, 32, 16, 6, 1, 7, 12, 18}, {1, 2, 3, 3, 7, 9});
+        wiersz("18..30", 18, 30, {1.5, 2.5, 4, 6, 9, 13, 21, 33, 52, 84, 130}, {0.21, 0.33, 0.52, 0.84, 1.30},
+               {65, 40, 20, 7, 2, 8, 15, 22}, {1.5, 2, 3, 4, 8, 12});
+        wiersz("30..50", 30, 50, {1.5, 2.5, 4, 7, 11, 16, 25, 39, 62, 100, 160}, {0.25, 0.39, 0.62, 1.00, 1.60},
+               {80, 50, 25, 9, 2, 9, 17, 26}, {1.5, 3, 4, 5, 9, 14});
+        wiersz("50..80", 50, 80, {2, 3, 5, 8, 13, 19, 30, 46, 74, 120, 190}, {0.30, 0.46, 0.74, 1.20, 1.90},
+               {100, 60, 30, 10, 2, 11, 20, 32}, {2, 3, 5, 6, 11, 16});
+        wiersz("80..120", 80, 120, {2.5, 4, 6, 10, 15, 22, 35, 54, 87, 140, 220}, {0.35, 0.54, 0.87, 1.40, 2.20},
+               {120, 72, 36, 12, 3, 13, 23, 37}, {2, 4, 5, 7, 13, 19});
+        wiersz("120..180", 120, 180, {3.5, 5, 8, 12, 18, 25, 40, 63, 100, 160, 250}, {0.40, 0.63, 1.00, 1.60, 2.50},
+               {145, 85, 43, 14, 3, 15, 27, 43}, {3, 4, 6, 7, 15, 23});
+        wiersz("180..250", 180, 250, {4.5, 7, 10, 14, 20, 29, 46, 72, 115, 185, 290}, {0.46, 0.72, 1.15, 1.85, 2.90},
+               {170, 100, 50, 15, 4, 17, 31, 50}, {3, 4, 6, 9, 17, 26});
+        wiersz("250..315", 250, 315, {6, 8, 12, 16, 23, 32, 52, 81, 130, 210, 320}, {0.52, 0.81, 1.30, 2.10, 3.20},
+               {190, 110, 56, 17, 4, 20, 34, 56}, {4, 4, 7, 9, 20, 29});
+        wiersz("315..400", 315, 400, {7, 9, 13, 18, 25, 36, 57, 89, 140, 230, 360}, {0.57, 0.89, 1.40, 2.30, 3.60},
+               {210, 125, 62, 18, 4, 21, 37, 62}, {4, 5, 7, 11, 21, 32});
+        wiersz("400..500", 400, 500, {8, 10, 15, 20, 27, 40, 63, 97, 155, 250, 400}, {0.63, 0.97, 1.55, 2.50, 4.00},
+               {230, 135, 68, 20, 5, 23, 40, 68}, {5, 5, 7, 13, 23, 34});
+    }
+    void tablicaNormy()
+    {
+        QFETCH(double, od);
+        QFETCH(double, do_);
+        QFETCH(QList<double>, it);
+        QFETCH(QList<double>, walki);
+        QFETCH(QList<double>, delta);
+        QCOMPARE(it.size(), 16);
+        QCOMPARE(walki.size(), 8);
+        QCOMPARE(delta.size(), 6);
+        QStringList bledy;
+        auto sprawdz = [&](double nominal, const QString &kod, double dolna, double gorna) {
+            const TOdchylki o = OdchylkiPasowania(nominal, kod);
+            if (!o.Ok || qAbs(o.Dolna * 1000 - dolna) > 1e-6 || qAbs(o.Gorna * 1000 - gorna) > 1e-6)
+                bledy << QStringLiteral("%1 %2: %3 … %4 zamiast %5 … %6")
+                             .arg(QString::number(nominal), kod, QString::number(o.Dolna * 1000),
+                                  QString::number(o.Gorna * 1000), QString::number(dolna), QString::number(gorna));
+        };
+        for (const double nominal : {od + 0.001, do_}) {
+            for (int n = 1; n <= 16; ++n) {
+                const double t = it[n - 1];
+                const QString klasa = QString::number(n);
+                if (TolerancjaNormalnaUm(n, nominal) != t)
+                    bledy << QStringLiteral("IT%1 przy %2: %3 zamiast %4")
+                                 .arg(n)
+                                 .arg(nominal)
+                                 .arg(TolerancjaNormalnaUm(n, nominal))
+                                 .arg(t);
+                sprawdz(nominal, "h" + klasa, -t, 0);
+                sprawdz(nominal, "H" + klasa, 0, t);
+                // js/JS: grades 7..11 of an odd value drop to the even one below.
+                const double js = (n >= 7 && n <= 11 && std::fmod(t, 2.0) == 1.0) ? (t - 1) / 2 : t / 2;
+                sprawdz(nominal, "js" + klasa, -js, js);
+                sprawdz(nominal, "JS" + klasa, -js, js);
+                const char *gorne[] = {"d", "e", "f", "g"};
+                for (int l = 0; l < 4; ++l) {
+                    sprawdz(nominal, gorne[l] + klasa, -walki[l] - t, -walki[l]);
+                    sprawdz(nominal, QString(gorne[l]).toUpper() + klasa, walki[l], walki[l] + t);
+                }
+                const double k = (n >= 4 && n <= 7) ? walki[4] : 0;
+                sprawdz(nominal, "k" + klasa, k, k + t);
+                sprawdz(nominal, "m" + klasa, walki[5], walki[5] + t);
+                sprawdz(nominal, "n" + klasa, walki[6], walki[6] + t);
+                sprawdz(nominal, "p" + klasa, walki[7], walki[7] + t);
+                if (n < 3)
+                    continue;
+                // Holes K, M, N, P: ES = -ei + delta in the finer grades.
+                const double d = n <= 8 ? delta[n - 3] : 0;
+                const double esK = n <= 8 ? -walki[4] + d : 0;
+                double esM = n <= 8 ? -walki[5] + d : -walki[5];
+                if (n == 6 && od == 250)
+                    esM = -9; // the standard's exception for M6 over 250 up to 315
+                const double esN = n <= 8 ? -walki[6] + d : (od == 0 ? -walki[6] : 0);
+                const double esP = n <= 7 ? -walki[7] + d : -walki[7];
+                sprawdz(nominal, "K" + klasa, esK - t, esK);
+                sprawdz(nominal, "M" + klasa, esM - t, esM);
+                if (!(n > 8 && nominal <= 1))
+                    sprawdz(nominal, "N" + klasa, esN - t, esN);
+                sprawdz(nominal, "P" + klasa, esP - t, esP);
+            }
+        }
+        QVERIFY2(bledy.isEmpty(), qPrintable(bledy.mid(0, 12).join(QLatin1Char('\n'))));
+        // Nothing but the table's grades.
+        QCOMPARE(TolerancjaNormalnaUm(17, do_), -1.0);
+        QCOMPARE(TolerancjaNormalnaUm(0, do_), -1.0);
+    }
+
+    // js at the odd grades, where the rounding of an odd value shows:
+    // grades 7..11 give whole micrometres, the others keep the half.
+    void jsNieparzysteKlasy_data()
+    {
+        QTest::addColumn<double>("nominal");
+        QTest::addColumn<QString>("kod");
+        QTest::addColumn<double>("pol");
+        QTest::newRow("5 js11 (75)") << 5.0 << "js11" << 37.0;
+        QTest::newRow("5 JS11 (75)") << 5.0 << "JS11" << 37.0;
+        QTest::newRow("200 js11 (290)") << 200.0 << "js11" << 145.0;
+        QTest::newRow("8 js7 (15)") << 8.0 << "js7" << 7.0;
+        QTest::newRow("450 js7 (63)") << 450.0 << "js7" << 31.0;
+        QTest::newRow("2 js9 (25)") << 2.0 << "js9" << 12.0;
+        QTest::newRow("100 js9 (87)") << 100.0 << "js9" << 43.0;
+        QTest::newRow("200 js9 (115)") << 200.0 << "js9" << 57.0;
+        QTest::newRow("40 js8 (39)") << 40.0 << "js8" << 19.0;
+        QTest::newRow("200 js10 (185)") << 200.0 << "js10" << 92.0;
+        QTest::newRow("40 js5 (11)") << 40.0 << "js5" << 5.5;
+        QTest::newRow("2 js1 (0,8)") << 2.0 << "js1" << 0.4;
+        QTest::newRow("5 js3 (2,5)") << 5.0 << "js3" << 1.25;
+        QTest::newRow("5 js13 (180)") << 5.0 << "js13" << 90.0;
+        QTest::newRow("200 js15 (1850)") << 200.0 << "js15" << 925.0;
+        QTest::newRow("100 js13 (540)") << 100.0 << "js13" << 270.0;
+    }
+    void jsNieparzysteKlasy()
+    {
+        QFETCH(double, nominal);
+        QFETCH(QString, kod);
+        QFETCH(double, pol);
+        const TOdchylki o = OdchylkiPasowania(nominal, kod);
+        QVERIFY2(o.Ok, qPrintable(o.Blad));
+        QVERIFY2(qAbs(o.Dolna * 1000 + pol) < 1e-6, qPrintable(QString::number(o.Dolna * 1000)));
+        QVERIFY2(qAbs(o.Gorna * 1000 - pol) < 1e-6, qPrintable(QString::number(o.Gorna * 1000)));
     }
 
     void odrzucone_data()
@@ -358,5 +508,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstTolerancje)
-#include "tst_tolerancje.moc"
+QTEST_GUILESS_MAIN(TstPasowania)
+#include "tst_pasowania.moc"
