@@ -46,7 +46,7 @@ const std::initializer_list<const char *> SCHEMAT = {
     // with its files ("-": checked, but the folder was changing then).
     "CREATE TABLE IF NOT EXISTS foldery(folder TEXT PRIMARY KEY, stempel TEXT NOT NULL) WITHOUT ROWID",
     // The index's copy of the station's own files: a damaged companion
-    // gets them back from here.
+    // gets them back from here. An empty path marks the copy as begun.
     "CREATE TABLE IF NOT EXISTS wlasne_kopia(sciezka TEXT PRIMARY KEY) WITHOUT ROWID",
 };
 // Files this station wrote: only they go to the server.
@@ -403,7 +403,8 @@ int TBazaWynikow::UzgodnijWlasne()
     // What the index knows as own (its copy, and what waits for the
     // server) and the companion lost.
     QStringList brak;
-    if (!q.exec(QStringLiteral("SELECT sciezka FROM wlasne_kopia WHERE sciezka NOT IN (SELECT sciezka FROM w.wlasne)"
+    if (!q.exec(QStringLiteral("SELECT sciezka FROM wlasne_kopia WHERE sciezka <> ''"
+                               " AND sciezka NOT IN (SELECT sciezka FROM w.wlasne)"
                                " UNION SELECT p.sciezka FROM kolejka k JOIN pomiary p ON p.nr = k.pomiar"
                                " WHERE p.sciezka NOT IN (SELECT sciezka FROM w.wlasne)"))) {
         FBlad = q.lastError().text();
@@ -417,9 +418,9 @@ int TBazaWynikow::UzgodnijWlasne()
     TTransakcja t(db);
     // Own files the index holds but never took as own (marked after their
     // record was made, or read back from a damaged companion) go to the
-    // server; with no copy yet (an index from before it) every record was
-    // queued as it was made.
-    const bool bezKopii = q.exec(QStringLiteral("SELECT 1 FROM wlasne_kopia LIMIT 1")) && !q.next();
+    // server; with no copy begun yet (an index from before it) every record
+    // was queued as it was made.
+    const bool bezKopii = q.exec(QStringLiteral("SELECT 1 FROM wlasne_kopia WHERE sciezka = ''")) && !q.next();
     q.finish();
     if (!bezKopii) {
         q.prepare(QStringLiteral("INSERT OR IGNORE INTO kolejka(pomiar, wersja, dodano)"
@@ -430,7 +431,8 @@ int TBazaWynikow::UzgodnijWlasne()
             return -1;
     }
     if (!q.exec(QStringLiteral("INSERT OR IGNORE INTO wlasne_kopia(sciezka)"
-                               " SELECT sciezka FROM w.wlasne WHERE sciezka NOT IN (SELECT sciezka FROM wlasne_kopia)"))) {
+                               " SELECT sciezka FROM w.wlasne WHERE sciezka NOT IN (SELECT sciezka FROM wlasne_kopia)"))
+        || !q.exec(QStringLiteral("INSERT OR IGNORE INTO wlasne_kopia(sciezka) VALUES ('')"))) {
         FBlad = q.lastError().text();
         return -1;
     }
