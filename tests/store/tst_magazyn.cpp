@@ -220,6 +220,8 @@ private slots:
         Detal(QStringLiteral("10\n"));
         Detal(QStringLiteral("10,1\n"));
         QVERIFY2(czas.elapsed() < 3000, qPrintable(QString::number(czas.elapsed())));
+        // Its first try has given up while the index is held.
+        QVERIFY2(ZaczekajNaMagazyn(), CZEKANIE);
         if (restart) {
             czas.restart();
             ZatrzymajMagazynWynikow();
