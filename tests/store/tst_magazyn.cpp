@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QtTest>
 
 namespace {
@@ -235,6 +236,31 @@ private slots:
         QStringList klucze;
         QVERIFY(KluczeZMagazynu(Folder(), klucze));
         QCOMPARE(klucze, WczytajKlucze(Folder()));
+    }
+
+    // A damaged companion of own files at start: set aside, told on the
+    // status line, and the marks the index knew come back.
+    void uszkodzoneWlasneNaStarcie()
+    {
+        TDialogiTestowe dialogi;
+        Otworz({W()});
+        Detal(QStringLiteral("10\n"));
+        QVERIFY2(ZaczekajNaMagazyn(), CZEKANIE);
+        ZatrzymajMagazynWynikow();
+        Pisz(PlikWlasnych(Baza), QByteArray(8192, '\x5a'));
+        UruchomMagazynWynikow(Baza);
+        QSignalSpy status(TMagazynWynikow::Instancja(), &TMagazynWynikow::StatusSerwera);
+        QVERIFY2(ZaczekajNaMagazyn(), CZEKANIE);
+        QTRY_COMPARE(status.size(), 1);
+        const QString tekst = status[0][0].toString();
+        QVERIFY2(tekst.startsWith(QStringLiteral("wyniki własne: uszkodzony plik odłożono jako wyniki-wlasne.sqlite.uszkodzona-"))
+                     && tekst.endsWith(QStringLiteral(", odtworzone z bazy wyników: 1")),
+                 qPrintable(tekst));
+        QVERIFY(status[0][1].toBool());
+        QCOMPARE(QDir(QFileInfo(Baza).path()).entryList({"wyniki-wlasne.sqlite.uszkodzona-*"}).size(), 1);
+        QString blad;
+        QVERIFY2(OdbudujBazeWynikow(blad), qPrintable(blad));
+        QCOMPARE(IleCzeka(), 1);
     }
 
     // A database made anew reads the library's part folders at start.
