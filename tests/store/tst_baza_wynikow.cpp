@@ -277,7 +277,7 @@ private slots:
             QVERIFY(b.Otwarta());
         }
         TZajetaBaza zajeta(Baza);
-        QVERIFY(zajeta.Trzyma());
+        QVERIFY(zajeta.Trzyma() && zajeta.BezOdczytu());
         QElapsedTimer czas;
         czas.start();
         TBazaWynikow b(Baza, 200);

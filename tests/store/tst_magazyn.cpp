@@ -209,7 +209,7 @@ private slots:
         QVERIFY2(ZaczekajNaMagazyn(), CZEKANIE);
         ZatrzymajMagazynWynikow();
         TZajetaBaza zajeta(Baza);
-        QVERIFY(zajeta.Trzyma());
+        QVERIFY(zajeta.Trzyma() && zajeta.BezOdczytu());
         QElapsedTimer czas;
         czas.start();
         UruchomMagazynWynikow(Baza);
@@ -236,6 +236,25 @@ private slots:
         QStringList klucze;
         QVERIFY(KluczeZMagazynu(Folder(), klucze));
         QCOMPARE(klucze, WczytajKlucze(Folder()));
+    }
+
+    // The companion of own files held by another program during a save:
+    // the save waits a moment at most, and the mark is written once the
+    // companion is free, the file then queued.
+    void zajetyPlikWlasnych()
+    {
+        TDialogiTestowe dialogi;
+        Otworz({W()});
+        Detal(QStringLiteral("10\n"));
+        QVERIFY2(ZaczekajNaMagazyn(), CZEKANIE);
+        TZajetaBaza zajeta(PlikWlasnych(Baza), false);
+        QVERIFY(zajeta.Trzyma());
+        QElapsedTimer czas;
+        czas.start();
+        Detal(QStringLiteral("10,1\n"));
+        QVERIFY2(czas.elapsed() < 1500, qPrintable(QString::number(czas.elapsed())));
+        zajeta.Zwolnij();
+        QTRY_COMPARE_WITH_TIMEOUT(IleCzeka(), 2, 20000);
     }
 
     // A damaged companion of own files at start: set aside, told on the
