@@ -191,10 +191,16 @@ bool PrzygotujPlik(const QString &Plik, const QStringList &Schemat, bool &Nowy, 
                 uszkodzona = !ok && (kod == 11 /* SQLITE_CORRUPT */ || kod == 26 /* SQLITE_NOTADB */);
                 if (ok && P.Sprawdz && !nowszy) {
                     // A broken page shows only when it is read: a small file
-                    // is read whole once.
-                    uszkodzona = !q.exec(QStringLiteral("PRAGMA quick_check(1)")) || !q.next()
-                        || q.value(0).toString() != QLatin1String("ok");
-                    ok = !uszkodzona;
+                    // is read whole once. A lock is no damage.
+                    if (!q.exec(QStringLiteral("PRAGMA quick_check(1)"))) {
+                        const int k = q.lastError().nativeErrorCode().toInt() & 0xFF;
+                        uszkodzona = k == 11 || k == 26;
+                        Blad = q.lastError().text();
+                        ok = false;
+                    } else if (!q.next() || q.value(0).toString() != QLatin1String("ok")) {
+                        uszkodzona = true;
+                        ok = false;
+                    }
                     q.finish();
                 }
                 if (uszkodzona && P.Ratuj)
@@ -285,7 +291,7 @@ bool TBazaWynikow::OtworzWlasne()
     // Only the main threads of the station's programs write it, a row at
     // a time: a longer wait means a stranger holds it, and the mark is
     // tried again later.
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(std::min(FCzekanie, 1000)));
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(std::min(FCzekanie, 500)));
     QSqlQuery q(db);
     // Synced at every commit: a mark shown as saved survives a power cut.
     if (!db.open() || !q.exec(QStringLiteral("PRAGMA synchronous=FULL"))) {

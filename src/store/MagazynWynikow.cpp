@@ -36,7 +36,7 @@ constexpr int CZEKANIE_GLOWNE_MS = 200;
 constexpr int CZEKANIE_OTWARCIA_MS = 1000;
 constexpr int PONOWIENIE_INDEKSU_MS = 5000;
 // A mark that could not be written is tried again this often.
-constexpr int PONOWIENIE_ZNAKU_MS = 2000;
+constexpr int PONOWIENIE_ZNAKU_MS = 5000;
 
 struct TStan {
     QString Plik;
@@ -113,15 +113,14 @@ void Indeksuj()
 
 // Marks that could not be written (the companion held by another program)
 // are tried again; a file indexed meanwhile is indexed again, now as own.
+// The first that fails ends the try: the window waits for one at most.
 void OznaczZalegle()
 {
-    QStringList zalegle;
-    zalegle.swap(Stan->DoOznaczenia);
-    for (const QString &p : zalegle) {
-        if (!Stan->BazaGlowna->OznaczWlasny(p)) {
-            Stan->DoOznaczenia.append(p);
-            continue;
-        }
+    while (!Stan->DoOznaczenia.isEmpty()) {
+        const QString p = Stan->DoOznaczenia.first();
+        if (!Stan->BazaGlowna->OznaczWlasny(p))
+            break;
+        Stan->DoOznaczenia.removeFirst();
         Stan->Oznaczone.insert(p);
         if (!Stan->Czekajace.contains(p))
             Stan->Czekajace.append(p);
@@ -143,7 +142,8 @@ void Zapisano(const QString &Plik)
     // leaves the file known as this station's. Until it is indexed, the
     // next start's catch-up finds it by the mark.
     if (!Stan->Oznaczone.contains(Plik) && !Stan->DoOznaczenia.contains(Plik)) {
-        if (Stan->BazaGlowna->OznaczWlasny(Plik)) {
+        // While earlier marks wait, this one waits behind them.
+        if (Stan->DoOznaczenia.isEmpty() && Stan->BazaGlowna->OznaczWlasny(Plik)) {
             Stan->Oznaczone.insert(Plik);
         } else {
             Stan->DoOznaczenia.append(Plik);
@@ -193,7 +193,9 @@ void Nadrob(const QString &Katalog, bool Nowa)
         const QString tekst = Stan->Uwaga
             + (odzyskane > 0 ? QStringLiteral(", odtworzone z bazy wyników: %1").arg(odzyskane) : QString());
         std::fprintf(stderr, "MERVO: %s\n", tekst.toLocal8Bit().constData());
-        emit Stan->Sygnaly.StatusSerwera(tekst, true);
+        // Said on the main thread: the status line listens from there.
+        QMetaObject::invokeMethod(
+            &Stan->Sygnaly, [tekst] { emit Stan->Sygnaly.StatusSerwera(tekst, true); }, Qt::QueuedConnection);
     }
 }
 
