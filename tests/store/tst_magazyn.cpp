@@ -231,7 +231,7 @@ private slots:
         zajeta.Zwolnij();
         if (restart)
             UruchomMagazynWynikow(Baza);
-        QTRY_COMPARE_WITH_TIMEOUT(IleCzeka(), 3, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(IleCzeka(), 3, 12000);
         QVERIFY2(ZaczekajNaMagazyn(), CZEKANIE);
         QStringList klucze;
         QVERIFY(KluczeZMagazynu(Folder(), klucze));
@@ -254,7 +254,7 @@ private slots:
         Detal(QStringLiteral("10,1\n"));
         QVERIFY2(czas.elapsed() < 1500, qPrintable(QString::number(czas.elapsed())));
         zajeta.Zwolnij();
-        QTRY_COMPARE_WITH_TIMEOUT(IleCzeka(), 2, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(IleCzeka(), 2, 12000);
     }
 
     // A damaged companion of own files at start: set aside, told on the
