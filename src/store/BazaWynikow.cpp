@@ -1,6 +1,7 @@
 #include "store/BazaWynikow.h"
 
 #include "archive/Archiwum.h"
+#include "project/SystemPlikow.h"
 #include "settings/Konfiguracja.h"
 
 #include <QDateTime>
@@ -11,6 +12,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QUrl>
 #include <QUuid>
 #include <QVariant>
 
@@ -43,6 +45,9 @@ const std::initializer_list<const char *> SCHEMAT = {
     // Each folder's own stamp when its records were last found in step
     // with its files ("-": checked, but the folder was changing then).
     "CREATE TABLE IF NOT EXISTS foldery(folder TEXT PRIMARY KEY, stempel TEXT NOT NULL) WITHOUT ROWID",
+    // The index's copy of the station's own files: a damaged companion
+    // gets them back from here. An empty path marks the copy as begun.
+    "CREATE TABLE IF NOT EXISTS wlasne_kopia(sciezka TEXT PRIMARY KEY) WITHOUT ROWID",
 };
 // Files this station wrote: only they go to the server.
 const std::initializer_list<const char *> SCHEMAT_WLASNYCH = {
@@ -143,10 +148,17 @@ QString StempelFolderu(const QString &Folder, bool *Swiezy)
 }
 
 namespace {
+struct TPrzygotowanie {
+    int CzekanieMs = 10000;
+    bool Sprawdz = false;                  // a whole check of the file (a small one)
+    std::function<void(QSqlDatabase)> Ratuj; // reads what it can of a damaged file
+    QString Odlozony;                      // where a damaged file went
+};
+
 // Opens one database file on a connection of its own and gives it its
 // schema. A damaged file is moved aside (never deleted) and made anew: the
 // result files rebuild it. False when even that fails.
-bool PrzygotujPlik(const QString &Plik, const QStringList &Schemat, bool &Nowy, QString &Blad)
+bool PrzygotujPlik(const QString &Plik, const QStringList &Schemat, bool &Nowy, QString &Blad, TPrzygotowanie &P)
 {
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE"))) {
         Blad = QStringLiteral("Brak sterownika bazy SQLite (pakiet libqt6sql6-sqlite).");
@@ -159,7 +171,7 @@ bool PrzygotujPlik(const QString &Plik, const QStringList &Schemat, bool &Nowy, 
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nazwa);
             db.setDatabaseName(Plik);
-            db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+            db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(P.CzekanieMs));
             if (db.open()) {
                 QSqlQuery q(db);
                 ok = q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
@@ -177,6 +189,22 @@ bool PrzygotujPlik(const QString &Plik, const QStringList &Schemat, bool &Nowy, 
                 // one is left as it is.
                 const int kod = q.lastError().nativeErrorCode().toInt() & 0xFF;
                 uszkodzona = !ok && (kod == 11 /* SQLITE_CORRUPT */ || kod == 26 /* SQLITE_NOTADB */);
+                if (ok && P.Sprawdz && !nowszy) {
+                    // A broken page shows only when it is read: a small file
+                    // is read whole once. A lock is no damage.
+                    if (!q.exec(QStringLiteral("PRAGMA quick_check(1)"))) {
+                        const int k = q.lastError().nativeErrorCode().toInt() & 0xFF;
+                        uszkodzona = k == 11 || k == 26;
+                        Blad = q.lastError().text();
+                        ok = false;
+                    } else if (!q.next() || q.value(0).toString() != QLatin1String("ok")) {
+                        uszkodzona = true;
+                        ok = false;
+                    }
+                    q.finish();
+                }
+                if (uszkodzona && P.Ratuj)
+                    P.Ratuj(db);
                 db.close();
             } else {
                 Blad = db.lastError().text();
@@ -195,8 +223,12 @@ bool PrzygotujPlik(const QString &Plik, const QStringList &Schemat, bool &Nowy, 
             + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
         if (proba > 0 || !QFile::rename(Plik, obok))
             return false;
+        // Its journal goes with it: beside a new file it would be taken as
+        // the new file's.
+        QFile::rename(Plik + QStringLiteral("-wal"), obok + QStringLiteral("-wal"));
         QFile::remove(Plik + QStringLiteral("-wal"));
         QFile::remove(Plik + QStringLiteral("-shm"));
+        P.Odlozony = obok;
         Nowy = true;
     }
     return false;
@@ -219,42 +251,111 @@ QString PlikWlasnych(const QString &PlikBazy)
     return p + QStringLiteral("-wlasne.sqlite");
 }
 
-TBazaWynikow::TBazaWynikow(const QString &Plik)
-    : FPlik(Plik), FPolaczenie(QStringLiteral("mervo-wyniki-%1").arg(LicznikPolaczen.fetch_add(1)))
+TBazaWynikow::TBazaWynikow(const QString &Plik, int CzekanieMs, int CzekanieOtwarciaMs)
+    : FPlik(Plik), FPolaczenie(QStringLiteral("mervo-wyniki-%1").arg(LicznikPolaczen.fetch_add(1))),
+      FPolaczenieWlasnych(QStringLiteral("mervo-wlasne-%1").arg(LicznikPolaczen.fetch_add(1))),
+      FCzekanie(CzekanieMs), FCzekanieOtwarcia(CzekanieOtwarciaMs < 0 ? CzekanieMs : CzekanieOtwarciaMs)
 {
     QDir().mkpath(QFileInfo(Plik).absolutePath());
-    // The station's own files live in a file of their own: only the program's
-    // main thread writes it, so marking a result never waits for the
-    // worker's long index updates, and a damaged index keeps them.
-    bool nowyWlasnych = false;
-    if (!PrzygotujPlik(Plik, Lista(SCHEMAT), FNowa, FBlad)
-        || !PrzygotujPlik(PlikWlasnych(Plik), Lista(SCHEMAT_WLASNYCH), nowyWlasnych, FBlad))
-        return;
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), FPolaczenie);
-    db.setDatabaseName(Plik);
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    // The station's own files live in a file of their own, on a connection
+    // of their own: a mark never waits for the index (held by another
+    // program, or by the worker's long updates), and a damaged index
+    // keeps them.
+    if (OtworzWlasne())
+        OtworzIndeks();
+}
+
+bool TBazaWynikow::OtworzWlasne()
+{
+    if (WlasneOtwarte())
+        return true;
+    const QString plik = PlikWlasnych(FPlik);
+    QStringList uratowane;
+    TPrzygotowanie p;
+    p.CzekanieMs = FCzekanieOtwarcia;
+    p.Sprawdz = true;
+    p.Ratuj = [&uratowane](QSqlDatabase Db) {
+        QSqlQuery q(Db);
+        q.setForwardOnly(true);
+        if (q.exec(QStringLiteral("SELECT sciezka FROM wlasne")))
+            while (q.next())
+                uratowane.append(q.value(0).toString());
+    };
+    bool nowy = false;
+    if (!PrzygotujPlik(plik, Lista(SCHEMAT_WLASNYCH), nowy, FBlad, p))
+        return false;
+    QSqlDatabase db = QSqlDatabase::contains(FPolaczenieWlasnych)
+        ? QSqlDatabase::database(FPolaczenieWlasnych, false)
+        : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), FPolaczenieWlasnych);
+    db.setDatabaseName(plik);
+    // Only the main threads of the station's programs write it, a row at
+    // a time: a longer wait means a stranger holds it, and the mark is
+    // tried again later.
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(std::min(FCzekanie, 500)));
+    QSqlQuery q(db);
+    // Synced at every commit: a mark shown as saved survives a power cut.
+    if (!db.open() || !q.exec(QStringLiteral("PRAGMA synchronous=FULL"))) {
+        FBlad = db.lastError().text();
+        db.close();
+        return false;
+    }
+    if (nowy) // the new file's name in its folder too
+        SystemPlikow().SynchronizujFolder(QFileInfo(plik).absolutePath(), nullptr);
+    if (!p.Odlozony.isEmpty()) {
+        Oznacz(uratowane);
+        FUwaga = QStringLiteral("wyniki własne: uszkodzony plik odłożono jako %1 (odczytane z niego oznaczenia: %2)")
+                     .arg(QFileInfo(p.Odlozony).fileName())
+                     .arg(uratowane.size());
+    }
+    return true;
+}
+
+bool TBazaWynikow::OtworzIndeks()
+{
+    if (Otwarta())
+        return true;
+    if (!OtworzWlasne())
+        return false;
+    TPrzygotowanie p;
+    p.CzekanieMs = FCzekanieOtwarcia;
+    bool nowa = false;
+    if (!PrzygotujPlik(FPlik, Lista(SCHEMAT), nowa, FBlad, p))
+        return false;
+    FNowa = nowa;
+    QSqlDatabase db = QSqlDatabase::contains(FPolaczenie)
+        ? QSqlDatabase::database(FPolaczenie, false)
+        : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), FPolaczenie);
+    db.setDatabaseName(FPlik);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1;QSQLITE_OPEN_URI").arg(FCzekanieOtwarcia));
     if (!db.open()) {
         FBlad = db.lastError().text();
-        return;
+        return false;
     }
     QSqlQuery q(db);
+    // The companion only read here: a writing transaction of the index
+    // would otherwise hold it too, and a mark would wait for it.
     q.prepare(QStringLiteral("ATTACH DATABASE ? AS w"));
-    q.addBindValue(PlikWlasnych(Plik));
+    q.addBindValue(QString::fromLatin1(QUrl::fromLocalFile(QFileInfo(PlikWlasnych(FPlik)).absoluteFilePath()).toEncoded())
+                   + QStringLiteral("?mode=ro"));
     if (!q.exec() || !q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"))
-        || !q.exec(QStringLiteral("PRAGMA w.synchronous=NORMAL"))
         // A folder of 100,000 results needs more than the default 2 MB.
-        || !q.exec(QStringLiteral("PRAGMA cache_size=-32768"))) {
+        || !q.exec(QStringLiteral("PRAGMA cache_size=-32768"))
+        || !q.exec(QStringLiteral("PRAGMA busy_timeout=%1").arg(FCzekanie))) {
         FBlad = q.lastError().text();
+        q.finish();
         db.close();
+        return false;
     }
+    return true;
 }
 
 TBazaWynikow::~TBazaWynikow()
 {
-    if (QSqlDatabase::contains(FPolaczenie)) {
-        QSqlDatabase::database(FPolaczenie, false).close();
-        QSqlDatabase::removeDatabase(FPolaczenie);
-    }
+    for (const QString &n : {FPolaczenie, FPolaczenieWlasnych})
+        if (QSqlDatabase::contains(n)) {
+            QSqlDatabase::database(n, false).close();
+            QSqlDatabase::removeDatabase(n);
+        }
 }
 
 bool TBazaWynikow::Otwarta() const
@@ -262,19 +363,86 @@ bool TBazaWynikow::Otwarta() const
     return QSqlDatabase::contains(FPolaczenie) && QSqlDatabase::database(FPolaczenie, false).isOpen();
 }
 
+bool TBazaWynikow::WlasneOtwarte() const
+{
+    return QSqlDatabase::contains(FPolaczenieWlasnych) && QSqlDatabase::database(FPolaczenieWlasnych, false).isOpen();
+}
+
 QString TBazaWynikow::Blad() const
 {
     return FBlad;
 }
 
+bool TBazaWynikow::Oznacz(const QStringList &Sciezki)
+{
+    if (Sciezki.isEmpty())
+        return true;
+    QSqlDatabase db = QSqlDatabase::database(FPolaczenieWlasnych, false);
+    TTransakcja t(db);
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("INSERT OR IGNORE INTO wlasne(sciezka) VALUES (?)"));
+    for (const QString &s : Sciezki) {
+        q.addBindValue(s);
+        if (!Wykonaj(q, FBlad))
+            return false;
+    }
+    return t.Zatwierdz();
+}
+
 bool TBazaWynikow::OznaczWlasny(const QString &Sciezka)
 {
-    if (!Otwarta())
+    if (!OtworzWlasne())
         return false;
-    QSqlQuery q(QSqlDatabase::database(FPolaczenie, false));
-    q.prepare(QStringLiteral("INSERT OR IGNORE INTO w.wlasne(sciezka) VALUES (?)"));
+    QSqlQuery q(QSqlDatabase::database(FPolaczenieWlasnych, false));
+    q.prepare(QStringLiteral("INSERT OR IGNORE INTO wlasne(sciezka) VALUES (?)"));
     q.addBindValue(Sciezka);
     return Wykonaj(q, FBlad);
+}
+
+int TBazaWynikow::UzgodnijWlasne()
+{
+    if (!Otwarta())
+        return -1;
+    QSqlDatabase db = QSqlDatabase::database(FPolaczenie, false);
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    // What the index knows as own (its copy, and what waits for the
+    // server) and the companion lost.
+    QStringList brak;
+    if (!q.exec(QStringLiteral("SELECT sciezka FROM wlasne_kopia WHERE sciezka <> ''"
+                               " AND sciezka NOT IN (SELECT sciezka FROM w.wlasne)"
+                               " UNION SELECT p.sciezka FROM kolejka k JOIN pomiary p ON p.nr = k.pomiar"
+                               " WHERE p.sciezka NOT IN (SELECT sciezka FROM w.wlasne)"))) {
+        FBlad = q.lastError().text();
+        return -1;
+    }
+    while (q.next())
+        brak.append(q.value(0).toString());
+    q.finish();
+    if (!Oznacz(brak))
+        return -1;
+    TTransakcja t(db);
+    // Own files the index holds but never took as own (marked after their
+    // record was made, or read back from a damaged companion) go to the
+    // server; with no copy begun yet (an index from before it) every record
+    // was queued as it was made.
+    const bool bezKopii = q.exec(QStringLiteral("SELECT 1 FROM wlasne_kopia WHERE sciezka = ''")) && !q.next();
+    q.finish();
+    if (!bezKopii) {
+        q.prepare(QStringLiteral("INSERT OR IGNORE INTO kolejka(pomiar, wersja, dodano)"
+                                 " SELECT p.nr, p.wersja, ? FROM pomiary p JOIN w.wlasne o ON o.sciezka = p.sciezka"
+                                 " WHERE p.czytelny = 1 AND p.sciezka NOT IN (SELECT sciezka FROM wlasne_kopia)"));
+        q.addBindValue(QDateTime::currentMSecsSinceEpoch());
+        if (!Wykonaj(q, FBlad))
+            return -1;
+    }
+    if (!q.exec(QStringLiteral("INSERT OR IGNORE INTO wlasne_kopia(sciezka)"
+                               " SELECT sciezka FROM w.wlasne WHERE sciezka NOT IN (SELECT sciezka FROM wlasne_kopia)"))
+        || !q.exec(QStringLiteral("INSERT OR IGNORE INTO wlasne_kopia(sciezka) VALUES ('')"))) {
+        FBlad = q.lastError().text();
+        return -1;
+    }
+    return t.Zatwierdz() ? int(brak.size()) : -1;
 }
 
 namespace {
@@ -356,6 +524,10 @@ bool ZapiszRekord(QSqlDatabase db, const TPlikArchiwum &P, QString &Blad)
                              " WHERE p.nr = ? AND p.czytelny = 1"));
     q.addBindValue(QDateTime::currentMSecsSinceEpoch());
     q.addBindValue(nr);
+    if (!Wykonaj(q, Blad))
+        return false;
+    q.prepare(QStringLiteral("INSERT OR IGNORE INTO wlasne_kopia(sciezka) SELECT sciezka FROM w.wlasne WHERE sciezka = ?"));
+    q.addBindValue(P.Sciezka);
     return Wykonaj(q, Blad);
 }
 

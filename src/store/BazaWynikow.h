@@ -24,23 +24,43 @@ struct TRekordWyniku {
 class TBazaWynikow
 {
 public:
-    // Opens (creating when missing) the database file. A damaged file is
-    // moved aside and a new one is made (Nowa() then tells so).
-    explicit TBazaWynikow(const QString &Plik);
+    // Opens (creating when missing) the database file and its companion of
+    // the station's own files. A damaged file is moved aside and a new one
+    // is made (Nowa() then tells so of the index, Uwaga() of the companion).
+    // `CzekanieMs`: how long a statement waits for another connection;
+    // `CzekanieOtwarciaMs` (negative: the same) how long the opening does.
+    explicit TBazaWynikow(const QString &Plik, int CzekanieMs = 10000, int CzekanieOtwarciaMs = -1);
     ~TBazaWynikow();
     TBazaWynikow(const TBazaWynikow &) = delete;
     TBazaWynikow &operator=(const TBazaWynikow &) = delete;
 
+    // The index is open.
     bool Otwarta() const;
+    // The index could not be opened (held by another program, say): tries
+    // again. The marks of own files never wait for it.
+    bool OtworzIndeks();
+    // The companion of own files is open.
+    bool WlasneOtwarte() const;
     QString Blad() const;
+    // What the user is told once: the damaged companion set aside, and how
+    // many marks it still gave. Empty: nothing to tell.
+    QString Uwaga() const { return FUwaga; }
+    // The connection the marks are written on (tests look at its settings).
+    QString PolaczenieWlasnych() const { return FPolaczenieWlasnych; }
     QString Plik() const { return FPlik; }
     // The file was missing or damaged when opened: it starts empty.
     bool Nowa() const { return FNowa; }
 
-    // A file this station wrote (it goes to the server). Cheap: one small
-    // insert into a file only the main thread writes, so it never waits
-    // for another connection's long update.
+    // A file this station wrote (it goes to the server). Durable when it
+    // returns true (a synced commit), so it comes before the save is shown
+    // as done. Cheap: one small insert into a file of its own that no long
+    // update holds, and it needs no index.
     bool OznaczWlasny(const QString &Sciezka);
+    // Brings the companion and the index's copy of it together: marks the
+    // companion lost (made anew after damage) come back from the index,
+    // and own files the index never took as own are queued. Returns how
+    // many marks came back; -1 on error.
+    int UzgodnijWlasne();
     // Reads the file and stores its header and rows; a file of this station
     // joins the send queue. A missing file removes its record.
     bool Zapisz(const QString &Sciezka);
@@ -76,7 +96,11 @@ public:
     bool Wyslano(const QString &Id, qint64 Wersja);
 
 private:
-    QString FPlik, FPolaczenie, FBlad;
+    bool OtworzWlasne();
+    bool Oznacz(const QStringList &Sciezki);
+
+    QString FPlik, FPolaczenie, FPolaczenieWlasnych, FBlad, FUwaga;
+    int FCzekanie, FCzekanieOtwarcia;
     bool FNowa = false;
 };
 

@@ -11,6 +11,8 @@
 #include <QSemaphore>
 #include <QSet>
 #include <QThread>
+
+#include <cstdio>
 #include <QTimer>
 
 #include <atomic>
@@ -26,6 +28,15 @@ constexpr int CZEKANIE_ARCHIWUM_MS = 2000;
 // to the worker this long after the first save since the last hand-over,
 // so a run of readings is indexed once, not at every reading.
 constexpr int ZWLOKA_INDEKSU_MS = 1500;
+// The main thread's index connection waits this long at most for another
+// program's lock: the window never waits out a busy database.
+constexpr int CZEKANIE_GLOWNE_MS = 200;
+// An index held by another program at start is tried again this often,
+// each try waiting a little, so that a stop never waits long.
+constexpr int CZEKANIE_OTWARCIA_MS = 1000;
+constexpr int PONOWIENIE_INDEKSU_MS = 5000;
+// A mark that could not be written is tried again this often.
+constexpr int PONOWIENIE_ZNAKU_MS = 5000;
 
 struct TStan {
     QString Plik;
@@ -34,8 +45,12 @@ struct TStan {
     std::unique_ptr<TBazaWynikow> BazaWatku;    // used on Watek only
     std::unique_ptr<TBazaWynikow> BazaGlowna;   // used on the main thread only
     QSet<QString> Oznaczone;                    // own files already marked
+    QStringList DoOznaczenia;                   // own files whose mark could not be written yet
     QStringList Czekajace;                      // saved, not yet handed to the worker
-    QTimer Zwloka;
+    QTimer Zwloka, PonowZnaki;
+    std::atomic<bool> IndeksOtwarty{false};     // the worker has opened the index
+    std::atomic<bool> Koniec{false};            // stopping: the worker opens nothing more
+    QString Uwaga;                              // the damaged companion, told once
     TMagazynWynikow Sygnaly;
     std::unique_ptr<TNadawcaSerwera> Nadawca;   // only with a server set up
 };
@@ -96,15 +111,46 @@ void Indeksuj()
     });
 }
 
+// Marks that could not be written (the companion held by another program)
+// are tried again; a file indexed meanwhile is indexed again, now as own.
+// The first that fails ends the try: the window waits for one at most.
+void OznaczZalegle()
+{
+    while (!Stan->DoOznaczenia.isEmpty()) {
+        const QString p = Stan->DoOznaczenia.first();
+        if (!Stan->BazaGlowna->OznaczWlasny(p))
+            break;
+        Stan->DoOznaczenia.removeFirst();
+        Stan->Oznaczone.insert(p);
+        if (!Stan->Czekajace.contains(p))
+            Stan->Czekajace.append(p);
+        if (!Stan->Zwloka.isActive())
+            Stan->Zwloka.start();
+    }
+    if (Stan->DoOznaczenia.isEmpty())
+        Stan->PonowZnaki.stop();
+    else if (!Stan->PonowZnaki.isActive())
+        Stan->PonowZnaki.start();
+}
+
 void Zapisano(const QString &Plik)
 {
     if (!Stan || Plik.isEmpty())
         return;
-    // Marked on this thread before the worker hears of it: a stop right
-    // now still leaves the file known as this station's. Until it is
-    // indexed, the next start's catch-up would find it too.
-    if (!Stan->Oznaczone.contains(Plik) && Stan->BazaGlowna->OznaczWlasny(Plik))
-        Stan->Oznaczone.insert(Plik);
+    // Marked on this thread, synced, before the save is shown as done and
+    // before the worker hears of it: a stop or a power cut right now still
+    // leaves the file known as this station's. Until it is indexed, the
+    // next start's catch-up finds it by the mark.
+    if (!Stan->Oznaczone.contains(Plik) && !Stan->DoOznaczenia.contains(Plik)) {
+        // While earlier marks wait, this one waits behind them.
+        if (Stan->DoOznaczenia.isEmpty() && Stan->BazaGlowna->OznaczWlasny(Plik)) {
+            Stan->Oznaczone.insert(Plik);
+        } else {
+            Stan->DoOznaczenia.append(Plik);
+            if (!Stan->PonowZnaki.isActive())
+                Stan->PonowZnaki.start();
+        }
+    }
     // Not indexed after every reading: on a small machine the worker's
     // read and write of the file would take time from the next reading.
     if (!Stan->Czekajace.contains(Plik))
@@ -114,12 +160,12 @@ void Zapisano(const QString &Plik)
 }
 
 // Measurement folders of the library's parts (one level of part folders).
-QStringList FolderyBiblioteki()
+QStringList FolderyBiblioteki(const QString &Katalog)
 {
     QStringList wynik;
-    if (KatalogDetali.isEmpty())
+    if (Katalog.isEmpty())
         return wynik;
-    QDirIterator it(KatalogDetali, QDir::Dirs | QDir::NoDotAndDotDot);
+    QDirIterator it(Katalog, QDir::Dirs | QDir::NoDotAndDotDot);
     while (it.hasNext()) {
         const QString czesc = ZUkosnikiem(it.next());
         for (const QString &nazwa : QStringList{FOLDER_POMIAROW} + STARE_FOLDERY_POMIAROW)
@@ -127,6 +173,48 @@ QStringList FolderyBiblioteki()
                 wynik.append(czesc + nazwa + QLatin1Char('/'));
     }
     return wynik;
+}
+
+// Worker: the catch-up of a start, once the index is open. Results written
+// while the program was not running, or in the moment before a stop, or
+// while the index was held by another program; a database made anew
+// (missing or damaged) reads the library's part folders too.
+void Nadrob(const QString &Katalog, bool Nowa)
+{
+    TBazaWynikow &b = *Stan->BazaWatku;
+    const int odzyskane = b.UzgodnijWlasne();
+    QStringList foldery = b.Foldery() + (Nowa ? FolderyBiblioteki(Katalog) : QStringList());
+    foldery.removeDuplicates();
+    for (const QString &f : foldery)
+        b.Uzgodnij(f);
+    Stan->IndeksOtwarty = true;
+    ObudzNadawce();
+    if (!Stan->Uwaga.isEmpty()) {
+        const QString tekst = Stan->Uwaga
+            + (odzyskane > 0 ? QStringLiteral(", odtworzone z bazy wyników: %1").arg(odzyskane) : QString());
+        std::fprintf(stderr, "MERVO: %s\n", tekst.toLocal8Bit().constData());
+        // Said on the main thread: the status line listens from there.
+        QMetaObject::invokeMethod(
+            &Stan->Sygnaly, [tekst] { emit Stan->Sygnaly.StatusSerwera(tekst, true); }, Qt::QueuedConnection);
+    }
+}
+
+// Worker: opens the index, or tries again a while later while another
+// program holds it. The marks meanwhile go on, on the main thread.
+// `Nowa`: the main thread made the database anew (-1: it did not open it).
+void OtworzIndeksNaWatku(const QString &Katalog, int Nowa)
+{
+    if (Stan->Koniec)
+        return;
+    if (!Stan->BazaWatku)
+        Stan->BazaWatku = std::make_unique<TBazaWynikow>(Stan->Plik, 10000, CZEKANIE_OTWARCIA_MS);
+    else
+        Stan->BazaWatku->OtworzIndeks();
+    if (Stan->BazaWatku->Otwarta()) {
+        Nadrob(Katalog, Nowa > 0 || (Nowa < 0 && Stan->BazaWatku->Nowa()));
+        return;
+    }
+    QTimer::singleShot(PONOWIENIE_INDEKSU_MS, Stan->Robotnik, [Katalog, Nowa] { OtworzIndeksNaWatku(Katalog, Nowa); });
 }
 } // namespace
 
@@ -141,29 +229,23 @@ void UruchomMagazynWynikow(const QString &PlikBazy)
         return;
     Stan = new TStan;
     Stan->Plik = PlikBazy.isEmpty() ? PlikBazyWynikow() : PlikBazy;
-    // Made before the worker starts: the schema is settled once, here.
-    Stan->BazaGlowna = std::make_unique<TBazaWynikow>(Stan->Plik);
+    // Made before the worker starts: the schema is settled here, unless
+    // another program holds the index; the window never waits for that
+    // (the worker then settles it).
+    Stan->BazaGlowna = std::make_unique<TBazaWynikow>(Stan->Plik, CZEKANIE_GLOWNE_MS);
+    Stan->Uwaga = Stan->BazaGlowna->Uwaga();
     Stan->Zwloka.setSingleShot(true);
     Stan->Zwloka.setInterval(ZWLOKA_INDEKSU_MS);
     QObject::connect(&Stan->Zwloka, &QTimer::timeout, [] { Indeksuj(); });
+    Stan->PonowZnaki.setInterval(PONOWIENIE_ZNAKU_MS);
+    QObject::connect(&Stan->PonowZnaki, &QTimer::timeout, [] { OznaczZalegle(); });
     Stan->Robotnik = new QObject;
     Stan->Robotnik->moveToThread(&Stan->Watek);
     QObject::connect(&Stan->Watek, &QThread::finished, Stan->Robotnik, &QObject::deleteLater);
     Stan->Watek.setObjectName(QStringLiteral("BazaWynikow"));
     Stan->Watek.start(QThread::LowPriority);
-    const bool nowa = Stan->BazaGlowna->Nowa();
-    const QStringList biblioteka = nowa ? FolderyBiblioteki() : QStringList();
-    NaWatku([biblioteka] {
-        Stan->BazaWatku = std::make_unique<TBazaWynikow>(Stan->Plik);
-        // Caught up: results written while the program was not running,
-        // or in the moment before a stop. A database made anew (missing or
-        // damaged) reads the library's part folders too.
-        QStringList foldery = Stan->BazaWatku->Foldery() + biblioteka;
-        foldery.removeDuplicates();
-        for (const QString &f : foldery)
-            Stan->BazaWatku->Uzgodnij(f);
-        ObudzNadawce();
-    });
+    const int nowa = Stan->BazaGlowna->Otwarta() ? int(Stan->BazaGlowna->Nowa()) : -1;
+    NaWatku([katalog = KatalogDetali, nowa] { OtworzIndeksNaWatku(katalog, nowa); });
     UstawPoZapisiePomiaru(Zapisano);
     UruchomNadawce();
 }
@@ -185,7 +267,11 @@ void ZatrzymajMagazynWynikow()
     if (!Stan)
         return;
     UstawPoZapisiePomiaru({});
+    OznaczZalegle();
+    for (const QString &p : Stan->DoOznaczenia)
+        std::fprintf(stderr, "MERVO: nie zapisano oznaczenia wyniku tego stanowiska: %s\n", p.toLocal8Bit().constData());
     Indeksuj();
+    Stan->Koniec = true;
     if (Stan->Nadawca)
         Stan->Nadawca->Zatrzymaj();
     NaWatkuICzekaj([] { Stan->BazaWatku.reset(); }, -1);
@@ -201,12 +287,12 @@ bool MagazynWynikowWlaczony()
     return Stan != nullptr;
 }
 
-void ZaczekajNaMagazyn()
+bool ZaczekajNaMagazyn(int LimitMs)
 {
     if (!Stan)
-        return;
+        return true;
     Indeksuj();
-    NaWatkuICzekaj([] {}, -1);
+    return NaWatkuICzekaj([] {}, LimitMs);
 }
 
 bool KluczeZMagazynu(const QString &Folder, QStringList &Klucze, bool *Sprawdzic)
@@ -220,6 +306,9 @@ bool KluczeZMagazynu(const QString &Folder, QStringList &Klucze, bool *Sprawdzic
         Indeksuj();
         NaWatkuICzekaj([] {}, CZEKANIE_ARCHIWUM_MS);
     }
+    // Held by another program at start: opened here once the worker could.
+    if (!Stan->BazaGlowna->Otwarta() && Stan->IndeksOtwarty)
+        Stan->BazaGlowna->OtworzIndeks();
     // A folder checked before lists from the database at once; when it
     // has changed since, the caller has it checked right after.
     bool pewne = false;
@@ -295,7 +384,7 @@ bool OdbudujBazeWynikow(QString &Blad, int *Ile)
         std::atomic<bool> Gotowe{false};
     };
     auto wynik = std::make_shared<TWynik>();
-    const QStringList biblioteka = FolderyBiblioteki();
+    const QStringList biblioteka = FolderyBiblioteki(KatalogDetali);
     NaWatku([wynik, biblioteka] {
         TBazaWynikow *b = Stan->BazaWatku.get();
         if (!b || !b->Otwarta()) {

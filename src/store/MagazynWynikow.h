@@ -54,5 +54,6 @@ void UzgodnijWTle(const QString &Folder, QObject *Odbiorca, std::function<void(b
 // meanwhile. `Ile` gets the number of result files read.
 bool OdbudujBazeWynikow(QString &Blad, int *Ile = nullptr);
 
-// Waits until the worker has done everything asked so far (tests).
-void ZaczekajNaMagazyn();
+// Waits until the worker has done everything asked so far, at most
+// `LimitMs` (tests). False when the time ran out.
+bool ZaczekajNaMagazyn(int LimitMs = 10000);

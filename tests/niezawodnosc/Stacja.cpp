@@ -11,7 +11,15 @@
 //   mervo_stacja ustawienia <program folder> kolor|dzwiek <count>
 //     a window of the program on that folder's settings: loads them, then
 //     sets the line colour (or the NOK sound file) to 1..<count>, saving
-//     the settings after each change, as the menus and settings window do.
+//     the settings after each change, as the menus and settings window do;
+//   mervo_stacja wlasne <project file> <database file> <count> <fixed time>
+//     as "wyniki" with the station's results database running on that
+//     file; prints "zapisane" when the last save is reported and then
+//     keeps running (the power-cut script cuts it there) until its input
+//     ends;
+//   mervo_stacja kolejka <database file>
+//     starts the results database as the program does, lets it catch up
+//     and prints how many results wait for the server.
 // Both wait for a line on standard input before they start, so that two
 // stations begin together. With MERVO_BEZ_SYNCHRONIZACJI_FOLDERU set, saves
 // leave their folder unsynced (the power-cut script's control run: it must
@@ -22,6 +30,8 @@
 #include "project/PlikIni.h"
 #include "project/SystemPlikow.h"
 #include "settings/Konfiguracja.h"
+#include "store/BazaWynikow.h"
+#include "store/MagazynWynikow.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -78,6 +88,16 @@ int Ustawienia(const QString &ktore, int ile)
     }
     return 0;
 }
+int Kolejka(const QString &baza)
+{
+    UruchomMagazynWynikow(baza);
+    const bool gotowe = ZaczekajNaMagazyn(60000);
+    ZatrzymajMagazynWynikow();
+    if (!gotowe)
+        return 3;
+    std::printf("czeka %d\n", TBazaWynikow(baza).IleCzeka());
+    return 0;
+}
 } // namespace
 
 int main(int argc, char **argv)
@@ -101,6 +121,20 @@ int main(int argc, char **argv)
             return 2;
         return Projekt(a[2], a[3].toInt(), a[4].toInt());
     }
+    if (a.size() == 6 && a[1] == QLatin1String("wlasne")) {
+        if (!std::fgets(linia, sizeof linia, stdin))
+            return 2;
+        UruchomMagazynWynikow(a[3]);
+        const int kod = Wyniki(a[2], QStringLiteral("W"), a[4].toInt(), QDateTime::fromString(a[5], Qt::ISODate));
+        std::printf("zapisane\n");
+        std::fflush(stdout);
+        while (std::fgets(linia, sizeof linia, stdin)) {
+        }
+        ZatrzymajMagazynWynikow();
+        return kod;
+    }
+    if (a.size() == 3 && a[1] == QLatin1String("kolejka"))
+        return Kolejka(a[2]);
     if (a.size() == 5 && a[1] == QLatin1String("ustawienia")) {
         UstawFolderProgramu(a[2]);
         WczytajKonfiguracje();
@@ -109,6 +143,6 @@ int main(int argc, char **argv)
         return Ustawienia(a[3], a[4].toInt());
     }
     std::fprintf(stderr, "mervo_stacja wyniki <projekt> <stacja> <liczba> <czas> | projekt <projekt> <od> <do> | "
-                         "ustawienia <folder programu> kolor|dzwiek <liczba>\n");
+                         "ustawienia <folder programu> kolor|dzwiek <liczba> | wlasne <projekt> <baza> <liczba> <czas> | kolejka <baza>\n");
     return 2;
 }

@@ -3,11 +3,16 @@
 #include "archive/Archiwum.h"
 #include "common/Pliki.h"
 #include "store/BazaWynikow.h"
+#include "ZajetaBaza.h"
 
+#include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 QByteArray TekstWyniku(const QString &Czas, const QString &Wynik, double Wartosc)
@@ -40,6 +45,24 @@ QStringList Zawartosc(const QString &PlikBazy)
                 r << q.value(i).toString();
             w << r.join(QLatin1Char('|'));
         }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("podglad"));
+    return w;
+}
+
+// The marks of own files as the companion holds them, sorted.
+QStringList Wlasne(const QString &PlikBazy)
+{
+    QStringList w;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("podglad"));
+        db.setDatabaseName(PlikWlasnych(PlikBazy));
+        if (!db.open())
+            return {QStringLiteral("nie otwarto")};
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("SELECT sciezka FROM wlasne ORDER BY sciezka"));
+        while (q.next())
+            w << q.value(0).toString();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("podglad"));
     return w;
@@ -157,6 +180,37 @@ private slots:
         QVERIFY(QDir(stary).removeRecursively());
     }
 
+    // A folder replaced by a copy of itself that carries the same time (a
+    // backup put back) is another folder too: its files may differ.
+    void kopiaFolderuZTymSamymCzasem()
+    {
+        Wynik(QStringLiteral("K_2026-12-01_10-00-00.csv"));
+        TBazaWynikow b(Baza);
+        QCOMPARE(b.Uzgodnij(Folder), 1);
+        Postarz(Folder);
+        QCOMPARE(b.Uzgodnij(Folder), 0);
+        QStringList klucze;
+        bool pewne = false;
+        QVERIFY(b.KluczeZBazy(Folder, klucze, pewne) && pewne);
+
+        const QString stary = Tmp.path() + QStringLiteral("/K/stary");
+        QVERIFY(QDir().rename(Folder, stary));
+        QVERIFY(QDir().mkpath(Folder));
+        Pisz(Folder + QStringLiteral("K_2026-12-01_10-00-00.csv"),
+             TekstWyniku(QStringLiteral("2026-12-01 10:00:00"), QStringLiteral("NOK (1)"), 10.5));
+        struct stat s;
+        QCOMPARE(::stat(QFile::encodeName(stary).constData(), &s), 0);
+        const struct timespec czasy[2] = {s.st_atim, s.st_mtim};
+        QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(Folder).constData(), czasy, 0), 0);
+        struct stat n;
+        QCOMPARE(::stat(QFile::encodeName(Folder).constData(), &n), 0);
+        QCOMPARE(n.st_mtim.tv_sec, s.st_mtim.tv_sec);
+        QCOMPARE(n.st_mtim.tv_nsec, s.st_mtim.tv_nsec);
+        QVERIFY(b.KluczeZBazy(Folder, klucze, pewne));
+        QVERIFY(!pewne);
+        QVERIFY(QDir(stary).removeRecursively());
+    }
+
     // Only this station's files are queued; a rewrite during sending keeps
     // the newer version waiting.
     void kolejkaWlasnychWynikow()
@@ -211,6 +265,137 @@ private slots:
         QCOMPARE(b.Foldery(), QStringList{Folder});
         QCOMPARE(b.Uzgodnij(Folder), 1);
         QCOMPARE(b.IleCzeka(), 1);
+    }
+
+    // Held by another program: the marks go on at once and the opening
+    // gives up soon; once the index is free it opens and catches up.
+    void indeksZajety()
+    {
+        const QString wlasny = Wynik(QStringLiteral("K_2026-12-01_10-00-00.csv"));
+        {
+            TBazaWynikow b(Baza);
+            QVERIFY(b.Otwarta());
+        }
+        TZajetaBaza zajeta(Baza);
+        QVERIFY(zajeta.Trzyma() && zajeta.BezOdczytu());
+        QElapsedTimer czas;
+        czas.start();
+        TBazaWynikow b(Baza, 200);
+        QVERIFY2(czas.elapsed() < 2000, qPrintable(QString::number(czas.elapsed())));
+        QVERIFY(!b.Otwarta());
+        QVERIFY(b.WlasneOtwarte());
+        czas.restart();
+        QVERIFY2(b.OznaczWlasny(wlasny), qPrintable(b.Blad()));
+        QVERIFY2(czas.elapsed() < 1000, qPrintable(QString::number(czas.elapsed())));
+        QVERIFY(!b.OtworzIndeks());
+
+        zajeta.Zwolnij();
+        QVERIFY2(b.OtworzIndeks(), qPrintable(b.Blad()));
+        QCOMPARE(b.UzgodnijWlasne(), 0);
+        QCOMPARE(b.Foldery(), QStringList{Folder});
+        QCOMPARE(b.Uzgodnij(Folder), 1);
+        QCOMPARE(b.IleCzeka(), 1);
+    }
+
+    // A mark written after the file's record (it was tried again later) still
+    // sends the file, once; a result sent stays sent.
+    void oznaczeniePoIndeksie()
+    {
+        const QString plik = Wynik(QStringLiteral("K_2026-12-01_10-00-00.csv"));
+        TBazaWynikow b(Baza);
+        QVERIFY(b.Zapisz(plik));
+        QCOMPARE(b.UzgodnijWlasne(), 0);
+        QCOMPARE(b.IleCzeka(), 0);
+        QVERIFY(b.OznaczWlasny(plik));
+        QCOMPARE(b.UzgodnijWlasne(), 0);
+        QCOMPARE(b.IleCzeka(), 1);
+        const QVector<TRekordWyniku> r = b.DoWyslania(5);
+        QCOMPARE(r.size(), 1);
+        QVERIFY(b.Wyslano(r[0].Id, r[0].Wersja));
+        QCOMPARE(b.UzgodnijWlasne(), 0);
+        QCOMPARE(b.IleCzeka(), 0);
+    }
+
+    // The mark is a synced commit of its own small file: a power cut right
+    // after "Pomiar zapisany" keeps it.
+    void oznaczenieTrwale()
+    {
+        const QString plik = Wynik(QStringLiteral("K_2026-12-01_10-00-00.csv"));
+        TBazaWynikow b(Baza);
+        QVERIFY(b.OznaczWlasny(plik));
+        QSqlQuery q(QSqlDatabase::database(b.PolaczenieWlasnych(), false));
+        QVERIFY(q.exec(QStringLiteral("PRAGMA synchronous")) && q.next());
+        QVERIFY2(q.value(0).toInt() >= 2, qPrintable(q.value(0).toString())); // FULL or EXTRA
+        QVERIFY(q.exec(QStringLiteral("PRAGMA journal_mode")) && q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("wal"));
+        QVERIFY(q.exec(QStringLiteral("SELECT count(*) FROM wlasne WHERE sciezka = '") + plik + "'") && q.next());
+        QCOMPARE(q.value(0).toInt(), 1);
+    }
+
+    // A damaged companion of own files is kept aside, said so, and its
+    // marks come back: what it still gives, and what the index knew.
+    void uszkodzoneWlasne_data()
+    {
+        QTest::addColumn<bool>("strona"); // one page broken, else garbage throughout
+        QTest::newRow("smieci") << false;
+        QTest::newRow("strona") << true;
+    }
+    void uszkodzoneWlasne()
+    {
+        QFETCH(bool, strona);
+        const QString wyslany = Wynik(QStringLiteral("K_2026-12-01_10-00-00.csv"));
+        const QString czeka = Wynik(QStringLiteral("K_2026-12-01_11-00-00.csv"));
+        const QString obcy = Wynik(QStringLiteral("K_2026-12-01_12-00-00.csv"));
+        QStringList inne; // enough marks for more than one page
+        for (int i = 0; i < 3000; ++i)
+            inne << QStringLiteral("/zz/%1/K_2026-01-01_00-00-00.csv").arg(i, 5, 10, QChar('0'));
+        {
+            TBazaWynikow b(Baza);
+            QVERIFY(b.OznaczWlasny(wyslany));
+            QVERIFY(b.OznaczWlasny(czeka));
+            QCOMPARE(b.Uzgodnij(Folder), 3);
+            const QVector<TRekordWyniku> r = b.DoWyslania(5);
+            QCOMPARE(r.size(), 2);
+            QVERIFY(b.Wyslano(r[0].Id, r[0].Wersja));
+            if (strona)
+                for (const QString &p : inne)
+                    QVERIFY(b.OznaczWlasny(p));
+        }
+        const QString plik = PlikWlasnych(Baza);
+        QVERIFY(!QFileInfo::exists(plik + "-wal"));
+        QByteArray zepsuty = Czytaj(plik);
+        if (strona) { // the last page, where the last marks went
+            QVERIFY(zepsuty.size() > 3 * 4096);
+            for (qsizetype i = zepsuty.size() - 4096; i < zepsuty.size(); ++i)
+                zepsuty[i] = char(0x5a);
+        } else {
+            zepsuty = QByteArray(8192, '\x5a');
+        }
+        Pisz(plik, zepsuty);
+
+        TBazaWynikow b(Baza);
+        QVERIFY2(b.Otwarta(), qPrintable(b.Blad()));
+        QVERIFY(!b.Nowa());
+        const QStringList obok = QDir(QFileInfo(Baza).path()).entryList({"wyniki-wlasne.sqlite.uszkodzona-*"});
+        QCOMPARE(obok.size(), 1);
+        QCOMPARE(Czytaj(QFileInfo(Baza).path() + "/" + obok[0]), zepsuty);
+        QVERIFY2(b.Uwaga().contains(obok[0]), qPrintable(b.Uwaga()));
+        const QStringList uratowane = Wlasne(Baza);
+        if (strona) // the pages before the broken one still give their marks
+            QVERIFY2(uratowane.size() > 1000, qPrintable(QString::number(uratowane.size())));
+        else
+            QVERIFY(uratowane.isEmpty());
+        // The index gives back what it knew as own; the rebuild sends them
+        // again (the server takes them as the same rows), not another
+        // station's file.
+        QVERIFY(b.UzgodnijWlasne() >= 0);
+        const QStringList wlasne = Wlasne(Baza);
+        QVERIFY(wlasne.contains(wyslany) && wlasne.contains(czeka));
+        QVERIFY(!wlasne.contains(obcy));
+        QCOMPARE(b.IleCzeka(), 1);
+        QVERIFY(b.Odbuduj(b.Foldery()));
+        QCOMPARE(b.IleCzeka(), 2);
+        QFile::remove(QFileInfo(Baza).path() + "/" + obok[0]);
     }
 
     // Deleted or damaged: made anew, the damaged file kept aside, and the

@@ -10,10 +10,17 @@
 #include "settings/Konfiguracja.h"
 #include "store/BazaWynikow.h"
 #include "store/MagazynWynikow.h"
+#include "ZajetaBaza.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QtTest>
+
+namespace {
+const char *const CZEKANIE = "the results database's worker did not finish the work asked of it within 10 s";
+} // namespace
 
 class TstMagazyn : public QObject, TOknoZProjektem
 {
@@ -21,6 +28,7 @@ class TstMagazyn : public QObject, TOknoZProjektem
     QString Baza;
 
     QString Folder() const { return FolderPomiarowProjektu(Projekt); }
+    int IleCzeka() const { return TBazaWynikow(Baza).IleCzeka(); }
     QStringList Pliki() const { return QDir(Folder()).entryList({QStringLiteral("*.csv")}, QDir::Files); }
     // A whole part typed as the caliper does.
     void Detal(const QString &Odczyty)
@@ -57,7 +65,7 @@ private slots:
         Otworz({W(), W()});
         Detal(QStringLiteral("10\n10,05\n"));
         Detal(QStringLiteral("10\n10,5\n"));
-        ZaczekajNaMagazyn();
+        QVERIFY2(ZaczekajNaMagazyn(), CZEKANIE);
         TBazaWynikow b(Baza);
         QCOMPARE(b.IleCzeka(), 2);
         const QVector<TRekordWyniku> r = b.DoWyslania(5);
@@ -86,14 +94,14 @@ private slots:
         TDialogiTestowe dialogi;
         Otworz({W()});
         Detal(QStringLiteral("10\n"));
-        ZaczekajNaMagazyn();
+        QVERIFY2(ZaczekajNaMagazyn(), CZEKANIE);
         const QByteArray wzor = Czytaj(Folder() + Pliki().first());
         for (int i = 0; i < obcych; ++i)
             Pisz(Folder() + QStringLiteral("Wałek_2026-01-01_00-00-%1_%2.csv").arg(i % 60, 2, 10, QChar('0')).arg(i + 2),
                  wzor);
         QStringList klucze;
         QCOMPARE(KluczeZMagazynu(Folder(), klucze), zBazy);
-        ZaczekajNaMagazyn();
+        QVERIFY2(ZaczekajNaMagazyn(), CZEKANIE);
         QVERIFY(KluczeZMagazynu(Folder(), klucze));
         QCOMPARE(klucze, WczytajKlucze(Folder()));
         QCOMPARE(klucze.size(), obcych + 1);
@@ -107,7 +115,7 @@ private slots:
         TDialogiTestowe dialogi;
         Otworz({W()});
         Detal(QStringLiteral("10\n"));
-        ZaczekajNaMagazyn();
+        QVERIFY2(ZaczekajNaMagazyn(), CZEKANIE);
         const QByteArray wzor = Czytaj(Folder() + Pliki().first());
         for (int i = 0; i < 600; ++i)
             Pisz(Folder() + QStringLiteral("Wałek_2026-01-%1_00-00-00_%2.csv").arg(1 + i % 28, 2, 10, QChar('0')).arg(i + 2),
@@ -121,7 +129,7 @@ private slots:
             okno.ComboOkres->setCurrentIndex(okWszystkie);
             QCOMPARE(okno.LabelLiczba->text(), TekstLiczby(601, 0));
         }
-        ZaczekajNaMagazyn();
+        QVERIFY2(ZaczekajNaMagazyn(), CZEKANIE);
         TOknoArchiwum okno(Folder(), QStringLiteral("Wałek"));
         QVERIFY(!okno.Wczytywanie());
         QCOMPARE(okno.Klucze().size(), 601);
@@ -135,12 +143,12 @@ private slots:
         TDialogiTestowe dialogi;
         Otworz({W()});
         Detal(QStringLiteral("10\n"));
-        ZaczekajNaMagazyn();
+        QVERIFY2(ZaczekajNaMagazyn(), CZEKANIE);
         const QString wlasny = Folder() + Pliki().first();
         Postarz(Folder());
         QStringList klucze;
         QVERIFY(KluczeZMagazynu(Folder(), klucze)); // checked once: the folder's stamp is kept
-        ZaczekajNaMagazyn();
+        QVERIFY2(ZaczekajNaMagazyn(), CZEKANIE);
         {
             TOknoArchiwum okno(Folder(), QStringLiteral("Wałek"));
             QVERIFY(!okno.Sprawdzanie());
@@ -165,7 +173,7 @@ private slots:
         TDialogiTestowe dialogi;
         Otworz({W()});
         Detal(QStringLiteral("10\n"));
-        ZaczekajNaMagazyn();
+        QVERIFY2(ZaczekajNaMagazyn(), CZEKANIE);
         ZatrzymajMagazynWynikow();
         const QString nowy = Folder() + QStringLiteral("Wałek_2026-01-02_10-00-00.csv");
         Pisz(nowy, Czytaj(Folder() + Pliki().first()));
@@ -174,12 +182,104 @@ private slots:
             QVERIFY(b.OznaczWlasny(nowy));
         }
         UruchomMagazynWynikow(Baza);
-        ZaczekajNaMagazyn();
+        QVERIFY2(ZaczekajNaMagazyn(), CZEKANIE);
         TBazaWynikow b(Baza);
         QCOMPARE(b.IleCzeka(), 2);
         QStringList klucze;
         QVERIFY(b.KluczeFolderu(Folder(), klucze));
         QCOMPARE(klucze.size(), 2);
+    }
+
+    // The index held by another program at start: the window does not
+    // wait for it, the parts saved meanwhile are marked as this station's
+    // all the same, and they are queued once the index is free, while the
+    // program runs or at its next start.
+    void zajetaBaza_data()
+    {
+        QTest::addColumn<bool>("restart");
+        QTest::newRow("zwolniona") << false;
+        QTest::newRow("restart") << true;
+    }
+    void zajetaBaza()
+    {
+        QFETCH(bool, restart);
+        TDialogiTestowe dialogi;
+        Otworz({W()});
+        Detal(QStringLiteral("10\n"));
+        QVERIFY2(ZaczekajNaMagazyn(), CZEKANIE);
+        ZatrzymajMagazynWynikow();
+        TZajetaBaza zajeta(Baza);
+        QVERIFY(zajeta.Trzyma() && zajeta.BezOdczytu());
+        QElapsedTimer czas;
+        czas.start();
+        UruchomMagazynWynikow(Baza);
+        QVERIFY2(czas.elapsed() < 1000, qPrintable(QString::number(czas.elapsed())));
+        // The worker is still waiting for the index, and the wait for it is
+        // bounded.
+        QVERIFY(!ZaczekajNaMagazyn(100));
+        czas.restart();
+        Detal(QStringLiteral("10\n"));
+        Detal(QStringLiteral("10,1\n"));
+        QVERIFY2(czas.elapsed() < 3000, qPrintable(QString::number(czas.elapsed())));
+        // Its first try has given up while the index is held.
+        QVERIFY2(ZaczekajNaMagazyn(), CZEKANIE);
+        if (restart) {
+            czas.restart();
+            ZatrzymajMagazynWynikow();
+            QVERIFY2(czas.elapsed() < 3000, qPrintable(QString::number(czas.elapsed())));
+        }
+        zajeta.Zwolnij();
+        if (restart)
+            UruchomMagazynWynikow(Baza);
+        QTRY_COMPARE_WITH_TIMEOUT(IleCzeka(), 3, 12000);
+        QVERIFY2(ZaczekajNaMagazyn(), CZEKANIE);
+        QStringList klucze;
+        QVERIFY(KluczeZMagazynu(Folder(), klucze));
+        QCOMPARE(klucze, WczytajKlucze(Folder()));
+    }
+
+    // The companion of own files held by another program during a save:
+    // the save waits a moment at most, and the mark is written once the
+    // companion is free, the file then queued.
+    void zajetyPlikWlasnych()
+    {
+        TDialogiTestowe dialogi;
+        Otworz({W()});
+        Detal(QStringLiteral("10\n"));
+        QVERIFY2(ZaczekajNaMagazyn(), CZEKANIE);
+        TZajetaBaza zajeta(PlikWlasnych(Baza), false);
+        QVERIFY(zajeta.Trzyma());
+        QElapsedTimer czas;
+        czas.start();
+        Detal(QStringLiteral("10,1\n"));
+        QVERIFY2(czas.elapsed() < 1500, qPrintable(QString::number(czas.elapsed())));
+        zajeta.Zwolnij();
+        QTRY_COMPARE_WITH_TIMEOUT(IleCzeka(), 2, 12000);
+    }
+
+    // A damaged companion of own files at start: set aside, told on the
+    // status line, and the marks the index knew come back.
+    void uszkodzoneWlasneNaStarcie()
+    {
+        TDialogiTestowe dialogi;
+        Otworz({W()});
+        Detal(QStringLiteral("10\n"));
+        QVERIFY2(ZaczekajNaMagazyn(), CZEKANIE);
+        ZatrzymajMagazynWynikow();
+        Pisz(PlikWlasnych(Baza), QByteArray(8192, '\x5a'));
+        UruchomMagazynWynikow(Baza);
+        QSignalSpy status(TMagazynWynikow::Instancja(), &TMagazynWynikow::StatusSerwera);
+        QVERIFY2(ZaczekajNaMagazyn(), CZEKANIE);
+        QTRY_COMPARE(status.size(), 1);
+        const QString tekst = status[0][0].toString();
+        QVERIFY2(tekst.startsWith(QStringLiteral("wyniki własne: uszkodzony plik odłożono jako wyniki-wlasne.sqlite.uszkodzona-"))
+                     && tekst.endsWith(QStringLiteral(", odtworzone z bazy wyników: 1")),
+                 qPrintable(tekst));
+        QVERIFY(status[0][1].toBool());
+        QCOMPARE(QDir(QFileInfo(Baza).path()).entryList({"wyniki-wlasne.sqlite.uszkodzona-*"}).size(), 1);
+        QString blad;
+        QVERIFY2(OdbudujBazeWynikow(blad), qPrintable(blad));
+        QCOMPARE(IleCzeka(), 1);
     }
 
     // A database made anew reads the library's part folders at start.
@@ -193,7 +293,7 @@ private slots:
              "Detal;Tuleja\r\nWynik;OK\r\n\r\nNr;Typ;Nominał;Tol-;Tol+;Pomiar;Odchyłka;Ocena;Opis;Poza tolerancją\r\n"
              "1;pomiar;10;0,1;0,1;10;0;OK;;0\r\n");
         UruchomMagazynWynikow(Baza);
-        ZaczekajNaMagazyn();
+        QVERIFY2(ZaczekajNaMagazyn(), CZEKANIE);
         TBazaWynikow b(Baza);
         QStringList klucze;
         QVERIFY(b.KluczeFolderu(folder, klucze));
@@ -207,7 +307,7 @@ private slots:
         Otworz({W(), W()});
         Detal(QStringLiteral("10\n10\n"));
         Detal(QStringLiteral("10\n9\n"));
-        ZaczekajNaMagazyn();
+        QVERIFY2(ZaczekajNaMagazyn(), CZEKANIE);
         QString blad;
         int ile = 0;
         QVERIFY2(OdbudujBazeWynikow(blad, &ile), qPrintable(blad));
