@@ -107,7 +107,8 @@ TPdf TWatekRenderu::Otworz(const QString &Plik, int Strona)
             otwarcie->Wynik = std::move(pdf);
     });
     std::lock_guard<std::mutex> l(otwarcie->M);
-    if (!gotowe) {
+    // (A document that came just after the bound is taken all the same.)
+    if (!gotowe && !otwarcie->Wynik) {
         otwarcie->Porzucone = true;
         throw EPdfBlad(KomunikatUszkodzonegoPdf(Plik));
     }
