@@ -171,6 +171,8 @@ private slots:
     void opisyBledow();
     void straznikFPU();
     void silnikZOdmaskowanymiWyjatkami();
+    // Last: the render thread ends in it.
+    void wyjsciePrzyZawieszonymSilniku();
 };
 
 void TestPdf::initTestCase()
@@ -676,6 +678,25 @@ void TestPdf::silnikZOdmaskowanymiWyjatkami()
     QCOMPARE(po, wolajacy);
     QCOMPARE(bmp.size(), QSize(200, 150));
 #endif
+}
+
+// The program's exit does not wait for an engine that does not come back:
+// the render thread is left in it.
+void TestPdf::wyjsciePrzyZawieszonymSilniku()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QVERIFY(QFile::copy(QStringLiteral(MODUL_ZAWIESZONY), folder.filePath(NAZWA_BIBLIOTEKI)));
+    ResetujPowiazanie();
+    UstawFolderBiblioteki(folder.path());
+    TWatekRenderu &watek = TWatekRenderu::Wspolny();
+    QObject odbiorca;
+    watek.OtworzPozniej(FWielostronicowy, 1, &odbiorca, [](const TPdf &, const QString &) {});
+    QTRY_VERIFY_WITH_TIMEOUT(!watek.Bezczynny(), 2000);
+    QElapsedTimer czas;
+    czas.start();
+    watek.Zatrzymaj();
+    QVERIFY2(czas.elapsed() < 4500, qPrintable(QString::number(czas.elapsed())));
 }
 
 QTEST_MAIN(TestPdf)
