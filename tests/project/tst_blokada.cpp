@@ -28,14 +28,16 @@ void Zostaw(const QString &plik, const QByteArray &tresc, int wiekMs)
 // A lock as Qt's lock writes it, naming a process of this host that is gone.
 QByteArray ZmarlegoProcesu()
 {
+    // This test program, listing its functions and ending.
     QProcess p;
-    p.start(QStringLiteral("sleep"), {QStringLiteral("30")});
+    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("-functions")});
     if (!p.waitForStarted(5000))
         return QByteArray();
     const qint64 pid = p.processId();
-    p.kill();
-    p.waitForFinished(5000);
-    return QByteArray::number(pid) + "\nsleep\n" + QSysInfo::machineHostName().toUtf8() + "\n";
+    if (!p.waitForFinished(10000))
+        return QByteArray();
+    return QByteArray::number(pid) + '\n' + QFileInfo(p.program()).fileName().toUtf8() + '\n'
+           + QSysInfo::machineHostName().toUtf8() + '\n';
 }
 } // namespace
 
