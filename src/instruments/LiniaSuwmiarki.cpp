@@ -37,12 +37,8 @@ QList<TLiniaPortu> TDzielnikLinii::Dodaj(const QByteArray &Dane)
     QList<TLiniaPortu> linie;
     for (const char b : Dane) {
         if (b == '\r' || b == '\n') {
-            // The LF of a CR LF ends nothing of its own.
-            const bool lfPoCR = b == '\n' && FPoCR;
-            FPoCR = b == '\r';
-            if (lfPoCR)
-                continue;
-            // A line of blanks alone carries nothing.
+            // A line of blanks alone carries nothing; so the LF of a CR LF,
+            // even in the next write, ends only an empty line.
             const bool pusta = std::all_of(FBufor.begin(), FBufor.end(), [](char z) { return uchar(z) <= ' '; });
             if (!pusta || FZaDluga)
                 linie.append({FBufor, FZaDluga});
@@ -50,7 +46,6 @@ QList<TLiniaPortu> TDzielnikLinii::Dodaj(const QByteArray &Dane)
             FZaDluga = false;
             continue;
         }
-        FPoCR = false;
         // A line without an end must not grow without limit.
         if (FBufor.size() < MAX_DLUGOSC_LINII)
             FBufor.append(b);
@@ -64,7 +59,6 @@ void TDzielnikLinii::Wyczysc()
 {
     FBufor.clear();
     FZaDluga = false;
-    FPoCR = false;
 }
 
 TOdczytLinii OczyscLinie(const TLiniaPortu &Linia)

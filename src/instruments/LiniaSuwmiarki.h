@@ -25,7 +25,6 @@ public:
 private:
     QByteArray FBufor;
     bool FZaDluga = false;
-    bool FPoCR = false;
 };
 
 // What a line says.

@@ -144,6 +144,7 @@ void TPortSuwmiarki::Zamknij(TStanPortu Stan)
 void TPortSuwmiarki::Czytaj()
 {
     const QByteArray dane = FPort.readAll();
+    FOdebrane += quint64(dane.size());
     for (const TLiniaPortu &l : FDzielnik.Dodaj(dane)) {
         emit Odczyt(OczyscLinie(l));
         // A reading may have closed the port (a setting changed meanwhile).

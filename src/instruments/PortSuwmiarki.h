@@ -34,6 +34,10 @@ public:
     QString TekstStanu() const;
     // Sends the request; false when there is none or the port is not open.
     bool WyslijZapytanie();
+    // Bytes handed to the port that have not gone out yet.
+    qint64 DoWyslania() const { return FPort.bytesToWrite(); }
+    // Bytes read from the instrument since the program started.
+    quint64 Odebrane() const { return FOdebrane; }
     // The pause between attempts while the port is missing.
     void UstawOdstepPonowien(int Ms) { FPonow.setInterval(Ms); }
 
@@ -52,4 +56,5 @@ private:
     TDzielnikLinii FDzielnik;
     TUstawieniaPortu FUstawienia;
     TStanPortu FStan = spWylaczony;
+    quint64 FOdebrane = 0;
 };

@@ -19,6 +19,8 @@ public:
     // The port settings of the program (Konfiguracja) applied anew.
     void Zastosuj();
     TPortSuwmiarki &Port() { return FPort; }
+    // Readings framed but not handled yet (one per turn of the event loop).
+    int Czekajace() const { return int(FKolejka.size()) + (FWToku ? 1 : 0); }
     // How long a message about a reading stays in the status line.
     static constexpr int CZAS_KOMUNIKATU = 6000;
 

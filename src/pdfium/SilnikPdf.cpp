@@ -2,6 +2,8 @@
 // library; everything else has hidden visibility.
 #include "SilnikPdf.h"
 
+#include "DrzewoStron.h"
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QImage>
@@ -150,6 +152,11 @@ FPDF_DOCUMENT SILNIK_WYWOLANIE FPDF_LoadMemDocument(const void *data_buf, int si
             return nullptr;
         }
         dok->Dane = QByteArray::fromRawData(static_cast<const char *>(data_buf), size);
+        // Qt PDF would never come back from such a file.
+        if (DrzewoStronZapetlone(dok->Dane)) {
+            OstatniBlad = SILNIK_BLAD_FORMAT;
+            return nullptr;
+        }
         dok->Bufor.setBuffer(&dok->Dane);
         if (!dok->Bufor.open(QIODevice::ReadOnly)) {
             OstatniBlad = SILNIK_BLAD_NIEZNANY;

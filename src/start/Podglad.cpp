@@ -12,6 +12,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <memory>
 
 QSize RozmiarMiniatury(double Szer, double Wys, int W, int H)
 {
@@ -108,10 +109,14 @@ QImage Miniatura(const QString &Rysunek, int Strona, int W, int H)
         return QImage();
     try {
         if (RysunekPdf(Rysunek)) {
-            // The engine is called on the render thread only.
-            QImage m;
-            TWatekRenderu::Wspolny().Wykonaj([&] { m = MiniaturaPdf(Rysunek, Strona, W, H); });
-            return m;
+            // The engine is called on the render thread only; a file it does
+            // not come back from leaves the thumbnail empty.
+            auto m = std::make_shared<QImage>();
+            if (!TWatekRenderu::Wspolny().WykonajNajwyzej(TWatekRenderu::CZAS_OTWARCIA_MS, [m, Rysunek, Strona, W, H] {
+                    *m = MiniaturaPdf(Rysunek, Strona, W, H);
+                }))
+                return QImage();
+            return *m;
         }
         return MiniaturaObrazu(Rysunek, W, H);
     } catch (...) {

@@ -328,9 +328,9 @@ void ZapiszArkuszWTle(const QString &Klucz, std::function<TArkuszZPamieci()> Prz
     Pula().start([Klucz, Przygotuj = std::move(Przygotuj)] { ZapiszArkusz(Klucz, Przygotuj()); });
 }
 
-void ZaczekajNaZapisyArkuszy()
+bool ZaczekajNaZapisyArkuszy(int Ms)
 {
-    Pula().waitForDone();
+    return Pula().waitForDone(Ms);
 }
 
 void UsunArkusz(const QString &Klucz)

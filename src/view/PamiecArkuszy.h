@@ -32,8 +32,9 @@ bool ZapiszArkusz(const QString &Klucz, const TArkuszZPamieci &Arkusz);
 // the entry there (e.g. halving a large picture).
 void ZapiszArkuszWTle(const QString &Klucz, const TArkuszZPamieci &Arkusz);
 void ZapiszArkuszWTle(const QString &Klucz, std::function<TArkuszZPamieci()> Przygotuj);
-// Waits until background stores are done (tests, exit).
-void ZaczekajNaZapisyArkuszy();
+// Waits until background stores are done (tests, exit), at most Ms when
+// Ms >= 0; false when some still run then.
+bool ZaczekajNaZapisyArkuszy(int Ms = -1);
 // Removes the entry of `Klucz` (its drawing failed to open after all).
 void UsunArkusz(const QString &Klucz);
 

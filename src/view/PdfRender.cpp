@@ -163,6 +163,11 @@ bool Zaladuj()
     return true;
 }
 
+QString KomunikatUszkodzonegoPdf(const QString &Plik)
+{
+    return KomunikatOtwarcia(Plik, SILNIK_BLAD_FORMAT);
+}
+
 bool PdfDostepny()
 {
     return Zaladuj();

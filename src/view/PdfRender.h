@@ -31,6 +31,8 @@ bool PdfDostepny();
 void *Funkcja(const QString &Nazwa);
 // Polish description of an engine error code.
 QString OpisBledu(quint32 Kod);
+// The message of a file the engine cannot open as a PDF document.
+QString KomunikatUszkodzonegoPdf(const QString &Plik);
 
 // Nestable guard: every engine call runs with all six floating-point
 // exceptions masked; the outermost leave clears the flags and restores the

@@ -25,6 +25,9 @@ struct TZadanieRenderu {
 
 TWatekRenderu *Jedyny = nullptr;
 
+// How long the program's exit waits for the job in progress.
+constexpr int CZAS_ZAKONCZENIA_MS = 3000;
+
 void ZatrzymajPrzyWyjsciu()
 {
     if (Jedyny)
@@ -86,15 +89,30 @@ void ZamknijNaWatku(TPdfRysunek *p, TWatekRenderu *w);
 
 TPdf TWatekRenderu::Otworz(const QString &Plik, int Strona)
 {
-    TPdfRysunek *wynik = nullptr;
-    Wykonaj([&] {
+    // Shared with the job: it may end after this call gave up on it, and
+    // then closes what it opened.
+    struct TOtwarcie {
+        std::mutex M;
+        bool Porzucone = false;
+        std::unique_ptr<TPdfRysunek> Wynik;
+    };
+    auto otwarcie = std::make_shared<TOtwarcie>();
+    const bool gotowe = WykonajNajwyzej(CZAS_OTWARCIA_MS, [otwarcie, Plik, Strona] {
         auto pdf = std::make_unique<TPdfRysunek>();
         pdf->Otworz(Plik);
         if (Strona >= 1 && Strona <= pdf->LiczbaStron())
             pdf->UstawStrone(Strona);
-        wynik = pdf.release();
+        std::lock_guard<std::mutex> l(otwarcie->M);
+        if (!otwarcie->Porzucone)
+            otwarcie->Wynik = std::move(pdf);
     });
-    return TPdf(wynik, [this](TPdfRysunek *p) { ZamknijNaWatku(p, this); });
+    std::lock_guard<std::mutex> l(otwarcie->M);
+    // (A document that came just after the bound is taken all the same.)
+    if (!gotowe && !otwarcie->Wynik) {
+        otwarcie->Porzucone = true;
+        throw EPdfBlad(KomunikatUszkodzonegoPdf(Plik));
+    }
+    return TPdf(otwarcie->Wynik.release(), [this](TPdfRysunek *p) { ZamknijNaWatku(p, this); });
 }
 
 void TWatekRenderu::OtworzPozniej(const QString &Plik, int Strona, QObject *Odbiorca, TOtwarty Gotowe)
@@ -182,6 +200,40 @@ void TWatekRenderu::Wykonaj(const std::function<void()> &f)
     wynik.get();
 }
 
+bool TWatekRenderu::WykonajNajwyzej(int Ms, std::function<void()> f)
+{
+    if (NaWatku()) {
+        f();
+        return true;
+    }
+    struct TWynik {
+        std::promise<void> Gotowe;
+    };
+    auto wynik = std::make_shared<TWynik>();
+    std::future<void> gotowe = wynik->Gotowe.get_future();
+    {
+        std::unique_lock<std::mutex> l(S->M);
+        if (S->Zatrzymany) {
+            l.unlock();
+            f();
+            return true;
+        }
+        S->Funkcje.push_back([wynik, f = std::move(f)] {
+            try {
+                f();
+                wynik->Gotowe.set_value();
+            } catch (...) {
+                wynik->Gotowe.set_exception(std::current_exception());
+            }
+        });
+    }
+    S->Cv.notify_all();
+    if (gotowe.wait_for(std::chrono::milliseconds(Ms)) != std::future_status::ready)
+        return false;
+    gotowe.get();
+    return true;
+}
+
 bool TWatekRenderu::Bezczynny() const
 {
     std::lock_guard<std::mutex> l(S->M);
@@ -226,8 +278,17 @@ void TWatekRenderu::Zatrzymaj()
         S->Stop = true;
     }
     S->Cv.notify_all();
-    if (S->Watek.joinable() && !NaWatku())
+    if (!S->Watek.joinable() || NaWatku())
+        return;
+    // An engine that never came back from a damaged file must not keep the
+    // program from closing: that thread is left to end with the process.
+    std::unique_lock<std::mutex> l(S->M);
+    if (S->Cv.wait_for(l, std::chrono::milliseconds(CZAS_ZAKONCZENIA_MS), [this] { return S->Zatrzymany; })) {
+        l.unlock();
         S->Watek.join();
+    } else {
+        S->Watek.detach();
+    }
 }
 
 quint64 TWatekRenderu::Zlec(quint64 Klient, TPdf Pdf, const TObszarRenderu &Obszar, TPriorytetRenderu Priorytet)
@@ -345,6 +406,7 @@ void TWatekRenderu::Petla()
         l.lock();
     }
     S->Zatrzymany = true;
+    S->Cv.notify_all();
 }
 
 // ---- Client ----

@@ -33,9 +33,11 @@
 //   thread, after any render still using it. A TPdfRysunek held through TPdf
 //   may be read (page count, size) on the GUI thread, never rendered there.
 // - Otworz, UstawStrone-like work and Wykonaj wait for the job in progress;
-//   they are for opening a drawing, not for frames.
+//   they are for opening a drawing, not for frames. Otworz and
+//   WykonajNajwyzej give up after their bound.
 // - At program exit the thread finishes the job in progress, closes the
-//   documents still queued and ends; later requests are never answered.
+//   documents still queued and ends; later requests are never answered. A
+//   thread still inside the engine after a few seconds is left behind.
 #include "view/PdfRender.h"
 
 #include <QColor>
@@ -76,7 +78,10 @@ public:
     static TWatekRenderu &Wspolny();
 
     // Opens the PDF on the render thread and selects page Strona when it is
-    // 1..LiczbaStron (else page 1). Waits; EPdfBlad passes on.
+    // 1..LiczbaStron (else page 1). Waits, at most CZAS_OTWARCIA_MS (an
+    // engine that does not come back from a damaged file is left to it, the
+    // file reported as damaged); EPdfBlad passes on.
+    static constexpr int CZAS_OTWARCIA_MS = 5000;
     TPdf Otworz(const QString &Plik, int Strona = 1);
     // Opens the PDF as Otworz does, without waiting: Gotowe gets the document
     // (null with the error's message on failure) later on the GUI thread,
@@ -86,6 +91,10 @@ public:
     // Runs f on the render thread and waits for it; its exception passes on.
     // On the render thread itself, or once stopped, f runs at once.
     void Wykonaj(const std::function<void()> &f);
+    // Runs f on the render thread and waits for it at most Ms: true when it
+    // ended (its exception passes on), false when it did not (it runs on, or
+    // starts later, alone). f must own everything it touches.
+    bool WykonajNajwyzej(int Ms, std::function<void()> f);
     // Runs f on the render thread before any waiting render, without waiting.
     void WykonajPozniej(std::function<void()> f);
 

@@ -39,6 +39,8 @@ private slots:
             << TZapisy{dlugi + "\r\n3.3\r\n"} << -1 << poczatek + "|3.3";
         QTest::newRow("długa linia w wielu zapisach")
             << TZapisy{dlugi, dlugi, "\n1\n"} << -1 << poczatek + "|1";
+        QTest::newRow("długa linia, CR i LF w osobnych zapisach")
+            << TZapisy{dlugi + "\r", "\n1\n"} << -1 << poczatek + "|1";
         QTest::newRow("linia dokładnie na granicy")
             << TZapisy{QByteArray(MAX_DLUGOSC_LINII, '5') + "\n"} << -1 << QString(MAX_DLUGOSC_LINII, '5');
         QTest::newRow("urwana linia nie łączy się z następnym połączeniem")

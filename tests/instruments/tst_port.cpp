@@ -41,11 +41,19 @@ class TestPortuSuwmiarki : public QObject, TOknoZProjektem {
         UstawSuwmiarke(*F);
         QCOMPARE(StanSuwmiarki().Port, QStringLiteral("suwmiarka: ") + FLacze);
     }
-    // A write of the instrument, and the turns of the event loop that take it.
+    TSuwmiarkaOkna &Suwmiarka() { return *F->findChild<TSuwmiarkaOkna *>(QStringLiteral("SuwmiarkaOkna")); }
+    // A write of the instrument, until the program has read it all and
+    // handled every reading in it.
     void Wyslij(const QByteArray &dane)
     {
+        const quint64 doTejPory = Suwmiarka().Port().Odebrane() + quint64(dane.size());
         FPara.Pisz(dane);
-        QTest::qWait(60);
+        QTRY_VERIFY2_WITH_TIMEOUT(Suwmiarka().Port().Odebrane() >= doTejPory && Suwmiarka().Czekajace() == 0,
+                                  qPrintable(QStringLiteral("the program did not take %1 of the instrument's bytes "
+                                                            "and %2 readings within 2 s")
+                                                 .arg(qint64(doTejPory - Suwmiarka().Port().Odebrane()))
+                                                 .arg(Suwmiarka().Czekajace())),
+                                  2000);
     }
 
 private slots:
@@ -224,6 +232,24 @@ private slots:
         QCOMPARE(dialogi.Zadane.size(), 0);
     }
 
+    // A port missing at start (the instrument plugged in after the program
+    // started) is opened within the retry period, and readings come.
+    void portPojawiaSiePozniej()
+    {
+        TDialogiTestowe dialogi;
+        Otworz({W()});
+        QFile::remove(FLacze); // a link an earlier test left
+        PortSuwmiarki = FLacze;
+        UstawSuwmiarke(*F);
+        QCOMPARE(StanSuwmiarki().Port, QStringLiteral("suwmiarka odłączona"));
+        QVERIFY(FPara.Otworz(FLacze));
+        QTRY_COMPARE_WITH_TIMEOUT(StanSuwmiarki().Port, QStringLiteral("suwmiarka: ") + FLacze, 3000);
+        QVERIFY(StanSuwmiarki().Polaczona);
+        Wyslij("10.03\r\n");
+        QCOMPARE(Tekst(1), QStringLiteral("10,03"));
+        QCOMPARE(dialogi.Zadane.size(), 0);
+    }
+
     // A port that cannot be used at start is a line in the status bar,
     // never a message box.
     void portNieDoUzycia_data()
@@ -267,7 +293,7 @@ private slots:
         Podlacz();
         QTest::keyClick(F->windowHandle(), Qt::Key_F4);
         QTest::keyClick(F->windowHandle(), Qt::Key_F5);
-        QTest::qWait(60);
+        QTRY_COMPARE_WITH_TIMEOUT(Suwmiarka().Port().DoWyslania(), qint64(0), 2000);
         QCOMPARE(FPara.Czytaj(), wyslane);
         // The instrument answers like any reading.
         Wyslij("10\r");

@@ -20,12 +20,16 @@
 //   mervo_stacja kolejka <database file>
 //     starts the results database as the program does, lets it catch up
 //     and prints how many results wait for the server.
-// Both wait for a line on standard input before they start, so that two
+//   mervo_stacja blokada <file> <ms>
+//     takes the save lock of <file>, says "zalozona" on standard output and
+//     holds it for <ms> (another station in the middle of its save).
+// The others wait for a line on standard input before they start, so that two
 // stations begin together. With MERVO_BEZ_SYNCHRONIZACJI_FOLDERU set, saves
 // leave their folder unsynced (the power-cut script's control run: it must
 // then find losses).
 #include "app/Dialogi.h"
 #include "measuring/PlikPomiaru.h"
+#include "project/BlokadaPliku.h"
 #include "project/Dokument.h"
 #include "project/PlikIni.h"
 #include "project/SystemPlikow.h"
@@ -35,6 +39,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QThread>
 
 #include <cstdio>
 #include <cstdlib>
@@ -142,7 +147,17 @@ int main(int argc, char **argv)
             return 2;
         return Ustawienia(a[3], a[4].toInt());
     }
+    if (a.size() == 4 && a[1] == QLatin1String("blokada")) {
+        const TBlokadaPliku blokada(a[2]);
+        if (!blokada.Zalozona())
+            return 3;
+        std::printf("zalozona\n");
+        std::fflush(stdout);
+        QThread::msleep(a[3].toULong());
+        return 0;
+    }
     std::fprintf(stderr, "mervo_stacja wyniki <projekt> <stacja> <liczba> <czas> | projekt <projekt> <od> <do> | "
-                         "ustawienia <folder programu> kolor|dzwiek <liczba> | wlasne <projekt> <baza> <liczba> <czas> | kolejka <baza>\n");
+                         "ustawienia <folder programu> kolor|dzwiek <liczba> | wlasne <projekt> <baza> <liczba> <czas> | "
+                         "kolejka <baza> | blokada <plik> <ms>\n");
     return 2;
 }

@@ -4,6 +4,7 @@
 #include "project/PlikIni.h"
 
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -101,6 +102,54 @@ private slots:
             if (ini.CzytajTekst(QString::number(nr), "NOMINAL") != QString::number(nr) + ",5")
                 brak.append(QString::number(nr));
         QVERIFY2(brak.isEmpty(), qPrintable("brak edycji: " + brak.join(',')));
+        QCOMPARE(Pozostale(dir.path()), QStringList());
+    }
+
+    // A save waits while another station holds the file's lock, and goes on
+    // as soon as that station lets it go, or dies holding it.
+    void zapisCzekaNaBlokadeInnejStacji_data()
+    {
+        QTest::addColumn<bool>("zabita");
+        QTest::newRow("zwolniona po chwili") << false;
+        QTest::newRow("stacja zabita") << true;
+    }
+    void zapisCzekaNaBlokadeInnejStacji()
+    {
+        QFETCH(bool, zabita);
+        constexpr int TRZYMA_MS = 1200;
+        QTemporaryDir dir;
+        const QString projekt = dir.filePath("W1.mervo");
+        QProcess stacja;
+        stacja.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        stacja.start(QStringLiteral(STACJA), {"blokada", projekt, QString::number(zabita ? 60000 : TRZYMA_MS)});
+        QVERIFY2(stacja.waitForStarted(10000), qPrintable(stacja.errorString()));
+        QElapsedTimer czas;
+        QByteArray powiedziala;
+        while (!powiedziala.contains('\n') && stacja.state() == QProcess::Running)
+            if (stacja.waitForReadyRead(5000))
+                powiedziala += stacja.readAllStandardOutput();
+            else
+                QFAIL("the station did not say it holds the lock within 5 s");
+        czas.start();
+        QCOMPARE(powiedziala, QByteArray("zalozona\n"));
+        if (zabita) {
+            stacja.kill();
+            QVERIFY(stacja.waitForFinished(5000));
+        }
+
+        TPlikIni ini(projekt);
+        ini.PiszTekst("MAIN", "NAZWA", "Wałek");
+        ini.Zapisz();
+        const qint64 ms = czas.elapsed();
+        if (zabita) {
+            QVERIFY2(ms < 1000, qPrintable(QString::number(ms)));
+        } else {
+            // Not saved before the other station let go, nor only when the wait ran out.
+            QVERIFY2(ms >= TRZYMA_MS - 300 && ms < 2500, qPrintable(QString::number(ms)));
+            QVERIFY(stacja.waitForFinished(5000));
+            QCOMPARE(stacja.exitCode(), 0);
+        }
+        QCOMPARE(TPlikIni(projekt).CzytajTekst("MAIN", "NAZWA"), QStringLiteral("Wałek"));
         QCOMPARE(Pozostale(dir.path()), QStringList());
     }
 

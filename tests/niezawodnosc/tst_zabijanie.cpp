@@ -14,6 +14,7 @@
 
 #include "project/PlikiTymczasowe.h"
 
+#include <QDeadlineTimer>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -134,8 +135,10 @@ private slots:
 #endif
             pisarz.start(QStringLiteral(PISARZ), {folder, QString::number(nastepny)});
             QVERIFY2(pisarz.waitForStarted(10000), qPrintable(pisarz.errorString()));
+            QDeadlineTimer naGotowe(10000);
             while (!pisarz.canReadLine() && pisarz.state() == QProcess::Running)
-                pisarz.waitForReadyRead(10000);
+                if (!pisarz.waitForReadyRead(int(naGotowe.remainingTime())))
+                    QFAIL(qPrintable(QStringLiteral("the writer did not say \"gotowe %1\" within 10 s").arg(nastepny)));
             const QByteArray gotowe = pisarz.readLine().trimmed();
             QCOMPARE(gotowe, "gotowe " + QByteArray::number(nastepny));
             // The first save of each file cleared what the last kill left.

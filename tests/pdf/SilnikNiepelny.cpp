@@ -1,10 +1,28 @@
-// An engine module that lacks FPDF_RenderPageBitmap: the loader must reject it.
+// Stand-in engine modules for the loader's tests. As it is, it lacks
+// FPDF_RenderPageBitmap: the loader must reject it. With SILNIK_ZAWIESZONY it
+// has every entry point and takes 7 s over every file (as Qt PDF over a file
+// it never comes back from), then finds it damaged: the program must not wait.
 #include "pdfium/SilnikPdf.h"
+
+#ifdef SILNIK_ZAWIESZONY
+#include <chrono>
+#include <thread>
+#endif
 
 extern "C" {
 void SILNIK_WYWOLANIE FPDF_InitLibrary(void) {}
+#ifdef SILNIK_ZAWIESZONY
+FPDF_DOCUMENT SILNIK_WYWOLANIE FPDF_LoadMemDocument(const void *, int, const char *)
+{
+    std::this_thread::sleep_for(std::chrono::seconds(7));
+    return nullptr;
+}
+unsigned long SILNIK_WYWOLANIE FPDF_GetLastError(void) { return SILNIK_BLAD_FORMAT; }
+void SILNIK_WYWOLANIE FPDF_RenderPageBitmap(FPDF_BITMAP, FPDF_PAGE, int, int, int, int, int, int) {}
+#else
 FPDF_DOCUMENT SILNIK_WYWOLANIE FPDF_LoadMemDocument(const void *, int, const char *) { return nullptr; }
 unsigned long SILNIK_WYWOLANIE FPDF_GetLastError(void) { return SILNIK_BLAD_NIEZNANY; }
+#endif
 int SILNIK_WYWOLANIE FPDF_GetPageCount(FPDF_DOCUMENT) { return 0; }
 FPDF_PAGE SILNIK_WYWOLANIE FPDF_LoadPage(FPDF_DOCUMENT, int) { return nullptr; }
 double SILNIK_WYWOLANIE FPDF_GetPageWidth(FPDF_PAGE) { return 0; }

@@ -1,9 +1,12 @@
 // PDF pages through the engine module: binding, opening, page selection,
-// window rendering and the floating-point guard.
+// window rendering, the floating-point guard, and an engine that does not
+// come back.
 #include "common/Pominiecie.h"
 #include "view/PdfRender.h"
+#include "view/WatekRenderu.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImageReader>
 #include <QPageSize>
@@ -149,6 +152,7 @@ private slots:
     void initTestCase();
     void brakModulu();
     void modulBezFunkcji();
+    void silnikNieWraca();
     void otwieraniePierwszejStrony();
     void wyborStrony_data();
     void wyborStrony();
@@ -168,6 +172,8 @@ private slots:
     void opisyBledow();
     void straznikFPU();
     void silnikZOdmaskowanymiWyjatkami();
+    // Last: the render thread ends in it.
+    void wyjsciePrzyZawieszonymSilniku();
 };
 
 void TestPdf::initTestCase()
@@ -254,6 +260,29 @@ void TestPdf::modulBezFunkcji()
     QVERIFY(!mapy.contains(QFileInfo(modul).canonicalFilePath().toUtf8()));
 #endif
     PowiazModul();
+}
+
+// Opening a drawing gives up on the engine after its bound, with the
+// damaged-file message; the engine finishes on its own afterwards.
+void TestPdf::silnikNieWraca()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QVERIFY(QFile::copy(QStringLiteral(MODUL_ZAWIESZONY), folder.filePath(NAZWA_BIBLIOTEKI)));
+    ResetujPowiazanie();
+    UstawFolderBiblioteki(folder.path());
+
+    QElapsedTimer czas;
+    czas.start();
+    const QString blad = Blad([&] { TWatekRenderu::Wspolny().Otworz(FWielostronicowy); });
+    const qint64 ms = czas.elapsed();
+    QCOMPARE(blad, KomunikatOtwarcia(FWielostronicowy,
+                                     QStringLiteral("plik nie jest poprawnym dokumentem PDF albo jest uszkodzony")));
+    QVERIFY2(ms >= TWatekRenderu::CZAS_OTWARCIA_MS - 100 && ms < TWatekRenderu::CZAS_OTWARCIA_MS + 1000,
+             qPrintable(QString::number(ms)));
+    QVERIFY2(TWatekRenderu::Wspolny().ZaczekajNaBezczynnosc(10000), "the engine did not come back within 10 s");
+    PowiazModul();
+    QCOMPARE(TWatekRenderu::Wspolny().Otworz(FWielostronicowy)->LiczbaStron(), 3);
 }
 
 void TestPdf::otwieraniePierwszejStrony()
@@ -650,6 +679,25 @@ void TestPdf::silnikZOdmaskowanymiWyjatkami()
     QCOMPARE(po, wolajacy);
     QCOMPARE(bmp.size(), QSize(200, 150));
 #endif
+}
+
+// The program's exit does not wait for an engine that does not come back:
+// the render thread is left in it.
+void TestPdf::wyjsciePrzyZawieszonymSilniku()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QVERIFY(QFile::copy(QStringLiteral(MODUL_ZAWIESZONY), folder.filePath(NAZWA_BIBLIOTEKI)));
+    ResetujPowiazanie();
+    UstawFolderBiblioteki(folder.path());
+    TWatekRenderu &watek = TWatekRenderu::Wspolny();
+    QObject odbiorca;
+    watek.OtworzPozniej(FWielostronicowy, 1, &odbiorca, [](const TPdf &, const QString &) {});
+    QTRY_VERIFY_WITH_TIMEOUT(!watek.Bezczynny(), 2000);
+    QElapsedTimer czas;
+    czas.start();
+    watek.Zatrzymaj();
+    QVERIFY2(czas.elapsed() < 4500, qPrintable(QString::number(czas.elapsed())));
 }
 
 QTEST_MAIN(TestPdf)

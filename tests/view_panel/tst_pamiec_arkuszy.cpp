@@ -20,6 +20,10 @@
 
 using namespace fixtury;
 
+// A store that never ends fails the test in seconds, naming what it waited for.
+#define ZACZEKAJ_NA_ZAPISY_ARKUSZY() \
+    QVERIFY2(ZaczekajNaZapisyArkuszy(5000), "sheets stored in the background still not written after 5 s")
+
 namespace {
 QImage Wzor(int w, int h)
 {
@@ -93,7 +97,7 @@ private slots:
         // Background stores land too.
         const QString k2 = KluczArkusza(Sciezka(QStringLiteral("a.pdf")), 2);
         ZapiszArkuszWTle(k2, TArkuszZPamieci{obraz, QSizeF(200, 500)});
-        ZaczekajNaZapisyArkuszy();
+        ZACZEKAJ_NA_ZAPISY_ARKUSZY();
         QVERIFY(CzytajArkusz(k2, a));
         // A key that is no key reads and writes nothing (no path tricks).
         QVERIFY(!ZapiszArkusz(QStringLiteral("../../x"), TArkuszZPamieci{obraz, QSizeF(1, 1)}));
@@ -243,7 +247,7 @@ private slots:
             QVERIFY(TWatekRenderu::Wspolny().ZaczekajNaBezczynnosc(20000));
             bezPamieci = p.Obraz;
         }
-        ZaczekajNaZapisyArkuszy();
+        ZACZEKAJ_NA_ZAPISY_ARKUSZY();
         QCOMPARE(Wpisy().size(), 1);
 
         TPanelRysunku p;
@@ -310,7 +314,7 @@ private slots:
             QVERIFY(p.ZaczekajNaOstry(20000));
             QVERIFY(watek.ZaczekajNaBezczynnosc(20000));
         }
-        ZaczekajNaZapisyArkuszy();
+        ZACZEKAJ_NA_ZAPISY_ARKUSZY();
         QCOMPARE(Wpisy().size(), 1);
 
         TZajetyWatek zajety;
@@ -441,7 +445,7 @@ private slots:
             QVERIFY(p.ZaczekajNaOstry(20000));
             QVERIFY(watek.ZaczekajNaBezczynnosc(20000));
         }
-        ZaczekajNaZapisyArkuszy();
+        ZACZEKAJ_NA_ZAPISY_ARKUSZY();
 
         TZajetyWatek zajety;
         TPanelRysunku p;
@@ -498,7 +502,7 @@ private slots:
             QVERIFY(!p.DekodujeObraz());
             bezPamieci = p.Obraz;
         }
-        ZaczekajNaZapisyArkuszy();
+        ZACZEKAJ_NA_ZAPISY_ARKUSZY();
         QCOMPARE(Wpisy().size(), 1);
         TArkuszZPamieci a;
         QVERIFY(CzytajArkusz(KluczArkusza(plik, 1), a));
