@@ -59,7 +59,8 @@ void Json(const TStatystykaCzesci &c, const TWynikiCzesci &W, QTextStream &o)
         const bool rozrzut = s.L.N > 1;
         auto jesli = [](bool b, double x) { return b ? LiczbaJson(x) : QStringLiteral("null"); };
         o << (k ? ", " : "") << "{\"nr\": " << s.Nr << ", \"description\": " << TekstJson(s.Opis)
-          << ", \"n\": " << s.L.N << ", \"skipped\": " << s.Pominiete << ", \"mean\": " << jesli(sa, s.L.Srednia)
+          << ", \"n\": " << s.L.N << ", \"skipped\": " << s.Pominiete << ", \"invalid\": " << s.Niepoprawne
+          << ", \"mean\": " << jesli(sa, s.L.Srednia)
           << ", \"s\": " << jesli(rozrzut, s.L.S) << ", \"sigma_within\": " << jesli(rozrzut, s.L.SigmaW)
           << ", \"min\": " << jesli(sa, s.L.Min) << ", \"max\": " << jesli(sa, s.L.Max)
           << ", \"cp\": " << OpcJson(s.Indeksy.Cp) << ", \"cpk\": " << OpcJson(s.Indeksy.Cpk)
@@ -92,6 +93,8 @@ void Tekst(const TStatystykaCzesci &c, const TWynikiCzesci &W, QTextStream &o)
                  .arg(s.Pominiete)
                  .arg(s.Bledne)
                  .arg(s.PozaTolerancja);
+        if (s.Niepoprawne > 0)
+            o << QStringLiteral("  niepoprawne (nie liczby albo ponad 1 000 000 mm), pominięte: %1\n").arg(s.Niepoprawne);
         if (s.L.N == 0)
             continue;
         o << QStringLiteral("  x̄ = %1   s = %2   σ wewnątrz = %3   min = %4   max = %5\n")
@@ -167,6 +170,10 @@ int PolecenieStatystyka(const QStringList &a, QTextStream &wyjscie, QTextStream 
     // The figures of the readable files are given; the exit code tells
     // that some were left out.
     for (const QString &p : W.Nieczytelne)
-        bledy << QStringLiteral("Nie można odczytać pliku wyniku: %1\n").arg(p);
+        bledy << (W.Urwane.contains(p) ? QStringLiteral("Plik wyniku jest urwany (niekompletny), pominięty: %1\n")
+                                       : QStringLiteral("Nie można odczytać pliku wyniku: %1\n"))
+                     .arg(p);
+    for (const TNiepoprawnaWartosc &n : W.Niepoprawne)
+        bledy << QStringLiteral("Niepoprawna wartość D%1 pominięta: %2\n").arg(n.Nr).arg(n.Plik);
     return W.Nieczytelne.isEmpty() ? 0 : KOD_NIECZYTELNEGO_PLIKU;
 }

@@ -17,6 +17,12 @@ namespace {
 
 const char *const CRLF = "\r\n";
 
+// A judged value that is not set aside as invalid.
+bool Eksportowana(const TWierszWyniku &r)
+{
+    return r.MaWartosc && !r.Pominiety && !WierszNiepoprawny(r);
+}
+
 bool Rozne(double a, double b)
 {
     return std::fabs(a - b) > 1e-9;
@@ -99,6 +105,8 @@ public:
     }
     void Liczba(const char *klucz, int i, double x)
     {
+        if (!std::isfinite(x)) // no reader takes "inf" or "nan": the key is left out
+            return;
         Klucz(klucz, i);
         C.append(LiczbaDfq(x));
         C.append(CRLF);
@@ -119,6 +127,8 @@ private:
 
 QByteArray LiczbaDfq(double x)
 {
+    if (!std::isfinite(x))
+        return QByteArray();
     char b[64];
     return QByteArray(b, Liczba(x, 0, 6, '.', b));
 }
@@ -131,6 +141,8 @@ QChar SeparatorTabeli()
 
 QString LiczbaTabeli(double x, QChar sep)
 {
+    if (!std::isfinite(x))
+        return QString();
     if (sep.unicode() >= 0x80)
         return FormatFloat(QStringLiteral("0.00#"), x, sep);
     char b[64];
@@ -142,6 +154,8 @@ QVector<TCechaEksportu> CechyWynikow(const QVector<TWynikCzesci> &Wyniki)
     std::map<int, TCechaEksportu> cechy;
     for (const TWynikCzesci &w : Wyniki) {
         for (const TWierszWyniku &r : w.Wiersze) {
+            if (WierszNiepoprawny(r)) // its limits are no limits either
+                continue;
             auto [it, nowa] = cechy.try_emplace(r.Nr);
             TCechaEksportu &c = it->second;
             if (!nowa
@@ -204,7 +218,7 @@ QByteArray TekstDfq(const QVector<TWynikCzesci> &Wyniki, TKodowanieEksportu Kodo
                 ++i;
             if (i == cechy.size())
                 break;
-            if (cechy[i].Nr != r.Nr || !r.MaWartosc || r.Pominiety)
+            if (cechy[i].Nr != r.Nr || !Eksportowana(r))
                 continue;
             p.Liczba("K0001", i + 1, r.Wartosc);
             if (!czas.isEmpty())
@@ -250,8 +264,7 @@ QByteArray TekstTabeli(const QVector<TWynikCzesci> &Wyniki)
             t += sr;
             while (j < w.Wiersze.size() && w.Wiersze[j].Nr < c.Nr)
                 ++j;
-            if (j < w.Wiersze.size() && w.Wiersze[j].Nr == c.Nr && w.Wiersze[j].MaWartosc
-                && !w.Wiersze[j].Pominiety)
+            if (j < w.Wiersze.size() && w.Wiersze[j].Nr == c.Nr && Eksportowana(w.Wiersze[j]))
                 t += liczba(w.Wiersze[j].Wartosc);
         }
         t += crlf;
@@ -275,6 +288,10 @@ TRaportEksportu ZapiszEksport(const QString &Plik, const TWynikiCzesci &Wyniki, 
     TRaportEksportu r;
     r.Wynikow = int(Wyniki.Wyniki.size());
     r.Nieczytelnych = int(Wyniki.Nieczytelne.size());
+    r.Urwanych = int(Wyniki.Urwane.size());
+    for (const TWynikCzesci &w : Wyniki.Wyniki)
+        for (const TWierszWyniku &x : w.Wiersze)
+            r.Niepoprawnych += WierszNiepoprawny(x);
     for (const TCechaEksportu &c : CechyWynikow(Wyniki.Wyniki))
         if (c.Zmieniona)
             r.Zmienione.append(c.Nr);
@@ -295,10 +312,22 @@ QString OpisEksportu(const TRaportEksportu &Raport, const QString &Plik)
             + wymiary.join(QStringLiteral(", ")) + QStringLiteral(".") + crlf
             + QStringLiteral("Granice w pliku pochodzą z najnowszego pomiaru; wartości wyeksportowano wszystkie.");
     }
-    if (Raport.Nieczytelnych > 0)
+    if (Raport.Nieczytelnych > 0) {
         t += crlf + crlf + QStringLiteral("Pominięto nieczytelne pliki wyników: ")
             + QString::number(Raport.Nieczytelnych) + QStringLiteral(".");
+        if (Raport.Urwanych > 0)
+            t += QStringLiteral(" Urwanych (niekompletnych) wśród nich: ") + QString::number(Raport.Urwanych)
+                + QStringLiteral(".");
+    }
+    if (Raport.Niepoprawnych > 0)
+        t += crlf + crlf + TekstNiepoprawnych(Raport.Niepoprawnych);
     return t;
+}
+
+QString TekstNiepoprawnych(int Ile)
+{
+    return QStringLiteral("Pominięto niepoprawne wartości (nie liczby albo ponad 1 000 000 mm): ") + QString::number(Ile)
+        + QStringLiteral(".");
 }
 
 QString BladEksportu(const TRaportEksportu &Raport, const QString &Plik)

@@ -24,7 +24,8 @@ struct TCechaEksportu {
 QVector<TCechaEksportu> CechyWynikow(const QVector<TWynikCzesci> &Wyniki);
 
 // The file's bytes: CR LF lines "Kxxxx value", "." decimals, no byte-order
-// mark. Values only where a dimension has a judged value.
+// mark. Values only where a dimension has a judged value; rows set aside as
+// invalid (WierszNiepoprawny) give neither values nor limits.
 QByteArray TekstDfq(const QVector<TWynikCzesci> &Wyniki, TKodowanieEksportu Kodowanie);
 // One row per result under three rows of limits, the result files' own
 // conventions (UTF-8 with byte-order mark, ";", regional decimal separator).
@@ -47,6 +48,8 @@ struct TRaportEksportu {
     int Wynikow = 0;
     QVector<int> Zmienione; // dimensions whose limits changed within the results
     int Nieczytelnych = 0;  // result files left out
+    int Urwanych = 0;       // of them, files cut short
+    int Niepoprawnych = 0;  // values set aside as invalid (WierszNiepoprawny)
 };
 // Builds the file and writes it crash-safely, with the usual retries.
 TRaportEksportu ZapiszEksport(const QString &Plik, const TWynikiCzesci &Wyniki, TFormatEksportu Format,
@@ -55,5 +58,7 @@ TRaportEksportu ZapiszEksport(const QString &Plik, const TWynikiCzesci &Wyniki, 
 // Polish lines for the user: how many results went out and where, changed
 // limits, files left out. Lines end with "\r\n".
 QString OpisEksportu(const TRaportEksportu &Raport, const QString &Plik);
+// "Pominięto niepoprawne wartości (...): n." for values set aside.
+QString TekstNiepoprawnych(int Ile);
 // "Nie udało się zapisać pliku eksportu: ..." with the reason.
 QString BladEksportu(const TRaportEksportu &Raport, const QString &Plik);

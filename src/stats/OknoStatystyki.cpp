@@ -254,6 +254,8 @@ void TOknoStatystyki::Wczytaj()
     QString liczba = QStringLiteral("Wyników: %1").arg(FStat.Wyniki);
     if (FStat.Nieczytelne > 0)
         liczba += QStringLiteral("   (nieczytelnych plików: %1)").arg(FStat.Nieczytelne);
+    if (!FWyniki.Niepoprawne.isEmpty())
+        liczba += QStringLiteral("   (niepoprawnych wartości, pominiętych: %1)").arg(FWyniki.Niepoprawne.size());
     LabelLiczba->setText(liczba);
 
     const int poprzedniNr = FWymiar >= 0 && FWymiar < ListaWymiarow->rowCount()

@@ -230,7 +230,9 @@ QVector<TStatystykaWymiaru> Serie(const TWynikiCzesci &W, int Do)
             s.Obliczany = w.Obliczany;
             if (!w.Opis.isEmpty())
                 s.Opis = w.Opis.trimmed();
-            if (w.Pominiety) {
+            if (WierszNiepoprawny(w)) {
+                ++s.Niepoprawne;
+            } else if (w.Pominiety) {
                 ++s.Pominiete;
             } else if (w.MaWartosc) {
                 TPunktStatystyki p;

@@ -84,6 +84,7 @@ struct TStatystykaWymiaru {
     QVector<double> X;                // the values of Punkty
     int Pominiete = 0;
     int Bledne = 0; // rows with neither a judged value nor "skipped"
+    int Niepoprawne = 0; // rows set aside as invalid (WierszNiepoprawny)
     TLiczbySerii L;
     // Field of the newest value (the indices and the tolerance lines use it).
     bool MaPole = false;

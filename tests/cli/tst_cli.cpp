@@ -148,7 +148,7 @@ private slots:
         QCOMPARE(blad.error, QJsonParseError::NoError);
         const QJsonArray wymiary = j["dimensions"].toArray();
         QCOMPARE(wymiary.size(), 2);
-        const QStringList klucze = {"cp", "cpk", "description", "max", "mean", "min", "n", "nr", "out_of_tolerance",
+        const QStringList klucze = {"cp", "cpk", "description", "invalid", "max", "mean", "min", "n", "nr", "out_of_tolerance",
                                     "pp", "ppk", "s", "sigma_within", "skipped", "violations"};
         QCOMPARE(wymiary[0].toObject().keys(), klucze);
         auto blisko = [](const QJsonValue &v, double x) {
