@@ -4,6 +4,7 @@
 #include "archive/TekstPliku.h"
 
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QThread>
 
@@ -183,16 +184,30 @@ void Sortuj(QVector<TWynikCzesci> &W)
     });
 }
 
-QStringList PlikiFolderu(const QString &Folder)
+// The "*.csv" names of a folder packed in one buffer: a folder of a
+// million results would take hundreds of megabytes as a list of paths.
+struct TPlikiFolderu {
+    QString Folder; // with its trailing "/"
+    QByteArray Nazwy;         // names as the file system gives them, each ended by 0
+    std::vector<qsizetype> Od; // where each name starts
+    int size() const { return int(Od.size()); }
+    QString operator[](int i) const { return Folder + QFile::decodeName(Nazwy.constData() + Od[size_t(i)]); }
+};
+
+TPlikiFolderu PlikiFolderu(const QString &Folder)
 {
-    QStringList pliki;
+    TPlikiFolderu pliki;
     if (Folder.isEmpty() || !QFileInfo(Folder).isDir())
         return pliki;
+    pliki.Folder = Folder.endsWith(QLatin1Char('/')) ? Folder : Folder + QLatin1Char('/');
     QDirIterator it(Folder, {QStringLiteral("*.csv")}, QDir::Files | QDir::Hidden | QDir::System);
     while (it.hasNext()) {
         it.next();
-        if (it.fileInfo().isFile()) // no pipes or devices: they would block
-            pliki.append(it.filePath());
+        if (!it.fileInfo().isFile()) // no pipes or devices: they would block
+            continue;
+        pliki.Od.push_back(pliki.Nazwy.size());
+        pliki.Nazwy += QFile::encodeName(it.fileName());
+        pliki.Nazwy += '\0';
     }
     return pliki;
 }
@@ -207,18 +222,19 @@ bool WFiltrze(const TWynikCzesci &W, const TFiltrWynikow &F)
     return !F.TylkoNOK || W.Nok();
 }
 
-TWynikiCzesci Wczytaj(const QStringList &Pliki, const TFiltrWynikow &F, const TPostepWczytywania &Postep)
+// Reads the files `Sciezka` gives for 0..n-1, hands each readable one that
+// passes the filter to `Wez`, names the others in `w`.
+template <typename TSciezka>
+void Czytaj(int n, const TSciezka &Sciezka, const TFiltrWynikow &F, const TPostepWczytywania &Postep,
+            const TOdbiorWyniku &Wez, TWynikiCzesci &w)
 {
-    TWynikiCzesci w;
-    w.Wyniki.reserve(Pliki.size());
     // Blocks of files are read by all cores at once; the progress is told
     // (and a cancel taken) between blocks, on the calling thread.
-    const int n = Pliki.size();
     const int watki = std::clamp(QThread::idealThreadCount(), 1, 8);
     const int blok = 64 * watki;
     std::vector<TWynikCzesci> wyniki;
     std::vector<char> przeczytany;
-    std::vector<QString> bledy;
+    std::vector<QString> bledy, sciezki;
     for (int od = 0; od < n; od += blok) {
         if (Postep && !Postep(od, n)) {
             w.Przerwano = true;
@@ -228,10 +244,13 @@ TWynikiCzesci Wczytaj(const QStringList &Pliki, const TFiltrWynikow &F, const TP
         wyniki.assign(doo - od, TWynikCzesci());
         przeczytany.assign(doo - od, 0);
         bledy.assign(doo - od, QString());
+        sciezki.resize(doo - od);
+        for (int i = od; i < doo; ++i)
+            sciezki[i - od] = Sciezka[i];
         std::atomic<int> nastepny{od};
         auto praca = [&] {
             for (int i; (i = nastepny++) < doo;)
-                przeczytany[i - od] = WczytajWynikCzesci(Pliki[i], wyniki[i - od], &bledy[i - od]);
+                przeczytany[i - od] = WczytajWynikCzesci(sciezki[i - od], wyniki[i - od], &bledy[i - od]);
         };
         std::vector<std::thread> pomocnicy;
         for (int k = 1; k < std::min(watki, doo - od); ++k)
@@ -241,15 +260,23 @@ TWynikiCzesci Wczytaj(const QStringList &Pliki, const TFiltrWynikow &F, const TP
             t.join();
         for (int i = od; i < doo; ++i) {
             if (!przeczytany[i - od]) {
-                w.Nieczytelne.append(Pliki[i]);
+                w.Nieczytelne.append(sciezki[i - od]);
                 if (bledy[i - od] == BLAD_URWANEGO)
-                    w.Urwane.append(Pliki[i]);
+                    w.Urwane.append(sciezki[i - od]);
             } else if (WFiltrze(wyniki[i - od], F))
-                w.Wyniki.append(std::move(wyniki[i - od]));
+                Wez(wyniki[i - od]);
         }
     }
     if (Postep && !w.Przerwano)
-        Postep(Pliki.size(), Pliki.size());
+        Postep(n, n);
+}
+
+template <typename TSciezka>
+TWynikiCzesci Wczytaj(int n, const TSciezka &Sciezka, const TFiltrWynikow &F, const TPostepWczytywania &Postep)
+{
+    TWynikiCzesci w;
+    w.Wyniki.reserve(n);
+    Czytaj(n, Sciezka, F, Postep, [&](TWynikCzesci &r) { w.Wyniki.append(std::move(r)); }, w);
     Sortuj(w.Wyniki);
     OdrzucUrwane(w);
     for (const TWynikCzesci &r : w.Wyniki)
@@ -397,10 +424,18 @@ bool WczytajWynikCzesci(const QString &Plik, TWynikCzesci &W, QString *Blad)
 TWynikiCzesci WczytajWynikiCzesci(const QString &FolderPomiarow, const TFiltrWynikow &F,
                                   const TPostepWczytywania &Postep)
 {
-    return Wczytaj(PlikiFolderu(FolderPomiarow), F, Postep);
+    const TPlikiFolderu pliki = PlikiFolderu(FolderPomiarow);
+    return Wczytaj(pliki.size(), pliki, F, Postep);
 }
 
 TWynikiCzesci WczytajWynikiCzesci(const QStringList &Pliki, const TPostepWczytywania &Postep)
 {
-    return Wczytaj(Pliki, TFiltrWynikow(), Postep);
+    return Wczytaj(int(Pliki.size()), Pliki, TFiltrWynikow(), Postep);
+}
+
+void CzytajWynikiCzesci(const QString &FolderPomiarow, const TFiltrWynikow &F, const TOdbiorWyniku &Wez,
+                        TWynikiCzesci &W)
+{
+    const TPlikiFolderu pliki = PlikiFolderu(FolderPomiarow);
+    Czytaj(pliki.size(), pliki, F, TPostepWczytywania(), Wez, W);
 }

@@ -83,3 +83,13 @@ TWynikiCzesci WczytajWynikiCzesci(const QString &FolderPomiarow, const TFiltrWyn
                                   const TPostepWczytywania &Postep = {});
 // The given files in time order.
 TWynikiCzesci WczytajWynikiCzesci(const QStringList &Pliki, const TPostepWczytywania &Postep = {});
+
+// Every "*.csv" of a measurements folder that passes the filter, handed to
+// `Wez` one at a time on the calling thread (in no set order) and kept
+// nowhere here, so that a million results need not fit in memory. The
+// unreadable and damaged files are named in W.Nieczytelne and W.Urwane;
+// W.Wyniki stays empty, and OdrzucUrwane (which needs every result in time
+// order) and the list of invalid values are the caller's.
+using TOdbiorWyniku = std::function<void(TWynikCzesci &W)>;
+void CzytajWynikiCzesci(const QString &FolderPomiarow, const TFiltrWynikow &F, const TOdbiorWyniku &Wez,
+                        TWynikiCzesci &W);

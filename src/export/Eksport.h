@@ -8,6 +8,9 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
+#include <map>
+
 enum TFormatEksportu { feDfq, feCsv };
 enum TKodowanieEksportu { keCp1250, keUtf8 };
 
@@ -18,6 +21,17 @@ struct TCechaEksportu {
     QString Opis;
     double Nominal = 0, TolMinus = 0, TolPlus = 0; // signed, as stored
     bool Zmieniona = false; // nominal or tolerances differ between the results
+};
+
+// The characteristics gathered one result at a time (oldest first).
+class TCechyEksportu {
+public:
+    void Dodaj(const TWynikCzesci &W);
+    QVector<TCechaEksportu> Lista() const; // ascending number
+    int Niepoprawnych = 0;                 // rows set aside (WierszNiepoprawny)
+
+private:
+    std::map<int, TCechaEksportu> FCechy;
 };
 
 // Every dimension number found in `Wyniki` (oldest first), ascending.
@@ -53,6 +67,21 @@ struct TRaportEksportu {
 };
 // Builds the file and writes it crash-safely, with the usual retries.
 TRaportEksportu ZapiszEksport(const QString &Plik, const TWynikiCzesci &Wyniki, TFormatEksportu Format,
+                              TKodowanieEksportu Kodowanie);
+
+// Results in time order, each handed to the function given; may be walked
+// more than once.
+using TPrzegladWynikow = std::function<void(const std::function<void(const TWynikCzesci &)> &)>;
+// Results that need not stand in memory: the walk, the newest one's header
+// (its Detal, Nazwa, Rysunek) and the counts of the report.
+struct TDaneEksportu {
+    TPrzegladWynikow Przegladaj;
+    TWynikCzesci Najnowszy;
+    int Wynikow = 0, Nieczytelnych = 0, Urwanych = 0;
+};
+// The same file from a walk over the results (twice: the characteristics,
+// then the values), written as it is made.
+TRaportEksportu ZapiszEksport(const QString &Plik, const TDaneEksportu &Dane, TFormatEksportu Format,
                               TKodowanieEksportu Kodowanie);
 
 // Polish lines for the user: how many results went out and where, changed

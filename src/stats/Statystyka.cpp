@@ -211,6 +211,29 @@ void ObliczWymiar(TStatystykaWymiaru &S)
     S.Naruszenia = SprawdzReguly(S.X, S.L.Srednia, S.L.SigmaW);
 }
 
+void DodajWiersz(TStatystykaWymiaru &s, const TWierszWyniku &w, int Wynik)
+{
+    s.Obliczany = w.Obliczany;
+    if (!w.Opis.isEmpty())
+        s.Opis = w.Opis.trimmed();
+    if (WierszNiepoprawny(w)) {
+        ++s.Niepoprawne;
+    } else if (w.Pominiety) {
+        ++s.Pominiete;
+    } else if (w.MaWartosc) {
+        TPunktStatystyki p;
+        p.Wartosc = w.Wartosc;
+        p.Wynik = Wynik;
+        p.Dolna = std::min(w.Nominal - w.TolMinus, w.Nominal + w.TolPlus);
+        p.Gorna = std::max(w.Nominal - w.TolMinus, w.Nominal + w.TolPlus);
+        p.PozaTolerancja = w.Wartosc < p.Dolna - 1e-6 || w.Wartosc > p.Gorna + 1e-6;
+        s.Nominal = w.Nominal;
+        s.Punkty.append(p);
+    } else {
+        ++s.Bledne;
+    }
+}
+
 namespace {
 // The series of every dimension over results 0..Do, ascending Nr.
 QVector<TStatystykaWymiaru> Serie(const TWynikiCzesci &W, int Do)
@@ -226,26 +249,7 @@ QVector<TStatystykaWymiaru> Serie(const TWynikiCzesci &W, int Do)
                 serie.last().Nr = w.Nr;
                 serie.last().Punkty.reserve(W.Wyniki.size() - r);
             }
-            TStatystykaWymiaru &s = serie[it.value()];
-            s.Obliczany = w.Obliczany;
-            if (!w.Opis.isEmpty())
-                s.Opis = w.Opis.trimmed();
-            if (WierszNiepoprawny(w)) {
-                ++s.Niepoprawne;
-            } else if (w.Pominiety) {
-                ++s.Pominiete;
-            } else if (w.MaWartosc) {
-                TPunktStatystyki p;
-                p.Wartosc = w.Wartosc;
-                p.Wynik = r;
-                p.Dolna = std::min(w.Nominal - w.TolMinus, w.Nominal + w.TolPlus);
-                p.Gorna = std::max(w.Nominal - w.TolMinus, w.Nominal + w.TolPlus);
-                p.PozaTolerancja = w.Wartosc < p.Dolna - 1e-6 || w.Wartosc > p.Gorna + 1e-6;
-                s.Nominal = w.Nominal;
-                s.Punkty.append(p);
-            } else {
-                ++s.Bledne;
-            }
+            DodajWiersz(serie[it.value()], w, r);
         }
     }
     std::sort(serie.begin(), serie.end(),

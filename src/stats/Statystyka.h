@@ -8,6 +8,7 @@
 #include <QVector>
 
 struct TWynikiCzesci;
+struct TWierszWyniku;
 
 // Capability indices need this many values.
 constexpr int MIN_N_INDEKSOW = 25;
@@ -105,6 +106,9 @@ struct TStatystykaCzesci {
 };
 
 TStatystykaCzesci ObliczStatystyke(const TWynikiCzesci &W);
+// One stored row of the dimension, from result `Wynik`, added in time order
+// (a value, a skipped or an invalid one); ObliczWymiar then gives the figures.
+void DodajWiersz(TStatystykaWymiaru &S, const TWierszWyniku &W, int Wynik);
 // One dimension's figures from its points (X, limits, indices, rules).
 void ObliczWymiar(TStatystykaWymiaru &S);
 
