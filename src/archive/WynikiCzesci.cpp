@@ -286,16 +286,6 @@ TWynikiCzesci Wczytaj(int n, const TSciezka &Sciezka, const TFiltrWynikow &F, co
     return w;
 }
 
-// A result claims the part whole unless it says "NIEKOMPLETNY".
-bool Caly(const TWynikCzesci &W)
-{
-    return !W.Werdykt.startsWith(QLatin1String("NIEKOMPLETNY"), Qt::CaseInsensitive);
-}
-
-int NajwyzszyNr(const TWynikCzesci &W)
-{
-    return W.Wiersze.isEmpty() ? 0 : W.Wiersze.last().Nr;
-}
 } // namespace
 
 bool WierszNiepoprawny(const TWierszWyniku &W)
@@ -304,29 +294,47 @@ bool WierszNiepoprawny(const TWierszWyniku &W)
         || (W.MaWartosc && PozaZakresem(W.Wartosc));
 }
 
-void OdrzucUrwane(TWynikiCzesci &W)
+std::vector<bool> UrwaneWsrod(const std::vector<TSkrotWyniku> &W)
 {
-    const int n = W.Wyniki.size();
+    // A result claims the part whole unless it says "NIEKOMPLETNY".
+    const auto caly = [](const TSkrotWyniku &w) {
+        return !w.Werdykt.startsWith(QLatin1String("NIEKOMPLETNY"), Qt::CaseInsensitive);
+    };
+    const size_t n = W.size();
     std::vector<int> nastepny(n + 1, 0); // highest Nr of the nearest newer whole result
-    for (int i = n - 1; i >= 0; --i)
-        nastepny[i] = Caly(W.Wyniki[i]) ? NajwyzszyNr(W.Wyniki[i]) : nastepny[i + 1];
-    QVector<TWynikCzesci> zostaja;
-    zostaja.reserve(n);
+    for (size_t i = n; i-- > 0;)
+        nastepny[i] = caly(W[i]) ? W[i].NajwyzszyNr : nastepny[i + 1];
+    std::vector<bool> urwane(n, false);
     int poprzedni = 0; // of the nearest older sound one
-    for (int i = 0; i < n; ++i) {
-        TWynikCzesci &r = W.Wyniki[i];
-        const int nr = NajwyzszyNr(r);
-        const int dalej = nastepny[i + 1];
+    for (size_t i = 0; i < n; ++i) {
+        if (!caly(W[i]))
+            continue;
         // At either end of the list a project's older or newer dimensions
         // cannot be told from a cut: only a result between two is judged.
-        if (Caly(r) && nr < std::min(poprzedni, dalej)) {
-            W.Nieczytelne.append(r.Plik);
-            W.Urwane.append(r.Plik);
-            continue;
+        if (W[i].NajwyzszyNr < std::min(poprzedni, nastepny[i + 1]))
+            urwane[i] = true;
+        else
+            poprzedni = W[i].NajwyzszyNr;
+    }
+    return urwane;
+}
+
+void OdrzucUrwane(TWynikiCzesci &W)
+{
+    std::vector<TSkrotWyniku> skrot;
+    skrot.reserve(W.Wyniki.size());
+    for (const TWynikCzesci &w : W.Wyniki)
+        skrot.push_back({w.Werdykt, w.Wiersze.isEmpty() ? 0 : w.Wiersze.last().Nr});
+    const std::vector<bool> urwane = UrwaneWsrod(skrot);
+    QVector<TWynikCzesci> zostaja;
+    zostaja.reserve(W.Wyniki.size());
+    for (int i = 0; i < W.Wyniki.size(); ++i) {
+        if (urwane[size_t(i)]) {
+            W.Nieczytelne.append(W.Wyniki[i].Plik);
+            W.Urwane.append(W.Wyniki[i].Plik);
+        } else {
+            zostaja.append(std::move(W.Wyniki[i]));
         }
-        if (Caly(r))
-            poprzedni = nr;
-        zostaja.append(std::move(r));
     }
     W.Wyniki = std::move(zostaja);
 }

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVector>
 #include <functional>
+#include <vector>
 
 // The flags kept together: a part's history holds millions of these.
 struct TWierszWyniku {
@@ -74,6 +75,13 @@ struct TWynikiCzesci {
 // may have gained or lost dimensions in between, never both ways at once).
 // Such results move from Wyniki to Nieczytelne and Urwane.
 void OdrzucUrwane(TWynikiCzesci &W);
+// The same rule over results in time order given by their verdict and
+// highest dimension number: which of them are cut short.
+struct TSkrotWyniku {
+    QString Werdykt;
+    int NajwyzszyNr = 0;
+};
+std::vector<bool> UrwaneWsrod(const std::vector<TSkrotWyniku> &W);
 
 // Called now and then while reading; false cancels.
 using TPostepWczytywania = std::function<bool(int Zrobione, int Wszystkie)>;
