@@ -254,8 +254,11 @@ void TOknoStatystyki::Wczytaj()
     QString liczba = QStringLiteral("Wyników: %1").arg(FStat.Wyniki);
     if (FStat.Nieczytelne > 0)
         liczba += QStringLiteral("   (nieczytelnych plików: %1)").arg(FStat.Nieczytelne);
-    if (!FWyniki.Niepoprawne.isEmpty())
-        liczba += QStringLiteral("   (niepoprawnych wartości, pominiętych: %1)").arg(FWyniki.Niepoprawne.size());
+    int niepoprawne = 0; // from files and from the server alike
+    for (const TStatystykaWymiaru &s : FStat.Wymiary)
+        niepoprawne += s.Niepoprawne;
+    if (niepoprawne > 0)
+        liczba += QStringLiteral("   (niepoprawnych wartości, pominiętych: %1)").arg(niepoprawne);
     LabelLiczba->setText(liczba);
 
     const int poprzedniNr = FWymiar >= 0 && FWymiar < ListaWymiarow->rowCount()
