@@ -81,8 +81,8 @@ TPole PoleLiczby(QStringView S, double &V)
     if (bezZnaku.compare(u"inf", Qt::CaseInsensitive) == 0 || bezZnaku.compare(u"infinity", Qt::CaseInsensitive) == 0
         || bezZnaku.compare(u"nan", Qt::CaseInsensitive) == 0)
         return poPozaZakresem;
-    if (S.size() >= qsizetype(sizeof b)) // digits beyond a double's: no reading of a caliper
-        return poPozaZakresem;
+    if (S.size() >= qsizetype(sizeof b))
+        return poBrak;
     qsizetype n = 0;
     for (QChar c : S) {
         const char16_t u = c.unicode();
