@@ -5,6 +5,9 @@
 // can draw. A time stamp taken from a name reads back the same; keys carry
 // any verdict and path unchanged.
 #include "archive/Archiwum.h"
+#include "archive/WynikiCzesci.h"
+#include "export/Eksport.h"
+#include "stats/Statystyka.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -165,6 +168,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (const QString &s : L) {
         SprawdzCzas(s);
         SprawdzCzas(Folder + s + QStringLiteral(".csv"));
+    }
+
+    // Read as data: nothing out of range reaches statistics or export, and
+    // the export writes no "inf" or "nan".
+    TWynikCzesci w;
+    if (WczytajWynikCzesci(Plik, w)) {
+        for (const TWierszWyniku &r : w.Wiersze)
+            if (!WierszNiepoprawny(r)
+                && !(std::fabs(r.Nominal) <= NAJWIEKSZA_WARTOSC && std::fabs(r.TolMinus) <= NAJWIEKSZA_WARTOSC
+                     && std::fabs(r.TolPlus) <= NAJWIEKSZA_WARTOSC
+                     && (!r.MaWartosc || std::fabs(r.Wartosc) <= NAJWIEKSZA_WARTOSC)))
+                std::abort();
+        TWynikiCzesci W;
+        for (int i = 0; i < 30; ++i)
+            W.Wyniki.append(w);
+        const TStatystykaCzesci c = ObliczStatystyke(W);
+        for (const TStatystykaWymiaru &s : c.Wymiary)
+            if (!std::isfinite(s.L.Srednia) || !std::isfinite(s.L.S) || !std::isfinite(s.Dolna) || !std::isfinite(s.Gorna))
+                std::abort();
+        for (const QByteArray &b : {TekstDfq(W.Wyniki, keUtf8), TekstTabeli(W.Wyniki)}) {
+            const QByteArray liczby = b.toLower();
+            for (const char *zle : {" inf", " nan", ";inf", ";nan", "-inf", "-nan"})
+                if (liczby.contains(zle) && !dane.toLower().contains(zle))
+                    std::abort();
+        }
     }
 
     const QStringList klucze = WczytajKlucze(Folder);

@@ -141,9 +141,9 @@ QStringList LinieTekstu(const QByteArray &Dane)
     return L;
 }
 
-bool WczytajCSV(QStringList &L, const QString &Plik, QString *blad)
+bool WczytajBajtyWyniku(QByteArray &dane, const QString &Plik, QString *blad)
 {
-    L.clear();
+    dane.clear();
     QFile f(Plik);
     if (!f.open(QIODevice::ReadOnly)) {
         if (blad)
@@ -155,13 +155,24 @@ bool WczytajCSV(QStringList &L, const QString &Plik, QString *blad)
             *blad = QStringLiteral("Plik jest zbyt duży.");
         return false;
     }
-    QByteArray dane;
+    // The size known: one allocation, not a doubling per piece.
+    dane.reserve(qsizetype(std::min<qint64>(f.size(), NAJWIEKSZY_PLIK) + 1));
     DoczytajDo(f, dane, NAJWIEKSZY_PLIK + 1);
     if (f.error() != QFileDevice::NoError || dane.size() > NAJWIEKSZY_PLIK) {
         if (blad)
             *blad = f.errorString();
+        dane.clear();
         return false;
     }
+    return true;
+}
+
+bool WczytajCSV(QStringList &L, const QString &Plik, QString *blad)
+{
+    L.clear();
+    QByteArray dane;
+    if (!WczytajBajtyWyniku(dane, Plik, blad))
+        return false;
     L = LinieTekstu(dane);
     return true;
 }

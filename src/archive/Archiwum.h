@@ -20,6 +20,8 @@ class QWidget;
 // the bytes are no UTF-8, are read too: see TekstPliku.h). False (and
 // `blad` set) when it cannot be read.
 bool WczytajCSV(QStringList &L, const QString &Plik, QString *blad = nullptr);
+// The bytes of a result file, as WczytajCSV reads them (the same size limit).
+bool WczytajBajtyWyniku(QByteArray &Dane, const QString &Plik, QString *blad = nullptr);
 // Lines of UTF-8 bytes, as WczytajCSV reads them.
 QStringList LinieTekstu(const QByteArray &Dane);
 // Value of header line "Klucz;..." (case-insensitive key) before the first

@@ -1,19 +1,24 @@
 #include "archive/WynikiCzesci.h"
 
 #include "archive/Archiwum.h"
+#include "archive/TekstPliku.h"
 
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QThread>
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <atomic>
 #include <thread>
 #include <vector>
 
 namespace {
+const QString BLAD_URWANEGO = QStringLiteral("Plik wyniku jest urwany: ostatni wiersz nie ma końca linii.");
+
 // "yyyy-MM-dd HH:mm:ss" read digit by digit: the general parser costs
 // ten times as much, which thousands of files feel.
 QDateTime CzasWprost(const QString &S)
@@ -56,19 +61,33 @@ QStringView BezBialych(QStringView S)
     return S;
 }
 
+enum TPole { poBrak, poLiczba, poPozaZakresem };
+
+bool PozaZakresem(double x)
+{
+    return !(std::fabs(x) <= NAJWIEKSZA_WARTOSC);
+}
+
 // A number of a result file as Liczba() reads it, from a view without
-// copies: thousands of files make the general path felt.
-bool LiczbaPola(QStringView S, double &V)
+// copies: thousands of files make the general path felt. A number that
+// overflows, "inf" or "nan", or one beyond NAJWIEKSZA_WARTOSC is out of range.
+TPole PoleLiczby(QStringView S, double &V)
 {
     S = BezBialych(S);
     char b[64];
-    if (S.isEmpty() || S.size() >= qsizetype(sizeof b))
-        return false;
+    if (S.isEmpty())
+        return poBrak;
+    const QStringView bezZnaku = S.front() == u'+' || S.front() == u'-' ? S.mid(1) : S;
+    if (bezZnaku.compare(u"inf", Qt::CaseInsensitive) == 0 || bezZnaku.compare(u"infinity", Qt::CaseInsensitive) == 0
+        || bezZnaku.compare(u"nan", Qt::CaseInsensitive) == 0)
+        return poPozaZakresem;
+    if (S.size() >= qsizetype(sizeof b))
+        return poBrak;
     qsizetype n = 0;
     for (QChar c : S) {
         const char16_t u = c.unicode();
         if (u > 0x7F)
-            return false;
+            return poBrak;
         b[n++] = u == u',' ? '.' : char(u);
     }
     // sign? (digits [. digits*] | . digits) ([eE] sign? digits)?
@@ -88,23 +107,27 @@ bool LiczbaPola(QStringView S, double &V)
         ile += cyfry();
     }
     if (ile == 0)
-        return false;
+        return poBrak;
     if (i < n && (b[i] == 'e' || b[i] == 'E')) {
         ++i;
         if (i < n && (b[i] == '+' || b[i] == '-'))
             ++i;
         if (cyfry() == 0)
-            return false;
+            return poBrak;
     }
     if (i != n)
-        return false;
+        return poBrak;
     double v = 0;
     const char *od = b + (plus ? 1 : 0);
     const auto w = std::from_chars(od, b + n, v);
-    if (w.ec != std::errc() || w.ptr != b + n || !std::isfinite(v))
-        return false;
+    if (w.ec == std::errc::result_out_of_range)
+        return poPozaZakresem; // beyond a double, or below its normal numbers
+    if (w.ec != std::errc() || w.ptr != b + n)
+        return poBrak;
+    if (PozaZakresem(v) || std::fpclassify(v) == FP_SUBNORMAL)
+        return poPozaZakresem;
     V = v;
-    return true;
+    return poLiczba;
 }
 
 bool WierszZLinii(const QString &Linia, TWierszWyniku &W)
@@ -128,13 +151,27 @@ bool WierszZLinii(const QString &Linia, TWierszWyniku &W)
     if (!ok || W.Nr < 1)
         return false;
     W.Obliczany = BezBialych(p[1]).compare(QStringLiteral("wzór"), Qt::CaseInsensitive) == 0;
-    if (!LiczbaPola(p[2], W.Nominal) || !LiczbaPola(p[3], W.TolMinus) || !LiczbaPola(p[4], W.TolPlus))
-        return false;
+    const TPole pola[] = {PoleLiczby(p[2], W.Nominal), PoleLiczby(p[3], W.TolMinus), PoleLiczby(p[4], W.TolPlus)};
+    for (TPole x : pola)
+        if (x == poBrak)
+            return false;
+    for (TPole x : pola)
+        if (x == poPozaZakresem)
+            W.Niepoprawny = true;
     const QStringView ocena = BezBialych(p[7]);
     W.Pominiety = ocena.compare(QStringLiteral("POMINIĘTY"), Qt::CaseInsensitive) == 0;
     W.OK = ocena.compare(QLatin1String("OK"), Qt::CaseInsensitive) == 0;
-    W.MaWartosc = (W.OK || ocena.compare(QLatin1String("NOK"), Qt::CaseInsensitive) == 0) && LiczbaPola(p[5], W.Wartosc);
-    W.Opis = ile > 8 ? BezBialych(p[8]).toString() : QString();
+    if (W.OK || ocena.compare(QLatin1String("NOK"), Qt::CaseInsensitive) == 0) {
+        const TPole w = PoleLiczby(p[5], W.Wartosc);
+        W.MaWartosc = w == poLiczba;
+        if (w == poPozaZakresem)
+            W.Niepoprawny = true;
+    }
+    if (W.Niepoprawny) {
+        W.MaWartosc = false;
+        W.Nominal = W.TolMinus = W.TolPlus = W.Wartosc = 0;
+    }
+    W.Opis = ile > 8 ? BezBialych(p[8]).left(NAJDLUZSZY_TEKST).toString() : QString();
     return true;
 }
 
@@ -147,16 +184,30 @@ void Sortuj(QVector<TWynikCzesci> &W)
     });
 }
 
-QStringList PlikiFolderu(const QString &Folder)
+// The "*.csv" names of a folder packed in one buffer: a folder of a
+// million results would take hundreds of megabytes as a list of paths.
+struct TPlikiFolderu {
+    QString Folder; // with its trailing "/"
+    QByteArray Nazwy;         // names as the file system gives them, each ended by 0
+    std::vector<qsizetype> Od; // where each name starts
+    int size() const { return int(Od.size()); }
+    QString operator[](int i) const { return Folder + QFile::decodeName(Nazwy.constData() + Od[size_t(i)]); }
+};
+
+TPlikiFolderu PlikiFolderu(const QString &Folder)
 {
-    QStringList pliki;
+    TPlikiFolderu pliki;
     if (Folder.isEmpty() || !QFileInfo(Folder).isDir())
         return pliki;
+    pliki.Folder = Folder.endsWith(QLatin1Char('/')) ? Folder : Folder + QLatin1Char('/');
     QDirIterator it(Folder, {QStringLiteral("*.csv")}, QDir::Files | QDir::Hidden | QDir::System);
     while (it.hasNext()) {
         it.next();
-        if (it.fileInfo().isFile()) // no pipes or devices: they would block
-            pliki.append(it.filePath());
+        if (!it.fileInfo().isFile()) // no pipes or devices: they would block
+            continue;
+        pliki.Od.push_back(pliki.Nazwy.size());
+        pliki.Nazwy += QFile::encodeName(it.fileName());
+        pliki.Nazwy += '\0';
     }
     return pliki;
 }
@@ -171,17 +222,19 @@ bool WFiltrze(const TWynikCzesci &W, const TFiltrWynikow &F)
     return !F.TylkoNOK || W.Nok();
 }
 
-TWynikiCzesci Wczytaj(const QStringList &Pliki, const TFiltrWynikow &F, const TPostepWczytywania &Postep)
+// Reads the files `Sciezka` gives for 0..n-1, hands each readable one that
+// passes the filter to `Wez`, names the others in `w`.
+template <typename TSciezka>
+void Czytaj(int n, const TSciezka &Sciezka, const TFiltrWynikow &F, const TPostepWczytywania &Postep,
+            const TOdbiorWyniku &Wez, TWynikiCzesci &w)
 {
-    TWynikiCzesci w;
-    w.Wyniki.reserve(Pliki.size());
     // Blocks of files are read by all cores at once; the progress is told
     // (and a cancel taken) between blocks, on the calling thread.
-    const int n = Pliki.size();
     const int watki = std::clamp(QThread::idealThreadCount(), 1, 8);
     const int blok = 64 * watki;
     std::vector<TWynikCzesci> wyniki;
     std::vector<char> przeczytany;
+    std::vector<QString> bledy, sciezki;
     for (int od = 0; od < n; od += blok) {
         if (Postep && !Postep(od, n)) {
             w.Przerwano = true;
@@ -190,10 +243,14 @@ TWynikiCzesci Wczytaj(const QStringList &Pliki, const TFiltrWynikow &F, const TP
         const int doo = std::min(n, od + blok);
         wyniki.assign(doo - od, TWynikCzesci());
         przeczytany.assign(doo - od, 0);
+        bledy.assign(doo - od, QString());
+        sciezki.resize(doo - od);
+        for (int i = od; i < doo; ++i)
+            sciezki[i - od] = Sciezka[i];
         std::atomic<int> nastepny{od};
         auto praca = [&] {
             for (int i; (i = nastepny++) < doo;)
-                przeczytany[i - od] = WczytajWynikCzesci(Pliki[i], wyniki[i - od]);
+                przeczytany[i - od] = WczytajWynikCzesci(sciezki[i - od], wyniki[i - od], &bledy[i - od]);
         };
         std::vector<std::thread> pomocnicy;
         for (int k = 1; k < std::min(watki, doo - od); ++k)
@@ -202,61 +259,191 @@ TWynikiCzesci Wczytaj(const QStringList &Pliki, const TFiltrWynikow &F, const TP
         for (std::thread &t : pomocnicy)
             t.join();
         for (int i = od; i < doo; ++i) {
-            if (!przeczytany[i - od])
-                w.Nieczytelne.append(Pliki[i]);
-            else if (WFiltrze(wyniki[i - od], F))
-                w.Wyniki.append(std::move(wyniki[i - od]));
+            if (!przeczytany[i - od]) {
+                w.Nieczytelne.append(sciezki[i - od]);
+                if (bledy[i - od] == BLAD_URWANEGO)
+                    w.Urwane.append(sciezki[i - od]);
+            } else if (WFiltrze(wyniki[i - od], F))
+                Wez(wyniki[i - od]);
         }
     }
     if (Postep && !w.Przerwano)
-        Postep(Pliki.size(), Pliki.size());
+        Postep(n, n);
+}
+
+template <typename TSciezka>
+TWynikiCzesci Wczytaj(int n, const TSciezka &Sciezka, const TFiltrWynikow &F, const TPostepWczytywania &Postep)
+{
+    TWynikiCzesci w;
+    w.Wyniki.reserve(n);
+    Czytaj(n, Sciezka, F, Postep, [&](TWynikCzesci &r) { w.Wyniki.append(std::move(r)); }, w);
     Sortuj(w.Wyniki);
+    OdrzucUrwane(w);
+    for (const TWynikCzesci &r : w.Wyniki)
+        for (const TWierszWyniku &x : r.Wiersze)
+            if (WierszNiepoprawny(x))
+                w.Niepoprawne.append({r.Plik, x.Nr});
     return w;
 }
+
 } // namespace
+
+bool WierszNiepoprawny(const TWierszWyniku &W)
+{
+    return W.Niepoprawny || PozaZakresem(W.Nominal) || PozaZakresem(W.TolMinus) || PozaZakresem(W.TolPlus)
+        || (W.MaWartosc && PozaZakresem(W.Wartosc));
+}
+
+std::vector<bool> UrwaneWsrod(const std::vector<TSkrotWyniku> &W)
+{
+    // A result claims the part whole unless it says "NIEKOMPLETNY".
+    const auto caly = [](const TSkrotWyniku &w) {
+        return !w.Werdykt.startsWith(QLatin1String("NIEKOMPLETNY"), Qt::CaseInsensitive);
+    };
+    const size_t n = W.size();
+    std::vector<int> nastepny(n + 1, 0); // highest Nr of the nearest newer whole result
+    for (size_t i = n; i-- > 0;)
+        nastepny[i] = caly(W[i]) ? W[i].NajwyzszyNr : nastepny[i + 1];
+    std::vector<bool> urwane(n, false);
+    int poprzedni = 0; // of the nearest older sound one
+    for (size_t i = 0; i < n; ++i) {
+        if (!caly(W[i]))
+            continue;
+        // At either end of the list a project's older or newer dimensions
+        // cannot be told from a cut: only a result between two is judged.
+        if (W[i].NajwyzszyNr < std::min(poprzedni, nastepny[i + 1]))
+            urwane[i] = true;
+        else
+            poprzedni = W[i].NajwyzszyNr;
+    }
+    return urwane;
+}
+
+void OdrzucUrwane(TWynikiCzesci &W)
+{
+    std::vector<TSkrotWyniku> skrot;
+    skrot.reserve(W.Wyniki.size());
+    for (const TWynikCzesci &w : W.Wyniki)
+        skrot.push_back({w.Werdykt, w.Wiersze.isEmpty() ? 0 : w.Wiersze.last().Nr});
+    const std::vector<bool> urwane = UrwaneWsrod(skrot);
+    QVector<TWynikCzesci> zostaja;
+    zostaja.reserve(W.Wyniki.size());
+    for (int i = 0; i < W.Wyniki.size(); ++i) {
+        if (urwane[size_t(i)]) {
+            W.Nieczytelne.append(W.Wyniki[i].Plik);
+            W.Urwane.append(W.Wyniki[i].Plik);
+        } else {
+            zostaja.append(std::move(W.Wyniki[i]));
+        }
+    }
+    W.Wyniki = std::move(zostaja);
+}
 
 bool WczytajWynikCzesci(const QString &Plik, TWynikCzesci &W, QString *Blad)
 {
     W = TWynikCzesci();
     W.Plik = Plik;
-    QStringList L;
-    if (!WczytajCSV(L, Plik, Blad))
+    QByteArray dane;
+    if (!WczytajBajtyWyniku(dane, Plik, Blad))
         return false;
-    const int start = PoczatekTabeli(L);
-    if (start < 0) {
+    // UTF-16 (a spreadsheet's) is read as the same text in UTF-8.
+    if (ZnacznikUtf16(dane))
+        dane = TekstUtf16(dane).toUtf8();
+    // One line at a time from the bytes: a file's text is never held twice,
+    // and of a huge header value only its start is decoded.
+    const char *d = dane.constData();
+    const qsizetype n = dane.size();
+    qsizetype pos = dane.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    bool naglowek = true, tabela = false;
+    QString detal, nazwa, rysunek, werdykt, data;
+    bool jest[5] = {};
+    const std::pair<const char *, QString *> klucze[] = {
+        {"Detal;", &detal}, {"Nazwa;", &nazwa}, {"Rysunek;", &rysunek}, {"Wynik;", &werdykt}, {"Data;", &data}};
+    // The start of a line part, enough for `znakow` characters, cut at a
+    // letter's start.
+    const auto poczatek = [&](qsizetype od, qsizetype ile, bool naKoncu, qsizetype znakow) {
+        const qsizetype limit = znakow * 4;
+        if (ile <= limit)
+            return LiniaPliku(d + od, ile, naKoncu).left(znakow);
+        qsizetype k = limit;
+        while (k > 0 && (uchar(d[od + k]) & 0xC0) == 0x80)
+            --k;
+        return LiniaPliku(d + od, k, false).left(znakow);
+    };
+    while (pos < n) {
+        qsizetype e = pos;
+        while (e < n && d[e] != '\r' && d[e] != '\n')
+            ++e;
+        const qsizetype ile = e - pos;
+        if (naglowek && ile == 0)
+            naglowek = false;
+        if (naglowek) {
+            for (int k = 0; k < 5; ++k) {
+                const qsizetype dl = qsizetype(std::strlen(klucze[k].first));
+                if (!jest[k] && ile >= dl && qstrnicmp(d + pos, klucze[k].first, dl) == 0) {
+                    *klucze[k].second = poczatek(pos + dl, ile - dl, e >= n, NAJDLUZSZY_TEKST);
+                    jest[k] = true;
+                }
+            }
+        }
+        if (!tabela) {
+            tabela = ile >= 3 && std::memcmp(d + pos, "Nr;", 3) == 0;
+        } else {
+            TWierszWyniku r;
+            // The fields read are short: the start of a row is enough.
+            if (WierszZLinii(poczatek(pos, ile, e >= n, 2 * NAJDLUZSZY_TEKST), r)) {
+                // Repeated readings follow each other oldest first: the last one counts.
+                auto poz = std::lower_bound(W.Wiersze.begin(), W.Wiersze.end(), r.Nr,
+                                            [](const TWierszWyniku &a, int nr) { return a.Nr < nr; });
+                if (poz != W.Wiersze.end() && poz->Nr == r.Nr)
+                    *poz = std::move(r);
+                else
+                    W.Wiersze.insert(poz, std::move(r));
+            }
+        }
+        if (e >= n)
+            break;
+        pos = (d[e] == '\r' && e + 1 < n && d[e + 1] == '\n') ? e + 2 : e + 1;
+    }
+    if (!tabela) {
+        W.Wiersze.clear();
         if (Blad)
             *Blad = QStringLiteral("To nie jest plik wyniku pomiaru (brak tabeli wymiarów).");
         return false;
     }
-    W.Detal = Przytnij(WartoscNaglowka(L, QStringLiteral("Detal")));
-    W.Nazwa = Przytnij(WartoscNaglowka(L, QStringLiteral("Nazwa")));
-    W.Rysunek = Przytnij(WartoscNaglowka(L, QStringLiteral("Rysunek")));
-    W.Werdykt = Przytnij(WartoscNaglowka(L, QStringLiteral("Wynik")));
-    W.Czas = CzasNaglowka(WartoscNaglowka(L, QStringLiteral("Data")));
+    // The program ends every line with a line end, the last one too: a file
+    // that stops inside a line was cut short (a copy broken off, a full disk).
+    if (n > 0 && d[n - 1] != '\n' && d[n - 1] != '\r') {
+        W.Wiersze.clear();
+        if (Blad)
+            *Blad = BLAD_URWANEGO;
+        return false;
+    }
+    W.Detal = Przytnij(detal);
+    W.Nazwa = Przytnij(nazwa);
+    W.Rysunek = Przytnij(rysunek);
+    W.Werdykt = Przytnij(werdykt);
+    W.Czas = CzasNaglowka(data);
     if (!W.Czas.isValid() && !CzasZNazwy(Plik, W.Czas))
         W.Czas = QFileInfo(Plik).lastModified();
-    for (int i = start; i < L.size(); ++i) {
-        TWierszWyniku r;
-        if (!WierszZLinii(L[i], r))
-            continue;
-        // Repeated readings follow each other oldest first: the last one counts.
-        auto poz = std::lower_bound(W.Wiersze.begin(), W.Wiersze.end(), r.Nr,
-                                    [](const TWierszWyniku &a, int nr) { return a.Nr < nr; });
-        if (poz != W.Wiersze.end() && poz->Nr == r.Nr)
-            *poz = std::move(r);
-        else
-            W.Wiersze.insert(poz, std::move(r));
-    }
     return true;
 }
 
 TWynikiCzesci WczytajWynikiCzesci(const QString &FolderPomiarow, const TFiltrWynikow &F,
                                   const TPostepWczytywania &Postep)
 {
-    return Wczytaj(PlikiFolderu(FolderPomiarow), F, Postep);
+    const TPlikiFolderu pliki = PlikiFolderu(FolderPomiarow);
+    return Wczytaj(pliki.size(), pliki, F, Postep);
 }
 
 TWynikiCzesci WczytajWynikiCzesci(const QStringList &Pliki, const TPostepWczytywania &Postep)
 {
-    return Wczytaj(Pliki, TFiltrWynikow(), Postep);
+    return Wczytaj(int(Pliki.size()), Pliki, TFiltrWynikow(), Postep);
+}
+
+void CzytajWynikiCzesci(const QString &FolderPomiarow, const TFiltrWynikow &F, const TOdbiorWyniku &Wez,
+                        TWynikiCzesci &W)
+{
+    const TPlikiFolderu pliki = PlikiFolderu(FolderPomiarow);
+    Czytaj(pliki.size(), pliki, F, TPostepWczytywania(), Wez, W);
 }

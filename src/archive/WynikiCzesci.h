@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVector>
 #include <functional>
+#include <vector>
 
 // The flags kept together: a part's history holds millions of these.
 struct TWierszWyniku {
@@ -19,8 +20,17 @@ struct TWierszWyniku {
     // As stored, signed: the field is [Nominal - TolMinus, Nominal + TolPlus].
     double Nominal = 0, TolMinus = 0, TolPlus = 0;
     double Wartosc = 0;
+    bool Niepoprawny = false; // a number out of range: set aside (see WierszNiepoprawny)
     QString Opis;
 };
+
+// No real part measures this much (mm): a number beyond it, or one that is
+// not finite, comes from a damaged file or a caliper sending garbage.
+constexpr double NAJWIEKSZA_WARTOSC = 1e6;
+// Whether a number of a row is out of that range: the row is set aside as
+// invalid before statistics, charts and export (its limits are not taken
+// either). Rows from any source go through it.
+bool WierszNiepoprawny(const TWierszWyniku &W);
 
 struct TWynikCzesci {
     QString Plik;
@@ -32,7 +42,12 @@ struct TWynikCzesci {
     bool Nok() const { return Werdykt.startsWith(QLatin1String("NOK")); }
 };
 
+// False for a file that is no result file or is damaged: its last line has
+// no line end (every file the program writes ends with one), i.e. it was
+// cut short. Header values and descriptions are kept up to
+// NAJDLUZSZY_TEKST characters: a huge foreign value is never held whole.
 bool WczytajWynikCzesci(const QString &Plik, TWynikCzesci &W, QString *Blad = nullptr);
+constexpr qsizetype NAJDLUZSZY_TEKST = 1024;
 
 // Invalid dates: no limit; both days count whole.
 struct TFiltrWynikow {
@@ -40,11 +55,33 @@ struct TFiltrWynikow {
     bool TylkoNOK = false;
 };
 
+// A value set aside by WierszNiepoprawny.
+struct TNiepoprawnaWartosc {
+    QString Plik;
+    int Nr = 0;
+};
+
 struct TWynikiCzesci {
     QVector<TWynikCzesci> Wyniki; // oldest first (time, then file name)
-    QStringList Nieczytelne;
+    QStringList Nieczytelne;      // unreadable and damaged files, left out
+    QStringList Urwane;           // the damaged ones (also in Nieczytelne)
+    QVector<TNiepoprawnaWartosc> Niepoprawne; // rows of Wyniki set aside as invalid
     bool Przerwano = false;
 };
+
+// Cut short at a line end: a result whose verdict says the part was whole
+// but whose rows stop before the dimensions both its neighbours in time
+// hold (the nearest older sound one and the nearest newer one; a project
+// may have gained or lost dimensions in between, never both ways at once).
+// Such results move from Wyniki to Nieczytelne and Urwane.
+void OdrzucUrwane(TWynikiCzesci &W);
+// The same rule over results in time order given by their verdict and
+// highest dimension number: which of them are cut short.
+struct TSkrotWyniku {
+    QString Werdykt;
+    int NajwyzszyNr = 0;
+};
+std::vector<bool> UrwaneWsrod(const std::vector<TSkrotWyniku> &W);
 
 // Called now and then while reading; false cancels.
 using TPostepWczytywania = std::function<bool(int Zrobione, int Wszystkie)>;
@@ -54,3 +91,13 @@ TWynikiCzesci WczytajWynikiCzesci(const QString &FolderPomiarow, const TFiltrWyn
                                   const TPostepWczytywania &Postep = {});
 // The given files in time order.
 TWynikiCzesci WczytajWynikiCzesci(const QStringList &Pliki, const TPostepWczytywania &Postep = {});
+
+// Every "*.csv" of a measurements folder that passes the filter, handed to
+// `Wez` one at a time on the calling thread (in no set order) and kept
+// nowhere here, so that a million results need not fit in memory. The
+// unreadable and damaged files are named in W.Nieczytelne and W.Urwane;
+// W.Wyniki stays empty, and OdrzucUrwane (which needs every result in time
+// order) and the list of invalid values are the caller's.
+using TOdbiorWyniku = std::function<void(TWynikCzesci &W)>;
+void CzytajWynikiCzesci(const QString &FolderPomiarow, const TFiltrWynikow &F, const TOdbiorWyniku &Wez,
+                        TWynikiCzesci &W);

@@ -2,6 +2,7 @@
 
 #include "archive/WynikiCzesci.h"
 #include "cli/PolecenieDane.h"
+#include "cli/ZbiorWynikow.h"
 #include "export/Eksport.h"
 #include "settings/Konfiguracja.h"
 
@@ -139,16 +140,26 @@ int PolecenieEksport(const QStringList &argumenty, QTextStream &wyjscie, QTextSt
         return KOD_BLEDU_PLIKU;
     }
     f.close();
-    const TWynikiCzesci wyniki =
-        WczytajWynikiCzesci(FolderPomiarowProjektu(projekt.absoluteFilePath()), a.Filtr);
-    if (wyniki.Wyniki.isEmpty()) {
+    // One result's text at a time; of each only the numbers the file needs.
+    TZbiorWynikow zbior;
+    TWynikiCzesci wyniki;
+    CzytajWynikiCzesci(FolderPomiarowProjektu(projekt.absoluteFilePath()), a.Filtr,
+                       [&](TWynikCzesci &w) { zbior.Dodaj(w); }, wyniki);
+    zbior.Zakoncz(wyniki);
+    if (zbior.Ile() == 0) {
         bledy << QStringLiteral("Brak pomiarów do eksportu w wybranym okresie. Plik nie został zapisany.\n");
         if (!wyniki.Nieczytelne.isEmpty())
             bledy << QStringLiteral("Pominięto nieczytelne pliki wyników: %1.\n").arg(wyniki.Nieczytelne.size());
         return KOD_BRAK_WYNIKOW;
     }
     const QString plik = QFileInfo(a.Plik).absoluteFilePath();
-    const TRaportEksportu r = ZapiszEksport(plik, wyniki, a.Format, a.Kodowanie);
+    TDaneEksportu dane;
+    dane.Przegladaj = [&zbior](const std::function<void(const TWynikCzesci &)> &f) { zbior.Przegladaj(f); };
+    dane.Najnowszy = zbior.Najnowszy();
+    dane.Wynikow = zbior.Ile();
+    dane.Nieczytelnych = int(wyniki.Nieczytelne.size());
+    dane.Urwanych = int(wyniki.Urwane.size());
+    const TRaportEksportu r = ZapiszEksport(plik, dane, a.Format, a.Kodowanie);
     if (!r.Zapisano) {
         bledy << Wiersze(BladEksportu(r, plik));
         return KOD_BLEDU_PLIKU;

@@ -2,6 +2,7 @@
 
 #include "archive/WynikiCzesci.h"
 #include "cli/PolecenieDane.h"
+#include "cli/ZbiorWynikow.h"
 #include "project/Liczby.h"
 #include "settings/Konfiguracja.h"
 #include "stats/Statystyka.h"
@@ -50,7 +51,10 @@ bool Data(const QString &t, QDate &d)
     return d.isValid();
 }
 
-void Json(const TStatystykaCzesci &c, const TWynikiCzesci &W, QTextStream &o)
+// The times of each dimension's rule breaks, beside TStatystykaCzesci::Wymiary.
+using TCzasyNaruszen = QVector<QVector<QDateTime>>;
+
+void Json(const TStatystykaCzesci &c, const TCzasyNaruszen &Czasy, QTextStream &o)
 {
     o << "{\"part\": " << TekstJson(c.Detal) << ", \"results\": " << c.Wyniki << ", \"dimensions\": [";
     for (int k = 0; k < c.Wymiary.size(); ++k) {
@@ -59,7 +63,8 @@ void Json(const TStatystykaCzesci &c, const TWynikiCzesci &W, QTextStream &o)
         const bool rozrzut = s.L.N > 1;
         auto jesli = [](bool b, double x) { return b ? LiczbaJson(x) : QStringLiteral("null"); };
         o << (k ? ", " : "") << "{\"nr\": " << s.Nr << ", \"description\": " << TekstJson(s.Opis)
-          << ", \"n\": " << s.L.N << ", \"skipped\": " << s.Pominiete << ", \"mean\": " << jesli(sa, s.L.Srednia)
+          << ", \"n\": " << s.L.N << ", \"skipped\": " << s.Pominiete << ", \"invalid\": " << s.Niepoprawne
+          << ", \"mean\": " << jesli(sa, s.L.Srednia)
           << ", \"s\": " << jesli(rozrzut, s.L.S) << ", \"sigma_within\": " << jesli(rozrzut, s.L.SigmaW)
           << ", \"min\": " << jesli(sa, s.L.Min) << ", \"max\": " << jesli(sa, s.L.Max)
           << ", \"cp\": " << OpcJson(s.Indeksy.Cp) << ", \"cpk\": " << OpcJson(s.Indeksy.Cpk)
@@ -67,7 +72,7 @@ void Json(const TStatystykaCzesci &c, const TWynikiCzesci &W, QTextStream &o)
           << ", \"out_of_tolerance\": " << s.PozaTolerancja << ", \"violations\": [";
         for (int i = 0; i < s.Naruszenia.size(); ++i) {
             const TNaruszenie &n = s.Naruszenia[i];
-            const QDateTime czas = W.Wyniki[s.Punkty[n.Indeks].Wynik].Czas;
+            const QDateTime czas = Czasy[k][i];
             o << (i ? ", " : "") << "{\"rule\": " << n.Regula << ", \"index\": " << n.Indeks
               << ", \"time\": " << TekstJson(czas.toString(FORMAT_CZASU)) << "}";
         }
@@ -76,13 +81,14 @@ void Json(const TStatystykaCzesci &c, const TWynikiCzesci &W, QTextStream &o)
     o << "]}\n";
 }
 
-void Tekst(const TStatystykaCzesci &c, const TWynikiCzesci &W, QTextStream &o)
+void Tekst(const TStatystykaCzesci &c, const TCzasyNaruszen &Czasy, QTextStream &o)
 {
     o << QStringLiteral("Detal: %1   wyników: %2").arg(c.Detal).arg(c.Wyniki);
     if (c.Nieczytelne > 0)
         o << QStringLiteral("   nieczytelnych plików: %1").arg(c.Nieczytelne);
     o << "\n";
-    for (const TStatystykaWymiaru &s : c.Wymiary) {
+    for (int k = 0; k < c.Wymiary.size(); ++k) {
+        const TStatystykaWymiaru &s = c.Wymiary[k];
         o << "\nD" << s.Nr;
         if (!s.Opis.isEmpty())
             o << "  " << s.Opis;
@@ -92,6 +98,8 @@ void Tekst(const TStatystykaCzesci &c, const TWynikiCzesci &W, QTextStream &o)
                  .arg(s.Pominiete)
                  .arg(s.Bledne)
                  .arg(s.PozaTolerancja);
+        if (s.Niepoprawne > 0)
+            o << QStringLiteral("  niepoprawne (nie liczby albo ponad 1 000 000 mm), pominięte: %1\n").arg(s.Niepoprawne);
         if (s.L.N == 0)
             continue;
         o << QStringLiteral("  x̄ = %1   s = %2   σ wewnątrzgrupowe = %3   min = %4   max = %5\n")
@@ -109,11 +117,11 @@ void Tekst(const TStatystykaCzesci &c, const TWynikiCzesci &W, QTextStream &o)
         if (s.MaGranice)
             o << QStringLiteral("  granice kontrolne: %1 … %2   MR̄ = %3\n")
                      .arg(Mm(s.DolnaKontrolna), Mm(s.GornaKontrolna), Mm(s.L.MRSr));
-        for (const TNaruszenie &n : s.Naruszenia)
+        for (int i = 0; i < s.Naruszenia.size(); ++i)
             o << QStringLiteral("  %1  reguła %2: %3\n")
-                     .arg(W.Wyniki[s.Punkty[n.Indeks].Wynik].Czas.toString(FORMAT_CZASU))
-                     .arg(n.Regula)
-                     .arg(OpisReguly(n.Regula));
+                     .arg(Czasy[k][i].toString(FORMAT_CZASU))
+                     .arg(s.Naruszenia[i].Regula)
+                     .arg(OpisReguly(s.Naruszenia[i].Regula));
     }
 }
 } // namespace
@@ -156,17 +164,45 @@ int PolecenieStatystyka(const QStringList &a, QTextStream &wyjscie, QTextStream 
     }
     plik.close();
 
-    const TWynikiCzesci W = WczytajWynikiCzesci(FolderPomiarowProjektu(QFileInfo(projekt).absoluteFilePath()), filtr);
-    TStatystykaCzesci c = ObliczStatystyke(W);
+    // One result's text at a time; of each only the numbers the figures need.
+    TZbiorWynikow zbior;
+    TWynikiCzesci W;
+    CzytajWynikiCzesci(FolderPomiarowProjektu(QFileInfo(projekt).absoluteFilePath()), filtr,
+                       [&](TWynikCzesci &w) { zbior.Dodaj(w); }, W);
+    zbior.Zakoncz(W);
+    TStatystykaCzesci c;
+    c.Wyniki = zbior.Ile();
+    c.Nieczytelne = W.Nieczytelne.size();
+    c.Detal = zbior.Detal();
+    TCzasyNaruszen czasy;
+    // One dimension's points at a time: its figures, its breaks' times, then
+    // the points go.
+    for (int nr : zbior.Numery()) {
+        TStatystykaWymiaru s;
+        s.Nr = nr;
+        zbior.PrzegladajWymiar(nr, [&](const TWierszWyniku &r, int wynik) { DodajWiersz(s, r, wynik); });
+        ObliczWymiar(s);
+        QVector<QDateTime> t;
+        for (const TNaruszenie &n : s.Naruszenia)
+            t.append(zbior.Czas(s.Punkty[n.Indeks].Wynik));
+        czasy.append(t);
+        s.Punkty = {};
+        s.X = {};
+        c.Wymiary.append(std::move(s));
+    }
     if (c.Detal.isEmpty())
         c.Detal = QFileInfo(projekt).completeBaseName();
     if (json)
-        Json(c, W, wyjscie);
+        Json(c, czasy, wyjscie);
     else
-        Tekst(c, W, wyjscie);
+        Tekst(c, czasy, wyjscie);
     // The figures of the readable files are given; the exit code tells
     // that some were left out.
     for (const QString &p : W.Nieczytelne)
-        bledy << QStringLiteral("Nie można odczytać pliku wyniku: %1\n").arg(p);
+        bledy << (W.Urwane.contains(p) ? QStringLiteral("Plik wyniku jest urwany (niekompletny), pominięty: %1\n")
+                                       : QStringLiteral("Nie można odczytać pliku wyniku: %1\n"))
+                     .arg(p);
+    for (const TNiepoprawnaWartosc &n : W.Niepoprawne)
+        bledy << QStringLiteral("Niepoprawna wartość D%1 pominięta: %2\n").arg(n.Nr).arg(n.Plik);
     return W.Nieczytelne.isEmpty() ? 0 : KOD_NIECZYTELNEGO_PLIKU;
 }

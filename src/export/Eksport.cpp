@@ -17,6 +17,12 @@ namespace {
 
 const char *const CRLF = "\r\n";
 
+// A judged value that is not set aside as invalid.
+bool Eksportowana(const TWierszWyniku &r)
+{
+    return r.MaWartosc && !r.Pominiety && !WierszNiepoprawny(r);
+}
+
 bool Rozne(double a, double b)
 {
     return std::fabs(a - b) > 1e-9;
@@ -99,6 +105,8 @@ public:
     }
     void Liczba(const char *klucz, int i, double x)
     {
+        if (!std::isfinite(x)) // no reader takes "inf" or "nan": the key is left out
+            return;
         Klucz(klucz, i);
         C.append(LiczbaDfq(x));
         C.append(CRLF);
@@ -119,6 +127,8 @@ private:
 
 QByteArray LiczbaDfq(double x)
 {
+    if (!std::isfinite(x))
+        return QByteArray();
     char b[64];
     return QByteArray(b, Liczba(x, 0, 6, '.', b));
 }
@@ -131,49 +141,40 @@ QChar SeparatorTabeli()
 
 QString LiczbaTabeli(double x, QChar sep)
 {
+    if (!std::isfinite(x))
+        return QString();
     if (sep.unicode() >= 0x80)
         return FormatFloat(QStringLiteral("0.00#"), x, sep);
     char b[64];
     return QString::fromLatin1(b, Liczba(x, 2, 3, char(sep.unicode()), b));
 }
 
-QVector<TCechaEksportu> CechyWynikow(const QVector<TWynikCzesci> &Wyniki)
+namespace {
+// The vector's results as a walk.
+TPrzegladWynikow Przeglad(const QVector<TWynikCzesci> &Wyniki)
 {
-    std::map<int, TCechaEksportu> cechy;
-    for (const TWynikCzesci &w : Wyniki) {
-        for (const TWierszWyniku &r : w.Wiersze) {
-            auto [it, nowa] = cechy.try_emplace(r.Nr);
-            TCechaEksportu &c = it->second;
-            if (!nowa
-                && (Rozne(c.Nominal, r.Nominal) || Rozne(c.TolMinus, r.TolMinus) || Rozne(c.TolPlus, r.TolPlus)))
-                c.Zmieniona = true;
-            // Oldest first: the newest result's limits stay.
-            c.Nr = r.Nr;
-            c.Opis = r.Opis;
-            c.Nominal = r.Nominal;
-            c.TolMinus = r.TolMinus;
-            c.TolPlus = r.TolPlus;
-        }
-    }
-    QVector<TCechaEksportu> v;
-    v.reserve(int(cechy.size()));
-    for (auto &[nr, c] : cechy)
-        v.append(std::move(c));
-    return v;
+    return [&Wyniki](const std::function<void(const TWynikCzesci &)> &f) {
+        for (const TWynikCzesci &w : Wyniki)
+            f(w);
+    };
 }
 
-QByteArray TekstDfq(const QVector<TWynikCzesci> &Wyniki, TKodowanieEksportu Kodowanie)
+const TWynikCzesci *Najnowszy(const QVector<TWynikCzesci> &Wyniki)
 {
-    const QVector<TCechaEksportu> cechy = CechyWynikow(Wyniki);
-    QByteArray b;
-    b.reserve(256 + cechy.size() * 200 + qsizetype(Wyniki.size()) * (cechy.size() * 48 + 8));
-    TPisarzDfq p(b, Kodowanie);
+    return Wyniki.isEmpty() ? nullptr : &Wyniki.last();
+}
 
+// The part's keys and the characteristics.
+QByteArray NaglowekDfq(const QVector<TCechaEksportu> &cechy, const TWynikCzesci *najnowszy,
+                       TKodowanieEksportu Kodowanie)
+{
+    QByteArray b;
+    b.reserve(256 + cechy.size() * 200);
+    TPisarzDfq p(b, Kodowanie);
     p.Surowy("K0100", 0, QByteArray::number(cechy.size()));
-    if (!Wyniki.isEmpty()) {
-        const TWynikCzesci &najnowszy = Wyniki.last();
+    if (najnowszy) {
         const std::pair<const char *, QString> czesc[] = {
-            {"K1001", najnowszy.Detal}, {"K1002", najnowszy.Nazwa}, {"K1041", najnowszy.Rysunek}};
+            {"K1001", najnowszy->Detal}, {"K1002", najnowszy->Nazwa}, {"K1041", najnowszy->Rysunek}};
         for (const auto &[klucz, tekst] : czesc)
             if (!JednaLinia(tekst).isEmpty())
                 p.Tekst(klucz, 0, tekst);
@@ -193,37 +194,37 @@ QByteArray TekstDfq(const QVector<TWynikCzesci> &Wyniki, TKodowanieEksportu Kodo
         p.Liczba("K2113", i, c.TolPlus);
         p.Surowy("K2142", i, "mm");
     }
-    for (const TWynikCzesci &w : Wyniki) {
-        const QByteArray czas = w.Czas.isValid()
-            ? w.Czas.toString(QStringLiteral("dd.MM.yyyy/HH:mm:ss")).toLatin1()
-            : QByteArray();
-        // Both lists ascend by number: one walk pairs rows with characteristics.
-        int i = 0;
-        for (const TWierszWyniku &r : w.Wiersze) {
-            while (i < cechy.size() && cechy[i].Nr < r.Nr)
-                ++i;
-            if (i == cechy.size())
-                break;
-            if (cechy[i].Nr != r.Nr || !r.MaWartosc || r.Pominiety)
-                continue;
-            p.Liczba("K0001", i + 1, r.Wartosc);
-            if (!czas.isEmpty())
-                p.Surowy("K0004", i + 1, czas);
-        }
-    }
     return b;
 }
 
-QByteArray TekstTabeli(const QVector<TWynikCzesci> &Wyniki)
+// The values of one result with their time.
+void DopiszWynikDfq(QByteArray &b, const QVector<TCechaEksportu> &cechy, const TWynikCzesci &w,
+                    TKodowanieEksportu Kodowanie)
 {
-    const QVector<TCechaEksportu> cechy = CechyWynikow(Wyniki);
-    const QChar sep = SeparatorTabeli();
-    const auto liczba = [sep](double x) { return LiczbaTabeli(x, sep); };
+    TPisarzDfq p(b, Kodowanie);
+    const QByteArray czas =
+        w.Czas.isValid() ? w.Czas.toString(QStringLiteral("dd.MM.yyyy/HH:mm:ss")).toLatin1() : QByteArray();
+    // Both lists ascend by number: one walk pairs rows with characteristics.
+    int i = 0;
+    for (const TWierszWyniku &r : w.Wiersze) {
+        while (i < cechy.size() && cechy[i].Nr < r.Nr)
+            ++i;
+        if (i == cechy.size())
+            break;
+        if (cechy[i].Nr != r.Nr || !Eksportowana(r))
+            continue;
+        p.Liczba("K0001", i + 1, r.Wartosc);
+        if (!czas.isEmpty())
+            p.Surowy("K0004", i + 1, czas);
+    }
+}
+
+// Three rows of limits and the column heading.
+QString NaglowekTabeli(const QVector<TCechaEksportu> &cechy, QChar sep)
+{
     QString t;
-    t.reserve(512 + cechy.size() * 40 + qsizetype(Wyniki.size()) * (32 + cechy.size() * 8));
     const QString sr = QStringLiteral(";");
     const QString crlf = QString::fromLatin1(CRLF);
-
     const std::pair<QString, std::function<double(const TCechaEksportu &)>> granice[] = {
         {QStringLiteral("Nominał"), [](const TCechaEksportu &c) { return c.Nominal; }},
         {QStringLiteral("Dolna granica"), [](const TCechaEksportu &c) { return c.Nominal - c.TolMinus; }},
@@ -231,32 +232,127 @@ QByteArray TekstTabeli(const QVector<TWynikCzesci> &Wyniki)
     for (const auto &[etykieta, wartosc] : granice) {
         t += etykieta + sr + sr;
         for (const TCechaEksportu &c : cechy)
-            t += sr + liczba(wartosc(c));
+            t += sr + LiczbaTabeli(wartosc(c), sep);
         t += crlf;
     }
     t += QStringLiteral("Data;Godzina;Wynik");
     for (const TCechaEksportu &c : cechy)
         t += QStringLiteral(";D") + QString::number(c.Nr);
     t += crlf;
+    return t;
+}
 
-    for (const TWynikCzesci &w : Wyniki) {
-        if (w.Czas.isValid())
-            t += w.Czas.toString(QStringLiteral("yyyy-MM-dd")) + sr + w.Czas.toString(QStringLiteral("HH:mm:ss"));
-        else
-            t += sr;
-        t += sr + KomorkaTekstu(w.Werdykt);
-        int j = 0;
-        for (const TCechaEksportu &c : cechy) {
-            t += sr;
-            while (j < w.Wiersze.size() && w.Wiersze[j].Nr < c.Nr)
-                ++j;
-            if (j < w.Wiersze.size() && w.Wiersze[j].Nr == c.Nr && w.Wiersze[j].MaWartosc
-                && !w.Wiersze[j].Pominiety)
-                t += liczba(w.Wiersze[j].Wartosc);
-        }
-        t += crlf;
+void DopiszWierszTabeli(QString &t, const QVector<TCechaEksportu> &cechy, const TWynikCzesci &w, QChar sep)
+{
+    const QString sr = QStringLiteral(";");
+    if (w.Czas.isValid())
+        t += w.Czas.toString(QStringLiteral("yyyy-MM-dd")) + sr + w.Czas.toString(QStringLiteral("HH:mm:ss"));
+    else
+        t += sr;
+    t += sr + KomorkaTekstu(w.Werdykt);
+    int j = 0;
+    for (const TCechaEksportu &c : cechy) {
+        t += sr;
+        while (j < w.Wiersze.size() && w.Wiersze[j].Nr < c.Nr)
+            ++j;
+        if (j < w.Wiersze.size() && w.Wiersze[j].Nr == c.Nr && Eksportowana(w.Wiersze[j]))
+            t += LiczbaTabeli(w.Wiersze[j].Wartosc, sep);
     }
-    return QByteArray("\xEF\xBB\xBF") + t.toUtf8();
+    t += QString::fromLatin1(CRLF);
+}
+
+// The whole file, handed on in pieces of about a megabyte; false when `Pisz` failed.
+bool PiszEksport(const TPrzegladWynikow &Przegladaj, const QVector<TCechaEksportu> &cechy,
+                 const TWynikCzesci *najnowszy, TFormatEksportu Format, TKodowanieEksportu Kodowanie,
+                 const std::function<bool(const QByteArray &)> &Pisz)
+{
+    constexpr qsizetype KAWALEK = 1 << 20;
+    bool ok = true;
+    if (Format == feDfq) {
+        QByteArray b = NaglowekDfq(cechy, najnowszy, Kodowanie);
+        Przegladaj([&](const TWynikCzesci &w) {
+            if (!ok)
+                return;
+            DopiszWynikDfq(b, cechy, w, Kodowanie);
+            if (b.size() >= KAWALEK) {
+                ok = Pisz(b);
+                b.clear();
+            }
+        });
+        return ok && Pisz(b);
+    }
+    const QChar sep = SeparatorTabeli();
+    QString t = NaglowekTabeli(cechy, sep);
+    bool pierwszy = true;
+    const auto oddaj = [&] {
+        ok = Pisz((pierwszy ? QByteArray("\xEF\xBB\xBF") : QByteArray()) + t.toUtf8());
+        pierwszy = false;
+        t.clear();
+    };
+    Przegladaj([&](const TWynikCzesci &w) {
+        if (!ok)
+            return;
+        DopiszWierszTabeli(t, cechy, w, sep);
+        if (t.size() >= KAWALEK / 2)
+            oddaj();
+    });
+    if (ok)
+        oddaj();
+    return ok;
+}
+} // namespace
+
+void TCechyEksportu::Dodaj(const TWynikCzesci &w)
+{
+    for (const TWierszWyniku &r : w.Wiersze) {
+        if (WierszNiepoprawny(r)) { // its limits are no limits either
+            ++Niepoprawnych;
+            continue;
+        }
+        auto [it, nowa] = FCechy.try_emplace(r.Nr);
+        TCechaEksportu &c = it->second;
+        if (!nowa && (Rozne(c.Nominal, r.Nominal) || Rozne(c.TolMinus, r.TolMinus) || Rozne(c.TolPlus, r.TolPlus)))
+            c.Zmieniona = true;
+        // Oldest first: the newest result's limits stay.
+        c.Nr = r.Nr;
+        c.Opis = r.Opis;
+        c.Nominal = r.Nominal;
+        c.TolMinus = r.TolMinus;
+        c.TolPlus = r.TolPlus;
+    }
+}
+
+QVector<TCechaEksportu> TCechyEksportu::Lista() const
+{
+    QVector<TCechaEksportu> v;
+    v.reserve(int(FCechy.size()));
+    for (const auto &[nr, c] : FCechy)
+        v.append(c);
+    return v;
+}
+
+QVector<TCechaEksportu> CechyWynikow(const QVector<TWynikCzesci> &Wyniki)
+{
+    TCechyEksportu c;
+    for (const TWynikCzesci &w : Wyniki)
+        c.Dodaj(w);
+    return c.Lista();
+}
+
+QByteArray TekstDfq(const QVector<TWynikCzesci> &Wyniki, TKodowanieEksportu Kodowanie)
+{
+    QByteArray b;
+    PiszEksport(Przeglad(Wyniki), CechyWynikow(Wyniki), Najnowszy(Wyniki), feDfq, Kodowanie,
+                [&](const QByteArray &k) { return b += k, true; });
+    return b;
+}
+
+QByteArray TekstTabeli(const QVector<TWynikCzesci> &Wyniki)
+{
+    QByteArray b;
+    PiszEksport(Przeglad(Wyniki), CechyWynikow(Wyniki), Najnowszy(Wyniki), feCsv, keUtf8,
+                [&](const QByteArray &k) { return b += k, true; });
+    return b;
 }
 
 QByteArray TekstEksportu(const QVector<TWynikCzesci> &Wyniki, TFormatEksportu Format, TKodowanieEksportu Kodowanie)
@@ -272,13 +368,38 @@ QString RozszerzenieEksportu(TFormatEksportu Format)
 TRaportEksportu ZapiszEksport(const QString &Plik, const TWynikiCzesci &Wyniki, TFormatEksportu Format,
                               TKodowanieEksportu Kodowanie)
 {
+    TDaneEksportu d;
+    d.Przegladaj = Przeglad(Wyniki.Wyniki);
+    if (!Wyniki.Wyniki.isEmpty())
+        d.Najnowszy = Wyniki.Wyniki.last();
+    d.Wynikow = int(Wyniki.Wyniki.size());
+    d.Nieczytelnych = int(Wyniki.Nieczytelne.size());
+    d.Urwanych = int(Wyniki.Urwane.size());
+    return ZapiszEksport(Plik, d, Format, Kodowanie);
+}
+
+TRaportEksportu ZapiszEksport(const QString &Plik, const TDaneEksportu &Dane, TFormatEksportu Format,
+                              TKodowanieEksportu Kodowanie)
+{
     TRaportEksportu r;
-    r.Wynikow = int(Wyniki.Wyniki.size());
-    r.Nieczytelnych = int(Wyniki.Nieczytelne.size());
-    for (const TCechaEksportu &c : CechyWynikow(Wyniki.Wyniki))
+    r.Wynikow = Dane.Wynikow;
+    r.Nieczytelnych = Dane.Nieczytelnych;
+    r.Urwanych = Dane.Urwanych;
+    TCechyEksportu zbior;
+    Dane.Przegladaj([&](const TWynikCzesci &w) { zbior.Dodaj(w); });
+    r.Niepoprawnych = zbior.Niepoprawnych;
+    const QVector<TCechaEksportu> cechy = zbior.Lista();
+    for (const TCechaEksportu &c : cechy)
         if (c.Zmieniona)
             r.Zmienione.append(c.Nr);
-    r.Zapisano = ZapiszZPonowieniami(Plik, TekstEksportu(Wyniki.Wyniki, Format, Kodowanie), &r.Blad);
+    const TWynikCzesci *najnowszy = Dane.Wynikow > 0 ? &Dane.Najnowszy : nullptr;
+    // Written as it is made: a million results never stand in memory as text.
+    r.Zapisano = ZapiszStrumienZPonowieniami(
+        Plik,
+        [&](const std::function<bool(const QByteArray &)> &pisz) {
+            return PiszEksport(Dane.Przegladaj, cechy, najnowszy, Format, Kodowanie, pisz);
+        },
+        &r.Blad);
     return r;
 }
 
@@ -295,10 +416,22 @@ QString OpisEksportu(const TRaportEksportu &Raport, const QString &Plik)
             + wymiary.join(QStringLiteral(", ")) + QStringLiteral(".") + crlf
             + QStringLiteral("Granice w pliku pochodzą z najnowszego pomiaru; wartości wyeksportowano wszystkie.");
     }
-    if (Raport.Nieczytelnych > 0)
+    if (Raport.Nieczytelnych > 0) {
         t += crlf + crlf + QStringLiteral("Pominięto nieczytelne pliki wyników: ")
             + QString::number(Raport.Nieczytelnych) + QStringLiteral(".");
+        if (Raport.Urwanych > 0)
+            t += QStringLiteral(" Urwanych (niekompletnych) wśród nich: ") + QString::number(Raport.Urwanych)
+                + QStringLiteral(".");
+    }
+    if (Raport.Niepoprawnych > 0)
+        t += crlf + crlf + TekstNiepoprawnych(Raport.Niepoprawnych);
     return t;
+}
+
+QString TekstNiepoprawnych(int Ile)
+{
+    return QStringLiteral("Pominięto niepoprawne wartości (nie liczby albo ponad 1 000 000 mm): ") + QString::number(Ile)
+        + QStringLiteral(".");
 }
 
 QString BladEksportu(const TRaportEksportu &Raport, const QString &Plik)

@@ -8,6 +8,9 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
+#include <map>
+
 enum TFormatEksportu { feDfq, feCsv };
 enum TKodowanieEksportu { keCp1250, keUtf8 };
 
@@ -20,11 +23,23 @@ struct TCechaEksportu {
     bool Zmieniona = false; // nominal or tolerances differ between the results
 };
 
+// The characteristics gathered one result at a time (oldest first).
+class TCechyEksportu {
+public:
+    void Dodaj(const TWynikCzesci &W);
+    QVector<TCechaEksportu> Lista() const; // ascending number
+    int Niepoprawnych = 0;                 // rows set aside (WierszNiepoprawny)
+
+private:
+    std::map<int, TCechaEksportu> FCechy;
+};
+
 // Every dimension number found in `Wyniki` (oldest first), ascending.
 QVector<TCechaEksportu> CechyWynikow(const QVector<TWynikCzesci> &Wyniki);
 
 // The file's bytes: CR LF lines "Kxxxx value", "." decimals, no byte-order
-// mark. Values only where a dimension has a judged value.
+// mark. Values only where a dimension has a judged value; rows set aside as
+// invalid (WierszNiepoprawny) give neither values nor limits.
 QByteArray TekstDfq(const QVector<TWynikCzesci> &Wyniki, TKodowanieEksportu Kodowanie);
 // One row per result under three rows of limits, the result files' own
 // conventions (UTF-8 with byte-order mark, ";", regional decimal separator).
@@ -47,13 +62,32 @@ struct TRaportEksportu {
     int Wynikow = 0;
     QVector<int> Zmienione; // dimensions whose limits changed within the results
     int Nieczytelnych = 0;  // result files left out
+    int Urwanych = 0;       // of them, files cut short
+    int Niepoprawnych = 0;  // values set aside as invalid (WierszNiepoprawny)
 };
 // Builds the file and writes it crash-safely, with the usual retries.
 TRaportEksportu ZapiszEksport(const QString &Plik, const TWynikiCzesci &Wyniki, TFormatEksportu Format,
                               TKodowanieEksportu Kodowanie);
 
+// Results in time order, each handed to the function given; may be walked
+// more than once.
+using TPrzegladWynikow = std::function<void(const std::function<void(const TWynikCzesci &)> &)>;
+// Results that need not stand in memory: the walk, the newest one's header
+// (its Detal, Nazwa, Rysunek) and the counts of the report.
+struct TDaneEksportu {
+    TPrzegladWynikow Przegladaj;
+    TWynikCzesci Najnowszy;
+    int Wynikow = 0, Nieczytelnych = 0, Urwanych = 0;
+};
+// The same file from a walk over the results (twice: the characteristics,
+// then the values), written as it is made.
+TRaportEksportu ZapiszEksport(const QString &Plik, const TDaneEksportu &Dane, TFormatEksportu Format,
+                              TKodowanieEksportu Kodowanie);
+
 // Polish lines for the user: how many results went out and where, changed
 // limits, files left out. Lines end with "\r\n".
 QString OpisEksportu(const TRaportEksportu &Raport, const QString &Plik);
+// "Pominięto niepoprawne wartości (...): n." for values set aside.
+QString TekstNiepoprawnych(int Ile);
 // "Nie udało się zapisać pliku eksportu: ..." with the reason.
 QString BladEksportu(const TRaportEksportu &Raport, const QString &Plik);

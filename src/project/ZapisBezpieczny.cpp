@@ -25,7 +25,7 @@ void Ustaw(QString *blad, const QString &tekst)
 
 // Writes `dane` to a new temporary file in `folder` and syncs them; returns
 // its path, or an empty text when no temporary file could be created.
-QString ZapiszTymczasowy(const QString &folder, const QString &cel, const QString &wzor, const QByteArray &dane,
+QString ZapiszTymczasowy(const QString &folder, const QString &cel, const QString &wzor, const TZrodloDanych &dane,
                          QString *blad, bool *utworzony)
 {
     TSystemPlikow &sys = SystemPlikow();
@@ -35,7 +35,8 @@ QString ZapiszTymczasowy(const QString &folder, const QString &cel, const QStrin
     if (u < 0)
         return QString();
     // The data must be on the disk before the name points at them.
-    const bool ok = sys.Zapisz(u, dane, blad) && sys.SynchronizujDane(u, blad);
+    const bool ok = dane([&](const QByteArray &kawalek) { return sys.Zapisz(u, kawalek, blad); })
+        && sys.SynchronizujDane(u, blad);
     if (!sys.Zamknij(u, ok ? blad : nullptr) || !ok) {
         sys.Usun(tymczasowy);
         return QString();
@@ -76,7 +77,7 @@ bool Opublikuj(const QString &tymczasowy, const QString &plik, TPublikacja jak, 
     return false;
 }
 
-bool Zapisz(const QString &plik, const QByteArray &dane, TPublikacja jak, QString *blad, bool *zajety)
+bool Zapisz(const QString &plik, const TZrodloDanych &dane, TPublikacja jak, QString *blad, bool *zajety)
 {
     const QFileInfo info(plik);
     if (info.isDir()) {
@@ -92,8 +93,12 @@ bool Zapisz(const QString &plik, const QByteArray &dane, TPublikacja jak, QStrin
     if (tymczasowy.isEmpty()) {
         // No temporary file can be made (a folder the user may not write):
         // an existing file the user may write is written in place.
-        if (!utworzony && jak == puZamien && info.isFile())
-            return ZapiszWMiejscu(plik, dane, blad);
+        if (!utworzony && jak == puZamien && info.isFile()) {
+            QByteArray calosc;
+            if (!dane([&](const QByteArray &kawalek) { return calosc += kawalek, true; }))
+                return false;
+            return ZapiszWMiejscu(plik, calosc, blad);
+        }
         return false;
     }
     if (!Opublikuj(tymczasowy, plik, jak, blad, zajety))
@@ -148,16 +153,23 @@ bool UtrwalNazwe(const QString &sciezka)
     return SystemPlikow().SynchronizujFolder(QFileInfo(czysta).absolutePath(), nullptr);
 }
 
+namespace {
+TZrodloDanych Calosc(const QByteArray &dane)
+{
+    return [&dane](const std::function<bool(const QByteArray &)> &pisz) { return pisz(dane); };
+}
+} // namespace
+
 bool ZapiszAtomowo(const QString &plik, const QByteArray &dane, QString *blad)
 {
-    return Zapisz(plik, dane, puZamien, blad, nullptr);
+    return Zapisz(plik, Calosc(dane), puZamien, blad, nullptr);
 }
 
 bool UtworzAtomowo(const QString &plik, const QByteArray &dane, QString *blad, bool *zajety)
 {
     if (zajety)
         *zajety = false;
-    return Zapisz(plik, dane, puNowy, blad, zajety);
+    return Zapisz(plik, Calosc(dane), puNowy, blad, zajety);
 }
 
 bool ProbujWielokrotnie(const std::function<bool(QString *)> &proba, QString *blad, bool pauzaPoOstatniej)
@@ -182,6 +194,11 @@ bool ProbujWielokrotnie(const std::function<bool(QString *)> &proba, QString *bl
 bool ZapiszZPonowieniami(const QString &plik, const QByteArray &dane, QString *blad, bool pauzaPoOstatniej)
 {
     return ProbujWielokrotnie([&](QString *b) { return ZapiszAtomowo(plik, dane, b); }, blad, pauzaPoOstatniej);
+}
+
+bool ZapiszStrumienZPonowieniami(const QString &plik, const TZrodloDanych &zrodlo, QString *blad)
+{
+    return ProbujWielokrotnie([&](QString *b) { return Zapisz(plik, zrodlo, puZamien, b, nullptr); }, blad);
 }
 
 QString KomunikatBleduZapisu(const QString &plik, const QString &bladSystemu)

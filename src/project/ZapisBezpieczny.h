@@ -40,6 +40,13 @@ bool ProbujWielokrotnie(const std::function<bool(QString *)> &proba, QString *bl
 bool ZapiszZPonowieniami(const QString &plik, const QByteArray &dane, QString *blad = nullptr,
                          bool pauzaPoOstatniej = false);
 
+// Data too large to hold at once: the source hands its pieces in order to
+// the function it gets (which says false when a write failed) and returns
+// false when it cannot give them all. Each attempt calls it afresh.
+using TZrodloDanych = std::function<bool(const std::function<bool(const QByteArray &)> &Pisz)>;
+// ZapiszZPonowieniami with the data from `zrodlo`, written as they come.
+bool ZapiszStrumienZPonowieniami(const QString &plik, const TZrodloDanych &zrodlo, QString *blad = nullptr);
+
 // The pause between attempts; tests replace it so failures need no 5 s wait.
 // An empty function restores the real sleep.
 void UstawPauzeProb(std::function<void(int ms)> pauza);

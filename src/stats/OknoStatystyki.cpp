@@ -269,6 +269,11 @@ void TOknoStatystyki::Wczytaj()
     QString liczba = QStringLiteral("Wyników: %1 – %2").arg(FStat.Wyniki).arg(KtoreWyniki());
     if (FStat.Nieczytelne > 0)
         liczba += QStringLiteral("   (nieczytelnych plików: %1)").arg(FStat.Nieczytelne);
+    int niepoprawne = 0; // from files and from the server alike
+    for (const TStatystykaWymiaru &s : FStat.Wymiary)
+        niepoprawne += s.Niepoprawne;
+    if (niepoprawne > 0)
+        liczba += QStringLiteral("   (niepoprawnych wartości, pominiętych: %1)").arg(niepoprawne);
     LabelLiczba->setText(liczba);
 
     const int poprzedniNr = FWymiar >= 0 && FWymiar < ListaWymiarow->rowCount()

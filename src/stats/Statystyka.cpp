@@ -232,6 +232,31 @@ void ObliczWymiar(TStatystykaWymiaru &S, const TGraniceStale *G)
     }
 }
 
+bool DodajWiersz(TStatystykaWymiaru &s, const TWierszWyniku &w, int Wynik)
+{
+    s.Obliczany = w.Obliczany;
+    if (!w.Opis.isEmpty())
+        s.Opis = w.Opis.trimmed();
+    if (WierszNiepoprawny(w)) {
+        ++s.Niepoprawne;
+    } else if (w.Pominiety) {
+        ++s.Pominiete;
+    } else if (w.MaWartosc) {
+        TPunktStatystyki p;
+        p.Wartosc = w.Wartosc;
+        p.Wynik = Wynik;
+        p.Dolna = std::min(w.Nominal - w.TolMinus, w.Nominal + w.TolPlus);
+        p.Gorna = std::max(w.Nominal - w.TolMinus, w.Nominal + w.TolPlus);
+        p.PozaTolerancja = w.Wartosc < p.Dolna - 1e-6 || w.Wartosc > p.Gorna + 1e-6;
+        s.Nominal = w.Nominal;
+        s.Punkty.append(p);
+        return true;
+    } else {
+        ++s.Bledne;
+    }
+    return false;
+}
+
 namespace {
 // "yyyy-MM-dd_HH-mm-ss" at the end of S, by its shape.
 bool StempelNaKoncu(QStringView S)
@@ -310,24 +335,9 @@ QVector<TStatystykaWymiaru> Serie(const TWynikiCzesci &W, const QVector<int> &Po
                 serie.last().Punkty.reserve(Porzadek.size() - m);
             }
             TStatystykaWymiaru &s = serie[it.value()];
-            s.Obliczany = w.Obliczany;
-            if (!w.Opis.isEmpty())
-                s.Opis = w.Opis.trimmed();
-            if (w.Pominiety) {
-                ++s.Pominiete;
-            } else if (w.MaWartosc) {
-                TPunktStatystyki p;
-                p.Wartosc = w.Wartosc;
-                p.Wynik = r;
-                p.Dolna = std::min(w.Nominal - w.TolMinus, w.Nominal + w.TolPlus);
-                p.Gorna = std::max(w.Nominal - w.TolMinus, w.Nominal + w.TolPlus);
-                p.PozaTolerancja = w.Wartosc < p.Dolna - 1e-6 || w.Wartosc > p.Gorna + 1e-6;
-                p.Korekta = widziane[it.value()] < korekty;
+            if (DodajWiersz(s, w, r)) {
+                s.Punkty.last().Korekta = widziane[it.value()] < korekty;
                 widziane[it.value()] = korekty;
-                s.Nominal = w.Nominal;
-                s.Punkty.append(p);
-            } else {
-                ++s.Bledne;
             }
         }
         if (saKorekty && U->Korekta(W.Wyniki[r].Plik))

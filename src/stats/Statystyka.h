@@ -8,6 +8,7 @@
 #include <QVector>
 
 struct TWynikiCzesci;
+struct TWierszWyniku;
 
 // Capability indices need this many values.
 constexpr int MIN_N_INDEKSOW = 25;
@@ -113,6 +114,7 @@ struct TStatystykaWymiaru {
     QVector<double> X;                // the values of Punkty
     int Pominiete = 0;
     int Bledne = 0; // rows with neither a judged value nor "skipped"
+    int Niepoprawne = 0; // rows set aside as invalid (WierszNiepoprawny)
     TLiczbySerii L;
     // Field of the newest value (the indices and the tolerance lines use it).
     bool MaPole = false;
@@ -138,6 +140,10 @@ struct TStatystykaCzesci {
 };
 
 TStatystykaCzesci ObliczStatystyke(const TWynikiCzesci &W, const TUstawieniaKart &U = {});
+// One stored row of the dimension, from result `Wynik`, added in time order
+// (a value, a skipped or an invalid one); ObliczWymiar then gives the figures.
+// true when it added a point (a value).
+bool DodajWiersz(TStatystykaWymiaru &S, const TWierszWyniku &W, int Wynik);
 // One dimension's figures from its points (X, limits, indices, rules);
 // `G`: limits fixed from a reference period.
 void ObliczWymiar(TStatystykaWymiaru &S, const TGraniceStale *G = nullptr);

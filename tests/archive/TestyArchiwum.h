@@ -65,6 +65,12 @@ private slots:
     void czytnikNieZapisuje();
     void wynikiCzesci();
     void wynikiCzesciFiltr();
+    void urwanePliki_data();
+    void urwanePliki();
+    void urwanyMiedzyCalymi();
+    void wartosciPozaZakresem_data();
+    void wartosciPozaZakresem();
+    void ogromnyNaglowek();
 };
 
 class TestProtokol : public QObject {

@@ -3,11 +3,16 @@
 #include "archive/Archiwum.h"
 #include "archive/WynikiCzesci.h"
 #include "common/SrodowiskoTestowe.h"
+#include "measuring/PlikPomiaru.h"
+#include "project/Dokument.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QtTest>
+
+#include <cmath>
+#include <limits>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -449,4 +454,189 @@ void TestCzytnik::wynikiCzesciFiltr()
     w = WczytajWynikiCzesci(QStringList{d, b, a}, [](int, int) { return false; });
     QVERIFY(w.Przerwano);
     QVERIFY(w.Wyniki.isEmpty());
+}
+
+namespace {
+// A part of three dimensions as the program's own writer stores it.
+QByteArray WynikProgramu(int Wymiarow = 3)
+{
+    QVector<TWynik> w;
+    for (int nr = 1; nr <= Wymiarow; ++nr) {
+        TWynik r;
+        r.Nr = nr;
+        r.Nominal = 10 * nr;
+        r.TolMinus = r.TolPlus = 0.1;
+        r.Wartosc = 10 * nr + 0.02;
+        r.Odchylka = 0.02;
+        r.OK = true;
+        r.Pominiety = nr == 2;
+        w.append(r);
+    }
+    return "\xEF\xBB\xBF"
+        + TekstPlikuWyniku({"W", "Wałek", "W.pdf", QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)), "OK (pominięte: 1)"},
+                           w, {"Ø10", "długość", "fazka"})
+              .toUtf8();
+}
+} // namespace
+
+void TestCzytnik::urwanePliki_data()
+{
+    QTest::addColumn<QByteArray>("dane");
+    QTest::addColumn<bool>("czytelny");
+    const QByteArray caly = WynikProgramu();
+    QTest::newRow("zapis programu") << caly << true;
+    QTest::newRow("LF na końcu") << QByteArray(caly).replace("\r\n", "\n") << true;
+    QTest::newRow("samo CR na końcu") << caly.left(caly.size() - 1) << true;
+    QTest::newRow("urwany w wierszu") << caly.left(caly.size() - 2) << false;
+    QTest::newRow("urwany w liczbie") << caly.left(caly.lastIndexOf("30,02") + 3) << false;
+    QTest::newRow("urwany w literze") << caly.left(caly.indexOf("Ø10") + 1) << false;
+    const QString u16 = QString::fromUtf8(caly.mid(3));
+    const QByteArray b16 = QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char *>(u16.utf16()), u16.size() * 2);
+    QTest::newRow("UTF-16 cały") << b16 << true;
+    QTest::newRow("UTF-16 urwany") << b16.left(b16.size() - 4) << false;
+}
+
+// The program ends its last line with a line end: a file that stops inside a
+// line was cut short and is no whole part.
+void TestCzytnik::urwanePliki()
+{
+    QFETCH(QByteArray, dane);
+    QFETCH(bool, czytelny);
+    QVERIFY(WynikProgramu().endsWith("\r\n"));
+    TSrodowiskoTestowe s;
+    const QString plik = s.Plik("M/W_2024-03-05_14-07-09.csv", dane);
+    TWynikCzesci w;
+    QString blad;
+    QCOMPARE(WczytajWynikCzesci(plik, w, &blad), czytelny);
+    const TWynikiCzesci W = WczytajWynikiCzesci(s.Program() + "M", TFiltrWynikow());
+    if (czytelny) {
+        QCOMPARE(w.Wiersze.size(), 3);
+        QCOMPARE(w.Werdykt, QString("OK (pominięte: 1)"));
+        QCOMPARE(W.Wyniki.size(), 1);
+        QVERIFY(W.Urwane.isEmpty());
+    } else {
+        QVERIFY2(blad.contains("urwany"), qPrintable(blad));
+        QVERIFY(W.Wyniki.isEmpty());
+        QCOMPARE(W.Nieczytelne, QStringList{plik});
+        QCOMPARE(W.Urwane, QStringList{plik});
+    }
+}
+
+// Cut exactly after a row: the rows stop before the dimensions of the
+// results around it. A project that gained dimensions is no cut.
+void TestCzytnik::urwanyMiedzyCalymi()
+{
+    TSrodowiskoTestowe s;
+    const QByteArray caly = WynikProgramu();
+    const QByteArray urwany = caly.left(caly.indexOf("3;pomiar"));
+    QVERIFY(urwany.endsWith("\r\n"));
+    auto zapisz = [&](const QString &Folder, int Minuta, const QByteArray &Dane) {
+        QByteArray d = Dane;
+        d.replace("14:07:09", QString("14:%1:00").arg(Minuta, 2, 10, QChar('0')).toLatin1());
+        return s.Plik(QString("%1/W_2024-03-05_14-%2-00.csv").arg(Folder).arg(Minuta, 2, 10, QChar('0')), d);
+    };
+    zapisz("M", 1, caly);
+    const QString a = zapisz("M", 2, urwany);
+    zapisz("M", 3, caly);
+    const QString b = zapisz("M", 4, urwany);
+    zapisz("M", 5, caly);
+    TWynikiCzesci W = WczytajWynikiCzesci(s.Program() + "M", TFiltrWynikow());
+    QCOMPARE(W.Wyniki.size(), 3);
+    QCOMPARE(W.Urwane, QStringList({a, b}));
+    QCOMPARE(W.Nieczytelne, W.Urwane);
+    // Dimensions added (2 then 3) or removed, an incomplete part, or a
+    // result at the end of the list: all kept.
+    const QByteArray dwa = WynikProgramu(2);
+    zapisz("N", 1, dwa);
+    zapisz("N", 2, dwa);
+    zapisz("N", 3, caly);
+    zapisz("N", 4, caly);
+    zapisz("N", 5, dwa);
+    zapisz("N", 6, QByteArray(dwa).replace("OK (pomini", "NIEKOMPLETNY (pomini"));
+    zapisz("N", 7, dwa);
+    zapisz("N", 8, urwany.left(urwany.indexOf("2;pomiar")));
+    W = WczytajWynikiCzesci(s.Program() + "N", TFiltrWynikow());
+    QCOMPARE(W.Wyniki.size(), 8);
+    QVERIFY(W.Nieczytelne.isEmpty());
+}
+
+void TestCzytnik::wartosciPozaZakresem_data()
+{
+    QTest::addColumn<QString>("wiersz");
+    QTest::addColumn<bool>("niepoprawny");
+    QTest::addColumn<bool>("maWartosc");
+    QTest::newRow("zwykly") << "1;pomiar;10,00;0,10;0,10;10,05;0,05;OK;a;0,00" << false << true;
+    QTest::newRow("milion") << "1;pomiar;999999,5;0,10;0,10;1000000;0,5;NOK;a;0,4" << false << true;
+    QTest::newRow("ujemny milion") << "1;pomiar;-1000000;0,10;0,10;-1000000;0;OK;a;0" << false << true;
+    QTest::newRow("malutka") << "1;pomiar;0;0,10;0,10;1E-300;0;OK;a;0" << false << true;
+    QTest::newRow("wartosc 1e307") << "1;pomiar;10,00;0,10;0,10;1e307;1e307;NOK;a;1e307" << true << false;
+    QTest::newRow("wartosc ponad milion") << "1;pomiar;10,00;0,10;0,10;1000000,01;0;NOK;a;0" << true << false;
+    QTest::newRow("wartosc ujemna") << "1;pomiar;10,00;0,10;0,10;-2e6;0;NOK;a;0" << true << false;
+    QTest::newRow("przepelnienie") << "1;pomiar;10,00;0,10;0,10;1e400;0;NOK;a;0" << true << false;
+    QTest::newRow("podnormalna") << "1;pomiar;10,00;0,10;0,10;1e-310;0;NOK;a;0" << true << false;
+    QTest::newRow("inf") << "1;pomiar;10,00;0,10;0,10;inf;0;NOK;a;0" << true << false;
+    QTest::newRow("nan") << "1;pomiar;10,00;0,10;0,10;-NaN;0;NOK;a;0" << true << false;
+    QTest::newRow("granica 1.7e308") << "1;pomiar;1.7e308;0,10;1.7e308;10;0;OK;a;0" << true << false;
+    QTest::newRow("tolerancja inf") << "1;pomiar;10;inf;0,1;10;0;OK;a;0" << true << false;
+    QTest::newRow("pominiety z ogromna granica") << "1;pomiar;1e307;0,10;0,10;;;POMINIĘTY;a;" << true << false;
+    QTest::newRow("blad odczytu") << "1;pomiar;10,00;0,10;0,10;abc;;NOK;a;" << false << false;
+}
+
+// A value no part can have is set aside as invalid and listed, never
+// handed to statistics or export.
+void TestCzytnik::wartosciPozaZakresem()
+{
+    QFETCH(QString, wiersz);
+    QFETCH(bool, niepoprawny);
+    QFETCH(bool, maWartosc);
+    TSrodowiskoTestowe s;
+    const QString plik = s.Plik("M/W_2024-03-05_14-07-09.csv",
+                                TekstWyniku("W", "", "2024-03-05 14:07:09", "OK",
+                                            {wiersz, "2;pomiar;20,00;0,10;0,10;20,05;0,05;OK;b;0,00"}));
+    const TWynikiCzesci W = WczytajWynikiCzesci(s.Program() + "M", TFiltrWynikow());
+    QCOMPARE(W.Wyniki.size(), 1);
+    const TWynikCzesci &w = W.Wyniki[0];
+    QCOMPARE(w.Wiersze.size(), 2);
+    QCOMPARE(w.Wiersze[0].Niepoprawny, niepoprawny);
+    QCOMPARE(WierszNiepoprawny(w.Wiersze[0]), niepoprawny);
+    QCOMPARE(w.Wiersze[0].MaWartosc, maWartosc);
+    QVERIFY(!WierszNiepoprawny(w.Wiersze[1]));
+    if (niepoprawny) {
+        QCOMPARE(W.Niepoprawne.size(), 1);
+        QCOMPARE(W.Niepoprawne[0].Plik, plik);
+        QCOMPARE(W.Niepoprawne[0].Nr, 1);
+        // Nothing of it reaches a figure, not even by arithmetic.
+        for (double x : {w.Wiersze[0].Nominal, w.Wiersze[0].TolMinus, w.Wiersze[0].TolPlus, w.Wiersze[0].Wartosc})
+            QVERIFY(std::isfinite(x) && std::fabs(x) <= NAJWIEKSZA_WARTOSC);
+    } else {
+        QVERIFY(W.Niepoprawne.isEmpty());
+    }
+    // Rows from elsewhere (the server) are judged by the same rule.
+    TWierszWyniku r;
+    r.MaWartosc = true;
+    r.Wartosc = 1e307;
+    QVERIFY(WierszNiepoprawny(r));
+    r.Wartosc = 10;
+    r.Nominal = std::numeric_limits<double>::infinity();
+    QVERIFY(WierszNiepoprawny(r));
+}
+
+// Header values of megabytes: only their start is kept, and the file's
+// text is never held as lines.
+void TestCzytnik::ogromnyNaglowek()
+{
+    TSrodowiskoTestowe s;
+    const QString detal = QString(3 * 1024 * 1024, QChar(0x0142)); // "ł": two bytes each
+    const QString plik = s.Plik("M/W_2024-03-05_14-07-09.csv",
+                                TekstWyniku(detal, detal, "2024-03-05 14:07:09", "OK",
+                                            {"1;pomiar;10,00;0,10;0,10;10,05;0,05;OK;" + detal + ";0,00"}));
+    TWynikCzesci w;
+    QVERIFY(WczytajWynikCzesci(plik, w));
+    QCOMPARE(w.Detal, detal.left(NAJDLUZSZY_TEKST));
+    QCOMPARE(w.Nazwa, detal.left(NAJDLUZSZY_TEKST));
+    QCOMPARE(w.Werdykt, QString("OK"));
+    QCOMPARE(w.Czas, QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)));
+    QCOMPARE(w.Wiersze.size(), 1);
+    QCOMPARE(w.Wiersze[0].Wartosc, 10.05);
+    QCOMPARE(w.Wiersze[0].Opis, detal.left(NAJDLUZSZY_TEKST));
 }

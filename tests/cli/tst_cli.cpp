@@ -1,4 +1,5 @@
 #include "cli/PolecenieDane.h"
+#include "common/Pamiec.h"
 #include "common/Pliki.h"
 #include "common/SrodowiskoTestowe.h"
 
@@ -13,6 +14,9 @@
 #include <QtTest>
 
 #include <cmath>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 // A result file as the measuring side writes it; rows "Nr;Typ;Nominał;Tol-;Tol+;Pomiar;Ocena".
@@ -148,7 +152,7 @@ private slots:
         QCOMPARE(blad.error, QJsonParseError::NoError);
         const QJsonArray wymiary = j["dimensions"].toArray();
         QCOMPARE(wymiary.size(), 2);
-        const QStringList klucze = {"cp", "cpk", "description", "max", "mean", "min", "n", "nr", "out_of_tolerance",
+        const QStringList klucze = {"cp", "cpk", "description", "invalid", "max", "mean", "min", "n", "nr", "out_of_tolerance",
                                     "pp", "ppk", "s", "sigma_within", "skipped", "violations"};
         QCOMPARE(wymiary[0].toObject().keys(), klucze);
         auto blisko = [](const QJsonValue &v, double x) {
@@ -340,6 +344,134 @@ private slots:
         QVERIFY2(b.contains(wPliku), b.constData());
         const bool dfq = argumenty.contains("dfq");
         QCOMPARE(dfq ? int(b.count("K0001/1 ")) : int(b.count('\n')) - 4, wartosci);
+    }
+
+    // A result file cut inside its last row and one whose D1 holds 1e307:
+    // the cut one is named as damaged and left out, the huge value set aside
+    // as invalid and named; the figures and the file come from the rest.
+    void urwaneINiepoprawne_data()
+    {
+        QTest::addColumn<QStringList>("argumenty"); // "@" the project, "@O" the output file
+        QTest::addColumn<QString>("wyjscie");
+        const QString E = QStringLiteral("eksport");
+        QTest::newRow("statystyka") << QStringList{"statystyka", "@", "--json"} << "\"results\": 9";
+        QTest::newRow("statystyka tekst") << QStringList{"statystyka", "@"}
+                                          << QString::fromUtf8("niepoprawne (nie liczby albo ponad 1 000 000 mm), pominięte: 1");
+        QTest::newRow("eksport dfq") << QStringList{E, "@", "--format", "dfq", "-o", "@O"}
+                                     << QString::fromUtf8("Wyeksportowano pomiarów: 9\nPlik: ");
+        QTest::newRow("eksport csv") << QStringList{E, "@", "--format", "csv", "-o", "@O"}
+                                     << QString::fromUtf8("Urwanych (niekompletnych) wśród nich: 1.");
+    }
+    void urwaneINiepoprawne()
+    {
+        QFETCH(QStringList, argumenty);
+        QFETCH(QString, wyjscie);
+        QTemporaryDir tmp;
+        ZrobCzesc(tmp.path());
+        const QString m = tmp.path() + "/Measurements/";
+        const QByteArray caly = Wynik("2026-03-02 09:00:00", {"1;10;0,25;0,25;10,1;OK", "2;20;0,1;0,1;20,01;OK"});
+        Pisz(m + "Wałek_2026-03-02_09-00-00.csv", caly.left(caly.size() - 3));
+        Pisz(m + "Wałek_2026-03-02_09-01-00.csv",
+             Wynik("2026-03-02 09:01:00", {"1;10;0,25;0,25;1e307;NOK", "2;20;0,1;0,1;20,02;OK"}));
+        argumenty.replaceInStrings(QRegularExpression("^@$"), tmp.path() + "/Wałek.mervo");
+        argumenty.replaceInStrings(QRegularExpression("^@O$"), tmp.path() + "/wy.txt");
+        QString out, err;
+        QTextStream o(&out), e(&err);
+        const int kod = UruchomDane(argumenty, o, e);
+        o.flush();
+        e.flush();
+        QVERIFY2(out.contains(wyjscie), qPrintable(out));
+        if (argumenty[0] == "statystyka") {
+            QCOMPARE(kod, 3);
+            QVERIFY2(err.contains(QString::fromUtf8("Plik wyniku jest urwany (niekompletny), pominięty: ") + m
+                                  + "Wałek_2026-03-02_09-00-00.csv\n"),
+                     qPrintable(err));
+            QVERIFY2(err.contains(QString::fromUtf8("Niepoprawna wartość D1 pominięta: ") + m
+                                  + "Wałek_2026-03-02_09-01-00.csv\n"),
+                     qPrintable(err));
+            if (argumenty.contains("--json")) {
+                const QJsonObject j = QJsonDocument::fromJson(out.toUtf8()).object();
+                const QJsonObject d1 = j["dimensions"].toArray()[0].toObject();
+                QCOMPARE(d1["invalid"].toInt(), 1);
+                QCOMPARE(d1["n"].toInt(), 6); // 99, 10,0 10,2 10,1 10,3, 99
+                QCOMPARE(d1["max"].toDouble(), 99.0);
+            }
+        } else {
+            QCOMPARE(kod, 0);
+            QVERIFY2(out.contains(QString::fromUtf8("Pominięto nieczytelne pliki wyników: 1.")), qPrintable(out));
+            QVERIFY2(out.contains(QString::fromUtf8("Pominięto niepoprawne wartości (nie liczby albo ponad 1 000 000 mm): 1.")),
+                     qPrintable(out));
+            const QByteArray b = CzytajBajty(tmp.path() + "/wy.txt").toLower();
+            QVERIFY(!b.contains("inf") && !b.contains("nan") && !b.contains("e+"));
+        }
+    }
+
+    // Huge header values (1,6 GB of 8 MB "Detal" lines in the field) and
+    // many results: the tools hold one result's text at a time and per
+    // dimension a few numbers, so the peak stays far below what the files
+    // would take as whole results.
+    void pamiec_data()
+    {
+        QTest::addColumn<QString>("polecenie");
+        QTest::addColumn<int>("wynikow");
+        QTest::addColumn<int>("naglowekKB");
+        QTest::addColumn<int>("wymiarow");
+        QTest::addColumn<int>("najwiecejMB"); // of peak growth
+        QTest::newRow("statystyka, wielkie nagłówki") << "statystyka" << 48 << 2048 << 2 << 60;
+        QTest::newRow("eksport, wielkie nagłówki") << "eksport" << 48 << 2048 << 2 << 60;
+        QTest::newRow("statystyka, wiele wyników") << "statystyka" << 12000 << 0 << 40 << 25;
+        QTest::newRow("eksport, wiele wyników") << "eksport" << 12000 << 0 << 40 << 25;
+    }
+    void pamiec()
+    {
+        QFETCH(QString, polecenie);
+        QFETCH(int, wynikow);
+        QFETCH(int, naglowekKB);
+        QFETCH(int, wymiarow);
+        QFETCH(int, najwiecejMB);
+        if (Pamiec("VmHWM:") < 0 || !ZerujSzczyt())
+            QSKIP("the system tells no peak memory");
+        QTemporaryDir tmp;
+        Pisz(tmp.path() + "/Wałek.mervo", "[MAIN]\r\nRYSUNEK=Wałek.pdf\r\n");
+        QDir().mkpath(tmp.path() + "/Measurements");
+        const QByteArray detal(naglowekKB * 1024, 'x');
+        for (int i = 0; i < wynikow; ++i) {
+            const QDateTime czas = QDateTime(QDate(2026, 3, 2), QTime(0, 0)).addSecs(7 * i);
+            QByteArray t = "\xEF\xBB\xBF" "Detal;Wa\xC5\x82" "ek" + detal + "\r\nNazwa;" + detal + "\r\nRysunek;W.pdf\r\nData;"
+                + czas.toString("yyyy-MM-dd HH:mm:ss").toLatin1()
+                + "\r\nWynik;OK\r\n\r\nNr;Typ;Nominał;Tol-;Tol+;Pomiar;Odchyłka;Ocena;Opis;Poza tolerancją\r\n";
+            for (int nr = 1; nr <= wymiarow; ++nr)
+                t += QString("%1;pomiar;%2,00;0,10;0,10;%2,0%3;0,0%3;OK;Ø%1 otwór;0,00\r\n")
+                         .arg(nr)
+                         .arg(10 + nr)
+                         .arg(i * 7 % 10) // no run of rises: the output stays short
+                         .toUtf8();
+            Pisz(tmp.path() + "/Measurements/Wałek_" + czas.toString("yyyy-MM-dd_HH-mm-ss") + ".csv", t);
+        }
+        QStringList argumenty = {polecenie, tmp.path() + "/Wałek.mervo"};
+        if (polecenie == "eksport")
+            argumenty << "--format" << "dfq" << "-o" << tmp.path() + "/W.dfq";
+        else
+            argumenty << "--json";
+        QString out, err;
+        QTextStream o(&out), e(&err);
+        // Once before: what a first run sets up for good (threads, the time
+        // zone) is no growth with the input.
+        QCOMPARE(UruchomDane(argumenty, o, e), 0);
+        o.flush();
+        out.clear();
+#ifdef __GLIBC__
+        malloc_trim(0); // what earlier tests freed must not count as room
+#endif
+        QVERIFY(ZerujSzczyt());
+        const qint64 przed = Pamiec("VmRSS:");
+        QCOMPARE(UruchomDane(argumenty, o, e), 0);
+        const qint64 wzrost = (Pamiec("VmHWM:") - przed) / 1024;
+        o.flush();
+        QVERIFY2(wzrost <= najwiecejMB, qPrintable(QString("szczyt +%1 MB").arg(wzrost)));
+        QVERIFY2(out.contains(polecenie == "eksport" ? QString("Wyeksportowano pomiarów: %1").arg(wynikow)
+                                                     : QString("\"results\": %1").arg(wynikow)),
+                 qPrintable(out.left(300)));
     }
 
     // The program next to the tests answers the same way, with its exit code.

@@ -19,6 +19,8 @@ private slots:
     void zmienioneGranice();
     void opisEksportu();
     void zapisNieudany();
+    void niepoprawneWartosci_data();
+    void niepoprawneWartosci();
 };
 
 class TestOknoEksportu : public QObject {

@@ -174,9 +174,14 @@ void TestEksport::cp1250_data()
     QTest::newRow("wielkie polskie") << QString("ĄĆĘŁŃÓŚŹŻ") << QByteArray("\xA5\xC6\xCA\xA3\xD1\xD3\x8C\x8F\xAF");
     QTest::newRow("znaki warsztatu") << QString("±0,1 °C – „x”") << QByteArray("\xB1" "0,1 \xB0" "C \x96 \x84x\x94");
     QTest::newRow("euro") << QString("€") << QByteArray("\x80");
-    QTest::newRow("brak w stronie kodowej") << QString("Ø12 日本") << QByteArray("?12 ??");
-    QTest::newRow("spoza BMP jeden znak") << QString("a😀b") << QByteArray("a?b");
-    QTest::newRow("samotna polowka") << QString(QChar(0xD800)) + "x" << QByteArray("?x");
+    // Never "?": a stated stand-in, the letter without its mark, else "_".
+    QTest::newRow("brak w stronie kodowej") << QString("Ø12 日本") << QByteArray("fi 12 __");
+    QTest::newRow("srednice") << QString("Ø20 czop, ⌀8, ø 6, ∅5") << QByteArray("fi 20 czop, fi 8, fi 6, fi 5");
+    QTest::newRow("srednica na koncu") << QString("otwór Ø") << QByteArray("otw\xF3r fi");
+    QTest::newRow("znaki rysunku") << QString("≤0,2 ≥1 ≠ ≈3 −0,1 R²") << QByteArray("<=0,2 >=1 <> ~3 -0,1 R2");
+    QTest::newRow("litera bez znaku") << QString("Niño") << QByteArray("Nino");
+    QTest::newRow("spoza BMP jeden znak") << QString("a😀b") << QByteArray("a_b");
+    QTest::newRow("samotna polowka") << QString(QChar(0xD800)) + "x" << QByteArray("_x");
 }
 
 void TestEksport::cp1250()
@@ -220,7 +225,7 @@ void TestEksport::dfqCzytanyZPowrotem_data()
 {
     QTest::addColumn<bool>("cp1250");
     QTest::addColumn<QString>("opisD1");
-    QTest::newRow("Windows-1250") << true << QString("?12,5 czop");
+    QTest::newRow("Windows-1250") << true << QString("fi 12,5 czop");
     QTest::newRow("UTF-8") << false << QString("Ø12,5 czop");
 }
 
@@ -485,4 +490,69 @@ void TestEksport::zapisNieudany()
     QVERIFY(!QFileInfo::exists(cel));
     QCOMPARE(CzytajBajty(plikZamiastFolderu), QByteArray("x"));
     QVERIFY(BladEksportu(r, cel).startsWith("Nie udało się zapisać pliku eksportu:\r\n" + cel + "\r\n\r\n"));
+}
+
+void TestEksport::niepoprawneWartosci_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::newRow("dfq") << int(feDfq);
+    QTest::newRow("csv") << int(feCsv);
+}
+
+// Limits of 1.7e308 and values of 1e307 or 1E-310 in result files: the
+// rows are set aside as invalid, told in the report, and no "inf", "nan"
+// or overflowing number reaches the file.
+void TestEksport::niepoprawneWartosci()
+{
+    QFETCH(int, format);
+    TSrodowiskoTestowe s;
+    s.Plik("M/Wałek-7_2025-03-03_08-15-00.csv",
+           Wynik("2025-03-03 08:15:00", "OK",
+                 {"1;pomiar;1.7e308;0,10;1.7e308;12,60;0,10;OK;Ø12,5 czop;0,00",
+                  "2;pomiar;30,00;0,10;0,30;1e307;1e307;NOK;długość;1e307"}));
+    s.Plik("M/Wałek-7_2025-03-04_08-15-00.csv",
+           Wynik("2025-03-04 08:15:00", "OK",
+                 {"1;pomiar;12,50;0,10;0,20;1E-310;0;NOK;Ø12,5 czop;0,00",
+                  "2;pomiar;30,00;0,10;0,30;30,05;0,05;OK;długość;0,00"}));
+    s.Plik("M/Wałek-7_2025-03-05_08-15-00.csv",
+           Wynik("2025-03-05 08:15:00", "OK",
+                 {"1;pomiar;12,50;0,10;0,20;12,55;0,05;OK;Ø12,5 czop;0,00",
+                  "2;pomiar;30,00;0,10;0,30;1E-300;0;NOK;długość;0,00"}));
+    const TWynikiCzesci wyniki = WczytajWynikiCzesci(s.Program() + "M", TFiltrWynikow());
+    QCOMPARE(wyniki.Wyniki.size(), 3);
+    QCOMPARE(wyniki.Niepoprawne.size(), 3);
+    const QString plik = s.Program() + "wy/W." + RozszerzenieEksportu(TFormatEksportu(format));
+    const TRaportEksportu r = ZapiszEksport(plik, wyniki, TFormatEksportu(format), keUtf8);
+    QVERIFY(r.Zapisano);
+    QCOMPARE(r.Wynikow, 3);
+    QCOMPARE(r.Niepoprawnych, 3);
+    QVERIFY(OpisEksportu(r, plik).endsWith(
+        "\r\n\r\nPominięto niepoprawne wartości (nie liczby albo ponad 1 000 000 mm): 3."));
+    QCOMPARE(r.Zmienione, QVector<int>{}); // the set-aside limits are no change
+    const QByteArray b = CzytajBajty(plik);
+    for (const char *zle : {"inf", "nan", "e+", "e-", "E+", "E-", "1e", "179", "10000000"})
+        QVERIFY2(!b.toLower().contains(QByteArray(zle).toLower()), zle);
+    if (format == feDfq) {
+        const TPlikK k = CzytajK(b, false);
+        QVERIFY2(k.Blad.isEmpty(), qPrintable(k.Blad));
+        // The limits of D1 from the sound results; its values 12,55 and the
+        // tiny 1E-300 of D2 (a zero of a caliper), written as a number.
+        QCOMPARE(k.Jedna("K2101", 1), QString("12.5"));
+        QCOMPARE(k.Jedna("K2111", 1), QString("12.7"));
+        QStringList wartosci;
+        for (const TLiniaK &l : k.Linie)
+            if (l.Klucz == "K0001")
+                wartosci << QString::number(l.Indeks) + "=" + l.Wartosc;
+        QCOMPARE(wartosci, QStringList({"2=30.05", "1=12.55", "2=0"}));
+    } else {
+        const QStringList linie = QString::fromUtf8(b.mid(3)).split("\r\n");
+        QCOMPARE(linie[0], QString("Nominał;;;12,50;30,00"));
+        QCOMPARE(linie[4], QString("2025-03-03;08:15:00;OK;;"));
+        QCOMPARE(linie[5], QString("2025-03-04;08:15:00;OK;;30,05"));
+        QCOMPARE(linie[6], QString("2025-03-05;08:15:00;OK;12,55;0,00"));
+    }
+    // Any non-finite number that would slip through is left out, never written.
+    QCOMPARE(LiczbaDfq(qInf()), QByteArray());
+    QCOMPARE(LiczbaDfq(qQNaN()), QByteArray());
+    QCOMPARE(LiczbaTabeli(-qInf(), ','), QString());
 }

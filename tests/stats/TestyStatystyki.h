@@ -12,6 +12,7 @@ private slots:
     void reguly_data();
     void reguly();
     void wymiaryZWynikow();
+    void niepoprawneWartosci();
     void alarm_data();
     void alarm();
     void tekstAlarmu();

@@ -6,6 +6,7 @@
 #include "common/Pliki.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -286,6 +287,41 @@ void TestStatystyka::wymiaryZWynikow()
     Blisko(k.Wymiary[0].GornaKontrolna, 10.5933333, "GKL");
     Blisko(k.Wymiary[0].DolnaKontrolna, 9.7066667, "DKL");
     Blisko(k.Wymiary[0].GornaMR, 0.5445, "MR GKL");
+}
+
+// Values near 1e307 (a caliper sending garbage, a damaged file) and limits
+// that overflow are set aside and counted, read from a file or handed over
+// as rows (the server's); the figures come from the sound values alone, at once.
+void TestStatystyka::niepoprawneWartosci()
+{
+    TWynikiCzesci W = Seria({10.0, 10.2, 10.1, 10.3});
+    W.Wyniki.insert(1, Wynik(10, {Wiersz(1, 1e307, 10, 0.1, 0.1, "NOK")}));
+    W.Wyniki.insert(3, Wynik(11, {Wiersz(1, -1e307, 10, 0.1, 0.1, "NOK")}));
+    W.Wyniki.append(Wynik(12, {Wiersz(1, 10.1, 1.7e308, 0.1, 1.7e308)}));
+    W.Wyniki.append(Wynik(13, {Wiersz(1, qInf(), 10, 0.1, 0.1, "NOK")}));
+    W.Wyniki.append(Wynik(14, {Wiersz(1, 2e6, 10, 0.1, 0.1, "NOK")}));
+    QTemporaryDir tmp;
+    Pisz(tmp.path() + "/W_2026-03-02_09-00-00.csv",
+         "Detal;Wałek\r\nData;2026-03-02 09:00:00\r\nWynik;NOK\r\n\r\nNr;Typ;Nominał;Tol-;Tol+;Pomiar;Odchyłka;Ocena\r\n"
+         "1;pomiar;10,00;0,10;0,10;1e307;1e307;NOK\r\n");
+    const TWynikiCzesci zPliku = WczytajWynikiCzesci(tmp.path(), TFiltrWynikow());
+    QCOMPARE(zPliku.Niepoprawne.size(), 1);
+    W.Wyniki.append(zPliku.Wyniki);
+    QElapsedTimer t;
+    t.start();
+    const TStatystykaCzesci c = ObliczStatystyke(W);
+    QVERIFY(t.elapsed() < 1000);
+    const TStatystykaWymiaru &d = c.Wymiary[0];
+    QCOMPARE(d.Niepoprawne, 6);
+    QCOMPARE(d.Bledne, 0);
+    QCOMPARE(d.L.N, 4);
+    Blisko(d.L.Srednia, 10.15, "x̄");
+    Blisko(d.L.Max, 10.3, "max");
+    Blisko(d.Gorna, 10.1, "USL");
+    QVERIFY(!d.PoleZmienione);
+    QVERIFY(d.Naruszenia.isEmpty());
+    // The alarm at the machine looks past them too.
+    QVERIFY(SprawdzAlarm(W).isEmpty());
 }
 
 void TestStatystyka::alarm_data()
