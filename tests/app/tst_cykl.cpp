@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include "common/DialogiTestowe.h"
 #include "common/Rysunki.h"
+#include "common/OknoZProjektem.h"
 #include "common/SrodowiskoTestowe.h"
 #include "project/CyklProjektu.h"
 #include "project/Dokument.h"
@@ -26,26 +27,17 @@ QString Czytaj(const QString &plik, const QString &sekcja, const QString &klucz)
 }
 } // namespace
 
-class TstCykl : public QObject {
+class TstCykl : public QObject, TOknoZProjektem {
     Q_OBJECT
-    std::unique_ptr<TSrodowiskoTestowe> S;
-    std::unique_ptr<TForm1> F;
     QString Obcy; // a folder outside the library
 
 private slots:
     void init()
     {
-        QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
-        S = std::make_unique<TSrodowiskoTestowe>();
-        Dokument() = TDokument();
-        F = std::make_unique<TForm1>();
+        QVERIFY(ZrobOkno(czNic));
         Obcy = S->Folder(QStringLiteral("Rys"));
     }
-    void cleanup()
-    {
-        F.reset();
-        S.reset();
-    }
+    void cleanup() { ZamknijOkno(); }
 
     void nowyDetalKopiujeRysunekDoBiblioteki()
     {

@@ -10,6 +10,7 @@
 #include "archive/OknoArchiwum.h"
 #include "archive/PodgladWydruku.h"
 #include "branding/OknoOProgramie.h"
+#include "common/OknoZProjektem.h"
 #include "common/SrodowiskoTestowe.h"
 #include "measuring/OknoWyniku.h"
 #include "project/Dokument.h"
@@ -119,10 +120,8 @@ void SprawdzWObszarze(QWidget *okno, const QRect &obszar)
 }
 } // namespace
 
-class TstMalyEkran : public QObject {
+class TstMalyEkran : public QObject, TOknoZProjektem {
     Q_OBJECT
-    std::unique_ptr<TSrodowiskoTestowe> S;
-    std::unique_ptr<TForm1> F;
 
 private slots:
     void initTestCase()
@@ -131,16 +130,9 @@ private slots:
     }
     void init()
     {
-        S = std::make_unique<TSrodowiskoTestowe>();
-        Dokument() = TDokument();
-        F = std::make_unique<TForm1>();
-        QVERIFY(QTest::qWaitForWindowExposed(F.get()));
+        QVERIFY(ZrobOkno(czPokazane));
     }
-    void cleanup()
-    {
-        F.reset();
-        S.reset();
-    }
+    void cleanup() { ZamknijOkno(); }
 
     // Sizes and places as plain geometry: the sizes stay wherever the area
     // holds them.

@@ -5,6 +5,7 @@
 #include "app/Panele.h"
 #include "app/Unit1.h"
 #include "common/DialogiTestowe.h"
+#include "common/OknoZProjektem.h"
 #include "common/SrodowiskoTestowe.h"
 #include "common/Zrzuty.h"
 #include "view/Widok.h"
@@ -85,11 +86,8 @@ QByteArray ZepsutyPlik(const QString &rodzaj)
 }
 } // namespace
 
-class TstOknoStany : public QObject {
+class TstOknoStany : public QObject, TOknoZProjektem {
     Q_OBJECT
-    std::unique_ptr<TSrodowiskoTestowe> S;
-    std::unique_ptr<TForm1> F;
-    QString Projekt;
 
     void Otworz(int wymiarow, const QString &nazwa = QStringLiteral("Wałek"))
     {
@@ -112,16 +110,11 @@ class TstOknoStany : public QObject {
 private slots:
     void init()
     {
-        QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
-        S = std::make_unique<TSrodowiskoTestowe>();
-        Dokument() = TDokument();
-        F = std::make_unique<TForm1>();
-        QVERIFY(QTest::qWaitForWindowExposed(F.get()));
+        QVERIFY(ZrobOkno(czPokazane));
     }
     void cleanup()
     {
-        F.reset();
-        S.reset();
+        ZamknijOkno();
         UstawDialogi(nullptr);
     }
 
@@ -132,7 +125,7 @@ private slots:
     void odczytWPytaniuONiekompletnym()
     {
         Otworz(3);
-        Wpisz(F->windowHandle(), QStringLiteral("10\n"));
+        ::Wpisz(F->windowHandle(), QStringLiteral("10\n"));
         QVERIFY(Dokument().Zmierzony[1]);
         QCOMPARE(F->BiezacyNr(), 2);
 
@@ -144,7 +137,7 @@ private slots:
                 if (b->defaultButton())
                     domyslny = b->defaultButton()->text();
             }
-            Wpisz(m->windowHandle(), QStringLiteral("12,34\n"));
+            ::Wpisz(m->windowHandle(), QStringLiteral("12,34\n"));
         });
         F->Button4Click();
         UstawDialogi(nullptr);
@@ -162,7 +155,7 @@ private slots:
         QApplication::setActiveWindow(F.get());
         QVERIFY(QTest::qWaitForWindowActive(F.get()));
         F->edit_pomiar[2]->setFocus();
-        Wpisz(F->windowHandle(), QStringLiteral("9,95\n"));
+        ::Wpisz(F->windowHandle(), QStringLiteral("9,95\n"));
         QVERIFY(Dokument().Zmierzony[2]);
         QCOMPARE(Dokument().wymiar[2], 9.95);
         QCOMPARE(F->TekstStanu(), QString("Suwmiarka: czekam na odczyt pola D3"));
@@ -174,14 +167,14 @@ private slots:
     {
         Otworz(2);
         InstalujDialogiQt();
-        GdyModalne([&](QWidget *m) { Wpisz(m->windowHandle(), QStringLiteral("\n")); });
+        GdyModalne([&](QWidget *m) { ::Wpisz(m->windowHandle(), QStringLiteral("\n")); });
         Dialogi().Komunikat(QStringLiteral("Informacja"));
-        GdyModalne([&](QWidget *m) { Wpisz(m->windowHandle(), QStringLiteral("12\n")); });
+        GdyModalne([&](QWidget *m) { ::Wpisz(m->windowHandle(), QStringLiteral("12\n")); });
         QString nazwa = QStringLiteral("x");
         QVERIFY(Dialogi().WprowadzTekst(QStringLiteral("Nowy detal"), QStringLiteral("Nazwa detalu:"), nazwa));
         QVERIFY(nazwa.endsWith(QStringLiteral("12")));
         QCOMPARE(F->TekstStanu(), QString("Suwmiarka: czekam na odczyt pola D1"));
-        GdyModalne([&](QWidget *m) { Wpisz(m->windowHandle(), QStringLiteral("7.5\n")); });
+        GdyModalne([&](QWidget *m) { ::Wpisz(m->windowHandle(), QStringLiteral("7.5\n")); });
         Dialogi().Komunikat(QStringLiteral("Informacja"));
         UstawDialogi(nullptr);
         QCOMPARE(F->TekstStanu(), QString("Odczyt „7,5” nie został przyjęty (otwarte okno) – zmierz D1 jeszcze raz"));
@@ -222,7 +215,7 @@ private slots:
         QApplication::setActiveWindow(F.get());
         QVERIFY(QTest::qWaitForWindowActive(F.get()));
         F->UstawFokusNaPierwszymPolu();
-        Wpisz(F->windowHandle(), QStringLiteral("10\n"));
+        ::Wpisz(F->windowHandle(), QStringLiteral("10\n"));
         F->MenuPowiekszClick();
         QCOMPARE(F->BiezacyNr(), 2);
         QVERIFY(F->windowTitle().contains(QStringLiteral("Wałek zębaty")));

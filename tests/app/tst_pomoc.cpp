@@ -55,22 +55,9 @@ class TstPomoc : public QObject, TOknoZProjektem {
 private slots:
     void init()
     {
-        QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
-        S = std::make_unique<TSrodowiskoTestowe>();
-        Dokument() = TDokument();
-        F = std::make_unique<TForm1>();
-        PomiarAutomatyczny = false;
-        AutoPowiekszanie = false;
-        F->showNormal();
-        F->resize(1600, 900);
-        F->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(F.get()));
+        QVERIFY(ZrobOkno(czDuze));
     }
-    void cleanup()
-    {
-        F.reset();
-        S.reset();
-    }
+    void cleanup() { ZamknijOkno(); }
 
     // The window keys through the real window, in both modes.
     void klawiszeOkna_data()

@@ -1,16 +1,21 @@
 #pragma once
 // The real main window with a small project of its own, for tests that
 // drive it as the operator does. A test class derives from it beside
-// QObject, creates S and F in init() and frees them in cleanup():
+// QObject, makes S and F in init() and frees them in cleanup():
 //
-//   class TestX : public QObject, TOknoZProjektem { ... Otworz({W(), W("D1*2")}); Wpisz("10\n"); }
+//   void init() { QVERIFY(ZrobOkno()); }
+//   void cleanup() { ZamknijOkno(); }
+//   ... Otworz({W(), W("D1*2")}); Wpisz("10\n");
 #include "app/Unit1.h"
 #include "common/Projekt.h"
 #include "common/SrodowiskoTestowe.h"
 #include "measuring/PolePomiarowe.h"
+#include "project/Dokument.h"
+#include "settings/Konfiguracja.h"
 #include "view/PanelRysunku.h"
 
 #include <QApplication>
+#include <QLocale>
 #include <QWindow>
 #include <QtTest>
 #include <memory>
@@ -20,6 +25,42 @@ protected:
     std::unique_ptr<TSrodowiskoTestowe> S;
     std::unique_ptr<TForm1> F;
     QString Projekt;
+
+    // What the test waits for before it starts: nothing, the window shown,
+    // the window holding the keyboard, or that in a normal 1600 × 900 window.
+    enum TCzekanie { czNic, czPokazane, czAktywne, czDuze };
+
+    // A fresh test environment and main window, as every test of the window
+    // starts: Polish numbers, an empty document and the settings that tie a
+    // test to timing off (measuring on its own, zoom to the focused field).
+    [[nodiscard]] bool ZrobOkno(TCzekanie Czekanie = czAktywne)
+    {
+        QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+        S = std::make_unique<TSrodowiskoTestowe>();
+        Dokument() = TDokument();
+        F = std::make_unique<TForm1>();
+        PomiarAutomatyczny = false;
+        AutoPowiekszanie = false;
+        switch (Czekanie) {
+        case czNic:
+            return true;
+        case czPokazane:
+            return QTest::qWaitForWindowExposed(F.get());
+        case czDuze:
+            F->showNormal();
+            F->resize(1600, 900);
+            [[fallthrough]];
+        case czAktywne:
+            F->activateWindow();
+            return QTest::qWaitForWindowActive(F.get());
+        }
+        return false;
+    }
+    void ZamknijOkno()
+    {
+        F.reset();
+        S.reset();
+    }
 
     // Writes the part "Wałek" with these dimensions and opens it in F.
     void Otworz(const QList<TWymiarTestowy> &wymiary)

@@ -86,19 +86,9 @@ class TestTrybuEdycji : public QObject, TOknoZProjektem {
 private slots:
     void init()
     {
-        S = std::make_unique<TSrodowiskoTestowe>();
-        Dokument() = TDokument();
-        F = std::make_unique<TForm1>();
-        PomiarAutomatyczny = false;
-        AutoPowiekszanie = false;
-        F->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(F.get()));
+        QVERIFY(ZrobOkno());
     }
-    void cleanup()
-    {
-        F.reset();
-        S.reset();
-    }
+    void cleanup() { ZamknijOkno(); }
 
     void bezProjektuKomunikatIPrzelacznikWraca()
     {

@@ -180,18 +180,12 @@ private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland)); }
     void init()
     {
-        S = std::make_unique<TSrodowiskoTestowe>();
-        Dokument() = TDokument();
-        F = std::make_unique<TForm1>();
-        AutoPowiekszanie = false;
-        F->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(F.get()));
+        QVERIFY(ZrobOkno());
     }
     void cleanup()
     {
         Dokument().edycja = false;
-        F.reset();
-        S.reset();
+        ZamknijOkno();
     }
 
     void cofniecieWszystkiego_data()

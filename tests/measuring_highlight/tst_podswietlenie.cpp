@@ -4,6 +4,7 @@
 // that the magnifier renders once per field change.
 #include "app/Panele.h"
 #include "app/Unit1.h"
+#include "common/OknoZProjektem.h"
 #include "common/SrodowiskoTestowe.h"
 #include "common/UruchomTesty.h"
 #include "common/Zrzuty.h"
@@ -166,10 +167,8 @@ private slots:
 
 // ---- Through the main window ----
 
-class TestPodswietleniaOkna : public QObject {
+class TestPodswietleniaOkna : public QObject, TOknoZProjektem {
     Q_OBJECT
-    std::unique_ptr<TSrodowiskoTestowe> S;
-    std::unique_ptr<TForm1> F;
     qint64 T = 100000; // the panel's clock
 
     // Sheet 400 x 300 pt: D1 on the blue box, D2 on the red one, D3 in the
@@ -239,21 +238,11 @@ class TestPodswietleniaOkna : public QObject {
 private slots:
     void init()
     {
-        S = std::make_unique<TSrodowiskoTestowe>();
-        Dokument() = TDokument();
-        F = std::make_unique<TForm1>();
-        PomiarAutomatyczny = false;
-        AutoPowiekszanie = false;
+        QVERIFY(ZrobOkno());
         PokazujBiezacy = true;
         F->PanelRysunek->Zegar = [this] { return T; };
-        F->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(F.get()));
     }
-    void cleanup()
-    {
-        F.reset();
-        S.reset();
-    }
+    void cleanup() { ZamknijOkno(); }
 
     void blyskPrzyZmianieWymiaru()
     {

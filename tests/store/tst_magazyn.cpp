@@ -42,21 +42,14 @@ class TstMagazyn : public QObject, TOknoZProjektem
 private slots:
     void init()
     {
-        S = std::make_unique<TSrodowiskoTestowe>();
+        QVERIFY(ZrobOkno());
         Baza = S->Program() + QStringLiteral("dane/wyniki.sqlite");
-        Dokument() = TDokument();
-        F = std::make_unique<TForm1>();
-        PomiarAutomatyczny = false;
-        AutoPowiekszanie = false;
-        F->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(F.get()));
         UruchomMagazynWynikow(Baza);
     }
     void cleanup()
     {
         ZatrzymajMagazynWynikow();
-        F.reset();
-        S.reset();
+        ZamknijOkno();
     }
 
     void zapisanyDetalWBazie()
