@@ -4,6 +4,7 @@
 // and real pictures that compress very well still load.
 #include "common/ObrazyTestowe.h"
 #include "view/ObrazRysunku.h"
+#include "WczytanieObrazu.h"
 
 #include <QBuffer>
 #include <QImageWriter>
@@ -68,20 +69,7 @@ private slots:
         QFETCH(QSize, rozmiar);
         QVERIFY(!dane.isEmpty());
         QCOMPARE(JpgKompletny(dane) && JpgMiesciObraz(dane), rozmiar.isValid());
-        const QString p = FDir.filePath(QStringLiteral("rysunek.jpg"));
-        QFile f(p);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(dane);
-        f.close();
-        try {
-            const QImage obraz = WczytajObrazRysunku(p);
-            QVERIFY2(rozmiar.isValid(), "uszkodzony plik wczytany");
-            QCOMPARE(obraz.size(), rozmiar);
-        } catch (const EBladMervo &e) {
-            QVERIFY2(!rozmiar.isValid(), qPrintable(e.Komunikat));
-            QVERIFY2(e.Komunikat.endsWith(QStringLiteral("Plik obrazu jest niekompletny albo uszkodzony.")),
-                     qPrintable(e.Komunikat));
-        }
+        SprawdzWczytanieObrazu(FDir.filePath(QStringLiteral("rysunek.jpg")), dane, rozmiar);
     }
 };
 

@@ -3,6 +3,7 @@
 // as a damaged JPG; real pictures that compress very well still load.
 #include "common/ObrazyTestowe.h"
 #include "view/ObrazRysunku.h"
+#include "WczytanieObrazu.h"
 
 #include <QBuffer>
 #include <QImageWriter>
@@ -77,20 +78,7 @@ private slots:
         QFETCH(QSize, rozmiar);
         QVERIFY(!dane.isEmpty());
         QCOMPARE(PngMiesciObraz(dane), rozmiar.isValid());
-        const QString p = FDir.filePath(QStringLiteral("rysunek.png"));
-        QFile f(p);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(dane);
-        f.close();
-        try {
-            const QImage obraz = WczytajObrazRysunku(p);
-            QVERIFY2(rozmiar.isValid(), "uszkodzony plik wczytany");
-            QCOMPARE(obraz.size(), rozmiar);
-        } catch (const EBladMervo &e) {
-            QVERIFY2(!rozmiar.isValid(), qPrintable(e.Komunikat));
-            QVERIFY2(e.Komunikat.endsWith(QStringLiteral("Plik obrazu jest niekompletny albo uszkodzony.")),
-                     qPrintable(e.Komunikat));
-        }
+        SprawdzWczytanieObrazu(FDir.filePath(QStringLiteral("rysunek.png")), dane, rozmiar);
     }
 
     // What is not a PNG header is left to the decoder.
