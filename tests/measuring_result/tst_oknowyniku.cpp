@@ -70,7 +70,9 @@ private slots:
     void podsumowanie_data();
     void podsumowanie();
     void podsumowanieWierszBezWartosci();
-    void okno();
+    void opisWynikuNOK();
+    void przyciskiOkna();
+    void opisWynikuOK();
     void klawisze_data();
     void klawisze();
     void rysunek_data();
@@ -172,7 +174,7 @@ void TestOknoWyniku::podsumowanieWierszBezWartosci()
     QCOMPARE(p.WymiaryNOK, QString());
 }
 
-void TestOknoWyniku::okno()
+void TestOknoWyniku::opisWynikuNOK()
 {
     PokazIWykonaj([](TOknoWyniku *o) {
         QCOMPARE(o->windowTitle(), QStringLiteral("Pomiar zakończony"));
@@ -182,7 +184,12 @@ void TestOknoWyniku::okno()
         QCOMPARE(o->Szczegoly(), QStringLiteral("Poza tolerancją: D2, D4\r\nOK: 3   ·   NOK: 2   ·   "
                                                 "pominięte: 1\r\nPomiar zapisany w archiwum."));
         QCOMPARE(o->Detal(), QStringLiteral("Wałek W-12"));
+    });
+}
 
+void TestOknoWyniku::przyciskiOkna()
+{
+    PokazIWykonaj([](TOknoWyniku *o) {
         TPrzycisk *n = o->Nastepny();
         QCOMPARE(n->text(), QStringLiteral("Następny pomiar   ⏎"));
         QCOMPARE(n->Rodzaj(), rpGlowny);
@@ -198,6 +205,10 @@ void TestOknoWyniku::okno()
                  QStringLiteral("Wróć do pomiaru, żeby jeszcze raz zmierzyć wybrany wymiar"));
         QVERIFY(p->focusPolicy() & Qt::TabFocus);
     });
+}
+
+void TestOknoWyniku::opisWynikuOK()
+{
     PokazIWykonaj(
         [](TOknoWyniku *o) {
             QVERIFY(!o->NOK());

@@ -61,19 +61,9 @@ private slots:
     }
     void cleanup() { S.reset(); }
 
-    void wczytanie_data()
+    // The stored settings as the window shows them when it opens.
+    void ustawieniaWPolach()
     {
-        QTest::addColumn<int>("rozmiar");
-        QTest::addColumn<int>("indeks");
-        QTest::newRow("9") << 9 << 1;
-        QTest::newRow("30 -> 20 pt") << 30 << 12;
-        QTest::newRow("5 -> 8 pt") << 5 << 0;
-    }
-    void wczytanie()
-    {
-        QFETCH(int, rozmiar);
-        QFETCH(int, indeks);
-        RozmiarCzcionkiPol = rozmiar;
         KolorLinii = 0x00E06000; // #0060E0
         SygnalOK = false;
         PlikNOK = "/x/nok.wav";
@@ -88,6 +78,24 @@ private slots:
         QCOMPARE(okno.EditPlikNOK->text(), QString("/x/nok.wav"));
         QVERIFY(okno.EditPlikOK->text().isEmpty());
         QCOMPARE(okno.EditPlikOK->placeholderText(), QString("dźwięk wbudowany"));
+    }
+
+    // The field font size, brought into 8…20 pt, and its preview.
+    void czcionkaPolIPodglad_data()
+    {
+        QTest::addColumn<int>("rozmiar");
+        QTest::addColumn<int>("indeks");
+        QTest::newRow("9") << 9 << 1;
+        QTest::newRow("30 -> 20 pt") << 30 << 12;
+        QTest::newRow("5 -> 8 pt") << 5 << 0;
+    }
+    void czcionkaPolIPodglad()
+    {
+        QFETCH(int, rozmiar);
+        QFETCH(int, indeks);
+        RozmiarCzcionkiPol = rozmiar;
+        TOknoUstawien okno;
+        okno.Wczytaj();
         QCOMPARE(okno.ComboCzcionka->count(), 13);
         QCOMPARE(okno.ComboCzcionka->itemText(0), QString("8 pt"));
         QCOMPARE(okno.ComboCzcionka->currentIndex(), indeks);
