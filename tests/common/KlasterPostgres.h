@@ -14,8 +14,10 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <algorithm>
+#include <memory>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -223,4 +225,26 @@ private:
     int FPort = 0;
     bool FDziala = false;
     bool FFsync = false;
+};
+
+// A second base of a test class that needs a server: its initTestCase
+// calls UruchomKlaster() (the class is skipped where PostgreSQL cannot
+// run) and its init NowaBazaTestu(), which gives each test function an
+// empty database `Baza`.
+struct TKlasterTestu {
+    std::unique_ptr<TKlasterPostgres> K;
+    QString Baza;
+    int FBaza = 0;
+
+    void UruchomKlaster()
+    {
+        K = std::make_unique<TKlasterPostgres>();
+        if (!K->Dziala())
+            QSKIP(qPrintable(QStringLiteral("PostgreSQL cannot run here: ") + K->Powod()));
+    }
+    void NowaBazaTestu(const QString &Przedrostek)
+    {
+        Baza = Przedrostek + QString::number(++FBaza);
+        QVERIFY2(K->NowaBaza(Baza), qPrintable(K->Wyjscie()));
+    }
 };

@@ -23,12 +23,9 @@
 #include <QTableView>
 #include <QtTest>
 
-class TstStanowiska : public QObject, TOknoZProjektem
+class TstStanowiska : public QObject, TOknoZProjektem, TKlasterTestu
 {
     Q_OBJECT
-    std::unique_ptr<TKlasterPostgres> K;
-    int FBaza = 0;
-    QString Baza;
     bool FZatrzymany = false;
     void Zatrzymaj() { QVERIFY((FZatrzymany = K->Stop())); }
 
@@ -74,16 +71,10 @@ class TstStanowiska : public QObject, TOknoZProjektem
     }
 
 private slots:
-    void initTestCase()
-    {
-        K = std::make_unique<TKlasterPostgres>();
-        if (!K->Dziala())
-            QSKIP(qPrintable(QStringLiteral("PostgreSQL cannot run here: ") + K->Powod()));
-    }
+    void initTestCase() { UruchomKlaster(); }
     void init()
     {
-        Baza = QStringLiteral("st%1").arg(++FBaza);
-        QVERIFY2(K->NowaBaza(Baza), qPrintable(K->Wyjscie()));
+        NowaBazaTestu(QStringLiteral("st"));
         S = std::make_unique<TSrodowiskoTestowe>();
         Dokument() = TDokument();
         F = std::make_unique<TForm1>();
