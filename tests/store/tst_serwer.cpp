@@ -25,9 +25,6 @@
 #include <QtEndian>
 
 #include <memory>
-#include <thread>
-
-#include <signal.h>
 
 namespace {
 TWierszWyniku Wiersz(int Nr, double Nom, double TM, double TP, double Wart, const QString &Opis = QString())
@@ -780,24 +777,10 @@ private slots:
                 QSqlDatabase::removeDatabase(zablokowana);
             }
         });
-        qint64 pid = -1;
-        std::shared_ptr<std::thread> wznowienie;
-        auto wznow = qScopeGuard([&] {
-            if (pid > 0)
-                ::kill(pid_t(pid), SIGCONT);
-            if (wznowienie)
-                wznowienie->join();
-        });
+        std::unique_ptr<TZatrzymanyProces> proces;
         if (zatrzymany) {
-            pid = K->Liczba(Baza, QStringLiteral("SELECT pid FROM pg_stat_activity WHERE application_name = 'MERVO' "
-                                                 "AND datname = current_database()"));
-            QVERIFY(pid > 0);
-            QCOMPARE(::kill(pid_t(pid), SIGSTOP), 0);
-            // Should the close wait for it, it ends: the test fails, not hangs.
-            wznowienie = std::make_shared<std::thread>([pid] {
-                std::this_thread::sleep_for(std::chrono::seconds(20));
-                ::kill(pid_t(pid), SIGCONT);
-            });
+            proces = std::make_unique<TZatrzymanyProces>(K->ProcesProgramu(Baza));
+            QVERIFY(proces->Zatrzymany());
         } else {
             {
                 QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), zablokowana);
@@ -828,9 +811,7 @@ private slots:
         QVERIFY2(t.elapsed() < 2000, qPrintable(QStringLiteral("%1 ms").arg(t.elapsed())));
         QCOMPARE(baza.IleCzeka(), 1);
         // The server back: the next start sends it.
-        wznow.dismiss();
-        if (pid > 0)
-            ::kill(pid_t(pid), SIGCONT);
+        proces.reset();
         odblokuj.dismiss();
         QSqlDatabase::database(zablokowana, false).close();
         QSqlDatabase::removeDatabase(zablokowana);
@@ -839,8 +820,6 @@ private slots:
         drugi.Start();
         QTRY_COMPARE_WITH_TIMEOUT(baza.IleCzeka(), 0, 15000);
         QCOMPARE(K->Liczba(Baza, QStringLiteral("SELECT count(*) FROM pomiary")), 1);
-        if (wznowienie)
-            wznowienie->join();
     }
 
     // A server on the station's network poses as the real one and asks for

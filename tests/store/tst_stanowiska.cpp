@@ -1,6 +1,7 @@
 // Several stations, one set of results: what a station measures reaches
 // the server through its sender, and the archive and statistics windows
 // show every station's results of the part, each with its station.
+#include "app/Panele.h"
 #include "archive/Archiwum.h"
 #include "archive/OknoArchiwum.h"
 #include "archive/SiatkiArchiwum.h"
@@ -17,6 +18,7 @@
 #include "store/StatusSerwera.h"
 
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QComboBox>
 #include <QLabel>
 #include <QSet>
@@ -111,6 +113,41 @@ private slots:
                  2);
         QCOMPARE(K->Liczba(Baza, QStringLiteral("SELECT count(*) FROM wymiary WHERE ocena = 'NOK'")), 1);
         QTRY_COMPARE(StanSerwera().Tekst, QStringLiteral("serwer: połączono"));
+        // A connected server is no error: nothing of the line is red.
+        QVERIFY(!StanSerwera().Blad);
+        const QImage linia = F->FStan->grab().toImage();
+        int czerwone = 0;
+        for (int y = 0; y < linia.height(); ++y)
+            for (int x = 0; x < linia.width(); ++x) {
+                const QColor c = linia.pixelColor(x, y);
+                czerwone += c.red() > 160 && c.green() < 100 && c.blue() < 100;
+            }
+        QCOMPARE(czerwone, 0);
+    }
+
+    // The program closed while the server's backend is stopped: within
+    // 2 s, and the result it was sending goes at the next start.
+    void zamkniecieGdySerwerStoi()
+    {
+        TDialogiTestowe dialogi;
+        Otworz({W()});
+        Detal(QStringLiteral("10,02\n"));
+        QTRY_COMPARE_WITH_TIMEOUT(K->Liczba(Baza, QStringLiteral("SELECT count(*) FROM pomiary")), 1, 10000);
+        QTRY_COMPARE(StanSerwera().Tekst, QStringLiteral("serwer: połączono"));
+        TZatrzymanyProces zatrzymany(K->ProcesProgramu(Baza));
+        QVERIFY(zatrzymany.Zatrzymany());
+        Detal(QStringLiteral("10,03\n"));
+        ZaczekajNaMagazyn(); // indexed: the sender is woken and waits for the server
+        QTest::qWait(300);
+        QElapsedTimer t;
+        t.start();
+        F->close();
+        ZatrzymajMagazynWynikow();
+        qInfo("closed in %.2f s", t.elapsed() / 1000.0);
+        QVERIFY2(t.elapsed() < 2000, qPrintable(QStringLiteral("%1 ms").arg(t.elapsed())));
+        zatrzymany.Wznow();
+        UruchomMagazynWynikow(S->Program() + QStringLiteral("dane/wyniki.sqlite"));
+        QTRY_COMPARE_WITH_TIMEOUT(K->Liczba(Baza, QStringLiteral("SELECT count(*) FROM pomiary")), 2, 15000);
     }
 
     // With the server down the reading is stored and nothing waits; the
