@@ -1,10 +1,14 @@
 #include "store/NadawcaSerwera.h"
 
+#include "project/CyklProjektu.h"
+#include "project/ZapisBezpieczny.h"
 #include "store/BazaWynikow.h"
 
 #include <QAtomicInteger>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QHash>
 #include <QMutex>
 #include <QSet>
 #include <QThread>
@@ -17,6 +21,38 @@
 
 namespace {
 QAtomicInteger<int> PonowienieWszystkich;
+
+// The sender that is told of renames (the one running with the program).
+TNadawcaSerwera *SluchaZmianNazw = nullptr;
+
+// Renames waiting for the server, one "old<TAB>new" a line, oldest first.
+// Read and rewritten under the lock, never across a call to the server.
+QMutex ZamekZmian;
+using TZmiany = QVector<QPair<QString, QString>>;
+
+TZmiany CzytajZmiany(const QString &Plik)
+{
+    TZmiany l;
+    QFile f(Plik);
+    if (!f.open(QIODevice::ReadOnly))
+        return l;
+    for (const QByteArray &linia : f.readAll().split('\n')) {
+        const QList<QByteArray> p = linia.split('\t');
+        if (p.size() == 2 && !p[0].isEmpty() && !p[1].isEmpty())
+            l.append({QString::fromUtf8(p[0]), QString::fromUtf8(p[1])});
+    }
+    return l;
+}
+
+bool ZapiszZmiany(const QString &Plik, const TZmiany &L)
+{
+    if (L.isEmpty())
+        return !QFile::exists(Plik) || QFile::remove(Plik);
+    QByteArray b;
+    for (const auto &z : L)
+        b += z.first.toUtf8() + '\t' + z.second.toUtf8() + '\n';
+    return ZapiszAtomowo(Plik, b);
+}
 
 qint64 Teraz()
 {
@@ -100,6 +136,14 @@ QString LiczbaWynikow(int N)
     return QStringLiteral("%1 wyników").arg(N);
 }
 
+QString PlikZmianNazw(const QString &PlikBazy)
+{
+    QString p = PlikBazy;
+    if (p.endsWith(QLatin1String(".sqlite")))
+        p.chop(7);
+    return p + QStringLiteral("-zmiany-nazw.txt");
+}
+
 void PonowOdrzuconeWyniki()
 {
     PonowienieWszystkich.fetchAndAddRelaxed(1);
@@ -147,6 +191,19 @@ void TNadawcaSerwera::Start()
         connect(FStraz, &QTimer::timeout, this, &TNadawcaSerwera::Pilnuj);
     }
     FStraz->start(std::clamp(LimitZapytaniaMs / 4, 50, 1000));
+    SluchaZmianNazw = this;
+    const QString plik = PlikZmianNazw(FPlikBazy);
+    UstawPoZmianieNazwyDetalu([this, plik](const QString &Stara, const QString &Nowa) {
+        if (Stara == Nowa || Stara.contains(QLatin1Char('\t')) || Nowa.contains(QLatin1Char('\t')))
+            return;
+        {
+            QMutexLocker z(&ZamekZmian);
+            TZmiany l = CzytajZmiany(plik);
+            l.append({Stara, Nowa});
+            ZapiszZmiany(plik, l);
+        }
+        Obudz();
+    });
 }
 
 void TNadawcaSerwera::Pilnuj()
@@ -172,6 +229,10 @@ void TNadawcaSerwera::Zatrzymaj()
 {
     if (!FWatek)
         return;
+    if (SluchaZmianNazw == this) {
+        UstawPoZmianieNazwyDetalu({});
+        SluchaZmianNazw = nullptr;
+    }
     if (FStraz)
         FStraz->stop();
     std::function<void()> przerwij;
@@ -272,6 +333,35 @@ void Praca(const std::shared_ptr<TNadawcaSerwera::TWspolne> &W, const TUstawieni
         QMutexLocker z(&W->Zamek);
         return W->Porzucony;
     };
+    // Parts renamed while this sender ran: a result still carrying the old
+    // name goes under the new one.
+    QHash<QString, QString> nazwy;
+    const QString plikZmian = PlikZmianNazw(P.PlikBazy);
+    // The renames waiting, oldest first; false when one could not be done.
+    auto zmienNazwy = [&] {
+        TZmiany l;
+        {
+            QMutexLocker z(&ZamekZmian);
+            l = CzytajZmiany(plikZmian);
+        }
+        int zrobione = 0;
+        for (const auto &z : l) {
+            if (!naSerwerze([&] { return serwer->ZmienDetal(P.U.Stanowisko, z.first, z.second); }) && !(serwer->Otwarte() && serwer->Odrzucony()))
+                break;
+            for (QString &n : nazwy)
+                if (n == z.first)
+                    n = z.second;
+            nazwy.insert(z.first, z.second);
+            ++zrobione;
+        }
+        if (zrobione) {
+            QMutexLocker z(&ZamekZmian);
+            TZmiany teraz = CzytajZmiany(plikZmian);
+            teraz.remove(0, std::min<qsizetype>(zrobione, teraz.size()));
+            ZapiszZmiany(plikZmian, teraz);
+        }
+        return zrobione == l.size();
+    };
     while (!W->Zatrzymany()) {
         {
             QMutexLocker z(&W->Zamek);
@@ -314,9 +404,11 @@ void Praca(const std::shared_ptr<TNadawcaSerwera::TWspolne> &W, const TUstawieni
                 odrzucone.clear();
             wersjaSchematu = serwer->WersjaSchematu();
         }
-        const int ile = P.Paczka + int(odrzucone.size());
-        const QVector<TRekordWyniku> paczka = baza->DoWyslania(ile);
-        if (paczka.size() < ile) {
+        // Renames first: what is sent after them goes under the new name.
+        bool blad = !zmienNazwy();
+        const int ile = blad ? 0 : P.Paczka + int(odrzucone.size());
+        const QVector<TRekordWyniku> paczka = blad ? QVector<TRekordWyniku>() : baza->DoWyslania(ile);
+        if (!blad && paczka.size() < ile) {
             // Whole queue in hand: what left it is no longer set aside.
             QSet<QString> wKolejce;
             for (const TRekordWyniku &r : paczka)
@@ -324,7 +416,6 @@ void Praca(const std::shared_ptr<TNadawcaSerwera::TWspolne> &W, const TUstawieni
             odrzucone.intersect(wKolejce);
         }
         int wyslane = 0;
-        bool blad = false;
         for (const TRekordWyniku &r : paczka) {
             if (W->Zatrzymany())
                 break;
@@ -333,6 +424,8 @@ void Praca(const std::shared_ptr<TNadawcaSerwera::TWspolne> &W, const TUstawieni
                 continue;
             TWynikCzesci w = r.W;
             w.Plik = r.Plik;
+            if (const auto n = nazwy.constFind(w.Detal); n != nazwy.constEnd())
+                w.Detal = *n;
             if (!naSerwerze([&] { return serwer->Wyslij(P.U.Stanowisko, w, r.Id); })) {
                 if (porzucony())
                     break;

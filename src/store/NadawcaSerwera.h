@@ -3,6 +3,9 @@
 // its own: the GUI never waits on the network. While the server cannot be
 // reached it tries again, more and more rarely but at least every 10 s;
 // a new result wakes it at once. The status line gets its state as text.
+// A renamed part takes its rows on the server along (told by the project
+// lifecycle; kept in a file until the server has done it, so a server down
+// at the time loses nothing).
 // A result the server refuses for good is set aside (kept in the queue,
 // counted, told) and the queue goes on; it is tried again with new
 // settings, a new schema, a new start or on demand.
@@ -81,6 +84,10 @@ private:
 // Every sender running tries its refused results again (the settings
 // window's check of the connection asks for it).
 void PonowOdrzuconeWyniki();
+
+// Where the renames of parts wait until the server has carried them out:
+// beside the station's database.
+QString PlikZmianNazw(const QString &PlikBazy);
 
 // "1 wynik", "2 wyniki", "5 wyników".
 QString LiczbaWynikow(int N);

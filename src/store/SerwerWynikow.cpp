@@ -431,6 +431,22 @@ bool TPolaczenieSerwera::Schemat()
     return true;
 }
 
+bool TPolaczenieSerwera::ZmienDetal(const QString &Stanowisko, const QString &Stara, const QString &Nowa)
+{
+    if (!FOtwarte || !Schemat())
+        return false;
+    QSqlQuery q(QSqlDatabase::database(FNazwa, false));
+    q.prepare(QStringLiteral("UPDATE pomiary SET detal = ? WHERE stanowisko = ? AND detal = ?"));
+    q.addBindValue(Tekst(Nowa));
+    q.addBindValue(Tekst(Stanowisko));
+    q.addBindValue(Tekst(Stara));
+    if (!q.exec())
+        return Niepowodzenie(q.lastError());
+    FBlad.clear();
+    FOdrzucony = false;
+    return true;
+}
+
 bool TPolaczenieSerwera::Zyje()
 {
     if (!FOtwarte)

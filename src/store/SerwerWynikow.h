@@ -81,6 +81,8 @@ public:
     // replaced, in one transaction. The server's id of the row goes to `Id`.
     bool Wyslij(const QString &Stanowisko, const TWynikCzesci &W, const QString &IdLokalny,
                 QString *Id = nullptr);
+    // The part `Stara` of `Stanowisko` is now `Nowa`: its rows follow.
+    bool ZmienDetal(const QString &Stanowisko, const QString &Stara, const QString &Nowa);
     // The connection still works (a cheap query).
     bool Zyje();
 

@@ -13,6 +13,7 @@
 #include "settings/Konfiguracja.h"
 #include "stats/OknoStatystyki.h"
 #include "store/MagazynWynikow.h"
+#include "store/NadawcaSerwera.h"
 #include "store/SerwerWynikow.h"
 #include "store/StanSerwera.h"
 #include "store/StatusSerwera.h"
@@ -148,6 +149,56 @@ private slots:
         zatrzymany.Wznow();
         UruchomMagazynWynikow(S->Program() + QStringLiteral("dane/wyniki.sqlite"));
         QTRY_COMPARE_WITH_TIMEOUT(K->Liczba(Baza, QStringLiteral("SELECT count(*) FROM pomiary")), 2, 15000);
+    }
+
+    // A renamed part keeps its history on the server: "wszystkie
+    // stanowiska" lists its results under the new name. A server down at
+    // the rename (and a program restarted meanwhile) gets it when back.
+    void zmianaNazwyDetalu_data()
+    {
+        QTest::addColumn<bool>("niedostepny");
+        QTest::newRow("serwer dostępny") << false;
+        QTest::newRow("serwer niedostępny przy zmianie") << true;
+    }
+    void zmianaNazwyDetalu()
+    {
+        QFETCH(bool, niedostepny);
+        TDialogiTestowe dialogi;
+        Otworz({W()});
+        Detal(QStringLiteral("10,02\n"));
+        Detal(QStringLiteral("10,03\n"));
+        QTRY_COMPARE_WITH_TIMEOUT(K->Liczba(Baza, QStringLiteral("SELECT count(*) FROM pomiary WHERE detal = 'Wałek'")),
+                                  2, 10000);
+        WyslijZInnegoStanowiska(QStringLiteral("Wałek_2026-12-01_10-00-00.csv"), 10.04);
+        if (niedostepny)
+            Zatrzymaj();
+        Dokument().edycja = true;
+        dialogi.OdpowiedzTekstem(QStringLiteral("WALEK-13"),
+                                 QStringLiteral("Nowa nazwa folderu i plików detalu (np. BU-6050-01):"));
+        F->ZmienNazweDetaluClick();
+        Projekt = Dokument().FPlikIni;
+        QVERIFY2(Folder().contains(QLatin1String("/WALEK-13/")), qPrintable(Folder()));
+        if (niedostepny) {
+            ZatrzymajMagazynWynikow();
+            UruchomMagazynWynikow(S->Program() + QStringLiteral("dane/wyniki.sqlite"));
+            QVERIFY(K->Start());
+            FZatrzymany = false;
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(
+            K->Liczba(Baza, QStringLiteral("SELECT count(*) FROM pomiary WHERE detal = 'WALEK-13'")), 2, 15000);
+        // This station's rows only: the other station names its part itself.
+        QCOMPARE(K->Liczba(Baza, QStringLiteral("SELECT count(*) FROM pomiary WHERE detal = 'Wałek'")), 1);
+        TOknoArchiwum okno(Folder(), QStringLiteral("WALEK-13"));
+        QCOMPARE(okno.Klucze().size(), 2);
+        okno.ComboStanowiska->setCurrentIndex(1);
+        QCOMPARE(okno.Klucze().size(), 2);
+        // Measured after the rename: under the new name too.
+        F->UstawTrybEdycji(false);
+        Detal(QStringLiteral("10,01\n"));
+        QCOMPARE(QDir(Folder()).entryList({QStringLiteral("*.csv")}).size(), 3);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            K->Liczba(Baza, QStringLiteral("SELECT count(*) FROM pomiary WHERE detal = 'WALEK-13'")), 3, 10000);
+        QVERIFY(!QFileInfo::exists(PlikZmianNazw(S->Program() + QStringLiteral("dane/wyniki.sqlite"))));
     }
 
     // With the server down the reading is stored and nothing waits; the
