@@ -5,6 +5,7 @@
 #include "store/BazaWynikow.h"
 
 #include <QAtomicInteger>
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
@@ -475,9 +476,9 @@ void Praca(const std::shared_ptr<TNadawcaSerwera::TWspolne> &W, const TUstawieni
         if (baza->IleCzeka() <= int(odrzucone.size()) && !naSerwerze([&] { return serwer->Zyje(); }))
             niedostepny(0);
     }
-    if (porzucony()) {
-        // The owner is gone and the process may be ending: nothing more is
-        // touched, not even to close.
+    if (porzucony() && (!QCoreApplication::instance() || QCoreApplication::closingDown())) {
+        // Left behind by a program that is ending: nothing more is touched,
+        // not even to close.
         (void)serwer.release();
         (void)baza.release();
         return;

@@ -948,7 +948,11 @@ private slots:
 
     void sprawdzeniePolaczenia()
     {
-        const TUstawieniaSerwera u = K->Ustawienia(Baza);
+        TUstawieniaSerwera u = K->Ustawienia(Baza);
+        QCOMPARE(SprawdzPolaczenie(u),
+                 QStringLiteral("Połączono z serwerem 127.0.0.1, baza „%1”: 0 wyników w bazie.").arg(Baza));
+        // "prefer" with a server without TLS: reached without it.
+        u.Ssl = QStringLiteral("prefer");
         QCOMPARE(SprawdzPolaczenie(u),
                  QStringLiteral("Połączono z serwerem 127.0.0.1, baza „%1”: 0 wyników w bazie.").arg(Baza));
         TUstawieniaSerwera brak;
