@@ -59,7 +59,7 @@ public:
     // stops saying "połączono" once a statement has waited so long.
     int LimitZapytaniaMs = 30000;
     // How long Zatrzymaj waits for the thread.
-    int LimitZatrzymaniaMs = 1500;
+    int LimitZatrzymaniaMs = 1000;
 
 signals:
     // "serwer: połączono", "serwer niedostępny – N wyników czeka",
