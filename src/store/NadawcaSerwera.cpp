@@ -347,7 +347,9 @@ void Praca(const std::shared_ptr<TNadawcaSerwera::TWspolne> &W, const TUstawieni
         }
         int zrobione = 0;
         for (const auto &z : l) {
-            if (!naSerwerze([&] { return serwer->ZmienDetal(P.U.Stanowisko, z.first, z.second); }) && !(serwer->Otwarte() && serwer->Odrzucony()))
+            // One the server refuses for good is dropped, not waited on.
+            const bool zrobiona = naSerwerze([&] { return serwer->ZmienDetal(P.U.Stanowisko, z.first, z.second); });
+            if (!zrobiona && !(serwer->Otwarte() && serwer->Odrzucony()))
                 break;
             for (QString &n : nazwy)
                 if (n == z.first)
