@@ -42,7 +42,8 @@ TWynikCzesci Wynik(int Stacja, int i)
     return w;
 }
 
-// Results per second of `Stacje` stations sending `Ile` results each.
+// Results per second of `Stacje` stations sending `Ile` results each; -1
+// when any was not sent (the figure would measure failures).
 double Wysylanie(const TKlasterPostgres &K, const QString &Baza, int Stacje, int Ile)
 {
     std::atomic<int> bledy{0};
@@ -64,8 +65,10 @@ double Wysylanie(const TKlasterPostgres &K, const QString &Baza, int Stacje, int
         delete w;
     }
     const double s = t.nsecsElapsed() / 1e9;
-    if (bledy)
+    if (bledy) {
         std::fprintf(stderr, "%d results were not sent\n", bledy.load());
+        return -1;
+    }
     return Stacje * Ile / s;
 }
 } // namespace
@@ -89,9 +92,14 @@ int main(int argc, char *argv[])
     }
     std::printf("%d processor threads\n", QThread::idealThreadCount());
     const int ile = smoke ? 50 : 1000;
-    std::printf("sending, 1 station: %.0f results/s (%d results of 15 dimensions)\n", Wysylanie(K, baza, 1, ile), ile);
-    std::printf("sending, 10 stations at once: %.0f results/s in all (%d results each)\n",
-                Wysylanie(K, baza, 10, ile / 2), ile / 2);
+    const double jedna = Wysylanie(K, baza, 1, ile);
+    if (jedna < 0)
+        return 1;
+    std::printf("sending, 1 station: %.0f results/s (%d results of 15 dimensions)\n", jedna, ile);
+    const double dziesiec = Wysylanie(K, baza, 10, ile / 2);
+    if (dziesiec < 0)
+        return 1;
+    std::printf("sending, 10 stations at once: %.0f results/s in all (%d results each)\n", dziesiec, ile / 2);
 
     // The part's history made on the server itself: sending it would take
     // minutes. Each result is written once with its packed dimensions, as

@@ -27,6 +27,12 @@ bool NazwaDetaluZaDluga(const QString &Nazwa);
 inline const QString TEKST_NAZWA_ZA_DLUGA =
     QStringLiteral("Nazwa detalu jest za długa na nazwę folderu i pliku.\nSkróć ją i spróbuj ponownie.");
 
+// Told the old and the new name of a part renamed ("Zmień nazwę pliku…")
+// once its files have moved (the results server follows); must return at
+// once. An empty function: no one is told.
+void UstawPoZmianieNazwyDetalu(std::function<void(const QString &Stara, const QString &Nowa)> Powiadom);
+void PowiadomOZmianieNazwyDetalu(const QString &Stara, const QString &Nowa);
+
 // Runs `f`; a failure whose text is meant for the user is shown as an error
 // message. Returns whether `f` finished.
 bool ZKomunikatem(const std::function<void()> &f);

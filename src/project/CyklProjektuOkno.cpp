@@ -387,6 +387,7 @@ void TForm1::ZmienNazweDetaluClick()
     for (int i = OstatnieProjekty.size() - 1; i >= 0; --i)
         if (TaSamaSciezkaBezWielkosci(OstatnieProjekty[i], staryProjekt))
             OstatnieProjekty.removeAt(i);
+    PowiadomOZmianieNazwyDetalu(stara, nowa);
     // The measurement was ended before renaming; nothing is left to ask.
     d.FPlikIni = projekt;
     OtworzProjekt(projekt, QString());

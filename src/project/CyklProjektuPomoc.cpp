@@ -62,6 +62,25 @@ bool NazwaDetaluZaDluga(const QString &Nazwa)
     return plik.size() > 255 || plik.toUtf8().size() > 255;
 }
 
+namespace {
+std::function<void(const QString &, const QString &)> &PoZmianieNazwy()
+{
+    static std::function<void(const QString &, const QString &)> f;
+    return f;
+}
+} // namespace
+
+void UstawPoZmianieNazwyDetalu(std::function<void(const QString &Stara, const QString &Nowa)> Powiadom)
+{
+    PoZmianieNazwy() = std::move(Powiadom);
+}
+
+void PowiadomOZmianieNazwyDetalu(const QString &Stara, const QString &Nowa)
+{
+    if (PoZmianieNazwy())
+        PoZmianieNazwy()(Stara, Nowa);
+}
+
 bool ZKomunikatem(const std::function<void()> &f)
 {
     try {

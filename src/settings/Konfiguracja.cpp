@@ -44,6 +44,7 @@ int PortBazy = 5432;
 QString NazwaBazy;
 QString UzytkownikBazy;
 QString SslBazy = SSL_BAZY_DOMYSLNY;
+QString CertyfikatBazy;
 QString Stanowisko = StanowiskoDomyslne();
 QStringList OstatnieProjekty;
 
@@ -173,6 +174,7 @@ QList<TWpisUstawien> WpisyKonfiguracji()
     opcjonalny(QStringLiteral("NazwaBazy"), NazwaBazy, QString());
     opcjonalny(QStringLiteral("UzytkownikBazy"), UzytkownikBazy, QString());
     opcjonalny(QStringLiteral("SslBazy"), SslBazy, SSL_BAZY_DOMYSLNY);
+    opcjonalny(QStringLiteral("CertyfikatBazy"), CertyfikatBazy, QString());
     opcjonalny(QStringLiteral("Stanowisko"), Stanowisko, StanowiskoDomyslne());
     for (int i = 0; i < OstatnieProjekty.size(); ++i)
         wpis(SEKCJA_OSTATNICH, QString::number(i + 1), DoZapisu(OstatnieProjekty[i]));
@@ -343,6 +345,7 @@ void UstawDomyslneUstawienia()
     NazwaBazy.clear();
     UzytkownikBazy.clear();
     SslBazy = SSL_BAZY_DOMYSLNY;
+    CertyfikatBazy.clear();
     Stanowisko = StanowiskoDomyslne();
     OstatnieProjekty.clear();
 }
@@ -400,10 +403,12 @@ void WczytajKonfiguracje()
         PortBazy = port > 0 && port < 65536 ? port : 5432;
         NazwaBazy = ini.CzytajTekst(s, QStringLiteral("NazwaBazy")).trimmed();
         UzytkownikBazy = ini.CzytajTekst(s, QStringLiteral("UzytkownikBazy")).trimmed();
-        // The three modes libpq takes; anything else is the default.
+        // The modes offered; anything else is the default.
         const QString ssl = ini.CzytajTekst(s, QStringLiteral("SslBazy")).trimmed().toLower();
-        if (ssl == QLatin1String("disable") || ssl == QLatin1String("prefer") || ssl == QLatin1String("require"))
+        if (ssl == QLatin1String("disable") || ssl == QLatin1String("prefer") || ssl == QLatin1String("require")
+            || ssl == QLatin1String("verify-ca") || ssl == QLatin1String("verify-full"))
             SslBazy = ssl;
+        CertyfikatBazy = ini.CzytajTekst(s, QStringLiteral("CertyfikatBazy")).trimmed();
         const QString stanowisko = ini.CzytajTekst(s, QStringLiteral("Stanowisko")).trimmed();
         if (!stanowisko.isEmpty())
             Stanowisko = stanowisko;

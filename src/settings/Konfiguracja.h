@@ -64,7 +64,8 @@ extern QString SerwerBazy;
 extern int PortBazy;
 extern QString NazwaBazy;
 extern QString UzytkownikBazy;
-extern QString SslBazy;           // "disable", "prefer" or "require"
+extern QString SslBazy;           // "disable", "prefer", "require", "verify-ca" or "verify-full"
+extern QString CertyfikatBazy;    // the server's root certificate file; empty: libpq's default
 inline const QString SSL_BAZY_DOMYSLNY = QStringLiteral("prefer");
 extern QString Stanowisko;        // this station's name on the server
 // The computer's name: the station's name unless one is set.

@@ -7,6 +7,7 @@
 #include "project/Liczby.h"
 #include "settings/Konfiguracja.h"
 #include "store/MagazynWynikow.h"
+#include "store/NadawcaSerwera.h"
 #include "store/SerwerWynikow.h"
 #include "ui/Przelacznik.h"
 #include "ui/Ekran.h"
@@ -285,26 +286,42 @@ TOknoUstawien::TOknoUstawien(QWidget *Rodzic)
         ComboSsl = new QComboBox(Tresc);
         ComboSsl->addItems(TRYBY_SSL);
         ComboSsl->setToolTip(QStringLiteral("disable – bez szyfrowania, prefer – szyfrowane, gdy serwer pozwala, "
-                                            "require – tylko szyfrowane"));
+                                            "require – tylko szyfrowane,\nverify-ca – szyfrowane, a certyfikat "
+                                            "serwera potwierdzony certyfikatem głównym, verify-full – także nazwa "
+                                            "serwera zgodna z certyfikatem"));
         pole(QStringLiteral("SSL"), x, 200, 100, ComboSsl);
         EditStanowisko = new QLineEdit(Tresc);
         EditStanowisko->setPlaceholderText(StanowiskoDomyslne());
         EditStanowisko->setToolTip(QStringLiteral("Nazwa tego stanowiska w bazie (domyślnie nazwa komputera)"));
         pole(QStringLiteral("Stanowisko"), x + 108, 200, w - 108, EditStanowisko);
+        EditCertyfikat = new QLineEdit(Tresc);
+        EditCertyfikat->setPlaceholderText(QStringLiteral("domyślny (~/.postgresql/root.crt)"));
+        EditCertyfikat->setToolTip(QStringLiteral("Plik PEM z certyfikatem głównym (CA), którym podpisano certyfikat "
+                                                  "serwera; dla verify-ca i verify-full"));
+        pole(QStringLiteral("Certyfikat główny serwera (CA)"), x, 252, w - 58, EditCertyfikat);
+        Przycisk(QStringLiteral("…"), x + w - 50, 267, 50, &TOknoUstawien::WybierzCertyfikatClick)
+            ->setToolTip(QStringLiteral("Wybierz plik certyfikatu"));
         QLabel *haslo = Etykieta(QStringLiteral("Hasło nie jest zapisywane: program bierze je z pliku .pgpass "
                                                 "albo zmiennej PGPASSWORD."),
-                                 QRect(x, 252, w, 32), W_NAGLOWEK, -11);
+                                 QRect(x, 304, w, 32), W_NAGLOWEK, -11);
         haslo->setWordWrap(true);
-        PrzyciskSprawdz = Przycisk(QStringLiteral("Sprawdź połączenie"), x, 290, w, &TOknoUstawien::SprawdzSerwerClick);
-        LabelSerwera = Etykieta(QString(), QRect(x, 328, w, 52), W_TEKST_2, -11);
+        QLabel *jawne = Etykieta(QStringLiteral("Przy disable i prefer (serwer bez SSL) hasło może pójść siecią "
+                                                "jawnym tekstem. Przy require, verify-ca i verify-full tylko przez "
+                                                "SCRAM z powiązaniem kanału."),
+                                 QRect(x, 336, w, 46), W_NAGLOWEK, -11);
+        jawne->setWordWrap(true);
+        PrzyciskSprawdz = Przycisk(QStringLiteral("Sprawdź połączenie"), x, 388, w, &TOknoUstawien::SprawdzSerwerClick);
+        PrzyciskSprawdz->setToolTip(QStringLiteral("Sprawdza ustawienia i wysyła ponownie wyniki, które serwer "
+                                                   "odrzucił"));
+        LabelSerwera = Etykieta(QString(), QRect(x, 426, w, 52), W_TEKST_2, -11);
         LabelSerwera->setWordWrap(true);
         LabelSerwera->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-        PrzyciskOdbuduj = Przycisk(QStringLiteral("Odbuduj bazę wyników"), x, 430, w, &TOknoUstawien::OdbudujBazeClick);
+        PrzyciskOdbuduj = Przycisk(QStringLiteral("Odbuduj bazę wyników"), x, 512, w, &TOknoUstawien::OdbudujBazeClick);
         PrzyciskOdbuduj->setEnabled(OdbudowaBazy() || MagazynWynikowWlaczony());
         QLabel *opisBazy = Etykieta(QStringLiteral("Baza wyników tego stanowiska odczytana od nowa z plików wyników "
                                                    "(pliki zostają bez zmian)."),
-                                    QRect(x, 468, w, 32), W_NAGLOWEK, -11);
+                                    QRect(x, 550, w, 32), W_NAGLOWEK, -11);
         opisBazy->setWordWrap(true);
     }
 
@@ -478,8 +495,18 @@ void TOknoUstawien::Wczytaj()
     EditNazwaBazy->setText(NazwaBazy);
     EditUzytkownikBazy->setText(UzytkownikBazy);
     ComboSsl->setCurrentIndex(std::max<int>(0, TRYBY_SSL.indexOf(SslBazy)));
+    EditCertyfikat->setText(CertyfikatBazy);
     // The computer's name shows as the hint while it is the station's name.
     EditStanowisko->setText(Stanowisko == StanowiskoDomyslne() ? QString() : Stanowisko);
+}
+
+void TOknoUstawien::WybierzCertyfikatClick()
+{
+    const QString plik = Dialogi().WybierzPlik(QStringLiteral("Certyfikat główny serwera"),
+                                               QFileInfo(EditCertyfikat->text().trimmed()).path(),
+                                               QStringLiteral("Certyfikaty (*.crt *.pem *.cer);;Wszystkie pliki (*)"));
+    if (!plik.isEmpty())
+        EditCertyfikat->setText(QDir::toNativeSeparators(plik));
 }
 
 void TOknoUstawien::SprawdzSerwerClick()
@@ -490,6 +517,10 @@ void TOknoUstawien::SprawdzSerwerClick()
     u.Baza = EditNazwaBazy->text().trimmed();
     u.Uzytkownik = EditUzytkownikBazy->text().trimmed();
     u.Ssl = ComboSsl->currentText();
+    u.CertyfikatCA = EditCertyfikat->text().trimmed();
+    // Whoever checks the server has likely put it right: what it refused
+    // is tried again.
+    PonowOdrzuconeWyniki();
     if (!u.Jest()) {
         LabelSerwera->setText(SprawdzPolaczenie(u));
         return;
@@ -634,6 +665,7 @@ TOknoUstawien::TWynikZapisu TOknoUstawien::Zastosuj()
     NazwaBazy = EditNazwaBazy->text().trimmed();
     UzytkownikBazy = EditUzytkownikBazy->text().trimmed();
     SslBazy = ComboSsl->currentText();
+    CertyfikatBazy = EditCertyfikat->text().trimmed();
     Stanowisko = EditStanowisko->text().trimmed().isEmpty() ? StanowiskoDomyslne() : EditStanowisko->text().trimmed();
     ZapiszKonfiguracje(); // a locked file is reported there; the settings stay in effect
     return wzZapisano;
@@ -843,7 +875,7 @@ void TOknoUstawien::RysujTresc(QPainter &C)
     C.setFont(font());
     RysujSekcje(C, FXSerwera, 74, FXSerwera + SZER_SERWERA, QStringLiteral("SERWER WYNIKÓW"));
     C.setFont(font());
-    RysujSekcje(C, FXSerwera, 408, FXSerwera + SZER_SERWERA, QStringLiteral("BAZA WYNIKÓW STANOWISKA"));
+    RysujSekcje(C, FXSerwera, 490, FXSerwera + SZER_SERWERA, QStringLiteral("BAZA WYNIKÓW STANOWISKA"));
     Pioro(C, W_LINIA);
     Linia(C, 642, 76, 642, h - 80);
     const int x2 = std::max(FXSerwera, FXFunkcji) - 20;

@@ -80,6 +80,7 @@ public:
     // Tries the server fields as they stand, off this thread; the answer
     // shows in LabelSerwera.
     void SprawdzSerwerClick();
+    void WybierzCertyfikatClick();
     void OdbudujBazeClick();
 
     QLineEdit *EditKatalog = nullptr;
@@ -103,6 +104,7 @@ public:
     QLineEdit *EditNazwaBazy = nullptr;
     QLineEdit *EditUzytkownikBazy = nullptr;
     QComboBox *ComboSsl = nullptr;
+    QLineEdit *EditCertyfikat = nullptr;
     QLineEdit *EditStanowisko = nullptr;
     QLabel *LabelSerwera = nullptr; // the answer of "Sprawdź połączenie"
     TPrzycisk *PrzyciskSprawdz = nullptr;

@@ -24,13 +24,17 @@ TLibpq Wczytaj()
     funkcja(l.Getlength, "PQgetlength");
     funkcja(l.ParameterStatus, "PQparameterStatus");
     funkcja(l.Clear, "PQclear");
+    funkcja(l.GetCancel, "PQgetCancel");
+    funkcja(l.Cancel, "PQcancel");
+    funkcja(l.FreeCancel, "PQfreeCancel");
     return l;
 }
 
 bool Pelna(const TLibpq &l)
 {
     return l.ExecParams && l.ResultStatus && l.ResultErrorField && l.ResultErrorMessage && l.ErrorMessage
-           && l.Nfields && l.Ntuples && l.Getvalue && l.Getlength && l.ParameterStatus && l.Clear;
+           && l.Nfields && l.Ntuples && l.Getvalue && l.Getlength && l.ParameterStatus && l.Clear
+           && l.GetCancel && l.Cancel && l.FreeCancel;
 }
 } // namespace
 

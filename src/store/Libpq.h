@@ -17,6 +17,9 @@ struct TLibpq {
     decltype(&::PQgetlength) Getlength = nullptr;
     decltype(&::PQparameterStatus) ParameterStatus = nullptr;
     decltype(&::PQclear) Clear = nullptr;
+    decltype(&::PQgetCancel) GetCancel = nullptr;
+    decltype(&::PQcancel) Cancel = nullptr;
+    decltype(&::PQfreeCancel) FreeCancel = nullptr;
 };
 
 // The library's functions, or nullptr when it or one of them is missing.

@@ -89,7 +89,7 @@ void UruchomNadawce()
     }
     Stan->Nadawca = std::make_unique<TNadawcaSerwera>(u, Stan->Plik);
     QObject::connect(Stan->Nadawca.get(), &TNadawcaSerwera::Status, &Stan->Sygnaly, [](const QString &Tekst) {
-        emit Stan->Sygnaly.StatusSerwera(Tekst, !Tekst.startsWith(QLatin1String("serwer: połączono")));
+        emit Stan->Sygnaly.StatusSerwera(Tekst, !Tekst.startsWith(QStringLiteral("serwer: połączono")));
     });
     Stan->Nadawca->Start();
 }

@@ -108,6 +108,8 @@ QString Nazwa(const QString &T, const QString &Po)
     const auto m = re.match(T);
     return m.hasMatch() ? m.captured(1) : QString();
 }
+
+PGconn *Uchwyt(const QString &Nazwa);
 } // namespace
 
 TUstawieniaSerwera UstawieniaSerweraZKonfiguracji()
@@ -118,6 +120,7 @@ TUstawieniaSerwera UstawieniaSerweraZKonfiguracji()
     u.Baza = NazwaBazy;
     u.Uzytkownik = UzytkownikBazy;
     u.Ssl = SslBazy;
+    u.CertyfikatCA = CertyfikatBazy;
     u.Stanowisko = Stanowisko.trimmed().isEmpty() ? StanowiskoDomyslne() : Stanowisko.trimmed();
     return u;
 }
@@ -133,6 +136,26 @@ bool SerwerNieosiagalny(const QString &T)
                           "broken pipe", "server conn crashed", "Name or service not known"})
         if (Zawiera(T, s))
             return true;
+    return false;
+}
+
+bool BladPrzejsciowy(const QString &Kod, const QString &T)
+{
+    if (Kod.size() != 5)
+        return true;
+    // Connection, resources, operator (shutdown, cancel, timeout), system,
+    // transaction rollback (deadlock, serialization), object in use or
+    // locked, a transaction already failed, internal, configuration.
+    for (const char *klasa : {"08", "53", "57", "58", "40", "55", "25", "XX", "F0", "HV"})
+        if (Kod.startsWith(QLatin1String(klasa)))
+            return true;
+    // The tables gone or closed to this user: every result alike.
+    if (Kod == QLatin1String("42P01") || Kod == QLatin1String("42703") || Kod == QLatin1String("42883")
+        || Kod == QLatin1String("3F000") || Kod == QLatin1String("3D000") || Kod == QLatin1String("28000")
+        || Kod == QLatin1String("28P01"))
+        return true;
+    if (Kod == QLatin1String("42501") && Zawiera(T, "permission denied for"))
+        return true;
     return false;
 }
 
@@ -152,6 +175,15 @@ QString BladSerweraPoPolsku(const QString &T)
         return QStringLiteral("serwer: wymagane połączenie SSL");
     if (Zawiera(T, "pg_hba.conf"))
         return QStringLiteral("serwer: brak dostępu dla tego stanowiska (pg_hba.conf)");
+    if (Zawiera(T, "channel binding"))
+        return QStringLiteral("serwer: serwer nie potwierdził tożsamości (wymagane SCRAM z powiązaniem kanału TLS) "
+                              "– hasło nie zostało wysłane");
+    if (Zawiera(T, "root certificate file"))
+        return QStringLiteral("serwer: brak pliku certyfikatu głównego serwera – wskaż go w ustawieniach");
+    if (Zawiera(T, "does not match host name"))
+        return QStringLiteral("serwer: certyfikat serwera wystawiono dla innej nazwy komputera");
+    if (Zawiera(T, "certificate verify failed"))
+        return QStringLiteral("serwer: certyfikat serwera nie jest potwierdzony certyfikatem głównym");
     if (Zawiera(T, "certificate") || Zawiera(T, "SSL error") || Zawiera(T, "SSL SYSCALL"))
         return QStringLiteral("serwer: błąd połączenia SSL");
     if (Zawiera(T, "permission denied"))
@@ -171,44 +203,96 @@ QString BladSerweraPoPolsku(const QString &T)
     return QStringLiteral("serwer: błąd – ") + t.left(200);
 }
 
-TPolaczenieSerwera::TPolaczenieSerwera(const TUstawieniaSerwera &U, bool Schemat)
+TPolaczenieSerwera::TPolaczenieSerwera(const TUstawieniaSerwera &U, bool Schemat, int LimitZapytaniaMs)
     : FNazwa(NowaNazwaPolaczenia())
 {
     if (!U.Jest()) {
         FBlad = QStringLiteral("serwer: nie podano adresu serwera");
         return;
     }
+    const QString ssl = TRYBY_SSL.contains(U.Ssl) ? U.Ssl : QStringLiteral("prefer");
+    // "prefer" with TLS is "require" (the password bound to the channel);
+    // only a server without TLS at all is reached without it.
+    if (ssl == QLatin1String("prefer")) {
+        if (!Polacz(U, QStringLiteral("require"), LimitZapytaniaMs) && FOsiagalny
+            && Zawiera(FBladSerwera, "does not support SSL"))
+            Polacz(U, QStringLiteral("disable"), LimitZapytaniaMs);
+    } else {
+        Polacz(U, ssl, LimitZapytaniaMs);
+    }
+    if (FOtwarte && Schemat)
+        this->Schemat();
+}
+
+bool TPolaczenieSerwera::Polacz(const TUstawieniaSerwera &U, const QString &Ssl, int LimitZapytaniaMs)
+{
+    if (QSqlDatabase::contains(FNazwa))
+        QSqlDatabase::removeDatabase(FNazwa);
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), FNazwa);
     if (!db.isValid()) {
         FBlad = QStringLiteral("serwer: brak sterownika PostgreSQL (pakiet libqt6sql6-psql)");
-        return;
+        return false;
     }
     db.setHostName(U.Host.trimmed());
     db.setPort(U.Port);
     db.setDatabaseName(U.Baza.trimmed());
     db.setUserName(U.Uzytkownik.trimmed());
-    const QString ssl = TRYBY_SSL.contains(U.Ssl) ? U.Ssl : QStringLiteral("prefer");
     // A dead network must not hold the sender (nor the program's exit) for
     // long: a short connect timeout, and keep-alives and a send timeout for
     // a connection whose other end vanished.
-    db.setConnectOptions(QStringLiteral("connect_timeout=4;sslmode=%1;keepalives=1;keepalives_idle=5;"
-                                        "keepalives_interval=2;keepalives_count=2;tcp_user_timeout=5000;"
-                                        "application_name=MERVO;options='-c client_min_messages=warning -c jit=off'")
-                             .arg(ssl));
-    if (!db.open()) {
-        const QString t = db.lastError().text();
-        FOsiagalny = !SerwerNieosiagalny(t);
-        FBlad = BladSerweraPoPolsku(t);
-        return;
+    QString opcje = QStringLiteral("connect_timeout=4;sslmode=%1;keepalives=1;keepalives_idle=5;"
+                                   "keepalives_interval=2;keepalives_count=2;tcp_user_timeout=5000;"
+                                   "application_name=MERVO;options='-c client_min_messages=warning -c jit=off%2'")
+                        .arg(Ssl, LimitZapytaniaMs > 0
+                                      ? QStringLiteral(" -c statement_timeout=%1").arg(LimitZapytaniaMs)
+                                      : QString());
+    if (Ssl != QLatin1String("disable")) {
+        // libpq 15 answers a request for a cleartext or MD5 password even
+        // inside TLS with an unchecked certificate; bound to the channel it
+        // answers SCRAM only, which proves the password without giving it.
+        opcje += QStringLiteral(";channel_binding=require");
+        const QString ca = U.CertyfikatCA.trimmed();
+        if (!ca.isEmpty()) {
+            QString c = ca;
+            c.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('\''), QStringLiteral("\\'"));
+            opcje += QStringLiteral(";sslrootcert='%1'").arg(c);
+        }
     }
+    db.setConnectOptions(opcje);
+    if (!db.open()) {
+        FBladSerwera = db.lastError().text();
+        FOsiagalny = !SerwerNieosiagalny(FBladSerwera);
+        FBlad = BladSerweraPoPolsku(FBladSerwera);
+        return false;
+    }
+    FBladSerwera.clear();
+    FBlad.clear();
     FOtwarte = FOsiagalny = true;
-    if (Schemat)
-        this->Schemat();
+    if (const TLibpq *pq = Libpq())
+        if (PGconn *c = Uchwyt(FNazwa))
+            FPrzerwanie = std::shared_ptr<void>(pq->GetCancel(c), [pq](void *P) {
+                if (P)
+                    pq->FreeCancel(static_cast<PGcancel *>(P));
+            });
+    return true;
+}
+
+std::function<void()> TPolaczenieSerwera::Przerwanie() const
+{
+    std::shared_ptr<void> p = FPrzerwanie;
+    return [p] {
+        const TLibpq *pq = Libpq();
+        if (p && pq) {
+            char blad[256];
+            pq->Cancel(static_cast<PGcancel *>(p.get()), blad, int(sizeof blad));
+        }
+    };
 }
 
 TPolaczenieSerwera::~TPolaczenieSerwera()
 {
     FWstaw.reset();
+    FNadmiar.reset();
     FUsun.reset();
     FWymiary.reset();
     {
@@ -224,10 +308,26 @@ bool TPolaczenieSerwera::Niepowodzenie(const QSqlError &E)
 {
     const QString t = E.text();
     FBlad = BladSerweraPoPolsku(t);
+    FBladSerwera = t;
+    const bool przejsciowy = BladPrzejsciowy(E.nativeErrorCode(), t);
+    FOdrzucony = false;
     if (SerwerNieosiagalny(t) || !QSqlDatabase::database(FNazwa, false).isOpen()) {
         FOsiagalny = false;
         FOtwarte = false;
+    } else if (!przejsciowy) {
+        FOdrzucony = true;
+        // The server's own words, first line, without its "ERROR:".
+        QString p = E.databaseText().trimmed();
+        p = p.left(p.indexOf(QLatin1Char('\n')) < 0 ? p.size() : p.indexOf(QLatin1Char('\n'))).trimmed();
+        static const QRegularExpression przedrostek(QStringLiteral("^(ERROR|BŁĄD|FATAL):\\s*"));
+        p.remove(przedrostek);
+        FPowod = Zawiera(t, "permission denied") ? QStringLiteral("brak uprawnień do tabel wyników")
+                 : p.isEmpty()                   ? FBlad
+                                                 : p.left(200);
     }
+    // The schema may have been taken away under us: looked at again.
+    if (E.nativeErrorCode() == QLatin1String("42P01") || E.nativeErrorCode() == QLatin1String("42703"))
+        FSchemat = false;
     return false;
 }
 
@@ -238,10 +338,22 @@ bool TPolaczenieSerwera::Schemat()
     if (FSchemat)
         return true;
     QSqlDatabase db = QSqlDatabase::database(FNazwa, false);
-    if (!db.transaction())
-        return Niepowodzenie(db.lastError());
     QSqlQuery q(db);
     auto wykonaj = [&](const QString &Sql) { return q.exec(Sql); };
+    // A schema already current is only read: a station that may not create
+    // tables still sends.
+    if (wykonaj(QStringLiteral("SELECT coalesce(max(wersja), 0) FROM wersja_schematu")) && q.next()) {
+        FWersja = q.value(0).toInt();
+        if (FWersja >= WERSJA_SCHEMATU) {
+            FSchemat = true;
+            return true;
+        }
+    } else if (q.lastError().nativeErrorCode() != QLatin1String("42P01")) {
+        return Niepowodzenie(q.lastError());
+    }
+    q.finish();
+    if (!db.transaction())
+        return Niepowodzenie(db.lastError());
     auto porazka = [&](const QSqlError &E) {
         const bool r = Niepowodzenie(E);
         db.rollback();
@@ -258,6 +370,7 @@ bool TPolaczenieSerwera::Schemat()
     if (!wykonaj(QStringLiteral("SELECT coalesce(max(wersja), 0) FROM wersja_schematu")) || !q.next())
         return porazka(q.lastError());
     const int wersja = q.value(0).toInt();
+    FWersja = std::max(wersja, WERSJA_SCHEMATU);
     if (wersja < 1) {
         const char *kroki[] = {
             "CREATE TABLE IF NOT EXISTS pomiary ("
@@ -319,6 +432,22 @@ bool TPolaczenieSerwera::Schemat()
     return true;
 }
 
+bool TPolaczenieSerwera::ZmienDetal(const QString &Stanowisko, const QString &Stara, const QString &Nowa)
+{
+    if (!FOtwarte || !Schemat())
+        return false;
+    QSqlQuery q(QSqlDatabase::database(FNazwa, false));
+    q.prepare(QStringLiteral("UPDATE pomiary SET detal = ? WHERE stanowisko = ? AND detal = ?"));
+    q.addBindValue(Tekst(Nowa));
+    q.addBindValue(Tekst(Stanowisko));
+    q.addBindValue(Tekst(Stara));
+    if (!q.exec())
+        return Niepowodzenie(q.lastError());
+    FBlad.clear();
+    FOdrzucony = false;
+    return true;
+}
+
 bool TPolaczenieSerwera::Zyje()
 {
     if (!FOtwarte)
@@ -337,10 +466,14 @@ bool TPolaczenieSerwera::Wyslij(const QString &Stanowisko, const TWynikCzesci &W
     QSqlDatabase db = QSqlDatabase::database(FNazwa, false);
     if (!FWstaw) {
         FWstaw = std::make_unique<QSqlQuery>(db);
+        FNadmiar = std::make_unique<QSqlQuery>(db);
         FUsun = std::make_unique<QSqlQuery>(db);
         FWymiary = std::make_unique<QSqlQuery>(db);
         // The row of a file sent before keeps its id: a result whose local
         // id changed (a rebuilt local database) still updates that row.
+        // Nothing is deleted on the way (a station needs no right to): the
+        // dimensions are updated in place, and only a rewritten result with
+        // fewer dimensions than before removes the rest.
         const bool ok =
             FWstaw->prepare(QStringLiteral(
                 "INSERT INTO pomiary (id, stanowisko, detal, nazwa, rysunek, czas, wynik, plik, wiersze) "
@@ -348,17 +481,24 @@ bool TPolaczenieSerwera::Wyslij(const QString &Stanowisko, const TWynikCzesci &W
                 "ON CONFLICT (stanowisko, plik) DO UPDATE SET detal = EXCLUDED.detal, nazwa = EXCLUDED.nazwa, "
                 "rysunek = EXCLUDED.rysunek, czas = EXCLUDED.czas, wynik = EXCLUDED.wynik, "
                 "wiersze = EXCLUDED.wiersze "
-                "RETURNING id"))
-            && FUsun->prepare(QStringLiteral("DELETE FROM wymiary WHERE pomiar_id = CAST(? AS uuid)"))
+                "RETURNING id, xmax::text <> '0'"))
+            && FNadmiar->prepare(QStringLiteral("SELECT count(*) FROM wymiary WHERE pomiar_id = CAST(? AS uuid) "
+                                                "AND nr <> ALL (CAST(? AS integer[]))"))
+            && FUsun->prepare(QStringLiteral("DELETE FROM wymiary WHERE pomiar_id = CAST(? AS uuid) "
+                                             "AND nr <> ALL (CAST(? AS integer[]))"))
             && FWymiary->prepare(QStringLiteral(
                 "INSERT INTO wymiary (pomiar_id, nr, typ, nominal, tol_minus, tol_plus, wartosc, odchylka, poza, "
                 "ocena, opis) SELECT CAST(? AS uuid), * FROM unnest(CAST(? AS integer[]), CAST(? AS text[]), "
                 "CAST(? AS float8[]), CAST(? AS float8[]), CAST(? AS float8[]), CAST(? AS float8[]), "
-                "CAST(? AS float8[]), CAST(? AS float8[]), CAST(? AS text[]), CAST(? AS text[]))"));
+                "CAST(? AS float8[]), CAST(? AS float8[]), CAST(? AS text[]), CAST(? AS text[])) "
+                "ON CONFLICT (pomiar_id, nr) DO UPDATE SET typ = EXCLUDED.typ, nominal = EXCLUDED.nominal, "
+                "tol_minus = EXCLUDED.tol_minus, tol_plus = EXCLUDED.tol_plus, wartosc = EXCLUDED.wartosc, "
+                "odchylka = EXCLUDED.odchylka, poza = EXCLUDED.poza, ocena = EXCLUDED.ocena, opis = EXCLUDED.opis"));
         if (!ok) {
-            QSqlError e = FWstaw->lastError().isValid() ? FWstaw->lastError()
-                          : FUsun->lastError().isValid() ? FUsun->lastError()
-                                                          : FWymiary->lastError();
+            QSqlError e = FWstaw->lastError().isValid()     ? FWstaw->lastError()
+                          : FNadmiar->lastError().isValid() ? FNadmiar->lastError()
+                          : FUsun->lastError().isValid()    ? FUsun->lastError()
+                                                            : FWymiary->lastError();
             FWstaw.reset();
             return Niepowodzenie(e);
         }
@@ -410,13 +550,26 @@ bool TPolaczenieSerwera::Wyslij(const QString &Stanowisko, const TWynikCzesci &W
     if (!FWstaw->exec() || !FWstaw->next())
         return porazka(FWstaw->lastError());
     const QString id = FWstaw->value(0).toString();
+    const bool bylWczesniej = FWstaw->value(1).toBool();
     FWstaw->finish();
-    FUsun->addBindValue(id);
-    if (!FUsun->exec())
-        return porazka(FUsun->lastError());
+    const QString numery = TablicaLiczb(nr);
+    if (bylWczesniej) {
+        FNadmiar->addBindValue(id);
+        FNadmiar->addBindValue(numery);
+        if (!FNadmiar->exec() || !FNadmiar->next())
+            return porazka(FNadmiar->lastError());
+        const bool nadmiar = FNadmiar->value(0).toLongLong() > 0;
+        FNadmiar->finish();
+        if (nadmiar) {
+            FUsun->addBindValue(id);
+            FUsun->addBindValue(numery);
+            if (!FUsun->exec())
+                return porazka(FUsun->lastError());
+        }
+    }
     if (!W.Wiersze.isEmpty()) {
         FWymiary->addBindValue(id);
-        FWymiary->addBindValue(TablicaLiczb(nr));
+        FWymiary->addBindValue(numery);
         FWymiary->addBindValue(TablicaTekstow(typ));
         for (const QStringList *l : {&nom, &tm, &tp, &wart, &odch, &poza})
             FWymiary->addBindValue(TablicaLiczb(*l));
@@ -430,6 +583,7 @@ bool TPolaczenieSerwera::Wyslij(const QString &Stanowisko, const TWynikCzesci &W
     if (Id)
         *Id = id;
     FBlad.clear();
+    FOdrzucony = false;
     return true;
 }
 

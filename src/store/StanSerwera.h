@@ -4,7 +4,7 @@
 #include <QString>
 
 struct TStanSerwera {
-    QString Tekst; // "serwer: połączono", "serwer niedostępny – 3 wyników czeka", …; empty without a server
+    QString Tekst; // "serwer: połączono", "serwer niedostępny – 3 wyniki czekają", …; empty without a server
     bool Blad = false;
 };
 

@@ -14,10 +14,16 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
 
 #include <arpa/inet.h>
+#include <signal.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -143,6 +149,12 @@ public:
         QVariant v;
         return Wykonaj(Baza, Sql, &v) ? v.toLongLong() : -1;
     }
+    // The server process serving the program's one connection to `Baza`.
+    qint64 ProcesProgramu(const QString &Baza)
+    {
+        return Liczba(Baza, QStringLiteral("SELECT pid FROM pg_stat_activity WHERE application_name = 'MERVO' "
+                                           "AND datname = current_database()"));
+    }
 
     // As a crash: no shutdown checkpoint, connections cut.
     bool Stop()
@@ -223,4 +235,58 @@ private:
     int FPort = 0;
     bool FDziala = false;
     bool FFsync = false;
+};
+
+// A second base of a test class that needs a server: its initTestCase
+// calls UruchomKlaster() (the class is skipped where PostgreSQL cannot
+// run) and its init NowaBazaTestu(), which gives each test function an
+// empty database `Baza`.
+struct TKlasterTestu {
+    std::unique_ptr<TKlasterPostgres> K;
+    QString Baza;
+    int FBaza = 0;
+
+    void UruchomKlaster()
+    {
+        K = std::make_unique<TKlasterPostgres>();
+        if (!K->Dziala())
+            QSKIP(qPrintable(QStringLiteral("PostgreSQL cannot run here: ") + K->Powod()));
+    }
+    void NowaBazaTestu(const QString &Przedrostek)
+    {
+        Baza = Przedrostek + QString::number(++FBaza);
+        QVERIFY2(K->NowaBaza(Baza), qPrintable(K->Wyjscie()));
+    }
+};
+
+// A server process stopped (SIGSTOP), as a server that hangs: continued by
+// Wznow(), on destruction, and at the latest after `LimitMs`, so a test
+// that waits for it fails instead of hanging.
+class TZatrzymanyProces
+{
+public:
+    explicit TZatrzymanyProces(qint64 Pid, int LimitMs = 20000) : FPid(pid_t(Pid))
+    {
+        FZatrzymany = FPid > 0 && ::kill(FPid, SIGSTOP) == 0;
+        if (FZatrzymany)
+            FStraz = std::thread([this, LimitMs] {
+                for (int i = 0; i < LimitMs / 50 && !FKoniec; ++i)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                ::kill(FPid, SIGCONT);
+            });
+    }
+    ~TZatrzymanyProces() { Wznow(); }
+    bool Zatrzymany() const { return FZatrzymany; }
+    void Wznow()
+    {
+        FKoniec = true;
+        if (FStraz.joinable())
+            FStraz.join();
+    }
+
+private:
+    pid_t FPid;
+    bool FZatrzymany = false;
+    std::atomic<bool> FKoniec{false};
+    std::thread FStraz;
 };

@@ -272,8 +272,10 @@ private slots:
         QTest::newRow("wszystkie") << QByteArray("SerwerBazy= 10.0.0.5 \r\nPortBazy=6000\r\nNazwaBazy=wyniki\r\n"
                                                  "UzytkownikBazy=qc\r\nSslBazy=Require\r\nStanowisko=Frezarka 1\r\n")
                                    << "10.0.0.5" << 6000 << "wyniki" << "qc" << "require" << "Frezarka 1";
-        QTest::newRow("złe wartości") << QByteArray("PortBazy=70000\r\nSslBazy=verify-full\r\nStanowisko=  \r\n")
+        QTest::newRow("złe wartości") << QByteArray("PortBazy=70000\r\nSslBazy=allow\r\nStanowisko=  \r\n")
                                       << "" << 5432 << "" << "" << "prefer" << komputer;
+        QTest::newRow("sprawdzany certyfikat") << QByteArray("SslBazy=Verify-Full\r\n") << "" << 5432 << "" << ""
+                                               << "verify-full" << komputer;
         QTest::newRow("port nie liczbą") << QByteArray("PortBazy=psql\r\nSslBazy=disable\r\n") << "" << 5432 << ""
                                          << "" << "disable" << komputer;
     }

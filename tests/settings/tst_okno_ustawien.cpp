@@ -9,6 +9,7 @@
 #include "settings/Konfiguracja.h"
 #include "settings/OknoUstawien.h"
 #include "store/MagazynWynikow.h"
+#include "store/SerwerWynikow.h"
 #include "ui/Przelacznik.h"
 #include "ui/Przycisk.h"
 #include "view/PamiecArkuszy.h"
@@ -135,8 +136,10 @@ private slots:
                             "Plik WAV… 378,444 100x32 0 ",
                             "Wbudowany 486,444 134x32 0 Wróć do dźwięku wbudowanego w program",
                             "Wyczyść pamięć podręczną rysunków 330,627 290x32 0 " + QDir::toNativeSeparators(FolderPamieciArkuszy()),
-                            "Sprawdź połączenie 1024,290 296x32 0 ",
-                            "Odbuduj bazę wyników 1024,430 296x32 0 ",
+                            "… 1270,267 50x32 0 Wybierz plik certyfikatu",
+                            "Sprawdź połączenie 1024,388 296x32 0 Sprawdza ustawienia i wysyła ponownie wyniki, "
+                            "które serwer odrzucił",
+                            "Odbuduj bazę wyników 1024,512 296x32 0 ",
                             "Zapisz 1092,662 110x32 1 Enter",
                             "Anuluj 1210,662 110x32 0 Esc",
                         }));
@@ -285,7 +288,19 @@ private slots:
         QCOMPARE(znowu.EditUzytkownikBazy->text(), QStringLiteral("kontrola"));
         QCOMPARE(znowu.ComboSsl->currentText(), QStringLiteral("require"));
         QCOMPARE(znowu.EditStanowisko->text(), QStringLiteral("Tokarka 3"));
+        // A checked certificate: the mode and the server's root certificate.
+        znowu.ComboSsl->setCurrentText(QStringLiteral("verify-full"));
+        QCOMPARE(znowu.ComboSsl->currentText(), QStringLiteral("verify-full"));
+        znowu.EditCertyfikat->setText(QStringLiteral(" /etc/ssl/zaklad-ca.pem "));
+        QCOMPARE(znowu.Zastosuj(), TOknoUstawien::wzZapisano);
+        QVERIFY(CzytajBajty(PlikKonfiguracji())
+                    .contains("SslBazy=verify-full\r\nCertyfikatBazy=/etc/ssl/zaklad-ca.pem\r\n"));
+        UstawDomyslneUstawienia();
+        WczytajKonfiguracje();
+        QCOMPARE(SslBazy, QStringLiteral("verify-full"));
+        QCOMPARE(UstawieniaSerweraZKonfiguracji().CertyfikatCA, QStringLiteral("/etc/ssl/zaklad-ca.pem"));
         // Emptied, the station is the computer again and the keys leave the file.
+        znowu.EditCertyfikat->clear();
         znowu.EditSerwer->clear();
         znowu.SpinPortBazy->setValue(5432);
         znowu.EditNazwaBazy->clear();
@@ -294,7 +309,8 @@ private slots:
         znowu.EditStanowisko->clear();
         QCOMPARE(znowu.Zastosuj(), TOknoUstawien::wzZapisano);
         QCOMPARE(Stanowisko, StanowiskoDomyslne());
-        for (const char *k : {"SerwerBazy", "PortBazy", "NazwaBazy", "UzytkownikBazy", "SslBazy", "Stanowisko"})
+        for (const char *k :
+             {"SerwerBazy", "PortBazy", "NazwaBazy", "UzytkownikBazy", "SslBazy", "Stanowisko", "CertyfikatBazy"})
             QVERIFY2(!CzytajBajty(PlikKonfiguracji()).contains(k), k);
     }
 

@@ -10,12 +10,21 @@
 #include "store/SerwerWynikow.h"
 
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslSocket>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QtEndian>
 
 #include <memory>
 
@@ -83,26 +92,116 @@ QDateTime Dnia(int Dzien, int Godz = 8)
 {
     return QDateTime(QDate(2026, 3, Dzien), QTime(Godz, 15, 30));
 }
+
+// Results W15_0000.csv… of this station in its local queue.
+bool DoKolejki(TBazaWynikow &Baza, const QString &Folder, int Od, int Do, double Przesuniecie = 0)
+{
+    for (int i = Od; i < Do; ++i) {
+        const QString plik = Folder + QStringLiteral("/W15_%1.csv").arg(i, 4, 10, QLatin1Char('0'));
+        Pisz(plik, Plik15(i, Przesuniecie));
+        if (!Baza.OznaczWlasny(plik) || !Baza.Zapisz(plik))
+            return false;
+    }
+    return true;
+}
+
+// Poses as a PostgreSQL server: takes TLS when asked (with a certificate
+// of its own), then asks for the password in clear text and keeps what
+// comes.
+class TPodstawionySerwer : public QTcpServer
+{
+public:
+    QSslConfiguration Tls;
+    bool ZTls = true;
+    QByteArray Haslo;
+    bool HasloPrzyszlo = false;
+
+protected:
+    void incomingConnection(qintptr Gniazdo) override
+    {
+        auto *s = new QSslSocket(this);
+        s->setSocketDescriptor(Gniazdo);
+        s->setSslConfiguration(Tls);
+        auto bufor = std::make_shared<QByteArray>();
+        auto etap = std::make_shared<int>(0); // 0 before start-up, 1 start-up, 2 asked for the password
+        auto int32 = [](const QByteArray &B, int Od) { return qint32(qFromBigEndian<quint32>(B.constData() + Od)); };
+        auto wyslij = [s](char Typ, const QByteArray &Tresc) {
+            QByteArray m(1, Typ);
+            quint32 n = qToBigEndian<quint32>(quint32(Tresc.size() + 4));
+            m.append(reinterpret_cast<const char *>(&n), 4).append(Tresc);
+            s->write(m);
+        };
+        connect(s, &QSslSocket::readyRead, s, [=] {
+            bufor->append(s->readAll());
+            for (;;) {
+                if (*etap < 2) {
+                    if (bufor->size() < 8)
+                        return;
+                    const int dlugosc = int32(*bufor, 0), kod = int32(*bufor, 4);
+                    if (dlugosc < 8 || bufor->size() < dlugosc)
+                        return;
+                    bufor->remove(0, dlugosc);
+                    if (kod == 80877103) { // SSLRequest
+                        s->write(ZTls ? "S" : "N");
+                        s->flush();
+                        if (ZTls)
+                            s->startServerEncryption();
+                        continue;
+                    }
+                    if (kod == 80877104) { // GSSENCRequest
+                        s->write("N");
+                        continue;
+                    }
+                    // The start-up message: ask for the password in clear text.
+                    QByteArray r(4, 0);
+                    qToBigEndian<quint32>(3, r.data());
+                    wyslij('R', r);
+                    *etap = 2;
+                    continue;
+                }
+                if (bufor->size() < 5)
+                    return;
+                const int dlugosc = int32(*bufor, 1);
+                if (bufor->size() < dlugosc + 1)
+                    return;
+                const char typ = bufor->at(0);
+                const QByteArray tresc = bufor->mid(5, dlugosc - 4);
+                bufor->remove(0, dlugosc + 1);
+                if (typ == 'p') {
+                    HasloPrzyszlo = true;
+                    Haslo = tresc.left(tresc.indexOf('\0'));
+                    s->disconnectFromHost();
+                    return;
+                }
+            }
+        });
+        connect(s, &QSslSocket::sslErrors, s, [s] { s->ignoreSslErrors(); });
+        connect(s, &QAbstractSocket::disconnected, s, &QObject::deleteLater);
+    }
+};
+
+// A self-signed certificate and its key for `Nazwa` ("cert.pem", "klucz.pem"
+// with the given prefix); false without openssl.
+bool Certyfikat(const QString &Folder, const QString &Przedrostek, const QString &Nazwa)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral("openssl"),
+            {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("ec"),
+             QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
+             QStringLiteral("-keyout"), Folder + QLatin1Char('/') + Przedrostek + QStringLiteral("klucz.pem"),
+             QStringLiteral("-out"), Folder + QLatin1Char('/') + Przedrostek + QStringLiteral("cert.pem"),
+             QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=") + Nazwa});
+    return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
 } // namespace
 
-class TestSerwer : public QObject {
+class TestSerwer : public QObject, TKlasterTestu {
     Q_OBJECT
-    std::unique_ptr<TKlasterPostgres> K;
-    int FBaza = 0;
-    QString Baza;
 
 private slots:
-    void initTestCase()
-    {
-        K = std::make_unique<TKlasterPostgres>();
-        if (!K->Dziala())
-            QSKIP(qPrintable(QStringLiteral("PostgreSQL cannot run here: ") + K->Powod()));
-    }
-    void init()
-    {
-        Baza = QStringLiteral("test%1").arg(++FBaza);
-        QVERIFY2(K->NowaBaza(Baza), qPrintable(K->Wyjscie()));
-    }
+    void initTestCase() { UruchomKlaster(); }
+    void init() { NowaBazaTestu(QStringLiteral("test")); }
     void cleanupTestCase() { K.reset(); }
 
     void schematOdZeraIBezZmian()
@@ -136,24 +235,25 @@ private slots:
     {
         // Stations started together build the schema at the same moment.
         constexpr int N = 6;
-        std::atomic<int> udane{0};
+        // Shared with the threads: one that hangs is left running.
+        auto udane = std::make_shared<std::atomic<int>>(0);
         QVector<QThread *> watki;
         const TUstawieniaSerwera u = K->Ustawienia(Baza);
         for (int i = 0; i < N; ++i)
-            watki << QThread::create([&] {
+            watki << QThread::create([u, udane] {
                 TPolaczenieSerwera p(u);
                 if (p.Otwarte() && p.Schemat())
-                    ++udane;
+                    ++*udane;
                 else
                     qWarning() << p.Blad();
             });
         for (QThread *t : watki)
             t->start();
         for (QThread *t : watki) {
-            t->wait();
+            QVERIFY2(t->wait(QDeadlineTimer(15000)), "a station building the schema did not end within 15 s");
             delete t;
         }
-        QCOMPARE(udane.load(), N);
+        QCOMPARE(udane->load(), N);
         QCOMPARE(K->Liczba(Baza, QStringLiteral("SELECT count(*) FROM wersja_schematu")), 1);
     }
 
@@ -595,9 +695,276 @@ private slots:
         QCOMPARE(K->Liczba(Baza, QStringLiteral("SELECT count(*) FROM pomiary")), 0);
     }
 
+    // One result the server will not take (a trigger, a constraint on one
+    // row) is set aside and told, and the rest of the queue goes on; once
+    // the server takes it, it is sent on demand.
+    void odrzuconyWynikNieWstrzymujeKolejki_data()
+    {
+        QTest::addColumn<QStringList>("regula");
+        QTest::addColumn<QString>("zdejmij");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("wyzwalacz")
+            << QStringList{QStringLiteral("CREATE FUNCTION odmowa() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                                          "IF NEW.plik = 'W15_0007.csv' THEN RAISE EXCEPTION 'wynik zablokowany "
+                                          "przez kontrolę jakości'; END IF; RETURN NEW; END $$"),
+                           QStringLiteral("CREATE TRIGGER odmowa BEFORE INSERT OR UPDATE ON pomiary FOR EACH ROW "
+                                          "EXECUTE FUNCTION odmowa()")}
+            << "DROP TRIGGER odmowa ON pomiary" << "serwer odrzucił 1 wynik: wynik zablokowany przez kontrolę jakości";
+        QTest::newRow("ograniczenie")
+            << QStringList{QStringLiteral("ALTER TABLE wymiary ADD CONSTRAINT rozsadne CHECK (wartosc < 100)")}
+            << "ALTER TABLE wymiary DROP CONSTRAINT rozsadne" << "";
+    }
+    void odrzuconyWynikNieWstrzymujeKolejki()
+    {
+        QFETCH(QStringList, regula);
+        QFETCH(QString, zdejmij);
+        QFETCH(QString, status);
+        constexpr int N = 300;
+        QTemporaryDir tmp;
+        const QString plikBazy = tmp.filePath(QStringLiteral("s.sqlite"));
+        TBazaWynikow baza(plikBazy);
+        // W15_0007.csv holds values beyond 100.
+        QVERIFY(DoKolejki(baza, tmp.path(), 0, 7) && DoKolejki(baza, tmp.path(), 7, 8, 100)
+                && DoKolejki(baza, tmp.path(), 8, N));
+        const TUstawieniaSerwera u = K->Ustawienia(Baza);
+        QVERIFY(TPolaczenieSerwera(u).Otwarte()); // the schema
+        for (const QString &sql : regula)
+            QVERIFY2(K->Wykonaj(Baza, sql), qPrintable(K->Wyjscie()));
+        TNadawcaSerwera n(u, plikBazy);
+        n.MinPrzerwa = 50;
+        n.Start();
+        QTRY_VERIFY_WITH_TIMEOUT(n.Stan().startsWith(QStringLiteral("serwer odrzucił 1 wynik: ")), 20000);
+        if (!status.isEmpty())
+            QCOMPARE(n.Stan(), status);
+        else // a check constraint, in the server's words
+            QCOMPARE(n.Stan(), QStringLiteral("serwer odrzucił 1 wynik: new row for relation \"wymiary\" violates "
+                                              "check constraint \"rozsadne\""));
+        const qint64 naSerwerze = K->Liczba(Baza, QStringLiteral("SELECT count(*) FROM pomiary"));
+        qInfo("with one result refused, %lld of %d reached the server", naSerwerze, N);
+        QCOMPARE(naSerwerze, N - 1);
+        QCOMPARE(K->Liczba(Baza, QStringLiteral("SELECT count(*) FROM pomiary WHERE plik = 'W15_0007.csv'")), 0);
+        QCOMPARE(n.Odrzucone(), 1);
+        QCOMPARE(baza.IleCzeka(), 1); // kept
+        // A later result goes through; the refused one stays aside.
+        QVERIFY(DoKolejki(baza, tmp.path(), N, N + 1));
+        n.Obudz();
+        QTRY_COMPARE(K->Liczba(Baza, QStringLiteral("SELECT count(*) FROM pomiary")), N);
+        QTRY_COMPARE(baza.IleCzeka(), 1);
+        QVERIFY(n.Stan().startsWith(QStringLiteral("serwer odrzucił 1 wynik: ")));
+        // The server takes it now: asked again, it goes.
+        QVERIFY2(K->Wykonaj(Baza, zdejmij), qPrintable(K->Wyjscie()));
+        n.PonowOdrzucone();
+        QTRY_COMPARE(K->Liczba(Baza, QStringLiteral("SELECT count(*) FROM pomiary")), N + 1);
+        QTRY_COMPARE(baza.IleCzeka(), 0);
+        QTRY_COMPARE(n.Stan(), QStringLiteral("serwer: połączono"));
+        QCOMPARE(n.Odrzucone(), 0);
+    }
+
+    // Closing while the server does not answer (its backend stopped, or
+    // the table locked by someone else) takes at most 2 s; what was being
+    // sent stays queued and goes at the next start. The status says the
+    // server does not answer.
+    void zamkniecieGdySerwerStoi_data()
+    {
+        QTest::addColumn<bool>("zatrzymany");
+        QTest::newRow("zatrzymany proces serwera") << true;
+        QTest::newRow("zablokowana tabela") << false;
+    }
+    void zamkniecieGdySerwerStoi()
+    {
+        QFETCH(bool, zatrzymany);
+        QTemporaryDir tmp;
+        const QString plikBazy = tmp.filePath(QStringLiteral("s.sqlite"));
+        TBazaWynikow baza(plikBazy);
+        const TUstawieniaSerwera u = K->Ustawienia(Baza);
+        auto n = std::make_unique<TNadawcaSerwera>(u, plikBazy);
+        n->MinPrzerwa = 50;
+        n->LimitZapytaniaMs = zatrzymany ? 1500 : 60000;
+        n->Start();
+        QTRY_COMPARE(n->Stan(), QStringLiteral("serwer: połączono"));
+        const QString zablokowana = QStringLiteral("blokada-") + Baza;
+        auto odblokuj = qScopeGuard([&] {
+            if (QSqlDatabase::contains(zablokowana)) {
+                QSqlDatabase::database(zablokowana, false).close();
+                QSqlDatabase::removeDatabase(zablokowana);
+            }
+        });
+        std::unique_ptr<TZatrzymanyProces> proces;
+        if (zatrzymany) {
+            proces = std::make_unique<TZatrzymanyProces>(K->ProcesProgramu(Baza));
+            QVERIFY(proces->Zatrzymany());
+        } else {
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), zablokowana);
+                db.setHostName(u.Host);
+                db.setPort(u.Port);
+                db.setDatabaseName(u.Baza);
+                db.setUserName(u.Uzytkownik);
+                QVERIFY2(db.open(), qPrintable(db.lastError().text()));
+                QSqlQuery q(db);
+                // Should the close wait for it, the lock goes after 20 s.
+                QVERIFY(q.exec(QStringLiteral("SET idle_in_transaction_session_timeout = '20s'")));
+                QVERIFY(db.transaction());
+                QVERIFY(q.exec(QStringLiteral("LOCK TABLE pomiary IN ACCESS EXCLUSIVE MODE")));
+            }
+        }
+        QVERIFY(DoKolejki(baza, tmp.path(), 0, 1));
+        n->Obudz();
+        if (zatrzymany)
+            QTRY_COMPARE_WITH_TIMEOUT(n->Stan(), QStringLiteral("serwer nie odpowiada – 1 wynik czeka"), 5000);
+        else
+            QTRY_COMPARE(K->Liczba(Baza, QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE "
+                                                        "application_name = 'MERVO' AND wait_event_type = 'Lock'")),
+                         1);
+        QElapsedTimer t;
+        t.start();
+        n.reset();
+        qInfo("closed in %.2f s", t.elapsed() / 1000.0);
+        QVERIFY2(t.elapsed() < 2000, qPrintable(QStringLiteral("%1 ms").arg(t.elapsed())));
+        QCOMPARE(baza.IleCzeka(), 1);
+        // The server back: the next start sends it.
+        proces.reset();
+        odblokuj.dismiss();
+        QSqlDatabase::database(zablokowana, false).close();
+        QSqlDatabase::removeDatabase(zablokowana);
+        TNadawcaSerwera drugi(u, plikBazy);
+        drugi.MinPrzerwa = 50;
+        drugi.Start();
+        QTRY_COMPARE_WITH_TIMEOUT(baza.IleCzeka(), 0, 15000);
+        QCOMPARE(K->Liczba(Baza, QStringLiteral("SELECT count(*) FROM pomiary")), 1);
+    }
+
+    // A server on the station's network poses as the real one and asks for
+    // the password in clear text: with TLS on it never gets it (SCRAM bound
+    // to the channel, or a certificate that does not check out).
+    void podstawionySerwerNieDostajeHasla_data()
+    {
+        QTest::addColumn<QString>("ssl");
+        QTest::addColumn<QString>("ca");
+        QTest::addColumn<bool>("tls");
+        QTest::addColumn<bool>("haslo");
+        QTest::addColumn<QString>("tekst");
+        const QString wiazanie = QStringLiteral("serwer: serwer nie potwierdził tożsamości (wymagane SCRAM z "
+                                                "powiązaniem kanału TLS) – hasło nie zostało wysłane");
+        // The fake itself: without TLS it does get it.
+        QTest::newRow("disable (bez szyfrowania)") << "disable" << "" << false << true << "";
+        QTest::newRow("prefer") << "prefer" << "" << true << false << wiazanie;
+        QTest::newRow("require") << "require" << "" << true << false << wiazanie;
+        QTest::newRow("verify-ca, obcy certyfikat")
+            << "verify-ca" << "inny" << true << false
+            << "serwer: certyfikat serwera nie jest potwierdzony certyfikatem głównym";
+        QTest::newRow("verify-ca, bez certyfikatu głównego")
+            << "verify-ca" << "brak" << true << false
+            << "serwer: brak pliku certyfikatu głównego serwera – wskaż go w ustawieniach";
+        QTest::newRow("verify-ca, jego certyfikat") << "verify-ca" << "jego" << true << false << wiazanie;
+        QTest::newRow("verify-full, inna nazwa")
+            << "verify-full" << "jego" << true << false
+            << "serwer: certyfikat serwera wystawiono dla innej nazwy komputera";
+    }
+    void podstawionySerwerNieDostajeHasla()
+    {
+        QFETCH(QString, ssl);
+        QFETCH(QString, ca);
+        QFETCH(bool, tls);
+        QFETCH(bool, haslo);
+        QFETCH(QString, tekst);
+        if (!QSslSocket::supportsSsl())
+            QSKIP("no TLS in Qt here");
+        QTemporaryDir tmp;
+        if (!Certyfikat(tmp.path(), QStringLiteral("jego-"), QStringLiteral("serwer.zaklad.example"))
+            || !Certyfikat(tmp.path(), QStringLiteral("inny-"), QStringLiteral("Zaklad CA")))
+            QSKIP("openssl cannot make a certificate here");
+        TPodstawionySerwer falszywy;
+        falszywy.ZTls = tls;
+        falszywy.Tls = QSslConfiguration::defaultConfiguration();
+        falszywy.Tls.setLocalCertificate(QSslCertificate(Czytaj(tmp.filePath(QStringLiteral("jego-cert.pem")))));
+        falszywy.Tls.setPrivateKey(QSslKey(Czytaj(tmp.filePath(QStringLiteral("jego-klucz.pem"))), QSsl::Ec));
+        falszywy.Tls.setPeerVerifyMode(QSslSocket::VerifyNone);
+        QVERIFY(falszywy.listen(QHostAddress::LocalHost));
+        TUstawieniaSerwera u = K->Ustawienia(Baza);
+        u.Port = falszywy.serverPort();
+        u.Ssl = ssl;
+        // A root certificate file that is not there stands for none at all.
+        u.CertyfikatCA = ca == QLatin1String("brak") ? tmp.filePath(QStringLiteral("nie-ma.pem"))
+                         : ca.isEmpty()              ? QString()
+                                                     : tmp.filePath(ca + QStringLiteral("-cert.pem"));
+        auto sprzatanie = qScopeGuard([] { qunsetenv("PGPASSWORD"); });
+        qputenv("PGPASSWORD", "Tajne-Haslo-9");
+        bool otwarte = true;
+        QString blad;
+        std::unique_ptr<QThread> watek(QThread::create([&] {
+            TPolaczenieSerwera p(u, false);
+            otwarte = p.Otwarte();
+            blad = p.Blad();
+        }));
+        watek->start();
+        QTRY_VERIFY_WITH_TIMEOUT(watek->isFinished(), 20000);
+        QVERIFY(!otwarte);
+        QCOMPARE(falszywy.HasloPrzyszlo, haslo);
+        if (haslo)
+            QCOMPARE(falszywy.Haslo, QByteArray("Tajne-Haslo-9"));
+        else
+            QCOMPARE(blad, tekst);
+        QVERIFY(!blad.contains(QLatin1String("Tajne")));
+    }
+
+    // A sending station needs only INSERT, UPDATE and SELECT on the three
+    // tables (none to create); a station without them waits, told why,
+    // and sets nothing aside.
+    void prawaStanowiska_data()
+    {
+        QTest::addColumn<QString>("prawa");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<int>("wyslane");
+        QTest::newRow("INSERT, UPDATE, SELECT") << "INSERT, UPDATE, SELECT" << "serwer: połączono" << 3;
+        QTest::newRow("tylko SELECT") << "SELECT" << "serwer: brak uprawnień do tabel wyników" << 0;
+    }
+    void prawaStanowiska()
+    {
+        QFETCH(QString, prawa);
+        QFETCH(QString, status);
+        QFETCH(int, wyslane);
+        TUstawieniaSerwera u = K->Ustawienia(Baza);
+        QVERIFY(TPolaczenieSerwera(u).Otwarte()); // the schema, made by its owner
+        const QString rola = QStringLiteral("stanowisko_") + Baza;
+        QVERIFY(K->Wykonaj(Baza, QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD 'wysyla-7'").arg(rola)));
+        QVERIFY(K->Wykonaj(Baza, QStringLiteral("GRANT %1 ON pomiary, wymiary, wersja_schematu TO %2").arg(prawa, rola)));
+        auto sprzatanie = qScopeGuard([] { qunsetenv("PGPASSWORD"); });
+        qputenv("PGPASSWORD", "wysyla-7");
+        u.Uzytkownik = rola;
+        QTemporaryDir tmp;
+        const QString plikBazy = tmp.filePath(QStringLiteral("s.sqlite"));
+        TBazaWynikow baza(plikBazy);
+        QVERIFY(DoKolejki(baza, tmp.path(), 0, 3));
+        TNadawcaSerwera n(u, plikBazy);
+        n.MinPrzerwa = 50;
+        n.Start();
+        QTRY_COMPARE_WITH_TIMEOUT(n.Stan(), status, 10000);
+        QCOMPARE(K->Liczba(Baza, QStringLiteral("SELECT count(*) FROM pomiary")), wyslane);
+        QCOMPARE(n.Odrzucone(), 0);
+        QCOMPARE(baza.IleCzeka(), 3 - wyslane);
+        if (!wyslane)
+            return;
+        // A rewritten result updates its row and its dimensions in place.
+        QVERIFY(DoKolejki(baza, tmp.path(), 1, 2, 100));
+        n.Obudz();
+        QTRY_COMPARE(K->Liczba(Baza, QStringLiteral("SELECT count(*) FROM wymiary w JOIN pomiary p ON p.id = "
+                                                    "w.pomiar_id WHERE p.plik = 'W15_0001.csv' AND w.wartosc > 100")),
+                     15);
+        QTRY_COMPARE(baza.IleCzeka(), 0);
+        QCOMPARE(K->Liczba(Baza, QStringLiteral("SELECT count(*) FROM wymiary")), 45);
+        QCOMPARE(n.Stan(), QStringLiteral("serwer: połączono"));
+        QCOMPARE(SprawdzPolaczenie(u),
+                 QStringLiteral("Połączono z serwerem 127.0.0.1, baza „%1”: 3 wyniki w bazie.").arg(Baza));
+    }
+
     void sprawdzeniePolaczenia()
     {
-        const TUstawieniaSerwera u = K->Ustawienia(Baza);
+        TUstawieniaSerwera u = K->Ustawienia(Baza);
+        QCOMPARE(SprawdzPolaczenie(u),
+                 QStringLiteral("Połączono z serwerem 127.0.0.1, baza „%1”: 0 wyników w bazie.").arg(Baza));
+        // "prefer" with a server without TLS: reached without it.
+        u.Ssl = QStringLiteral("prefer");
         QCOMPARE(SprawdzPolaczenie(u),
                  QStringLiteral("Połączono z serwerem 127.0.0.1, baza „%1”: 0 wyników w bazie.").arg(Baza));
         TUstawieniaSerwera brak;

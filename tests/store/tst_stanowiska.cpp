@@ -1,6 +1,7 @@
 // Several stations, one set of results: what a station measures reaches
 // the server through its sender, and the archive and statistics windows
 // show every station's results of the part, each with its station.
+#include "app/Panele.h"
 #include "archive/Archiwum.h"
 #include "archive/OknoArchiwum.h"
 #include "archive/SiatkiArchiwum.h"
@@ -12,23 +13,22 @@
 #include "settings/Konfiguracja.h"
 #include "stats/OknoStatystyki.h"
 #include "store/MagazynWynikow.h"
+#include "store/NadawcaSerwera.h"
 #include "store/SerwerWynikow.h"
 #include "store/StanSerwera.h"
 #include "store/StatusSerwera.h"
 
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QComboBox>
 #include <QLabel>
 #include <QSet>
 #include <QTableView>
 #include <QtTest>
 
-class TstStanowiska : public QObject, TOknoZProjektem
+class TstStanowiska : public QObject, TOknoZProjektem, TKlasterTestu
 {
     Q_OBJECT
-    std::unique_ptr<TKlasterPostgres> K;
-    int FBaza = 0;
-    QString Baza;
     bool FZatrzymany = false;
     void Zatrzymaj() { QVERIFY((FZatrzymany = K->Stop())); }
 
@@ -74,16 +74,10 @@ class TstStanowiska : public QObject, TOknoZProjektem
     }
 
 private slots:
-    void initTestCase()
-    {
-        K = std::make_unique<TKlasterPostgres>();
-        if (!K->Dziala())
-            QSKIP(qPrintable(QStringLiteral("PostgreSQL cannot run here: ") + K->Powod()));
-    }
+    void initTestCase() { UruchomKlaster(); }
     void init()
     {
-        Baza = QStringLiteral("st%1").arg(++FBaza);
-        QVERIFY2(K->NowaBaza(Baza), qPrintable(K->Wyjscie()));
+        NowaBazaTestu(QStringLiteral("st"));
         S = std::make_unique<TSrodowiskoTestowe>();
         Dokument() = TDokument();
         F = std::make_unique<TForm1>();
@@ -120,6 +114,91 @@ private slots:
                  2);
         QCOMPARE(K->Liczba(Baza, QStringLiteral("SELECT count(*) FROM wymiary WHERE ocena = 'NOK'")), 1);
         QTRY_COMPARE(StanSerwera().Tekst, QStringLiteral("serwer: połączono"));
+        // A connected server is no error: nothing of the line is red.
+        QVERIFY(!StanSerwera().Blad);
+        const QImage linia = F->FStan->grab().toImage();
+        int czerwone = 0;
+        for (int y = 0; y < linia.height(); ++y)
+            for (int x = 0; x < linia.width(); ++x) {
+                const QColor c = linia.pixelColor(x, y);
+                czerwone += c.red() > 160 && c.green() < 100 && c.blue() < 100;
+            }
+        QCOMPARE(czerwone, 0);
+    }
+
+    // The program closed while the server's backend is stopped: within
+    // 2 s, and the result it was sending goes at the next start.
+    void zamkniecieGdySerwerStoi()
+    {
+        TDialogiTestowe dialogi;
+        Otworz({W()});
+        Detal(QStringLiteral("10,02\n"));
+        QTRY_COMPARE_WITH_TIMEOUT(K->Liczba(Baza, QStringLiteral("SELECT count(*) FROM pomiary")), 1, 10000);
+        QTRY_COMPARE(StanSerwera().Tekst, QStringLiteral("serwer: połączono"));
+        TZatrzymanyProces zatrzymany(K->ProcesProgramu(Baza));
+        QVERIFY(zatrzymany.Zatrzymany());
+        Detal(QStringLiteral("10,03\n"));
+        ZaczekajNaMagazyn(); // indexed: the sender is woken and waits for the server
+        QTest::qWait(300);
+        QElapsedTimer t;
+        t.start();
+        F->close();
+        ZatrzymajMagazynWynikow();
+        qInfo("closed in %.2f s", t.elapsed() / 1000.0);
+        QVERIFY2(t.elapsed() < 2000, qPrintable(QStringLiteral("%1 ms").arg(t.elapsed())));
+        zatrzymany.Wznow();
+        UruchomMagazynWynikow(S->Program() + QStringLiteral("dane/wyniki.sqlite"));
+        QTRY_COMPARE_WITH_TIMEOUT(K->Liczba(Baza, QStringLiteral("SELECT count(*) FROM pomiary")), 2, 15000);
+    }
+
+    // A renamed part keeps its history on the server: "wszystkie
+    // stanowiska" lists its results under the new name. A server down at
+    // the rename (and a program restarted meanwhile) gets it when back.
+    void zmianaNazwyDetalu_data()
+    {
+        QTest::addColumn<bool>("niedostepny");
+        QTest::newRow("serwer dostępny") << false;
+        QTest::newRow("serwer niedostępny przy zmianie") << true;
+    }
+    void zmianaNazwyDetalu()
+    {
+        QFETCH(bool, niedostepny);
+        TDialogiTestowe dialogi;
+        Otworz({W()});
+        Detal(QStringLiteral("10,02\n"));
+        Detal(QStringLiteral("10,03\n"));
+        QTRY_COMPARE_WITH_TIMEOUT(K->Liczba(Baza, QStringLiteral("SELECT count(*) FROM pomiary WHERE detal = 'Wałek'")),
+                                  2, 10000);
+        WyslijZInnegoStanowiska(QStringLiteral("Wałek_2026-12-01_10-00-00.csv"), 10.04);
+        if (niedostepny)
+            Zatrzymaj();
+        Dokument().edycja = true;
+        dialogi.OdpowiedzTekstem(QStringLiteral("WALEK-13"),
+                                 QStringLiteral("Nowa nazwa folderu i plików detalu (np. BU-6050-01):"));
+        F->ZmienNazweDetaluClick();
+        Projekt = Dokument().FPlikIni;
+        QVERIFY2(Folder().contains(QLatin1String("/WALEK-13/")), qPrintable(Folder()));
+        if (niedostepny) {
+            ZatrzymajMagazynWynikow();
+            UruchomMagazynWynikow(S->Program() + QStringLiteral("dane/wyniki.sqlite"));
+            QVERIFY(K->Start());
+            FZatrzymany = false;
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(
+            K->Liczba(Baza, QStringLiteral("SELECT count(*) FROM pomiary WHERE detal = 'WALEK-13'")), 2, 15000);
+        // This station's rows only: the other station names its part itself.
+        QCOMPARE(K->Liczba(Baza, QStringLiteral("SELECT count(*) FROM pomiary WHERE detal = 'Wałek'")), 1);
+        TOknoArchiwum okno(Folder(), QStringLiteral("WALEK-13"));
+        QCOMPARE(okno.Klucze().size(), 2);
+        okno.ComboStanowiska->setCurrentIndex(1);
+        QCOMPARE(okno.Klucze().size(), 2);
+        // Measured after the rename: under the new name too.
+        F->UstawTrybEdycji(false);
+        Detal(QStringLiteral("10,01\n"));
+        QCOMPARE(QDir(Folder()).entryList({QStringLiteral("*.csv")}).size(), 3);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            K->Liczba(Baza, QStringLiteral("SELECT count(*) FROM pomiary WHERE detal = 'WALEK-13'")), 3, 10000);
+        QVERIFY(!QFileInfo::exists(PlikZmianNazw(S->Program() + QStringLiteral("dane/wyniki.sqlite"))));
     }
 
     // With the server down the reading is stored and nothing waits; the
