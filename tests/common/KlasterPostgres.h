@@ -4,6 +4,7 @@
 // folder. Run by root (as CI does) the server runs as the user "postgres".
 // The client finds the password through a PGPASSFILE in the folder. Stopped
 // (immediately) and removed with the object, also when the test fails.
+#include "common/Pominiecie.h"
 #include "store/SerwerWynikow.h"
 
 #include <QCoreApplication>
@@ -239,7 +240,7 @@ private:
 
 // A second base of a test class that needs a server: its initTestCase
 // calls UruchomKlaster() (the class is skipped where PostgreSQL cannot
-// run) and its init NowaBazaTestu(), which gives each test function an
+// run, and fails in CI) and its init NowaBazaTestu(), which gives each test function an
 // empty database `Baza`.
 struct TKlasterTestu {
     std::unique_ptr<TKlasterPostgres> K;
@@ -250,7 +251,7 @@ struct TKlasterTestu {
     {
         K = std::make_unique<TKlasterPostgres>();
         if (!K->Dziala())
-            QSKIP(qPrintable(QStringLiteral("PostgreSQL cannot run here: ") + K->Powod()));
+            POMIN_POZA_CI(QStringLiteral("PostgreSQL cannot run here: ") + K->Powod());
     }
     void NowaBazaTestu(const QString &Przedrostek)
     {

@@ -869,11 +869,11 @@ private slots:
         QFETCH(bool, haslo);
         QFETCH(QString, tekst);
         if (!QSslSocket::supportsSsl())
-            QSKIP("no TLS in Qt here");
+            POMIN_POZA_CI(QStringLiteral("no TLS in Qt here"));
         QTemporaryDir tmp;
         if (!Certyfikat(tmp.path(), QStringLiteral("jego-"), QStringLiteral("serwer.zaklad.example"))
             || !Certyfikat(tmp.path(), QStringLiteral("inny-"), QStringLiteral("Zaklad CA")))
-            QSKIP("openssl cannot make a certificate here");
+            POMIN_POZA_CI(QStringLiteral("openssl cannot make a certificate here"));
         TPodstawionySerwer falszywy;
         falszywy.ZTls = tls;
         falszywy.Tls = QSslConfiguration::defaultConfiguration();
