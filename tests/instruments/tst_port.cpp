@@ -59,16 +59,10 @@ class TestPortuSuwmiarki : public QObject, TOknoZProjektem {
 private slots:
     void init()
     {
-        S = std::make_unique<TSrodowiskoTestowe>();
-        Dokument() = TDokument();
-        F = std::make_unique<TForm1>();
-        PomiarAutomatyczny = false;
-        AutoPowiekszanie = false;
+        QVERIFY(ZrobOkno());
         SygnalNOK = SygnalOK = false;
         UstawZegarPomiaru([] { return QDateTime(QDate(2026, 3, 2), QTime(8, 15, 30)); });
         FLacze = FUrzadzenia.filePath(QStringLiteral("suwmiarka"));
-        F->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(F.get()));
     }
     void cleanup()
     {

@@ -78,14 +78,8 @@ private slots:
     void init()
     {
         NowaBazaTestu(QStringLiteral("st"));
-        S = std::make_unique<TSrodowiskoTestowe>();
-        Dokument() = TDokument();
-        F = std::make_unique<TForm1>();
-        PomiarAutomatyczny = false;
-        AutoPowiekszanie = false;
+        QVERIFY(ZrobOkno());
         UstawSerwer(QStringLiteral("Tokarka 1"));
-        F->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(F.get()));
         StanSerwera() = {};
         UruchomMagazynWynikow(S->Program() + QStringLiteral("dane/wyniki.sqlite"));
         PokazStatusSerwera(*F);
@@ -93,8 +87,7 @@ private slots:
     void cleanup()
     {
         ZatrzymajMagazynWynikow();
-        F.reset();
-        S.reset();
+        ZamknijOkno();
         if (FZatrzymany)
             K->Start();
         FZatrzymany = false;
