@@ -147,6 +147,7 @@ void TForm1::FormCreate()
     OdczytPozaPolem().Wyczysc();
     WczytajKonfiguracje();
     UtworzMenu();
+    PodlaczAlarmTrendu(*this);
 
     // Drawing panel with its tool bar and the hidden older zoom read-out.
     PanelRysunek = new TPanelRysunku(FTlo);

@@ -213,15 +213,9 @@ TWynikiCzesci Wczytaj(const QStringList &Pliki, const TFiltrWynikow &F, const TP
     Sortuj(w.Wyniki);
     return w;
 }
-} // namespace
 
-bool WczytajWynikCzesci(const QString &Plik, TWynikCzesci &W, QString *Blad)
+bool WynikZLinii(const QString &Plik, const QStringList &L, TWynikCzesci &W, QString *Blad)
 {
-    W = TWynikCzesci();
-    W.Plik = Plik;
-    QStringList L;
-    if (!WczytajCSV(L, Plik, Blad))
-        return false;
     const int start = PoczatekTabeli(L);
     if (start < 0) {
         if (Blad)
@@ -249,6 +243,25 @@ bool WczytajWynikCzesci(const QString &Plik, TWynikCzesci &W, QString *Blad)
     }
     return true;
 }
+} // namespace
+
+bool WczytajWynikCzesci(const QString &Plik, TWynikCzesci &W, QString *Blad)
+{
+    W = TWynikCzesci();
+    W.Plik = Plik;
+    QStringList L;
+    if (!WczytajCSV(L, Plik, Blad))
+        return false;
+    return WynikZLinii(Plik, L, W, Blad);
+}
+
+bool WynikCzesciZTekstu(const QString &Plik, const QString &Tekst, TWynikCzesci &W)
+{
+    W = TWynikCzesci();
+    W.Plik = Plik;
+    return WynikZLinii(Plik, LinieTekstu(Tekst.toUtf8()), W, nullptr);
+}
+
 
 TWynikiCzesci WczytajWynikiCzesci(const QString &FolderPomiarow, const TFiltrWynikow &F,
                                   const TPostepWczytywania &Postep)

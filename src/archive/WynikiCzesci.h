@@ -33,6 +33,9 @@ struct TWynikCzesci {
 };
 
 bool WczytajWynikCzesci(const QString &Plik, TWynikCzesci &W, QString *Blad = nullptr);
+// The same from the file's text held in memory (the part just written), as
+// the file would read.
+bool WynikCzesciZTekstu(const QString &Plik, const QString &Tekst, TWynikCzesci &W);
 
 // Invalid dates: no limit; both days count whole.
 struct TFiltrWynikow {
