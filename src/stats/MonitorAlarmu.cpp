@@ -74,7 +74,9 @@ void TMonitorAlarmu::Zasiej(const QString &Folder, bool OdNowa)
     FPula.start([this, folder, numer, przerwij = FPrzerwij, zrodlo = FZrodlo ? FZrodlo() : TNajnowsze()] {
         TZasiew z;
         QStringList pliki;
-        if (!zrodlo || !zrodlo(folder, OKNO_ALARMU + 5, pliki))
+        // A few more than the window: the source may order one second's names otherwise.
+        z.BezListowania = zrodlo && zrodlo(folder, OKNO_ALARMU + 5, pliki);
+        if (!z.BezListowania)
             pliki = NajnowszePliki(folder, OKNO_ALARMU);
         TWynikiCzesci w = WczytajWynikiCzesci(pliki, [&przerwij](int, int) { return !*przerwij; });
         z.Wyniki = std::move(w.Wyniki);
@@ -92,6 +94,7 @@ void TMonitorAlarmu::PrzyjmijZasiew(quint64 Numer, const TZasiew &Z)
     if (Numer != FNumer || FZasiany)
         return;
     FZasiany = true;
+    FBezListowania = Z.BezListowania;
     FOkno = Z.Wyniki;
     FKarty = Z.Karty;
     // The reading may already hold a part stored meanwhile: taken once.
@@ -108,6 +111,9 @@ void TMonitorAlarmu::Zapisano(const QString &Folder, const TWynikCzesci &W)
     if (Folder.isEmpty() || W.Plik.isEmpty())
         return;
     Zasiej(Folder);
+    // A reading done but not yet taken in is taken now, not waited for.
+    if (!FZasiany)
+        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
     if (!FZasiany) {
         // The newest last: it is the one judged when the reading comes.
         const QString n = Nazwa(W.Plik);

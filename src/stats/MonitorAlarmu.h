@@ -44,6 +44,8 @@ public:
     bool Zasiany() const { return FZasiany; }
     int Oczekujace() const { return FOczekujace.size(); }
     int Ocenione() const { return FOcenione; }
+    // The last reading knew the newest files without listing the folder.
+    bool BezListowania() const { return FBezListowania; }
     // The results the rules look at, oldest first.
     const QVector<TWynikCzesci> &Okno() const { return FOkno; }
     // Waits for the reading in flight and takes it in (tests); false when
@@ -59,6 +61,7 @@ private:
     struct TZasiew {
         QVector<TWynikCzesci> Wyniki;
         TUstawieniaKart Karty;
+        bool BezListowania = false;
     };
     void PrzyjmijZasiew(quint64 Numer, const TZasiew &Z);
     void Dodaj(const TWynikCzesci &W);
@@ -69,7 +72,7 @@ private:
     QString FFolder;
     quint64 FNumer = 0; // of the reading that counts; older ones are dropped
     std::shared_ptr<std::atomic<bool>> FPrzerwij;
-    bool FZasiany = false;
+    bool FZasiany = false, FBezListowania = false;
     QVector<TWynikCzesci> FOkno;
     QVector<TWynikCzesci> FOczekujace; // stored before the reading came
     TUstawieniaKart FKarty;

@@ -40,9 +40,10 @@ namespace {
 // when that index is in step with the folder.
 TMonitorAlarmu::TNajnowsze NajnowszeZBazy()
 {
-    if (!MagazynWynikowWlaczony())
+    const QString plik = PlikMagazynuWynikow();
+    if (plik.isEmpty())
         return {};
-    return [plik = PlikBazyWynikow()](const QString &Folder, int Ile, QStringList &Pliki) {
+    return [plik](const QString &Folder, int Ile, QStringList &Pliki) {
         if (!QFileInfo(plik).isFile())
             return false;
         TBazaWynikow baza(plik, 500);
