@@ -614,6 +614,9 @@ bool TForm1::ZakonczPomiar()
                                FLabelZapis->setText(s.Tekst);
                                FLabelZapis->setToolTip(s.Podpowiedz);
                                FLabelZapis->setStyleSheet(s.Blad ? QStringLiteral("color:red;") : QString());
+                               // A part stored as it is left (incomplete, or a save retried).
+                               if (!s.Blad)
+                                   emit CzescZapisana(s.Podpowiedz);
                            });
 }
 

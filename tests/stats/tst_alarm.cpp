@@ -301,6 +301,25 @@ private slots:
         QCOMPARE(ListowaniaWWatkuOkna(), listowania);
     }
 
+    // A part stored incomplete as it is left counts among the newest
+    // results, as its file does in the folder.
+    void niekompletnyWOknie()
+    {
+        TDialogiTestowe dialogi;
+        Otworz(WYMIARY_ROSNACE);
+        TMonitorAlarmu *m = MonitorAlarmu(*F);
+        QVERIFY(m->Zaczekaj());
+        QTRY_COMPARE(Fokus(), 1);
+        Wpisz(QStringLiteral("10,05\n"));
+        dialogi.OdpowiedzTakNieAnuluj(odTak, QStringLiteral("nie jest kompletny"));
+        F->Button4Click();
+        QCOMPARE(dialogi.Pozostale(), 0);
+        QCOMPARE(m->Okno().size(), 1);
+        QCOMPARE(m->Okno().first().Wiersze.size(), 1);
+        QCOMPARE(m->Okno().first().Wiersze.first().Wartosc, 10.05);
+        QCOMPARE(AlarmTrendu().Komunikat, QString());
+    }
+
     // Closing the window while the newest results are being read waits for
     // the worker: nothing is left to post into a destroyed object.
     void zamkniecieWTrakcieOdczytu()
