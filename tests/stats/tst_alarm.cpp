@@ -16,6 +16,7 @@
 #include <QtTest>
 
 #include <atomic>
+#include <memory>
 
 namespace {
 const QList<TWymiarTestowy> WYMIARY_ROSNACE = {W(QString(), 10, QStringLiteral("Ø8 otwór")), W(QString(), 20)};
@@ -229,18 +230,19 @@ private slots:
         UstawZegarPomiaru([&czas] { return czas.addSecs(600); });
         TMonitorAlarmu *m = MonitorAlarmu(*F);
         QVERIFY(m);
-        QSemaphore puszczony;
+        // Shared with the worker, which may outlive a failed test.
+        const auto puszczony = std::make_shared<QSemaphore>();
         struct TPusc {
-            QSemaphore &S;
-            ~TPusc() { S.release(100); } // the worker never waits past the test
+            std::shared_ptr<QSemaphore> S;
+            ~TPusc() { S->release(100); } // the worker never waits past the test
         } pusc{puszczony};
-        m->UstawZrodlo([&puszczony, zZapisanym]() -> TMonitorAlarmu::TNajnowsze {
-            return [&puszczony, zZapisanym](const QString &Folder, int Ile, QStringList &Pliki) {
+        m->UstawZrodlo([puszczony, zZapisanym]() -> TMonitorAlarmu::TNajnowsze {
+            return [puszczony, zZapisanym](const QString &Folder, int Ile, QStringList &Pliki) {
                 if (zZapisanym)
-                    puszczony.acquire();
+                    puszczony->acquire();
                 Pliki = NajnowszePliki(Folder, Ile);
                 if (!zZapisanym)
-                    puszczony.acquire();
+                    puszczony->acquire();
                 return true;
             };
         });
@@ -253,7 +255,7 @@ private slots:
         QCOMPARE(m->Oczekujace(), 1);
         QCOMPARE(AlarmTrendu().Komunikat, QString());
 
-        puszczony.release();
+        puszczony->release();
         QVERIFY(m->Zaczekaj());
         QCOMPARE(m->Oczekujace(), 0);
         QCOMPARE(m->Okno().size(), 6);
@@ -324,19 +326,19 @@ private slots:
     // the worker: nothing is left to post into a destroyed object.
     void zamkniecieWTrakcieOdczytu()
     {
-        std::atomic<bool> skonczony{false};
-        MonitorAlarmu(*F)->UstawZrodlo([&skonczony]() -> TMonitorAlarmu::TNajnowsze {
-            return [&skonczony](const QString &Folder, int Ile, QStringList &Pliki) {
+        const auto skonczony = std::make_shared<std::atomic<bool>>(false);
+        MonitorAlarmu(*F)->UstawZrodlo([skonczony]() -> TMonitorAlarmu::TNajnowsze {
+            return [skonczony](const QString &Folder, int Ile, QStringList &Pliki) {
                 QThread::msleep(200);
                 Pliki = NajnowszePliki(Folder, Ile);
-                skonczony = true;
+                *skonczony = true;
                 return true;
             };
         });
         Otworz(WYMIARY_ROSNACE);
-        QVERIFY(!skonczony);
+        QVERIFY(!*skonczony);
         F.reset();
-        QVERIFY(skonczony);
+        QVERIFY(*skonczony);
         QCoreApplication::processEvents();
     }
 };
