@@ -2,11 +2,15 @@
 // event on a measurement box of a complete part (drawing open) to the
 // result file renamed into place and the focus in the next box, for a part
 // of 15 and one of 50 dimensions. Painting happens between readings and is
-// not timed. Last, a 50-dimension project on a heavy A1 drawing: how long
-// opening it keeps the window busy, against when the sharp drawing arrives.
+// not timed. Then the 15-dimension part with no stored results and with
+// 20,000 of them in its folder: a reading must cost the same whatever the
+// part's history. Last, a 50-dimension project on a heavy A1 drawing: how
+// long opening it keeps the window busy, against when the sharp drawing
+// arrives.
 #include "app/Unit1.h"
 #include "common/DialogiTestowe.h"
 #include "common/SrodowiskoTestowe.h"
+#include "measuring/PlikPomiaru.h"
 #include "measuring/PolePomiarowe.h"
 #include "project/Dokument.h"
 #include "project/SystemPlikow.h"
@@ -14,10 +18,14 @@
 #include "view/PanelRysunku.h"
 #include "view/RysunekSegmentow.h"
 #include "view/WatekRenderu.h"
+#include "stats/MonitorAlarmu.h"
+#include "stats/StatystykaForm1.h"
 #include "store/MagazynWynikow.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QKeyEvent>
@@ -73,10 +81,42 @@ void Drukuj(const char *nazwa, const std::vector<qint64> &czasy)
                 czasy.size());
 }
 
+// `Ile` results of the part `Plik` stored a minute apart before today, as
+// the program writes them.
+bool Historia(const QString &Plik, int Ile)
+{
+    const QString folder = FolderPomiarowProjektu(Plik);
+    if (!QDir().mkpath(folder))
+        return false;
+    QDateTime czas = QDateTime::currentDateTime().addSecs(-60LL * Ile - 86400);
+    for (int k = 0; k < Ile; ++k) {
+        czas = czas.addSecs(60);
+        QVector<TWynik> w;
+        QStringList opisy;
+        for (int nr = 1; nr <= 15; ++nr) {
+            TWynik r;
+            r.Nr = nr;
+            r.Nominal = 10.5 + nr;
+            r.TolMinus = 0.05;
+            r.TolPlus = 0.1;
+            r.Wartosc = r.Nominal + 0.001 * (k % 7);
+            r.OK = true;
+            w.append(r);
+            opisy.append(QStringLiteral("Ø%1 otwór").arg(nr));
+        }
+        const QString tekst = TekstPlikuWyniku({NazwaDetalu(Plik), QString(), QString(), czas, "OK"}, w, opisy);
+        QFile f(WolnaNazwaPlikuPomiaru(folder, NazwaDetalu(Plik), czas));
+        if (!f.open(QIODevice::WriteOnly) || f.write("\xEF\xBB\xBF" + tekst.toUtf8()) < 0)
+            return false;
+    }
+    return true;
+}
+
 // Readings on a part of `ile` dimensions; false when a step went wrong.
 // `ZBaza`: the results database runs as in the program, with a server
-// set that never answers (a blackholed address).
-bool Pomiary(int ile, int n, bool ZBaza = false)
+// set that never answers (a blackholed address). `Wyniki`: results of the
+// part already in its folder.
+bool Pomiary(int ile, int n, bool ZBaza = false, int Wyniki = -1)
 {
     Dokument() = TDokument();
     TSrodowiskoTestowe s(true);
@@ -85,6 +125,10 @@ bool Pomiary(int ile, int n, bool ZBaza = false)
     QImage rys(3000, 2100, QImage::Format_RGB32);
     rys.fill(Qt::white);
     rys.save(s.Biblioteka() + nazwa + QLatin1Char('/') + nazwa + QStringLiteral(".jpg"), "JPG");
+    if (Wyniki > 0 && !Historia(plik, Wyniki)) {
+        std::printf("stored results not made\n");
+        return false;
+    }
 
     TDialogiTestowe dialogi; // any message box would be a failure
     TForm1 okno;
@@ -109,6 +153,11 @@ bool Pomiary(int ile, int n, bool ZBaza = false)
     okno.OtworzProjekt(plik, QString());
     okno.PanelRysunek->PrzeskalujTeraz();
     QCoreApplication::processEvents();
+    // The newest results are read on a worker as the project opens.
+    if (TMonitorAlarmu *m = MonitorAlarmu(okno); m && !m->Zaczekaj(60000)) {
+        std::printf("stored results not read\n");
+        return false;
+    }
     if (Dokument().pozycja_max != ile) {
         std::printf("%d dimensions loaded of %d\n", Dokument().pozycja_max, ile);
         return false;
@@ -188,8 +237,9 @@ bool Pomiary(int ile, int n, bool ZBaza = false)
     okno.ZerujPomiar();
     if (!przebieg(bezPliku, false))
         return false;
-    std::printf("Enter on a box of a %d-dimension part, drawing open, window 1100 x 700%s:\n", ile,
-                ZBaza ? ", results database on, server not answering" : "");
+    std::printf("Enter on a box of a %d-dimension part, drawing open, window 1100 x 700%s%s:\n", ile,
+                ZBaza ? ", results database on, server not answering" : "",
+                Wyniki < 0 ? "" : qPrintable(QStringLiteral(", %1 stored results of the part").arg(Wyniki)));
     Drukuj("  complete: file in place, focus in next box", calosc);
     Drukuj("  complete, folder not synced (for comparison)", bezSynchronizacjiFolderu);
     Drukuj("  complete, nothing synced (program's own work)", bezSynchronizacji);
@@ -247,5 +297,10 @@ int main(int argc, char *argv[])
             return 1;
     if (!Pomiary(15, n, true))
         return 1;
+    // Each reading of a complete part rewrites its file and is judged for
+    // the trend alarm.
+    for (int wyniki : {0, smoke ? 2000 : 20000})
+        if (!Pomiary(15, smoke ? 20 : 300, false, wyniki))
+            return 1;
     return Otwarcie(smoke) ? 0 : 1;
 }

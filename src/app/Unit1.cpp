@@ -147,6 +147,7 @@ void TForm1::FormCreate()
     OdczytPozaPolem().Wyczysc();
     WczytajKonfiguracje();
     UtworzMenu();
+    PodlaczAlarmTrendu(*this);
 
     // Drawing panel with its tool bar and the hidden older zoom read-out.
     PanelRysunek = new TPanelRysunku(FTlo);
@@ -613,6 +614,9 @@ bool TForm1::ZakonczPomiar()
                                FLabelZapis->setText(s.Tekst);
                                FLabelZapis->setToolTip(s.Podpowiedz);
                                FLabelZapis->setStyleSheet(s.Blad ? QStringLiteral("color:red;") : QString());
+                               // A part stored as it is left (incomplete, or a save retried).
+                               if (!s.Blad)
+                                   emit CzescZapisana(s.Podpowiedz);
                            });
 }
 

@@ -317,6 +317,12 @@ public:
     // Measuring or edit mode (the switch in the top bar).
     void UstawTrybEdycji(bool Wlacz);
 
+signals:
+    // A project was opened (its results are about to be measured).
+    void ProjektOtwarty();
+    // The file of the part being measured was written (first time or again).
+    void CzescZapisana(const QString &Plik);
+
 protected:
     void closeEvent(QCloseEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;

@@ -339,13 +339,12 @@ void OdrzucUrwane(TWynikiCzesci &W)
     W.Wyniki = std::move(zostaja);
 }
 
-bool WczytajWynikCzesci(const QString &Plik, TWynikCzesci &W, QString *Blad)
+namespace {
+// A result from the bytes of its file.
+bool WynikZBajtow(const QString &Plik, QByteArray dane, TWynikCzesci &W, QString *Blad)
 {
     W = TWynikCzesci();
     W.Plik = Plik;
-    QByteArray dane;
-    if (!WczytajBajtyWyniku(dane, Plik, Blad))
-        return false;
     // UTF-16 (a spreadsheet's) is read as the same text in UTF-8.
     if (ZnacznikUtf16(dane))
         dane = TekstUtf16(dane).toUtf8();
@@ -427,6 +426,20 @@ bool WczytajWynikCzesci(const QString &Plik, TWynikCzesci &W, QString *Blad)
     if (!W.Czas.isValid() && !CzasZNazwy(Plik, W.Czas))
         W.Czas = QFileInfo(Plik).lastModified();
     return true;
+}
+} // namespace
+
+bool WczytajWynikCzesci(const QString &Plik, TWynikCzesci &W, QString *Blad)
+{
+    W = TWynikCzesci();
+    W.Plik = Plik;
+    QByteArray dane;
+    return WczytajBajtyWyniku(dane, Plik, Blad) && WynikZBajtow(Plik, std::move(dane), W, Blad);
+}
+
+bool WynikCzesciZTekstu(const QString &Plik, const QString &Tekst, TWynikCzesci &W)
+{
+    return WynikZBajtow(Plik, Tekst.toUtf8(), W, nullptr);
 }
 
 TWynikiCzesci WczytajWynikiCzesci(const QString &FolderPomiarow, const TFiltrWynikow &F,

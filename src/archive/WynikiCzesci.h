@@ -48,6 +48,9 @@ struct TWynikCzesci {
 // NAJDLUZSZY_TEKST characters: a huge foreign value is never held whole.
 bool WczytajWynikCzesci(const QString &Plik, TWynikCzesci &W, QString *Blad = nullptr);
 constexpr qsizetype NAJDLUZSZY_TEKST = 1024;
+// The same from the file's text held in memory (the part just written), as
+// the file would read.
+bool WynikCzesciZTekstu(const QString &Plik, const QString &Tekst, TWynikCzesci &W);
 
 // Invalid dates: no limit; both days count whole.
 struct TFiltrWynikow {

@@ -218,7 +218,7 @@ bool TForm1::Edit5KeyPress(TPolePomiarowe *Sender, QKeyEvent *Key)
             if (zapis == zpBladFolderu || zapis == zpBladZapisu)
                 WrocAktywnosc(this); // after the message box
             else if (zapis != zpNic)
-                SprawdzAlarmTrendu(*this);
+                emit CzescZapisana(d.FPlikPomiaru);
         }
         if (d.FBylNOK && SygnalNOK)
             GrajNOK(PlikNOK);

@@ -304,6 +304,7 @@ void TForm1::OtworzProjekt(const QString &Plik, const QString &Rysunek)
     PanelRysunek->OdswiezObraz();
     ZerujPomiar();
     DodajOstatniProjekt(projekt);
+    emit ProjektOtwarty();
     UstawTytul();
     UstawFokusNaPierwszymPolu();
     if (AutoPowiekszanie)

@@ -4,11 +4,15 @@
 #include "archive/WynikiCzesci.h"
 #include "project/PlikIni.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QMutex>
+#include <QThread>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace {
@@ -349,6 +353,11 @@ QVector<TStatystykaWymiaru> Serie(const TWynikiCzesci &W, const QVector<int> &Po
 }
 } // namespace
 
+QVector<int> KolejnoscWynikow(const TWynikiCzesci &W)
+{
+    return Kolejnosc(W);
+}
+
 TStatystykaCzesci ObliczStatystyke(const TWynikiCzesci &W, const TUstawieniaKart &U)
 {
     TStatystykaCzesci c;
@@ -451,8 +460,23 @@ QString TekstAlarmu(const QVector<TAlarmWymiaru> &A)
     return QStringLiteral("⚠ ") + czesci.join(QStringLiteral(";   ")) + QLatin1Char('.');
 }
 
+namespace {
+std::atomic<int> &Listowania()
+{
+    static std::atomic<int> n{0};
+    return n;
+}
+} // namespace
+
+int ListowaniaWWatkuOkna()
+{
+    return Listowania().load();
+}
+
 QStringList NajnowszePliki(const QString &Folder, int Ile)
 {
+    if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread())
+        ++Listowania();
     QDir dir(Folder);
     const QStringList nazwy =
         dir.entryList({QStringLiteral("*.csv")}, QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
@@ -532,6 +556,17 @@ QString SciezkaKart(const QString &FolderPomiarow)
     return QDir(FolderPomiarow).filePath(PLIK_KART);
 }
 
+struct TZapisaneKarty {
+    QMutex Blokada;
+    std::atomic<quint64> Wersja{0};
+    QHash<QString, QPair<quint64, TUstawieniaKart>> Foldery; // by the clean path of the folder
+};
+TZapisaneKarty &ZapisaneKarty()
+{
+    static TZapisaneKarty z;
+    return z;
+}
+
 // Numbers as the C locale writes them: the file means the same on every station.
 bool LiczbaKart(const TPlikIni &P, const QString &Sekcja, const QString &Klucz, double &X)
 {
@@ -590,12 +625,33 @@ bool ZapiszUstawieniaKart(const QString &FolderPomiarow, const TUstawieniaKart &
             p.PiszTekst(SEKCJA_KOREKT, QString::number(i + 1), U.Korekty[i]);
         p.FZmieniony = true;
         p.Zapisz();
+        TZapisaneKarty &z = ZapisaneKarty();
+        QMutexLocker l(&z.Blokada);
+        z.Foldery.insert(QDir::cleanPath(FolderPomiarow), {++z.Wersja, U});
         return true;
     } catch (const EBladMervo &e) {
         if (Blad)
             *Blad = e.Komunikat;
         return false;
     }
+}
+
+quint64 WersjaUstawienKart()
+{
+    return ZapisaneKarty().Wersja.load();
+}
+
+bool ZapisaneUstawieniaKart(const QString &FolderPomiarow, TUstawieniaKart &U, quint64 *Wersja)
+{
+    TZapisaneKarty &z = ZapisaneKarty();
+    QMutexLocker l(&z.Blokada);
+    const auto it = z.Foldery.constFind(QDir::cleanPath(FolderPomiarow));
+    if (it == z.Foldery.constEnd())
+        return false;
+    if (Wersja)
+        *Wersja = it.value().first;
+    U = it.value().second;
+    return true;
 }
 
 void UstalGranice(TUstawieniaKart &U, const TWynikiCzesci &W, const QDateTime &Od, const QDateTime &Do)

@@ -93,6 +93,12 @@ struct TUstawieniaKart {
 TUstawieniaKart WczytajUstawieniaKart(const QString &FolderPomiarow);
 // Crash-safe, with retries; false with the user's message in `Blad`.
 bool ZapiszUstawieniaKart(const QString &FolderPomiarow, const TUstawieniaKart &U, QString *Blad = nullptr);
+// Grows with every save above, so a reader holding the settings in memory
+// knows to take them again; the settings last saved for a folder, without
+// reading the file, and the version that save made (false: none saved
+// while the program runs).
+quint64 WersjaUstawienKart();
+bool ZapisaneUstawieniaKart(const QString &FolderPomiarow, TUstawieniaKart &U, quint64 *Wersja = nullptr);
 // Fixes every dimension's centre and spread from the results of W stored
 // from Od to Do (both included).
 void UstalGranice(TUstawieniaKart &U, const TWynikiCzesci &W, const QDateTime &Od, const QDateTime &Do);
@@ -139,6 +145,10 @@ struct TStatystykaCzesci {
     QVector<TStatystykaWymiaru> Wymiary; // ascending Nr
 };
 
+// Indices into W.Wyniki in the order the results were stored: by time, in
+// one second by the number of the name ("_10" after "_9").
+QVector<int> KolejnoscWynikow(const TWynikiCzesci &W);
+
 TStatystykaCzesci ObliczStatystyke(const TWynikiCzesci &W, const TUstawieniaKart &U = {});
 // One stored row of the dimension, from result `Wynik`, added in time order
 // (a value, a skipped or an invalid one); ObliczWymiar then gives the figures.
@@ -168,6 +178,9 @@ QString TekstAlarmu(const QVector<TAlarmWymiaru> &A);
 // The newest `Ile` result files of a measurements folder (by the time
 // stamp in the name, else the file's modification time), oldest first.
 QStringList NajnowszePliki(const QString &Folder, int Ile);
+// How many times NajnowszePliki listed a folder on the application's own
+// thread (tests: the reading path must list none).
+int ListowaniaWWatkuOkna();
 // The line for the part stored in `Plik`, over the newest results of its
 // folder; empty when no rule breaks.
 QString AlarmPoZapisie(const QString &Folder, const QString &Plik);

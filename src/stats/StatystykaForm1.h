@@ -4,6 +4,7 @@
 #include <QString>
 
 class TForm1;
+class TMonitorAlarmu;
 
 // The warning shown until the next part starts (empty: none).
 struct TAlarmTrendu {
@@ -13,6 +14,9 @@ TAlarmTrendu &AlarmTrendu();
 
 // Menu "Pomiary" → "Statystyka…".
 void MenuStatystykaClick(TForm1 &F);
-// After the part's file was written: checks the newest results (when the
-// setting allows) and shows or clears the warning.
-void SprawdzAlarmTrendu(TForm1 &F);
+// Gives the window its trend monitor: the newest results are read when a
+// project opens, and each stored part shows or clears the warning (when
+// the setting allows) from them, without a look at the folder.
+void PodlaczAlarmTrendu(TForm1 &F);
+// The window's monitor (tests); null before PodlaczAlarmTrendu.
+TMonitorAlarmu *MonitorAlarmu(TForm1 &F);

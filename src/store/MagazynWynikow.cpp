@@ -287,6 +287,11 @@ bool MagazynWynikowWlaczony()
     return Stan != nullptr;
 }
 
+QString PlikMagazynuWynikow()
+{
+    return Stan ? Stan->Plik : QString();
+}
+
 bool ZaczekajNaMagazyn(int LimitMs)
 {
     if (!Stan)

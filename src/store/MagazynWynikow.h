@@ -35,6 +35,8 @@ void ZastosujUstawieniaSerwera();
 // Waits for the work in hand and closes the database.
 void ZatrzymajMagazynWynikow();
 bool MagazynWynikowWlaczony();
+// The database file of the running store; empty while it is off.
+QString PlikMagazynuWynikow();
 
 // Archive keys of a folder from the database when it is in step with the
 // files; a few changed files are caught up first (waiting a short while at

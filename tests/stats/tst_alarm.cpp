@@ -6,13 +6,49 @@
 #include "measuring/OknoWyniku.h"
 #include "measuring/PlikPomiaru.h"
 #include "settings/Konfiguracja.h"
+#include "stats/MonitorAlarmu.h"
 #include "stats/Statystyka.h"
 #include "stats/StatystykaForm1.h"
 
+#include <QSemaphore>
+#include <QThread>
 #include <QTimer>
 #include <QtTest>
 
+#include <atomic>
+#include <memory>
+
 namespace {
+const QList<TWymiarTestowy> WYMIARY_ROSNACE = {W(QString(), 10, QStringLiteral("Ø8 otwór")), W(QString(), 20)};
+const QString ROSNIE = QStringLiteral("⚠ D1 (Ø8 otwór): sześć wyników z rzędu rośnie – sprawdź narzędzie.");
+
+// Results of the part "Wałek" stored before the test, a minute apart from
+// `Od`: D1 = D1[k], D2 = 20, as the program writes them.
+void ZapiszWyniki(const QString &Projekt, QDateTime Od, const QVector<double> &D1)
+{
+    const QString folder = FolderPomiarowProjektu(Projekt);
+    QVERIFY(QDir().mkpath(folder));
+    for (double x : D1) {
+        QVector<TWynik> w(2);
+        w[0].Nr = 1;
+        w[0].Nominal = 10;
+        w[0].Wartosc = x;
+        w[1].Nr = 2;
+        w[1].Nominal = 20;
+        w[1].Wartosc = 20;
+        for (TWynik &r : w) {
+            r.TolMinus = r.TolPlus = 0.1;
+            r.OK = true;
+        }
+        const QString tekst = TekstPlikuWyniku({NazwaDetalu(Projekt), QString(), QString(), Od, QStringLiteral("OK")},
+                                               w, {QStringLiteral("Ø8 otwór"), QString()});
+        QFile f(WolnaNazwaPlikuPomiaru(folder, NazwaDetalu(Projekt), Od));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.write("\xEF\xBB\xBF" + tekst.toUtf8()) > 0);
+        Od = Od.addSecs(60);
+    }
+}
+
 class TAlarmNaMaszynie : public QObject, TOknoZProjektem {
     Q_OBJECT
 private slots:
@@ -169,6 +205,141 @@ private slots:
         }
         QCOMPARE(AlarmTrendu().Komunikat.contains(QStringLiteral("wynik daleko od pozostałych")), !oznaczona);
         QCOMPARE(AlarmTrendu().Komunikat.isEmpty(), oznaczona);
+    }
+
+    void odczytPoZapisie_data()
+    {
+        QTest::addColumn<bool>("zZapisanym");
+        QTest::newRow("odczyt sprzed zapisu") << false;
+        // Read after the part was written: it must not count twice (two
+        // equal values end any rise).
+        QTest::newRow("odczyt z zapisanym plikiem") << true;
+    }
+    // Five rising results are in the folder; the newest ones are read on the
+    // worker, held back until the sixth rising part has been stored. That
+    // part waits and is judged when they come; no folder is listed on the
+    // window's thread, and a part stored again replaces its own values.
+    void odczytPoZapisie()
+    {
+        QFETCH(bool, zZapisanym);
+        const QDateTime czas(QDate(2026, 3, 2), QTime(8, 0));
+        Projekt = ZrobProjekt(*S, QStringLiteral("Wałek"), WYMIARY_ROSNACE);
+        ZapiszWyniki(Projekt, czas, {10.0, 10.01, 10.02, 10.03, 10.04});
+        if (QTest::currentTestFailed())
+            return;
+        UstawZegarPomiaru([&czas] { return czas.addSecs(600); });
+        TMonitorAlarmu *m = MonitorAlarmu(*F);
+        QVERIFY(m);
+        // Shared with the worker, which may outlive a failed test.
+        const auto puszczony = std::make_shared<QSemaphore>();
+        struct TPusc {
+            std::shared_ptr<QSemaphore> S;
+            ~TPusc() { S->release(100); } // the worker never waits past the test
+        } pusc{puszczony};
+        m->UstawZrodlo([puszczony, zZapisanym]() -> TMonitorAlarmu::TNajnowsze {
+            return [puszczony, zZapisanym](const QString &Folder, int Ile, QStringList &Pliki) {
+                if (zZapisanym)
+                    puszczony->acquire();
+                Pliki = NajnowszePliki(Folder, Ile);
+                if (!zZapisanym)
+                    puszczony->acquire();
+                return true;
+            };
+        });
+        const int listowania = ListowaniaWWatkuOkna();
+        Otworz(WYMIARY_ROSNACE);
+        QTRY_COMPARE(Fokus(), 1);
+        Wpisz(QStringLiteral("10,05\n20\n"));
+        QVERIFY(!Dokument().FPlikPomiaru.isEmpty());
+        QVERIFY(!m->Zasiany());
+        QCOMPARE(m->Oczekujace(), 1);
+        QCOMPARE(AlarmTrendu().Komunikat, QString());
+
+        puszczony->release();
+        QVERIFY(m->Zaczekaj());
+        QCOMPARE(m->Oczekujace(), 0);
+        QCOMPARE(m->Okno().size(), 6);
+        QCOMPARE(m->Ocenione(), 1);
+        QCOMPARE(AlarmTrendu().Komunikat, ROSNIE);
+        QCOMPARE(F->TekstStanu(), ROSNIE);
+
+        // D1 measured again, back in the middle: the rise is over.
+        F->edit_pomiar[1]->setFocus();
+        QTRY_COMPARE(Fokus(), 1);
+        F->edit_pomiar[1]->selectAll();
+        Wpisz(QStringLiteral("10,02\n"));
+        QCOMPARE(m->Ocenione(), 2);
+        QCOMPARE(m->Okno().size(), 6);
+        QCOMPARE(m->Okno().last().Plik, Dokument().FPlikPomiaru);
+        QCOMPARE(AlarmTrendu().Komunikat, QString());
+        QCOMPARE(ListowaniaWWatkuOkna(), listowania);
+    }
+
+    // Read when the project opens, the newest results are in memory: the
+    // next part is judged at once over them.
+    void poOdczycieBezListowania()
+    {
+        const QDateTime czas(QDate(2026, 3, 2), QTime(8, 0));
+        Projekt = ZrobProjekt(*S, QStringLiteral("Wałek"), WYMIARY_ROSNACE);
+        // More than the rules look at: only the newest are kept.
+        QVector<double> d1(OKNO_ALARMU + 10, 10.0);
+        for (int k = 0; k < 5; ++k)
+            d1[d1.size() - 5 + k] = 10.0 + 0.01 * k;
+        ZapiszWyniki(Projekt, czas, d1);
+        if (QTest::currentTestFailed())
+            return;
+        QDateTime teraz = czas.addSecs(3600);
+        UstawZegarPomiaru([&teraz] { return teraz; });
+        Otworz(WYMIARY_ROSNACE);
+        TMonitorAlarmu *m = MonitorAlarmu(*F);
+        QVERIFY(m->Zaczekaj());
+        QCOMPARE(m->Okno().size(), OKNO_ALARMU);
+        QCOMPARE(m->Okno().last().Wiersze.value(0).Wartosc, 10.04);
+        const int listowania = ListowaniaWWatkuOkna();
+        QTRY_COMPARE(Fokus(), 1);
+        Wpisz(QStringLiteral("10,05\n20\n"));
+        QCOMPARE(m->Ocenione(), 1);
+        QCOMPARE(AlarmTrendu().Komunikat, ROSNIE);
+        QCOMPARE(ListowaniaWWatkuOkna(), listowania);
+    }
+
+    // A part stored incomplete as it is left counts among the newest
+    // results, as its file does in the folder.
+    void niekompletnyWOknie()
+    {
+        TDialogiTestowe dialogi;
+        Otworz(WYMIARY_ROSNACE);
+        TMonitorAlarmu *m = MonitorAlarmu(*F);
+        QVERIFY(m->Zaczekaj());
+        QTRY_COMPARE(Fokus(), 1);
+        Wpisz(QStringLiteral("10,05\n"));
+        dialogi.OdpowiedzTakNieAnuluj(odTak, QStringLiteral("nie jest kompletny"));
+        F->Button4Click();
+        QCOMPARE(dialogi.Pozostale(), 0);
+        QCOMPARE(m->Okno().size(), 1);
+        QCOMPARE(m->Okno().first().Wiersze.size(), 1);
+        QCOMPARE(m->Okno().first().Wiersze.first().Wartosc, 10.05);
+        QCOMPARE(AlarmTrendu().Komunikat, QString());
+    }
+
+    // Closing the window while the newest results are being read waits for
+    // the worker: nothing is left to post into a destroyed object.
+    void zamkniecieWTrakcieOdczytu()
+    {
+        const auto skonczony = std::make_shared<std::atomic<bool>>(false);
+        MonitorAlarmu(*F)->UstawZrodlo([skonczony]() -> TMonitorAlarmu::TNajnowsze {
+            return [skonczony](const QString &Folder, int Ile, QStringList &Pliki) {
+                QThread::msleep(200);
+                Pliki = NajnowszePliki(Folder, Ile);
+                *skonczony = true;
+                return true;
+            };
+        });
+        Otworz(WYMIARY_ROSNACE);
+        QVERIFY(!*skonczony);
+        F.reset();
+        QVERIFY(*skonczony);
+        QCoreApplication::processEvents();
     }
 };
 } // namespace

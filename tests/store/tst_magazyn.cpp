@@ -8,6 +8,8 @@
 #include "common/Pliki.h"
 #include "project/Dokument.h"
 #include "settings/Konfiguracja.h"
+#include "stats/MonitorAlarmu.h"
+#include "stats/StatystykaForm1.h"
 #include "store/BazaWynikow.h"
 #include "store/MagazynWynikow.h"
 #include "ZajetaBaza.h"
@@ -69,6 +71,44 @@ private slots:
         QStringList klucze;
         QVERIFY(b.KluczeFolderu(Folder(), klucze));
         QCOMPARE(klucze, WczytajKlucze(Folder()));
+    }
+
+    void alarmZBazy_data()
+    {
+        QTest::addColumn<bool>("obcy");
+        QTest::newRow("baza w zgodzie z folderem") << false;
+        // Another station's result the database has not seen: the folder is listed.
+        QTest::newRow("obcy plik w folderze") << true;
+    }
+    // The trend alarm's newest results, read when the project opens, come
+    // from the database's index of the folder when it is in step with it.
+    void alarmZBazy()
+    {
+        QFETCH(bool, obcy);
+        TDialogiTestowe dialogi;
+        Otworz({W(), W()});
+        QString ostatni;
+        for (const QString &x : {QStringLiteral("10\n10\n"), QStringLiteral("10\n10,05\n"), QStringLiteral("10\n10,5\n")}) {
+            Wpisz(x);
+            ostatni = Dokument().FPlikPomiaru;
+            F->Button4Click();
+        }
+        QVERIFY2(ZaczekajNaMagazyn(), CZEKANIE);
+        QTest::qWait(3100); // a folder changed moments ago is never taken as in step
+        QStringList klucze;
+        QVERIFY(KluczeZMagazynu(Folder(), klucze));
+        QVERIFY2(ZaczekajNaMagazyn(), CZEKANIE);
+        if (obcy)
+            Pisz(Folder() + QStringLiteral("Wałek_2026-01-01_00-00-00.csv"), Czytaj(Folder() + Pliki().first()));
+        const int listowania = ListowaniaWWatkuOkna();
+        F->OtworzProjekt(Projekt, QString());
+        TMonitorAlarmu *m = MonitorAlarmu(*F);
+        QVERIFY(m->Zaczekaj());
+        QCOMPARE(m->BezListowania(), !obcy);
+        QCOMPARE(m->Okno().size(), obcy ? 4 : 3);
+        QCOMPARE(m->Okno().last().Plik, ostatni);
+        QCOMPARE(m->Okno().last().Wiersze.value(1).Wartosc, 10.5);
+        QCOMPARE(ListowaniaWWatkuOkna(), listowania);
     }
 
     // A few files from elsewhere are caught up while the archive opens;
