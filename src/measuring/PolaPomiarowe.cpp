@@ -16,6 +16,7 @@
 #include "project/CyklProjektu.h"
 #include "project/Dokument.h"
 #include "project/Liczby.h"
+#include "project/ModelProjektu.h"
 #include "project/PlikIni.h"
 #include "settings/Konfiguracja.h"
 #include "ui/Przycisk.h"
@@ -83,6 +84,15 @@ void TForm1::UtworzPomiar()
     FPasek->OnPaint = [this](QPainter &C) { PasekPaint(C); };
     FPostep->OnPaint = [this](QPainter &C) { PostepPaint(C); };
     FStan->OnPaint = [this](QPainter &C) { StanPaint(C); };
+    // Another station's change of the project: the bar and the drawing
+    // show the values readings are now judged against.
+    connect(
+        &ModelProjektu(), &TModelProjektu::Zmieniony, this,
+        [this] {
+            OdswiezPasek();
+            PanelRysunek->update();
+        },
+        Qt::QueuedConnection);
     OdswiezPasek();
 }
 
@@ -191,7 +201,7 @@ bool TForm1::Edit5KeyPress(TPolePomiarowe *Sender, QKeyEvent *Key)
             return true;
         }
         TWymiarZPliku wymiar;
-        if (!d.Obliczany[Nr] && !WymiarDoOceny(TPlikIni(d.FPlikIni), Nr, wymiar)) {
+        if (!d.Obliczany[Nr] && !WymiarProjektu(d.FPlikIni, Nr, wymiar)) {
             // Judged against nothing it would be a wrong verdict: the box
             // keeps the reading for another Enter.
             OdczytPozaPolem().Odrzucony(TekstOdczytuBezWymiaru(Sender->text(), Nr));
@@ -219,6 +229,8 @@ bool TForm1::Edit5KeyPress(TPolePomiarowe *Sender, QKeyEvent *Key)
                 WrocAktywnosc(this); // after the message box
             else if (zapis != zpNic)
                 SprawdzAlarmTrendu(*this);
+            // A stored part is a moment another station's edit shows.
+            ModelProjektu().SprawdzZmiane();
         }
         if (d.FBylNOK && SygnalNOK)
             GrajNOK(PlikNOK);
@@ -486,10 +498,7 @@ void TForm1::PrzeliczWzory()
     if (d.nazwa_rysunku.isEmpty())
         return;
     TPolaWzorow pola;
-    {
-        const TPlikIni projekt(d.FPlikIni);
-        ::PrzeliczWzory(d, projekt, ZapisujPowtorzone, pola);
-    }
+    ::PrzeliczWzory(d, ModelProjektu().Dla(d.FPlikIni), ZapisujPowtorzone, pola);
     for (int Nr = 1; Nr <= MAX_WYMIAROW; ++Nr) {
         const TPoleWzoru &p = pola[Nr];
         QLineEdit *e = edit_pomiar[Nr];

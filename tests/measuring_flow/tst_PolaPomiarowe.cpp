@@ -13,6 +13,7 @@
 #include "measuring/PolePomiarowe.h"
 #include "measuring/Tolerancja.h"
 #include "project/Dokument.h"
+#include "project/ModelProjektu.h"
 #include "project/PlikIni.h"
 #include "settings/Konfiguracja.h"
 #include "view/PanelRysunku.h"
@@ -219,6 +220,33 @@ private slots:
         QVERIFY(Dokument().Zmierzony[2]);
         QVERIFY(Wiersz(2) && Wiersz(2)->OK);
         QCOMPARE(F->TekstStanu(), QStringLiteral("Pomiar kompletny i zapisany  ·  „Nowy pomiar” – kolejny detal"));
+    }
+
+    // Another station's edit of the open project is taken in when the
+    // file's time is checked: the bar shows it and the next reading is
+    // judged against it; until then the project in memory judges.
+    void zmianaProjektuNaInnejStacji()
+    {
+        Otworz({W(QString(), 12), W(QString(), 20), W()});
+        Wpisz(QStringLiteral("12\n"));
+        {
+            TPlikIni inna(Projekt);
+            inna.PiszTekst(QStringLiteral("2"), QStringLiteral("NOMINAL"), QStringLiteral("25"));
+            inna.PiszTekst(QStringLiteral("3"), QStringLiteral("NOMINAL"), QStringLiteral("7"));
+            inna.Zapisz();
+        }
+        Wpisz(QStringLiteral("20\n"));
+        QVERIFY(Wiersz(2) && Wiersz(2)->OK);
+        QCOMPARE(Wiersz(2)->Nominal, 20.0);
+        QCOMPARE(F->FPasekNr, 3);
+        QCOMPARE(F->FPasekNom, 10.0);
+        ModelProjektu().SprawdzZmiane();
+        ModelProjektu().CzekajNaSprawdzenie();
+        QTRY_COMPARE(F->FPasekNom, 7.0);
+        Wpisz(QStringLiteral("7,05\n"));
+        QVERIFY(Wiersz(3) && Wiersz(3)->OK);
+        QCOMPARE(Wiersz(3)->Nominal, 7.0);
+        QVERIFY(ModelProjektu().Ini().Tekst() == CzytajBajty(Projekt));
     }
 
     void znakiSuwmiarkiIObaEntery()
