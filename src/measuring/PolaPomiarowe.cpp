@@ -350,35 +350,16 @@ QString TForm1::WpiszOdczyt(const QString &Wartosc)
     const QWidget *aktywne = QApplication::activeWindow();
     if (aktywne && aktywne != this)
         return QStringLiteral("otwarte jest inne okno");
-    if (d.nazwa_rysunku.isEmpty())
-        return QStringLiteral("nie ma otwartego projektu");
-    if (d.edycja)
-        return QStringLiteral("tryb edycji");
+    // No project, editing, no box or a computed one: the session says why.
     QPointer<TPolePomiarowe> pole = qobject_cast<TPolePomiarowe *>(focusWidget());
-    if (!pole || !MozeMiecFokus(pole))
-        return QStringLiteral("żadne pole pomiarowe nie jest wybrane");
-    if (pole->isReadOnly())
-        return QStringLiteral("pole D") + QString::number(pole->Tag) + QStringLiteral(" jest wyliczane ze wzoru");
-    // The reading replaces what the box holds, as after the focus arrived.
-    pole->selectAll();
-    for (const QChar c : Wartosc) {
-        int klawisz = Qt::Key_unknown;
-        if (c.isDigit())
-            klawisz = Qt::Key_0 + c.digitValue();
-        else if (c == QLatin1Char(','))
-            klawisz = Qt::Key_Comma;
-        else if (c == QLatin1Char('.'))
-            klawisz = Qt::Key_Period;
-        else if (c == QLatin1Char('-'))
-            klawisz = Qt::Key_Minus;
-        QKeyEvent k(QEvent::KeyPress, klawisz, Qt::NoModifier, QString(c));
-        if (pole)
-            QApplication::sendEvent(pole, &k);
+    const bool wBoksie = pole && MozeMiecFokus(pole) && !d.nazwa_rysunku.isEmpty() && !d.edycja;
+    // The reading replaces what the box holds, as typed after the focus
+    // arrived; the box shows it while it is judged.
+    if (wBoksie && !pole->isReadOnly()) {
+        FOstatniKlawisz = Teraz();
+        pole->setText(TekstPolaPoWpisaniu(pole->text(), Wartosc));
     }
-    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-    if (pole)
-        QApplication::sendEvent(pole, &enter);
-    return QString();
+    return PrzyjmijZPola(*this, pole && MozeMiecFokus(pole) ? pole->Tag : 0, TZrodloOdczytu::Port);
 }
 
 void TForm1::PrzejdzDoPola(int Kierunek)

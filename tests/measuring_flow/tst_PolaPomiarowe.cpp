@@ -249,6 +249,50 @@ private slots:
         QVERIFY(ModelProjektu().Ini().Tekst() == CzytajBajty(Projekt));
     }
 
+    // A caliper's reading enters the focused box as a value: the box shows
+    // it as the keys would have typed it, it is judged, and the focus moves
+    // on; with nothing to judge it against it waits in its box and the
+    // status line says why.
+    void odczytZSuwmiarki_data()
+    {
+        QTest::addColumn<QString>("odczyt");
+        QTest::addColumn<bool>("bezProjektu"); // the file away, nothing read of it
+        QTest::addColumn<QString>("wPolu");
+        QTest::addColumn<int>("ocena"); // 1 OK, 0 NOK, -1 not taken
+        QTest::newRow("OK") << "+010.05" << false << "010,05" << 1;
+        QTest::newRow("NOK") << "-10.2" << false << "-10,2" << 0;
+        QTest::newRow("nic do oceny") << "10.05" << true << "10,05" << -1;
+    }
+    void odczytZSuwmiarki()
+    {
+        QFETCH(QString, odczyt);
+        QFETCH(bool, bezProjektu);
+        QFETCH(QString, wPolu);
+        QFETCH(int, ocena);
+        Otworz({W(), W(), W(QStringLiteral("D1+D2"), 20)});
+        QCOMPARE(Fokus(), 1);
+        if (bezProjektu) {
+            QVERIFY(QFile::remove(Projekt));
+            ZapomnijWymiary();
+        }
+        QCOMPARE(F->WpiszOdczyt(odczyt), QString());
+        QCOMPARE(Pole(1)->text(), wPolu);
+        if (ocena < 0) {
+            QVERIFY(!Dokument().Zmierzony[1]);
+            QCOMPARE(Fokus(), 1);
+            QCOMPARE(F->TekstStanu(), TekstOdczytuBezWymiaru(wPolu, 1));
+            return;
+        }
+        QVERIFY(Wiersz(1));
+        QCOMPARE(Wiersz(1)->OK, ocena == 1);
+        QCOMPARE(Pole(1)->palette().color(QPalette::Text), ocena == 1 ? KOLOR_WYNIKU_OK : KOLOR_WYNIKU_NOK);
+        QCOMPARE(Fokus(), 2);
+        QCOMPARE(F->WpiszOdczyt(QStringLiteral("10")), QString());
+        QCOMPARE(Fokus(), 0); // after the last box: off the boxes
+        QVERIFY(Dokument().Zmierzony[3]);
+        QCOMPARE(Pliki().size(), 1);
+    }
+
     void znakiSuwmiarkiIObaEntery()
     {
         Otworz({W(QString(), 12.34), W(), W()});
