@@ -119,11 +119,8 @@ QString PrzyjmijZPola(TForm1 &F, int Nr, TZrodloOdczytu zrodlo)
     }
     if (w.Zapis == zpBladFolderu || w.Zapis == zpBladZapisu)
         WrocAktywnosc(&F); // after the message box
-    else if (w.Zapis != zpNic) {
+    else if (w.Zapis != zpNic)
         SprawdzAlarmTrendu(F);
-        // A stored part is a moment another station's edit shows.
-        ModelProjektu().SprawdzZmiane();
-    }
     if (w.BylNOK && SygnalNOK)
         GrajNOK(PlikNOK);
     else if (w.BylOK && SygnalOK)
@@ -419,18 +416,15 @@ int TForm1::BiezacyNr() const
 
 void TForm1::ZerujPomiar()
 {
-    TDokument &d = Dokument();
-    ZapomnijWierszeListy(d);
+    const TDokument &d = Dokument();
+    SesjaPomiaru().NowaCzesc();
     ListBox1->clear();
-    d.WyczyscWartosci();
     const QColor tekstOkna = QApplication::palette().color(QPalette::Text);
     for (int Nr = 1; Nr <= std::min(d.pozycja_max, MAX_WYMIAROW); ++Nr)
         if (edit_pomiar[Nr]) {
             UstawKolorTekstu(edit_pomiar[Nr], tekstOkna);
             UstawWygladPola(Nr);
         }
-    d.pozycja_pomiaru = 1;
-    d.FPlikPomiaru.clear();
     AlarmTrendu().Komunikat.clear();
     FLabelZapis->clear();
     FLabelZapis->setToolTip(QString());

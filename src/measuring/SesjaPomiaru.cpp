@@ -64,7 +64,21 @@ TWynikOdczytu TSesjaPomiaru::Przyjmij(int Nr, const QString &wartosc, TZrodloOdc
     emit Oceniony(w);
     if (w.Kompletny)
         w.Zapis = ZapiszPomiar(d, dialogi, pokazStatus);
+    if (w.Zapis == zpZapisany || w.Zapis == zpZaktualizowany) {
+        // A stored part is a moment another station's edit of the project
+        // shows here.
+        ModelProjektu().SprawdzZmiane();
+        emit CzescZapisana(d.FPlikPomiaru);
+    }
     return w;
+}
+
+void TSesjaPomiaru::NowaCzesc()
+{
+    ZapomnijWierszeListy(FD);
+    FD.WyczyscWartosci();
+    FD.pozycja_pomiaru = 1;
+    FD.FPlikPomiaru.clear();
 }
 
 TPolaWzorow TSesjaPomiaru::Przelicz()

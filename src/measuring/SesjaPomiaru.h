@@ -63,6 +63,8 @@ public:
                            const TPokazStatusu &pokazStatus = {});
     // Every computed dimension recalculated (after a reset or an edit).
     TPolaWzorow Przelicz();
+    // A new part: no values, no result rows, no result file yet.
+    void NowaCzesc();
 
     TDokument &Dokument() const { return FD; }
 
@@ -70,6 +72,8 @@ signals:
     // Judged and recalculated, before a complete part is stored: what the
     // window shows goes up before any message of the save.
     void Oceniony(const TWynikOdczytu &wynik);
+    // The part's file was written (created or rewritten): its path.
+    void CzescZapisana(const QString &plik);
 
 private:
     TDokument &FD;

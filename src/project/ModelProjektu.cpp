@@ -87,9 +87,11 @@ bool TModelProjektu::Odswiez()
 
 void TModelProjektu::SprawdzZmiane()
 {
-    if (FPlik.isEmpty() || FSprawdzanie)
+    // One check at a time; one of content since replaced counts for nothing.
+    if (FPlik.isEmpty() || (FSprawdzanie && FPokolenieSprawdzane == FPokolenie))
         return;
     FSprawdzanie = true;
+    FPokolenieSprawdzane = FPokolenie;
     const QString plik = FPlik;
     const QDateTime czas = FCzas;
     const qint64 rozmiar = FRozmiar;
@@ -102,7 +104,8 @@ void TModelProjektu::SprawdzZmiane()
         QMetaObject::invokeMethod(
             this,
             [this, s, tresc, przeczytany, pokolenie] {
-                FSprawdzanie = false;
+                if (pokolenie == FPokolenieSprawdzane)
+                    FSprawdzanie = false;
                 // An edit saved here meanwhile is newer than this read.
                 if (przeczytany && pokolenie == FPokolenie)
                     Przyjmij(tresc, s.Czas, s.Rozmiar);

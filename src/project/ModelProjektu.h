@@ -70,6 +70,7 @@ private:
     qint64 FRozmiar = -1;
     quint64 FPokolenie = 0; // a check started before a change is dropped
     bool FSprawdzanie = false;
+    quint64 FPokolenieSprawdzane = 0;
     QThreadPool FWatek;
     QTimer FTimer;
 };

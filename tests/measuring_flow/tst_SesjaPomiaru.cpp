@@ -1,6 +1,7 @@
 // The measuring session without a window: what one reading does, by its
 // source, and the part stored when its last dimension is read.
 #include "common/DialogiTestowe.h"
+#include "common/Pliki.h"
 #include "common/Projekt.h"
 #include "common/SrodowiskoTestowe.h"
 #include "measuring/Odczyt.h"
@@ -139,8 +140,9 @@ private slots:
     {
         TDialogiTestowe dialogi;
         TSesjaPomiaru sesja(D);
-        QStringList plikiPrzyOcenie;
+        QStringList plikiPrzyOcenie, zapisane;
         connect(&sesja, &TSesjaPomiaru::Oceniony, this, [&](const TWynikOdczytu &) { plikiPrzyOcenie = Pliki(); });
+        connect(&sesja, &TSesjaPomiaru::CzescZapisana, this, [&](const QString &p) { zapisane << p; });
         QCOMPARE(sesja.Przyjmij(1, QStringLiteral("10,05"), TZrodloOdczytu::Klawiatura, dialogi).Zapis, zpNic);
         QStringList statusy;
         const TWynikOdczytu w = sesja.Przyjmij(2, QStringLiteral("20,05"), TZrodloOdczytu::Port, dialogi,
@@ -167,6 +169,42 @@ private slots:
         QVERIFY(znow.BylNOK);
         QCOMPARE(Pliki().size(), 1);
         QCOMPARE(D.FPlikPomiaru, plik);
+        QCOMPARE(zapisane, QStringList({plik, plik}));
+
+        // The next part starts empty and gets a file of its own.
+        sesja.NowaCzesc();
+        QVERIFY(D.FWyniki.isEmpty());
+        QVERIFY(D.FPlikPomiaru.isEmpty());
+        for (int i = 1; i <= 3; ++i)
+            QVERIFY(!D.Zmierzony[i]);
+        sesja.Przyjmij(1, QStringLiteral("10"), TZrodloOdczytu::Port, dialogi);
+        QCOMPARE(sesja.Przyjmij(2, QStringLiteral("20"), TZrodloOdczytu::Port, dialogi).Zapis, zpZapisany);
+        QCOMPARE(Pliki().size(), 2);
+        QVERIFY(D.FPlikPomiaru != plik);
+    }
+
+    // Another station's edit of the project is looked for when a part is
+    // stored: the next part is judged against it.
+    void zapisanaCzescSprawdzaProjekt()
+    {
+        TDialogiTestowe dialogi;
+        TSesjaPomiaru sesja(D);
+        Postarz(FProjekt); // the other station's write comes later
+        ModelProjektu().Otworz(FProjekt);
+        {
+            TPlikIni inna(FProjekt);
+            inna.PiszTekst(QStringLiteral("1"), QStringLiteral("NOMINAL"), QStringLiteral("10,5"));
+            inna.Zapisz();
+        }
+        sesja.Przyjmij(1, QStringLiteral("10"), TZrodloOdczytu::Klawiatura, dialogi);
+        QCOMPARE(D.FWyniki.value(0).Nominal, 10.0);
+        QCOMPARE(sesja.Przyjmij(2, QStringLiteral("20"), TZrodloOdczytu::Klawiatura, dialogi).Zapis, zpZapisany);
+        ModelProjektu().CzekajNaSprawdzenie();
+        QCoreApplication::processEvents();
+        sesja.NowaCzesc();
+        const TWynikOdczytu w = sesja.Przyjmij(1, QStringLiteral("10,5"), TZrodloOdczytu::Klawiatura, dialogi);
+        QVERIFY(w.BylOK);
+        QCOMPARE(D.FWyniki.value(0).Nominal, 10.5);
     }
 
     // The project file away: readings are judged against the project in
