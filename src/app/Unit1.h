@@ -183,7 +183,7 @@ public:
     int FChipyWiersze = 1;
 
     // Edit undo history.
-    void ZapamietajWymiar(TPlikIni &Ini, int Nr);
+    void ZapamietajWymiar(const TPlikIni &Ini, int Nr);
     void WyczyscHistorieWymiarow();
     void CofnijEdycje();
     void PonowEdycje();

@@ -8,6 +8,7 @@
 #include "project/CyklProjektu.h"
 #include "project/Dokument.h"
 #include "project/Parametry.h"
+#include "project/ModelProjektu.h"
 #include "project/PlikIni.h"
 #include "ui/Przelacznik.h"
 #include "view/PanelRysunku.h"
@@ -30,7 +31,7 @@ struct TCofanie {
 };
 } // namespace
 
-void TForm1::ZapamietajWymiar(TPlikIni &Ini, int Nr)
+void TForm1::ZapamietajWymiar(const TPlikIni &Ini, int Nr)
 {
     const TDokument &d = Dokument();
     if (FCofanieWymiaru || d.FCofanieWymiaru || !d.edycja || Nr < 1 || Nr > MAX_WYMIAROW)
@@ -60,7 +61,7 @@ void TForm1::PrzywrocWymiar(const TKrokWymiaru &Krok)
         WczytajParametry(ini);
         OdswiezListeWymiarow(ini);
         PokazGranice();
-        ini.Zapisz();
+        ModelProjektu().Zapisz(ini);
     });
     if (edit_pomiar[Nr]) {
         UlozPole(Nr);
@@ -100,7 +101,7 @@ void OddajFokus(const QPointer<QLineEdit> &fokus)
 
 TKrokWymiaru StanWymiaru(int Nr, qint64 Kolejnosc)
 {
-    const TPlikIni ini(Dokument().FPlikIni);
+    const TPlikIni &ini = ModelProjektu().Dla(Dokument().FPlikIni);
     return ZdejmijWymiar(ini, Nr, Kolejnosc);
 }
 } // namespace

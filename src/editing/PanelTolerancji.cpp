@@ -7,6 +7,7 @@
 #include "project/CyklProjektu.h"
 #include "project/Dokument.h"
 #include "project/Liczby.h"
+#include "project/ModelProjektu.h"
 #include "project/PlikIni.h"
 #include "tolerances/Pasowania.h"
 #include "tolerances/TolerancjeWymiaru.h"
@@ -54,7 +55,7 @@ void ZapiszKlase(TForm1 &F, const QString &klasa)
             ini.UsunKlucz(QStringLiteral("MAIN"), KLUCZ_TOLERANCJI_OGOLNYCH);
         else
             ini.PiszTekst(QStringLiteral("MAIN"), KLUCZ_TOLERANCJI_OGOLNYCH, klasa);
-        ini.Zapisz();
+        ModelProjektu().Zapisz(ini);
     });
     F.PokazGranice();
     F.FChipy->update();
@@ -101,7 +102,7 @@ protected:
         const TDokument &d = Dokument();
         for (int nr = 1; nr <= d.pozycja_max && ProjektDoOdczytu(d); ++nr)
             if (Okno.ProstokatChipa(nr).contains(h->pos())) {
-                const TPlikIni ini(d.FPlikIni);
+                const TPlikIni &ini = ModelProjektu().Dla(d.FPlikIni);
                 QToolTip::showText(h->globalPos(), OpisChipa(ini, nr), Okno.FChipy);
                 return true;
             }
@@ -209,7 +210,7 @@ void UstawPasowanie(TForm1 &F, const QString &Kod, bool Zawsze)
     QString stary;
     double nominal = 0;
     {
-        const TPlikIni ini(d.FPlikIni);
+        const TPlikIni &ini = ModelProjektu().Dla(d.FPlikIni);
         stary = ini.CzytajTekst(s, KLUCZ_PASOWANIA).trimmed();
         nominal = CzytajFloat(ini, s, QStringLiteral("NOMINAL"), 0);
     }
@@ -219,7 +220,7 @@ void UstawPasowanie(TForm1 &F, const QString &Kod, bool Zawsze)
         ZKomunikatem([&] {
             TPlikIni ini(d.FPlikIni);
             ini.UsunKlucz(s, KLUCZ_PASOWANIA);
-            ini.Zapisz();
+            ModelProjektu().Zapisz(ini);
         });
         if (pole) {
             const QSignalBlocker b(pole);
@@ -244,7 +245,7 @@ void UstawPasowanie(TForm1 &F, const QString &Kod, bool Zawsze)
         ini.PiszTekst(s, QStringLiteral("TOL_MINUS"), tm);
         ini.PiszTekst(s, QStringLiteral("TOL_PLUS"), tp);
         ini.PiszTekst(s, KLUCZ_PASOWANIA, kod);
-        ini.Zapisz();
+        ModelProjektu().Zapisz(ini);
     });
     if (!zapisane)
         return;
@@ -265,7 +266,7 @@ void PrzeliczPasowanie(TForm1 &F)
         return;
     QString kod;
     {
-        const TPlikIni ini(d.FPlikIni);
+        const TPlikIni &ini = ModelProjektu().Dla(d.FPlikIni);
         kod = ini.CzytajTekst(QString::number(d.pozycja_pomiaru), KLUCZ_PASOWANIA).trimmed();
     }
     if (!kod.isEmpty())
@@ -308,7 +309,7 @@ void ZaznaczChipyTolerancji(TForm1 &F, QPainter &C)
     const TDokument &d = Dokument();
     if (d.pozycja_max < 1 || !ProjektDoOdczytu(d))
         return;
-    const TPlikIni ini(d.FPlikIni);
+    const TPlikIni &ini = ModelProjektu().Dla(d.FPlikIni);
     if (KlasaOgolnaProjektu(ini).isEmpty())
         return;
     C.save();

@@ -15,6 +15,7 @@
 #include "project/Dokument.h"
 #include "project/Liczby.h"
 #include "project/Parametry.h"
+#include "project/ModelProjektu.h"
 #include "project/PlikIni.h"
 #include "settings/Konfiguracja.h"
 #include "tolerances/Pasowania.h"
@@ -58,7 +59,7 @@ bool MozeWziacFokus(const QWidget *w)
 void ZapiszWszystko(TPlikIni &ini)
 {
     try {
-        ini.Zapisz();
+        ModelProjektu().Zapisz(ini);
     } catch (...) {
         ini.FZmieniony = false;
         throw;
@@ -134,7 +135,7 @@ void ZapiszPole(TForm1 &F, QLineEdit *e, const QString &klucz)
     auto Przywroc = [&](const QString &powod) {
         QString stary;
         {
-            const TPlikIni ini(d.FPlikIni);
+            const TPlikIni &ini = ModelProjektu().Dla(d.FPlikIni);
             const double v = CzytajFloat(ini, s, klucz, 0);
             stary = tolerancja ? TekstPolaTolerancji(v) : FormatFloat(QStringLiteral("##0.00"), v);
         }
@@ -162,7 +163,7 @@ void ZapiszPole(TForm1 &F, QLineEdit *e, const QString &klucz)
         QString stara, kod;
         ProbujTekstNaLiczbe(t, nowa);
         {
-            const TPlikIni ini(d.FPlikIni);
+            const TPlikIni &ini = ModelProjektu().Dla(d.FPlikIni);
             stara = ini.CzytajTekst(s, klucz);
             inna = CzytajFloat(ini, s, klucz == TOL_MINUS ? TOL_PLUS : TOL_MINUS, 0);
             nominal = CzytajFloat(ini, s, NOMINAL, 0);
@@ -282,7 +283,7 @@ void DodajNowy(TForm1 &F, int Nowy, double X, double Y)
     d.pozycja_max = ile + 1;
     ZmienNoweWymiary(F, Nowy, +1);
     {
-        const TPlikIni ini(d.FPlikIni);
+        const TPlikIni &ini = ModelProjektu().Dla(d.FPlikIni);
         OdtworzPola(F, ini);
     }
     // The numbers moved: the part measured before no longer matches them.
@@ -297,7 +298,7 @@ void DodajNowy(TForm1 &F, int Nowy, double X, double Y)
     {
         // The fit box shows the new dimension's code (none), so no code of
         // the previous one is applied to it when the box is left.
-        const TPlikIni ini(d.FPlikIni);
+        const TPlikIni &ini = ModelProjektu().Dla(d.FPlikIni);
         WczytajPanelTolerancji(F, ini);
     }
     F.PokazWartosci(zero, zero, zero, false);
@@ -375,7 +376,7 @@ void TForm1::UstawTrybEdycji(bool Wlacz)
             const int b = d.FBiezacePole;
             d.pozycja_pomiaru = (b >= 1 && b <= d.pozycja_max) ? b : (d.pozycja_max >= 1 ? 1 : 0);
             WczytajParametry(ini);
-            ini.Zapisz();
+            ModelProjektu().Zapisz(ini);
         });
         UlozPanel(true);
         OznaczBiezace();
@@ -440,7 +441,7 @@ void TForm1::WybierzWymiar(int Nr)
     ZKomunikatem([&] {
         TPlikIni ini(d.FPlikIni);
         WczytajParametry(ini);
-        ini.Zapisz();
+        ModelProjektu().Zapisz(ini);
     });
     FChipy->update();
 }
@@ -517,7 +518,7 @@ void TForm1::Button7Click()
     QStringList uzytkownicy;
     bool pusty = false;
     {
-        const TPlikIni ini(d.FPlikIni);
+        const TPlikIni &ini = ModelProjektu().Dla(d.FPlikIni);
         uzytkownicy = UzytkownicyWymiaru(ini, ile, Nr);
         pusty = NoweWymiary(*this).contains(Nr) && WymiarPusty(ini, Nr);
     }
@@ -541,7 +542,7 @@ void TForm1::Button7Click()
         d.pozycja_pomiaru = std::min(Nr, d.pozycja_max);
         OdswiezListeWymiarow(ini);
         WczytajParametry(ini);
-        ini.Zapisz();
+        ModelProjektu().Zapisz(ini);
     });
     OznaczBiezace();
     WyczyscHistorieWymiarow();
@@ -624,8 +625,7 @@ void TForm1::ZapiszParametr(const QString &Klucz, const QString &Wartosc)
             d, Klucz, Wartosc,
             [&] {
                 // The step holds the values still stored, before the write.
-                TPlikIni ini(d.FPlikIni);
-                ZapamietajWymiar(ini, d.pozycja_pomiaru);
+                ZapamietajWymiar(ModelProjektu().Dla(d.FPlikIni), d.pozycja_pomiaru);
             },
             [&] { FChipy->update(); });
     });

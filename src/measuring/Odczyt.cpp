@@ -6,6 +6,7 @@
 #include "project/Dokument.h"
 #include "tolerances/TolerancjeWymiaru.h"
 #include "project/Liczby.h"
+#include "project/ModelProjektu.h"
 #include "project/PlikIni.h"
 
 #include <QHash>
@@ -66,6 +67,14 @@ bool WymiarDoOceny(const TPlikIni &projekt, int Nr, TWymiarZPliku &w)
     return true;
 }
 
+bool WymiarProjektu(const QString &plik, int Nr, TWymiarZPliku &w)
+{
+    TModelProjektu &m = ModelProjektu();
+    if (WymiarDoOceny(m.Dla(plik), Nr, w))
+        return true;
+    return m.Odswiez() && WymiarDoOceny(m.Ini(), Nr, w);
+}
+
 void ZapamietajWymiary(const TPlikIni &projekt, int ile)
 {
     QHash<int, TWymiarZPliku> &z = Zapamietane()[projekt.NazwaPliku()];
@@ -77,6 +86,7 @@ void ZapamietajWymiary(const TPlikIni &projekt, int ile)
 void ZapomnijWymiary()
 {
     Zapamietane().clear();
+    ModelProjektu().Zapomnij();
 }
 
 QString TekstOdczytuBezWymiaru(const QString &tekst, int Nr)

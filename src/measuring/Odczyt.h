@@ -34,10 +34,14 @@ struct TWymiarZPliku {
 // file, never the zeros of missing keys; false when there are none. What
 // is read is remembered.
 bool WymiarDoOceny(const TPlikIni &projekt, int Nr, TWymiarZPliku &w);
+// The same of project `plik` in memory (ModelProjektu): when it holds
+// nothing for Nr the file is read once more (it may be back).
+bool WymiarProjektu(const QString &plik, int Nr, TWymiarZPliku &w);
 // Remembers dimensions 1..ile of `projekt` (the project was opened) and
 // forgets any other of that file.
 void ZapamietajWymiary(const TPlikIni &projekt, int ile);
-// Forgets what was read of every project (tests).
+// Forgets what was read of every project, the open one's content too
+// (tests).
 void ZapomnijWymiary();
 // The status line's text for a reading refused because dimension Nr has
 // no values to be judged against.

@@ -100,7 +100,7 @@ void TForm1::OdswiezPasek()
     FPasekNom = FPasekTolP = FPasekTolM = 0;
     QString zrodlo;
     TWymiarZPliku w;
-    if (Nr > 0 && !d.FPlikIni.isEmpty() && WymiarDoOceny(TPlikIni(d.FPlikIni), Nr, w)) {
+    if (Nr > 0 && !d.FPlikIni.isEmpty() && WymiarProjektu(d.FPlikIni, Nr, w)) {
         // What the reading is judged against, also while the file is away.
         const TTolerancjaWymiaru &t = w.Tolerancja;
         FPasekNom = t.Nominal;

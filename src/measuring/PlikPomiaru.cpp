@@ -4,6 +4,7 @@
 #include "measuring/Odczyt.h"
 #include "project/Dokument.h"
 #include "project/Liczby.h"
+#include "project/ModelProjektu.h"
 #include "project/PlikIni.h"
 #include "project/ZapisBezpieczny.h"
 #include "settings/Konfiguracja.h"
@@ -244,13 +245,16 @@ TWynikZapisuPomiaru ZapiszPomiar(TDokument &d, IDialogi &dialogi, const TPokazSt
     const QString werdykt = WerdyktPomiaru(d);
     QString tekst;
     {
-        // Descriptions are read fresh: the project may have been edited.
+        // Descriptions as the open project holds them (edits go through
+        // it); a project not in memory is read.
         std::unique_ptr<TPlikIni> projekt;
-        try {
-            projekt = std::make_unique<TPlikIni>(d.FPlikIni);
-        } catch (...) {
+        if (!ModelProjektu().Jest(d.FPlikIni)) {
+            try {
+                projekt = std::make_unique<TPlikIni>(d.FPlikIni);
+            } catch (...) {
+            }
         }
-        tekst = TekstPlikuPomiaru(d, projekt.get());
+        tekst = TekstPlikuPomiaru(d, projekt ? projekt.get() : &ModelProjektu().Ini());
     }
 
     TStatusZapisu status;

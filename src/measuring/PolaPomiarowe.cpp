@@ -12,10 +12,12 @@
 #include "measuring/Odczyt.h"
 #include "measuring/PlikPomiaru.h"
 #include "measuring/PolePomiarowe.h"
+#include "measuring/SesjaPomiaru.h"
 #include "measuring/Tolerancja.h"
 #include "project/CyklProjektu.h"
 #include "project/Dokument.h"
 #include "project/Liczby.h"
+#include "project/ModelProjektu.h"
 #include "project/PlikIni.h"
 #include "settings/Konfiguracja.h"
 #include "ui/Przycisk.h"
@@ -65,6 +67,71 @@ void Skup(TForm1 *okno, TPolePomiarowe *e, Qt::FocusReason powod)
     if (!e->hasFocus() && e->window()->focusWidget() == e)
         okno->PolePomiaroweEnter(e);
 }
+
+void PokazPolaWzorow(TForm1 &F, const TPolaWzorow &pola)
+{
+    for (int Nr = 1; Nr <= MAX_WYMIAROW; ++Nr) {
+        const TPoleWzoru &p = pola[Nr];
+        QLineEdit *e = F.edit_pomiar[Nr];
+        if (!e)
+            continue;
+        if (p.MaPodpowiedz)
+            e->setToolTip(p.Podpowiedz);
+        if (p.MaTekst)
+            e->setText(p.Tekst);
+        if (p.MaKolor)
+            UstawKolorTekstu(e, p.Kolor);
+    }
+    F.OdswiezEtykiety();
+}
+
+// The reading in box Nr (0: none is the current one) goes to the session;
+// the window shows what it did. Returns what a caliper is told when the
+// reading was refused, empty otherwise.
+QString PrzyjmijZPola(TForm1 &F, int Nr, TZrodloOdczytu zrodlo)
+{
+    QPointer<TPolePomiarowe> e(Nr >= 1 && Nr <= MAX_WYMIAROW ? F.edit_pomiar[Nr] : nullptr);
+    const QString tekst = e ? e->text() : QString();
+    const TWynikOdczytu w = SesjaPomiaru().Przyjmij(Nr, tekst, zrodlo, Dialogi(), [&F](const TStatusZapisu &s) {
+        F.FLabelZapis->setText(s.Tekst);
+        F.FLabelZapis->setToolTip(s.Podpowiedz);
+        F.FLabelZapis->setStyleSheet(s.Blad ? QStringLiteral("color:red;") : QString());
+    });
+    switch (w.Powod) {
+    case TPowodOdrzucenia::Brak:
+        break;
+    case TPowodOdrzucenia::NieLiczba:
+        Dialogi().Komunikat(TekstNiepoprawnejWartosci(tekst, Nr), rkOstrzezenie, TYTUL_NIEPOPRAWNEJ_WARTOSCI);
+        WrocAktywnosc(&F);
+        if (e && MozeMiecFokus(e))
+            Skup(&F, e, Qt::OtherFocusReason);
+        return QString();
+    case TPowodOdrzucenia::BrakWymiaru:
+        // The box keeps the reading for another Enter.
+        OdczytPozaPolem().Odrzucony(w.Tekst);
+        if (F.FStan)
+            F.FStan->update();
+        if (e)
+            e->selectAll();
+        return QString();
+    default:
+        return w.Tekst;
+    }
+    if (w.Zapis == zpBladFolderu || w.Zapis == zpBladZapisu)
+        WrocAktywnosc(&F); // after the message box
+    else if (w.Zapis != zpNic)
+        emit F.CzescZapisana(Dokument().FPlikPomiaru);
+    if (w.BylNOK && SygnalNOK)
+        GrajNOK(PlikNOK);
+    else if (w.BylOK && SygnalOK)
+        GrajOK(PlikOK);
+    F.OdswiezPasek();
+    if (PomiarAutomatyczny && w.Kompletny)
+        QMetaObject::invokeMethod(&F, [f = &F] { f->PokazWynikAsync(); }, Qt::QueuedConnection);
+    else
+        F.NastepnePole();
+    return QString();
+}
 } // namespace
 
 void TForm1::UtworzPomiar()
@@ -83,6 +150,23 @@ void TForm1::UtworzPomiar()
     FPasek->OnPaint = [this](QPainter &C) { PasekPaint(C); };
     FPostep->OnPaint = [this](QPainter &C) { PostepPaint(C); };
     FStan->OnPaint = [this](QPainter &C) { StanPaint(C); };
+    // Judged: the box and the computed ones show it before a complete part
+    // is stored (a message of the save paints over them).
+    connect(&SesjaPomiaru(), &TSesjaPomiaru::Oceniony, this, [this](const TWynikOdczytu &w) {
+        TPolePomiarowe *e = w.Nr >= 1 && w.Nr <= MAX_WYMIAROW ? edit_pomiar[w.Nr] : nullptr;
+        if (e && w.Skutek != TSkutekOdczytu::Przeliczony)
+            UstawKolorTekstu(e, w.Kolor);
+        PokazPolaWzorow(*this, w.Pola);
+    });
+    // Another station's change of the project: the bar and the drawing
+    // show the values readings are now judged against.
+    connect(
+        &ModelProjektu(), &TModelProjektu::Zmieniony, this,
+        [this] {
+            OdswiezPasek();
+            PanelRysunek->update();
+        },
+        Qt::QueuedConnection);
     OdswiezPasek();
 }
 
@@ -175,60 +259,8 @@ void TForm1::UstawWygladPola(int Nr)
 bool TForm1::Edit5KeyPress(TPolePomiarowe *Sender, QKeyEvent *Key)
 {
     FOstatniKlawisz = Teraz();
-    TDokument &d = Dokument();
     if (KlawiszEnter(Key)) {
-        const int Nr = Sender->Tag;
-        if (Nr < 1 || Nr > MAX_WYMIAROW)
-            return true;
-        double wartosc = 0;
-        if (!d.Obliczany[Nr] && !ProbujTekstNaLiczbe(Sender->text(), wartosc)) {
-            QPointer<TPolePomiarowe> pole(Sender);
-            Dialogi().Komunikat(TekstNiepoprawnejWartosci(Sender->text(), Nr), rkOstrzezenie,
-                                TYTUL_NIEPOPRAWNEJ_WARTOSCI);
-            WrocAktywnosc(this);
-            if (pole && MozeMiecFokus(pole))
-                Skup(this, pole, Qt::OtherFocusReason);
-            return true;
-        }
-        TWymiarZPliku wymiar;
-        if (!d.Obliczany[Nr] && !WymiarDoOceny(TPlikIni(d.FPlikIni), Nr, wymiar)) {
-            // Judged against nothing it would be a wrong verdict: the box
-            // keeps the reading for another Enter.
-            OdczytPozaPolem().Odrzucony(TekstOdczytuBezWymiaru(Sender->text(), Nr));
-            if (FStan)
-                FStan->update();
-            Sender->selectAll();
-            return true;
-        }
-        d.FBylNOK = false;
-        d.FBylOK = false;
-        if (!d.Obliczany[Nr]) {
-            const bool pominiety =
-                PrzyjmijOdczyt(d, Nr, wartosc, wymiar.Tolerancja, PomijaniePomiarow, ZapisujPowtorzone);
-            UstawKolorTekstu(Sender, pominiety ? KOLOR_WYNIKU_POMINIETY : d.kolor);
-        }
-        PrzeliczWzory();
-        const bool kompletny = PomiarKompletny(d);
-        if (kompletny) {
-            const TWynikZapisuPomiaru zapis = ZapiszPomiar(d, Dialogi(), [this](const TStatusZapisu &s) {
-                FLabelZapis->setText(s.Tekst);
-                FLabelZapis->setToolTip(s.Podpowiedz);
-                FLabelZapis->setStyleSheet(s.Blad ? QStringLiteral("color:red;") : QString());
-            });
-            if (zapis == zpBladFolderu || zapis == zpBladZapisu)
-                WrocAktywnosc(this); // after the message box
-            else if (zapis != zpNic)
-                emit CzescZapisana(d.FPlikPomiaru);
-        }
-        if (d.FBylNOK && SygnalNOK)
-            GrajNOK(PlikNOK);
-        else if (d.FBylOK && SygnalOK)
-            GrajOK(PlikOK);
-        OdswiezPasek();
-        if (PomiarAutomatyczny && kompletny)
-            QMetaObject::invokeMethod(this, [this] { PokazWynikAsync(); }, Qt::QueuedConnection);
-        else
-            NastepnePole();
+        PrzyjmijZPola(*this, Sender->Tag, TZrodloOdczytu::Klawiatura);
         return true;
     }
 
@@ -315,35 +347,16 @@ QString TForm1::WpiszOdczyt(const QString &Wartosc)
     const QWidget *aktywne = QApplication::activeWindow();
     if (aktywne && aktywne != this)
         return QStringLiteral("otwarte jest inne okno");
-    if (d.nazwa_rysunku.isEmpty())
-        return QStringLiteral("nie ma otwartego projektu");
-    if (d.edycja)
-        return QStringLiteral("tryb edycji");
+    // No project, editing, no box or a computed one: the session says why.
     QPointer<TPolePomiarowe> pole = qobject_cast<TPolePomiarowe *>(focusWidget());
-    if (!pole || !MozeMiecFokus(pole))
-        return QStringLiteral("żadne pole pomiarowe nie jest wybrane");
-    if (pole->isReadOnly())
-        return QStringLiteral("pole D") + QString::number(pole->Tag) + QStringLiteral(" jest wyliczane ze wzoru");
-    // The reading replaces what the box holds, as after the focus arrived.
-    pole->selectAll();
-    for (const QChar c : Wartosc) {
-        int klawisz = Qt::Key_unknown;
-        if (c.isDigit())
-            klawisz = Qt::Key_0 + c.digitValue();
-        else if (c == QLatin1Char(','))
-            klawisz = Qt::Key_Comma;
-        else if (c == QLatin1Char('.'))
-            klawisz = Qt::Key_Period;
-        else if (c == QLatin1Char('-'))
-            klawisz = Qt::Key_Minus;
-        QKeyEvent k(QEvent::KeyPress, klawisz, Qt::NoModifier, QString(c));
-        if (pole)
-            QApplication::sendEvent(pole, &k);
+    const bool wBoksie = pole && MozeMiecFokus(pole) && !d.nazwa_rysunku.isEmpty() && !d.edycja;
+    // The reading replaces what the box holds, as typed after the focus
+    // arrived; the box shows it while it is judged.
+    if (wBoksie && !pole->isReadOnly()) {
+        FOstatniKlawisz = Teraz();
+        pole->setText(TekstPolaPoWpisaniu(pole->text(), Wartosc));
     }
-    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-    if (pole)
-        QApplication::sendEvent(pole, &enter);
-    return QString();
+    return PrzyjmijZPola(*this, pole && MozeMiecFokus(pole) ? pole->Tag : 0, TZrodloOdczytu::Port);
 }
 
 void TForm1::PrzejdzDoPola(int Kierunek)
@@ -403,18 +416,15 @@ int TForm1::BiezacyNr() const
 
 void TForm1::ZerujPomiar()
 {
-    TDokument &d = Dokument();
-    ZapomnijWierszeListy(d);
+    const TDokument &d = Dokument();
+    SesjaPomiaru().NowaCzesc();
     ListBox1->clear();
-    d.WyczyscWartosci();
     const QColor tekstOkna = QApplication::palette().color(QPalette::Text);
     for (int Nr = 1; Nr <= std::min(d.pozycja_max, MAX_WYMIAROW); ++Nr)
         if (edit_pomiar[Nr]) {
             UstawKolorTekstu(edit_pomiar[Nr], tekstOkna);
             UstawWygladPola(Nr);
         }
-    d.pozycja_pomiaru = 1;
-    d.FPlikPomiaru.clear();
     AlarmTrendu().Komunikat.clear();
     FLabelZapis->clear();
     FLabelZapis->setToolTip(QString());
@@ -482,25 +492,7 @@ void TForm1::PokazWynikAsync()
 
 void TForm1::PrzeliczWzory()
 {
-    TDokument &d = Dokument();
-    if (d.nazwa_rysunku.isEmpty())
+    if (Dokument().nazwa_rysunku.isEmpty())
         return;
-    TPolaWzorow pola;
-    {
-        const TPlikIni projekt(d.FPlikIni);
-        ::PrzeliczWzory(d, projekt, ZapisujPowtorzone, pola);
-    }
-    for (int Nr = 1; Nr <= MAX_WYMIAROW; ++Nr) {
-        const TPoleWzoru &p = pola[Nr];
-        QLineEdit *e = edit_pomiar[Nr];
-        if (!e)
-            continue;
-        if (p.MaPodpowiedz)
-            e->setToolTip(p.Podpowiedz);
-        if (p.MaTekst)
-            e->setText(p.Tekst);
-        if (p.MaKolor)
-            UstawKolorTekstu(e, p.Kolor);
-    }
-    OdswiezEtykiety();
+    PokazPolaWzorow(*this, SesjaPomiaru().Przelicz());
 }

@@ -10,6 +10,7 @@
 #include "project/Dokument.h"
 #include "project/Linie.h"
 #include "project/Parametry.h"
+#include "project/ModelProjektu.h"
 #include "project/PlikIni.h"
 #include "project/ZapisBezpieczny.h"
 #include "settings/Konfiguracja.h"
@@ -236,7 +237,7 @@ void TForm1::NowyProjekt(const QString &Rysunek)
         ini.PiszCalkowita(MAIN, QStringLiteral("WERSJA"), 4);
         ini.PiszTekst(MAIN, QStringLiteral("RYSUNEK"), QFileInfo(Rysunek).fileName());
         ini.PiszCalkowita(MAIN, QStringLiteral("STRONA"), strona);
-        ini.Zapisz();
+        ModelProjektu().Zapisz(ini);
     });
     if (!zapisany) {
         // The user has been told; a project whose file could not be made is
@@ -259,7 +260,9 @@ void TForm1::OtworzProjekt(const QString &Plik, const QString &Rysunek)
     QString zapisany, przyjazna;
     int strona = 1;
     {
-        const TPlikIni ini(projekt);
+        // The project is read here, once; what follows reads it from memory.
+        ModelProjektu().Otworz(projekt);
+        const TPlikIni &ini = ModelProjektu().Ini();
         zapisany = TylkoNazwaPliku(ini.CzytajTekst(MAIN, QStringLiteral("RYSUNEK")));
         strona = ini.CzytajCalkowita(MAIN, QStringLiteral("STRONA"), 1);
         przyjazna = ini.CzytajTekst(MAIN, QStringLiteral("NAZWA")).trimmed();
@@ -290,7 +293,7 @@ void TForm1::OtworzProjekt(const QString &Plik, const QString &Rysunek)
 
     int n = 0;
     {
-        const TPlikIni ini(projekt);
+        const TPlikIni &ini = ModelProjektu().Dla(projekt);
         while (n < LIMIT_WYMIAROW && WymiarIstnieje(ini, n + 1)) {
             ++n;
             WczytajPozycje(d, ini, n);
@@ -375,7 +378,7 @@ void TForm1::ZmienNazweDetaluClick()
     ZKomunikatem([&] {
         TPlikIni ini(projekt);
         ini.PiszTekst(MAIN, QStringLiteral("RYSUNEK"), QFileInfo(rysunek).fileName());
-        ini.Zapisz();
+        ModelProjektu().Zapisz(ini);
     });
     if (zmienFolder && nowyFolder != folder) {
         if (QDir().rename(folder.left(folder.size() - 1), nowyFolder.left(nowyFolder.size() - 1))) {
@@ -408,7 +411,7 @@ void TForm1::EditNazwaExit()
     if (ZKomunikatem([&] {
             TPlikIni ini(d.FPlikIni);
             ini.PiszTekst(MAIN, QStringLiteral("NAZWA"), nazwa);
-            ini.Zapisz();
+            ModelProjektu().Zapisz(ini);
         })) {
         d.FNazwaPrzyjazna = nazwa;
         UstawTytul();

@@ -1,6 +1,7 @@
 #include "project/Dokument.h"
 
 #include "project/Liczby.h"
+#include "project/ModelProjektu.h"
 #include "project/PlikIni.h"
 #include "tolerances/TolerancjeWymiaru.h"
 
@@ -57,7 +58,7 @@ void ZapiszPozycje(const TDokument &d, int nr)
         ini.UsunKlucz(s, QStringLiteral("L"));
     if (ini.KluczIstnieje(s, QStringLiteral("T")))
         ini.UsunKlucz(s, QStringLiteral("T"));
-    ini.Zapisz();
+    ModelProjektu().Zapisz(ini);
 }
 
 bool InnaWartosc(const QString &klucz, const QString &stara, const QString &nowa)

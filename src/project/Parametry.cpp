@@ -2,6 +2,7 @@
 
 #include "project/Dokument.h"
 #include "project/Liczby.h"
+#include "project/ModelProjektu.h"
 #include "project/PlikIni.h"
 #include "tolerances/TolerancjeWymiaru.h"
 
@@ -39,6 +40,6 @@ bool ZapiszParametr(const TDokument &d, const QString &klucz, const QString &war
     ini.PiszTekst(s, klucz, wartosc);
     if (odswiezWiersz)
         odswiezWiersz();
-    ini.Zapisz();
+    ModelProjektu().Zapisz(ini);
     return true;
 }

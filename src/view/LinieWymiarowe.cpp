@@ -5,6 +5,7 @@
 #include "app/Unit1.h"
 #include "project/CyklProjektu.h"
 #include "project/Dokument.h"
+#include "project/ModelProjektu.h"
 #include "project/PlikIni.h"
 #include "settings/Konfiguracja.h"
 #include "settings/OknoUstawien.h"
@@ -45,7 +46,7 @@ void ZapiszLinieProjektu(const QList<TLinia> &Linie)
     ZKomunikatem([&] {
         TPlikIni ini(d.FPlikIni);
         ZapiszLinie(ini, Linie);
-        ini.Zapisz();
+        ModelProjektu().Zapisz(ini);
     });
 }
 } // namespace

@@ -5,6 +5,7 @@
 #include "measuring/PolePomiarowe.h"
 #include "project/CyklProjektu.h"
 #include "project/Dokument.h"
+#include "project/ModelProjektu.h"
 #include "project/PlikIni.h"
 #include "settings/Konfiguracja.h"
 #include "view/GeometriaZnacznika.h"
@@ -104,11 +105,8 @@ void TForm1::EtykietaMouseUp(TZnacznik *, QMouseEvent *)
     FPrzeciagany = 0;
     const TDokument &d = Dokument();
     if (d.PozX[Nr] != FStartX || d.PozY[Nr] != FStartY) {
-        // The store still holds the position from before the drag.
-        ZKomunikatem([&] {
-            TPlikIni ini(d.FPlikIni);
-            ZapamietajWymiar(ini, Nr);
-        });
+        // The project still holds the position from before the drag.
+        ZapamietajWymiar(ModelProjektu().Dla(d.FPlikIni), Nr);
     }
     ZKomunikatem([&] { ZapiszPozycje(d, Nr); });
 }
@@ -124,10 +122,7 @@ void TForm1::UstawPoleWPunkcie(int X, int Y)
     const int Nr = BiezacyNr();
     if (Nr < 1 || Nr > MAX_WYMIAROW || !edit_pomiar[Nr])
         return;
-    ZKomunikatem([&] {
-        TPlikIni ini(d.FPlikIni);
-        ZapamietajWymiar(ini, Nr);
-    });
+    ZapamietajWymiar(ModelProjektu().Dla(d.FPlikIni), Nr);
     d.PozX[Nr] = std::clamp(double(X - v.FRysX) / v.FRysW, 0.0, 1.0);
     d.PozY[Nr] = std::clamp(double(Y - v.FRysY) / v.FRysH, 0.0, 1.0);
     UlozPole(Nr);

@@ -13,6 +13,7 @@
 #include "measuring/PolePomiarowe.h"
 #include "measuring/Tolerancja.h"
 #include "project/Dokument.h"
+#include "project/ModelProjektu.h"
 #include "project/PlikIni.h"
 #include "settings/Konfiguracja.h"
 #include "view/PanelRysunku.h"
@@ -219,6 +220,77 @@ private slots:
         QVERIFY(Dokument().Zmierzony[2]);
         QVERIFY(Wiersz(2) && Wiersz(2)->OK);
         QCOMPARE(F->TekstStanu(), QStringLiteral("Pomiar kompletny i zapisany  ·  „Nowy pomiar” – kolejny detal"));
+    }
+
+    // Another station's edit of the open project is taken in when the
+    // file's time is checked: the bar shows it and the next reading is
+    // judged against it; until then the project in memory judges.
+    void zmianaProjektuNaInnejStacji()
+    {
+        Otworz({W(QString(), 12), W(QString(), 20), W()});
+        Wpisz(QStringLiteral("12\n"));
+        {
+            TPlikIni inna(Projekt);
+            inna.PiszTekst(QStringLiteral("2"), QStringLiteral("NOMINAL"), QStringLiteral("25"));
+            inna.PiszTekst(QStringLiteral("3"), QStringLiteral("NOMINAL"), QStringLiteral("7"));
+            inna.Zapisz();
+        }
+        Wpisz(QStringLiteral("20\n"));
+        QVERIFY(Wiersz(2) && Wiersz(2)->OK);
+        QCOMPARE(Wiersz(2)->Nominal, 20.0);
+        QCOMPARE(F->FPasekNr, 3);
+        QCOMPARE(F->FPasekNom, 10.0);
+        ModelProjektu().SprawdzZmiane();
+        ModelProjektu().CzekajNaSprawdzenie();
+        QTRY_COMPARE(F->FPasekNom, 7.0);
+        Wpisz(QStringLiteral("7,05\n"));
+        QVERIFY(Wiersz(3) && Wiersz(3)->OK);
+        QCOMPARE(Wiersz(3)->Nominal, 7.0);
+        QVERIFY(ModelProjektu().Ini().Tekst() == CzytajBajty(Projekt));
+    }
+
+    // A caliper's reading enters the focused box as a value: the box shows
+    // it as the keys would have typed it, it is judged, and the focus moves
+    // on; with nothing to judge it against it waits in its box and the
+    // status line says why.
+    void odczytZSuwmiarki_data()
+    {
+        QTest::addColumn<QString>("odczyt");
+        QTest::addColumn<bool>("bezProjektu"); // the file away, nothing read of it
+        QTest::addColumn<QString>("wPolu");
+        QTest::addColumn<int>("ocena"); // 1 OK, 0 NOK, -1 not taken
+        QTest::newRow("OK") << "+010.05" << false << "010,05" << 1;
+        QTest::newRow("NOK") << "-10.2" << false << "-10,2" << 0;
+        QTest::newRow("nic do oceny") << "10.05" << true << "10,05" << -1;
+    }
+    void odczytZSuwmiarki()
+    {
+        QFETCH(QString, odczyt);
+        QFETCH(bool, bezProjektu);
+        QFETCH(QString, wPolu);
+        QFETCH(int, ocena);
+        Otworz({W(), W(), W(QStringLiteral("D1+D2"), 20)});
+        QCOMPARE(Fokus(), 1);
+        if (bezProjektu) {
+            QVERIFY(QFile::remove(Projekt));
+            ZapomnijWymiary();
+        }
+        QCOMPARE(F->WpiszOdczyt(odczyt), QString());
+        QCOMPARE(Pole(1)->text(), wPolu);
+        if (ocena < 0) {
+            QVERIFY(!Dokument().Zmierzony[1]);
+            QCOMPARE(Fokus(), 1);
+            QCOMPARE(F->TekstStanu(), TekstOdczytuBezWymiaru(wPolu, 1));
+            return;
+        }
+        QVERIFY(Wiersz(1));
+        QCOMPARE(Wiersz(1)->OK, ocena == 1);
+        QCOMPARE(Pole(1)->palette().color(QPalette::Text), ocena == 1 ? KOLOR_WYNIKU_OK : KOLOR_WYNIKU_NOK);
+        QCOMPARE(Fokus(), 2);
+        QCOMPARE(F->WpiszOdczyt(QStringLiteral("10")), QString());
+        QCOMPARE(Fokus(), 0); // after the last box: off the boxes
+        QVERIFY(Dokument().Zmierzony[3]);
+        QCOMPARE(Pliki().size(), 1);
     }
 
     void znakiSuwmiarkiIObaEntery()

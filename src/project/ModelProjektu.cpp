@@ -1,0 +1,130 @@
+#include "project/ModelProjektu.h"
+
+#include "project/BlokadaPliku.h"
+#include "project/PlikIni.h"
+
+#include <QFileInfo>
+
+namespace {
+struct TStanPliku {
+    bool Istnieje = false;
+    QDateTime Czas;
+    qint64 Rozmiar = -1;
+};
+
+TStanPliku StanPliku(const QString &plik)
+{
+    const QFileInfo f(plik);
+    if (!f.isFile())
+        return {};
+    return {true, f.lastModified(), f.size()};
+}
+} // namespace
+
+TModelProjektu::TModelProjektu() : FIni(std::make_unique<TPlikIni>(QString(), QByteArray()))
+{
+    FWatek.setMaxThreadCount(1);
+    FTimer.setInterval(ODSTEP_SPRAWDZANIA_PROJEKTU);
+    connect(&FTimer, &QTimer::timeout, this, [this] { SprawdzZmiane(); });
+}
+
+TModelProjektu::~TModelProjektu()
+{
+    FWatek.waitForDone();
+}
+
+void TModelProjektu::Otworz(const QString &plik)
+{
+    ++FPokolenie;
+    FPlik = plik;
+    FOdcisk.clear();
+    FCzas = QDateTime();
+    FRozmiar = -1;
+    FIni = std::make_unique<TPlikIni>(plik, QByteArray());
+    if (plik.isEmpty()) {
+        FTimer.stop();
+        return;
+    }
+    Odswiez();
+    FTimer.start();
+}
+
+bool TModelProjektu::Przyjmij(const QByteArray &tresc, const QDateTime &czas, qint64 rozmiar)
+{
+    FCzas = czas;
+    FRozmiar = rozmiar;
+    const QByteArray odcisk = OdciskTresci(tresc);
+    if (odcisk == FOdcisk && !FOdcisk.isEmpty())
+        return false;
+    FOdcisk = odcisk;
+    FIni = std::make_unique<TPlikIni>(FPlik, tresc);
+    ++FPokolenie;
+    emit Zmieniony();
+    return true;
+}
+
+void TModelProjektu::Zapisz(TPlikIni &ini)
+{
+    ini.Zapisz();
+    if (!Jest(ini.NazwaPliku()))
+        return;
+    const TStanPliku s = StanPliku(FPlik);
+    Przyjmij(ini.Tekst(), s.Czas, s.Rozmiar);
+}
+
+bool TModelProjektu::Odswiez()
+{
+    if (FPlik.isEmpty())
+        return false;
+    // A file away (a share gone, a folder in its place, no right to read)
+    // leaves the project as last read.
+    const TStanPliku s = StanPliku(FPlik);
+    QByteArray tresc;
+    if (!s.Istnieje || !CzytajPlikWspolny(FPlik, &tresc, nullptr))
+        return false;
+    return Przyjmij(tresc, s.Czas, s.Rozmiar);
+}
+
+void TModelProjektu::SprawdzZmiane()
+{
+    // One check at a time; one of content since replaced counts for nothing.
+    if (FPlik.isEmpty() || (FSprawdzanie && FPokolenieSprawdzane == FPokolenie))
+        return;
+    FSprawdzanie = true;
+    FPokolenieSprawdzane = FPokolenie;
+    const QString plik = FPlik;
+    const QDateTime czas = FCzas;
+    const qint64 rozmiar = FRozmiar;
+    const quint64 pokolenie = FPokolenie;
+    FWatek.start([this, plik, czas, rozmiar, pokolenie] {
+        const TStanPliku s = StanPliku(plik);
+        const bool zmieniony = s.Istnieje && (s.Czas != czas || s.Rozmiar != rozmiar);
+        QByteArray tresc;
+        const bool przeczytany = zmieniony && CzytajPlikWspolny(plik, &tresc, nullptr);
+        QMetaObject::invokeMethod(
+            this,
+            [this, s, tresc, przeczytany, pokolenie] {
+                if (pokolenie == FPokolenieSprawdzane)
+                    FSprawdzanie = false;
+                // An edit saved here meanwhile is newer than this read.
+                if (przeczytany && pokolenie == FPokolenie)
+                    Przyjmij(tresc, s.Czas, s.Rozmiar);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void TModelProjektu::Zapomnij()
+{
+    ++FPokolenie;
+    FOdcisk.clear();
+    FCzas = QDateTime();
+    FRozmiar = -1;
+    FIni = std::make_unique<TPlikIni>(FPlik, QByteArray());
+}
+
+TModelProjektu &ModelProjektu()
+{
+    static TModelProjektu model;
+    return model;
+}
