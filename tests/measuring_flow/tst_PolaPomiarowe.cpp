@@ -68,19 +68,9 @@ class TestPolPomiarowych : public QObject, TOknoZProjektem {
 private slots:
     void init()
     {
-        S = std::make_unique<TSrodowiskoTestowe>();
-        Dokument() = TDokument();
-        F = std::make_unique<TForm1>();
-        PomiarAutomatyczny = false; // the window has just loaded the defaults
-        AutoPowiekszanie = false;
-        F->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(F.get()));
+        QVERIFY(ZrobOkno());
     }
-    void cleanup()
-    {
-        F.reset();
-        S.reset();
-    }
+    void cleanup() { ZamknijOkno(); }
 
     void otwarciePolaIFokusNaPierwszym()
     {

@@ -54,21 +54,12 @@ class TAlarmNaMaszynie : public QObject, TOknoZProjektem {
 private slots:
     void init()
     {
-        S = std::make_unique<TSrodowiskoTestowe>();
-        Dokument() = TDokument();
-        F = std::make_unique<TForm1>();
-        PomiarAutomatyczny = false;
-        AutoPowiekszanie = false;
-        F->showNormal();
-        F->resize(1600, 900);
-        F->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(F.get()));
+        QVERIFY(ZrobOkno(czDuze));
     }
     void cleanup()
     {
         UstawZegarPomiaru({});
-        F.reset();
-        S.reset();
+        ZamknijOkno();
         OstrzezeniaTrendu = true;
         PomiarAutomatyczny = false;
     }
