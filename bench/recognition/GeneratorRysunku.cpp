@@ -741,9 +741,14 @@ TFormat Format(const QString &f)
     return {QPageSize::A3, true, 8, 6, 2, 2, 3.5};
 }
 
+// The family as installed (fontconfig may add a foundry: "Nimbus Sans
+// Narrow [urw]"), else DejaVu Sans.
 QString DostepnaRodzina(const QString &r)
 {
-    return QFontDatabase::families().contains(r) ? r : QStringLiteral("DejaVu Sans");
+    for (const QString &f : QFontDatabase::families())
+        if (f == r || f.startsWith(r + QStringLiteral(" [")))
+            return f;
+    return QStringLiteral("DejaVu Sans");
 }
 
 } // namespace
