@@ -49,6 +49,10 @@ TOcena &TOcena::operator+=(const TOcena &o)
     Falszywe += o.Falszywe;
     Pominiete += o.Pominiete;
     Bledne += o.Bledne;
+    for (auto i = o.EtykietRodzaju.cbegin(); i != o.EtykietRodzaju.cend(); ++i)
+        EtykietRodzaju[i.key()] += i.value();
+    for (auto i = o.ZnalezionychRodzaju.cbegin(); i != o.ZnalezionychRodzaju.cend(); ++i)
+        ZnalezionychRodzaju[i.key()] += i.value();
     return *this;
 }
 
@@ -103,6 +107,7 @@ TOcena Ocen(const TEtykietyRysunku &etykiety, const TEtykietyRysunku &propozycje
     QVector<bool> uzyta(propozycje.Wymiary.size(), false);
     for (int i = 0; i < pary.size(); ++i) {
         const TWymiarRysunku &e = etykiety.Wymiary[i];
+        ++o.EtykietRodzaju[e.Rodzaj];
         if (pary[i] < 0) {
             o.Pominiete << e.Tekst;
             continue;
@@ -110,6 +115,7 @@ TOcena Ocen(const TEtykietyRysunku &etykiety, const TEtykietyRysunku &propozycje
         const TWymiarRysunku &p = propozycje.Wymiary[pary[i]];
         uzyta[pary[i]] = true;
         ++o.Znalezione;
+        ++o.ZnalezionychRodzaju[e.Rodzaj];
         if (NominalDobry(e, p))
             ++o.NominalDobry;
         if (ZgodneGranice(e.Dolna, p.Dolna) && ZgodneGranice(e.Gorna, p.Gorna))

@@ -4,6 +4,9 @@
 // text before one that does not.
 #include "Etykiety.h"
 
+#include <QMap>
+#include <QStringList>
+
 // Reach: this share of the sheet's diagonal.
 constexpr double ZASIEG_DOPASOWANIA = 0.02;
 // Nominals and limits agree within this (mm or degrees).
@@ -17,6 +20,7 @@ struct TOcena {
     int RodzajDobry = 0;  // of those, the kind right
     int Falszywe = 0;     // proposals matched to no label
     QStringList Pominiete, Bledne; // texts of missed labels and false proposals
+    QMap<QString, int> EtykietRodzaju, ZnalezionychRodzaju; // by the label's kind
 
     TOcena &operator+=(const TOcena &o);
     double ProcentZnalezionych() const;

@@ -59,6 +59,49 @@ bool Czytaj(const QString &sciezka, TEtykietyRysunku &e, QString *blad)
 
 QString Znak(bool ok) { return ok ? QStringLiteral("tak") : QStringLiteral("NIE"); }
 
+// --- one run of the program
+
+struct TOdpowiedz {
+    bool Nieznane = false; // the program has no such command (yet)
+    QString Blad;          // empty: the answer is in Propozycje
+    TEtykietyRysunku Propozycje;
+    double Sekundy = 0;
+};
+
+QString MervoDane()
+{
+#ifdef Q_OS_WIN
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("mervo-dane.exe"));
+#else
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("mervo-dane"));
+#endif
+}
+
+TOdpowiedz Rozpoznaj(const QString &arkusz)
+{
+    TOdpowiedz o;
+    QProcess p;
+    QElapsedTimer t;
+    t.start();
+    p.start(MervoDane(), {QStringLiteral("wymiary"), arkusz, QStringLiteral("--json")});
+    const bool skonczyl = p.waitForFinished(600000);
+    o.Sekundy = t.nsecsElapsed() / 1e9;
+    const QByteArray wyjscie = p.readAllStandardOutput();
+    const QString bledy = QString::fromUtf8(p.readAllStandardError()).trimmed();
+    if (!skonczyl || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        o.Nieznane = bledy.contains(QStringLiteral("Nieznane polecenie"));
+        o.Blad = QStringLiteral("%1: mervo-dane wymiary nie powiodło się (kod %2): %3")
+                     .arg(arkusz).arg(skonczyl ? p.exitCode() : -1).arg(bledy);
+        return o;
+    }
+    QString b;
+    if (!ZJson(wyjscie, o.Propozycje, &b))
+        o.Blad = QStringLiteral("%1: odpowiedź nie jest obiektem JSON z \"callouts\": %2").arg(arkusz, b);
+    return o;
+}
+
+const QString NIE_ZNA = QStringLiteral("nie zna polecenia „wymiary” — rozpoznawanie wymiarów nie jest jeszcze wbudowane");
+
 // --- the smoke run
 
 bool Sprawdz(bool warunek, const QString &co, int &bledy)
@@ -117,6 +160,18 @@ int Dym()
         std::printf("%s: %d wymiarów; sam ze sobą %.0f %% znalezionych; bez jednego i z jednym obok %.1f %% "
                     "znalezionych, %.1f %% fałszywych\n",
                     qPrintable(format), n, sama.ProcentZnalezionych(), o.ProcentZnalezionych(), o.ProcentFalszywych());
+        // Once the program reads callouts, it must answer on this sheet;
+        // how well is the full run's business.
+        if (format != QLatin1String("A3"))
+            continue;
+        const TOdpowiedz r = Rozpoznaj(pdf);
+        if (r.Nieznane)
+            std::printf("mervo-dane %s: pominięte\n", qPrintable(NIE_ZNA));
+        else if (Sprawdz(r.Blad.isEmpty(), r.Blad, bledy)) {
+            const TOcena z = Ocen(e, r.Propozycje);
+            std::printf("mervo-dane wymiary na A3: %.1f %% znalezionych, %.1f %% fałszywych, %.2f s\n",
+                        z.ProcentZnalezionych(), z.ProcentFalszywych(), r.Sekundy);
+        }
     }
     return bledy == 0 ? 0 : 1;
 }
@@ -141,11 +196,7 @@ int main(int argc, char **argv)
     const QString folder = a.isEmpty() ? QDir(app.applicationDirPath()).filePath(QStringLiteral("rysunki-testowe")) : a[0];
     if (!QFileInfo(folder).isDir())
         return Blad(QStringLiteral("nie ma zestawu rysunków %1 (zrób go: scripts/rysunki-testowe %1)").arg(folder));
-#ifdef Q_OS_WIN
-    const QString mervoDane = QDir(app.applicationDirPath()).filePath(QStringLiteral("mervo-dane.exe"));
-#else
-    const QString mervoDane = QDir(app.applicationDirPath()).filePath(QStringLiteral("mervo-dane"));
-#endif
+    const QString mervoDane = MervoDane();
     if (!QFileInfo(mervoDane).isExecutable())
         return Blad(QStringLiteral("nie ma programu %1").arg(mervoDane));
 
@@ -160,27 +211,17 @@ int main(int argc, char **argv)
         QMap<QString, TCzas> czasy;
         for (const QString &nazwa : arkusze) {
             const QString sciezka = d.filePath(nazwa);
-            TEtykietyRysunku etykiety, propozycje;
+            TEtykietyRysunku etykiety;
             QString b;
             if (!Czytaj(d.filePath(QFileInfo(nazwa).completeBaseName() + QStringLiteral(".json")), etykiety, &b))
                 return Blad(b);
-            QProcess p;
-            QElapsedTimer t;
-            t.start();
-            p.start(mervoDane, {QStringLiteral("wymiary"), sciezka, QStringLiteral("--json")});
-            const bool skonczyl = p.waitForFinished(600000);
-            const double s = t.nsecsElapsed() / 1e9;
-            const QByteArray wyjscie = p.readAllStandardOutput();
-            const QString bledy = QString::fromUtf8(p.readAllStandardError()).trimmed();
-            if (!skonczyl || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-                if (bledy.contains(QStringLiteral("Nieznane polecenie")))
-                    return Blad(QStringLiteral("%1 nie zna polecenia „wymiary” — rozpoznawanie wymiarów nie jest "
-                                               "jeszcze wbudowane, nie ma czego ocenić").arg(mervoDane));
-                return Blad(QStringLiteral("%1: mervo-dane wymiary nie powiodło się (kod %2): %3")
-                                .arg(sciezka).arg(skonczyl ? p.exitCode() : -1).arg(bledy));
-            }
-            if (!ZJson(wyjscie, propozycje, &b))
-                return Blad(QStringLiteral("%1: odpowiedź nie jest obiektem JSON z \"callouts\": %2").arg(sciezka, b));
+            const TOdpowiedz r = Rozpoznaj(sciezka);
+            if (r.Nieznane)
+                return Blad(mervoDane + QStringLiteral(" ") + NIE_ZNA + QStringLiteral(", nie ma czego ocenić"));
+            if (!r.Blad.isEmpty())
+                return Blad(r.Blad);
+            const TEtykietyRysunku &propozycje = r.Propozycje;
+            const double s = r.Sekundy;
             // Positions are fractions of the sheet: the labels give its size.
             const TOcena o = Ocen(etykiety, propozycje);
             razem += o;
@@ -215,6 +256,10 @@ int main(int argc, char **argv)
         else
             std::printf("  fałszywe propozycje %6.1f %%\n", razem.ProcentFalszywych());
         std::printf("  rodzaj dobry        %6.1f %%\n", razem.Znalezione ? 100.0 * razem.RodzajDobry / razem.Znalezione : 100.0);
+        QStringList wgRodzaju;
+        for (auto i = razem.EtykietRodzaju.cbegin(); i != razem.EtykietRodzaju.cend(); ++i)
+            wgRodzaju << QStringLiteral("%1 %2/%3").arg(i.key()).arg(razem.ZnalezionychRodzaju.value(i.key())).arg(i.value());
+        std::printf("  znalezione rodzaju  %s\n", qPrintable(wgRodzaju.join(QStringLiteral(", "))));
         const bool ocr = QLatin1String(z.Folder) != QLatin1String("tekst");
         for (auto i = czasy.cbegin(); i != czasy.cend(); ++i) {
             double cel = -1;

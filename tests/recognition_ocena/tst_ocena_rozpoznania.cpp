@@ -128,6 +128,11 @@ void TestOcenaRozpoznania::ocena()
     QTEST(o.Falszywe, "falszywe");
     QCOMPARE(o.Pominiete.size(), o.Etykiet - o.Znalezione);
     QCOMPARE(o.Bledne.size(), o.Falszywe);
+    int poRodzajach = 0;
+    for (int n : o.ZnalezionychRodzaju)
+        poRodzajach += n;
+    QCOMPARE(poRodzajach, o.Znalezione);
+    QCOMPARE(o.EtykietRodzaju.value(QStringLiteral("linear")), 1);
 }
 
 void TestOcenaRozpoznania::obrot_data()
