@@ -7,15 +7,7 @@ namespace {
 
 double Procent(int a, int b) { return b > 0 ? 100.0 * a / b : 100.0; }
 
-// Texts compared without spaces, case, and the spellings a drawing varies:
-// decimal comma or point, ⌀ or Ø, × or x, − or -.
-QString Znormalizuj(QString t)
-{
-    t.replace(QChar(0x2300), QChar(0xD8)).replace(QChar(0xD7), QLatin1Char('x'))
-        .replace(QChar(0x2212), QLatin1Char('-')).replace(QLatin1Char(','), QLatin1Char('.'));
-    t.remove(QLatin1Char(' '));
-    return t.toLower();
-}
+
 
 bool Zgodne(double a, double b) { return std::fabs(a - b) <= ZGODNOSC_WARTOSCI + 1e-9; }
 
@@ -37,6 +29,14 @@ bool NominalDobry(const TWymiarRysunku &e, const TWymiarRysunku &p)
 }
 
 } // namespace
+
+QString Znormalizuj(QString t)
+{
+    t.replace(QChar(0x2300), QChar(0xD8)).replace(QChar(0xD7), QLatin1Char('x'))
+        .replace(QChar(0x2212), QLatin1Char('-')).replace(QLatin1Char(','), QLatin1Char('.'));
+    t.remove(QLatin1Char(' '));
+    return t.toLower();
+}
 
 TOcena &TOcena::operator+=(const TOcena &o)
 {

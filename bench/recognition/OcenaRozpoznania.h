@@ -29,6 +29,10 @@ struct TOcena {
     double ProcentFalszywych() const;
 };
 
+// A callout's text compared without spaces, case, and the spellings a
+// drawing varies: decimal comma or point, ⌀ or Ø, × or x, − or -.
+QString Znormalizuj(QString t);
+
 // For each label the index of its proposal, or -1.
 QVector<int> Dopasuj(const TEtykietyRysunku &etykiety, const TEtykietyRysunku &propozycje);
 TOcena Ocen(const TEtykietyRysunku &etykiety, const TEtykietyRysunku &propozycje);

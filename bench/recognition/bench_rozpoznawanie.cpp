@@ -20,6 +20,7 @@
 #include <QGuiApplication>
 #include <QMap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -113,6 +114,47 @@ bool Sprawdz(bool warunek, const QString &co, int &bledy)
     return warunek;
 }
 
+// Where the labels say: every callout has a word of its text within reach
+// in the sheet's text layer (read by pdftotext, which splits turned text into
+// pieces). Empty when it holds, "-" when pdftotext is not there.
+QString TekstNaMiejscu(const QString &pdf, const TEtykietyRysunku &e)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return QStringLiteral("-");
+    const QString xml = QString::fromUtf8(p.readAllStandardOutput());
+    const QRegularExpressionMatch strona =
+        QRegularExpression(QStringLiteral("<page width=\"([\\d.]+)\" height=\"([\\d.]+)\"")).match(xml);
+    if (!strona.hasMatch())
+        return QStringLiteral("no page in pdftotext's answer");
+    const double sw = strona.captured(1).toDouble(), sh = strona.captured(2).toDouble();
+    struct TSlowo { double X, Y; QString Tekst; };
+    QVector<TSlowo> slowa;
+    static const QRegularExpression slowo(QStringLiteral(
+        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    for (auto i = slowo.globalMatch(xml); i.hasNext();) {
+        const QRegularExpressionMatch m = i.next();
+        QString t = m.captured(5);
+        t.replace(QLatin1String("&apos;"), QLatin1String("'")).replace(QLatin1String("&quot;"), QLatin1String("\""))
+            .replace(QLatin1String("&lt;"), QLatin1String("<")).replace(QLatin1String("&gt;"), QLatin1String(">"))
+            .replace(QLatin1String("&amp;"), QLatin1String("&"));
+        slowa.append({(m.captured(1).toDouble() + m.captured(3).toDouble()) / 2 / sw,
+                      (m.captured(2).toDouble() + m.captured(4).toDouble()) / 2 / sh, Znormalizuj(t)});
+    }
+    const double zasieg = ZASIEG_DOPASOWANIA * std::hypot(e.SzerokoscMm, e.WysokoscMm);
+    for (const TWymiarRysunku &w : e.Wymiary) {
+        const QString t = Znormalizuj(w.Tekst);
+        bool jest = false;
+        for (const TSlowo &s : slowa)
+            jest = jest || (!s.Tekst.isEmpty() && t.contains(s.Tekst)
+                            && std::hypot((s.X - w.X) * e.SzerokoscMm, (s.Y - w.Y) * e.WysokoscMm) <= zasieg);
+        if (!jest)
+            return QStringLiteral("\"%1\" is not printed at (%2, %3)").arg(w.Tekst).arg(w.X).arg(w.Y);
+    }
+    return QString();
+}
+
 int Dym()
 {
     QTemporaryDir tmp;
@@ -141,6 +183,11 @@ int Dym()
                 format + QStringLiteral(": not the same from the same seed"), bledy);
         Sprawdz(ZJson(DoJson(e), znowu) && DoJson(znowu) == DoJson(e), format + QStringLiteral(": JSON round trip"), bledy);
 
+        const QString miejsce = TekstNaMiejscu(pdf, e);
+        if (miejsce == QLatin1String("-"))
+            std::printf("%s: bez pdftotext położenia tekstu nie sprawdzone\n", qPrintable(format));
+        else
+            Sprawdz(miejsce.isEmpty(), format + QStringLiteral(": ") + miejsce, bledy);
         const TOcena sama = Ocen(e, e);
         Sprawdz(sama.Znalezione == n && sama.NominalDobry == n && sama.GraniceDobre == n && sama.Falszywe == 0,
                 format + QStringLiteral(": the labels do not score 100 % against themselves"), bledy);
