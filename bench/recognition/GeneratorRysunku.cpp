@@ -605,6 +605,67 @@ public:
                   Przecinek ? QStringLiteral("0,02") : QStringLiteral("0.02"), {QStringLiteral("A")});
     }
 
+    // A lever: a link between two bosses lying at an angle, dimensioned
+    // along and across itself, its angle to the horizontal given.
+    void Dzwignia(const QRectF &c)
+    {
+        const double beta = Los.Z(QVector<double>{15, 20, 25, 30, 35, 40});
+        const double b = beta * M_PI / 180;
+        const QPointF u(std::cos(b), -std::sin(b)), n(-std::sin(b), -std::cos(b)); // along, across (up-left)
+        const double dostepna = std::min(c.width() * 0.62 / std::cos(b), c.height() * 0.5 / std::sin(b));
+        const double nl = Nominal(dostepna, 1), l = nl * Skala;
+        const double nrb = Nominal(std::max(l * 0.12, 4.0), 1), rb = nrb * Skala;
+        const double nd = Nominal(rb * 1.1, 1), d = nd * Skala;
+        const double nw = Nominal(rb * 1.3, 1), w = nw * Skala;
+        const QPointF c1(c.left() + (c.width() - l * std::cos(b)) / 2, c.top() + c.height() * 0.5 + l * std::sin(b) / 2);
+        const QPointF c2 = c1 + u * l;
+        // Outline: the bosses and the link's two sides tangent to the width.
+        Gruba();
+        P.drawEllipse(c1, rb, rb);
+        P.drawEllipse(c2, rb, rb);
+        const double wz = std::sqrt(std::max(0.0, rb * rb - w * w / 4));
+        for (const double s : {1.0, -1.0})
+            P.drawLine(c1 + u * wz + n * (s * w / 2), c2 - u * wz + n * (s * w / 2));
+        P.drawEllipse(c1, d / 2, d / 2);
+        P.drawEllipse(c2, d / 2, d / 2);
+        Osiowa();
+        P.drawLine(c1 - u * (rb + 3), c2 + u * (rb + 3));
+        for (const QPointF &k : {c1, c2})
+            P.drawLine(k - n * (rb + 3), k + n * (rb + 3));
+        // Centre distance along the link, above it.
+        Wymiar(c1, c2, n, rb + 6 + H, Liniowy(nl, false));
+        // The link's width across it, halfway.
+        const QPointF m = (c1 + c2) / 2 - u * (l * 0.12);
+        Wymiar(m - n * (w / 2), m + n * (w / 2), u, 0, Liniowy(nw, false), Uloz(Liniowy(nw, false)).Szer);
+        // Its angle to the horizontal, from the lower boss.
+        {
+            const double r = l * 0.55;
+            const TGrupa g = Kat(beta);
+            const TUlozenie ul = Uloz(g);
+            const double sr = b / 2;
+            const QPointF gdzie = c1 + (r + 2 + ul.Szer / 2) * QPointF(std::cos(sr), -std::sin(sr));
+            if (Postaw(g, gdzie, 0, true)) {
+                Cienka();
+                P.drawLine(c1 + QPointF(rb + 1, 0), c1 + QPointF(r + 3, 0));
+                P.drawArc(QRectF(c1.x() - r, c1.y() - r, 2 * r, 2 * r), 0, int(beta * 16));
+                Strzalka(c1 + QPointF(r, 0), QPointF(0, 1));
+                Strzalka(c1 + u * r, QPointF(std::sin(b), std::cos(b)));
+            }
+        }
+        // Leaders: the bores, the bosses' radius.
+        const double s45 = std::sqrt(0.5);
+        Odnosnik(c2 + d / 2 * QPointF(s45, s45), c2 + QPointF(rb + 6, rb + 4), true, Otwory(2, nd));
+        Odnosnik(c1 + rb * QPointF(-s45, -s45), c1 + QPointF(-rb - 4, -rb - 6), false, Promien(nrb));
+        if (Los.Szansa(0.6))
+            Ramka(c2 + QPointF(rb + 6, rb + 6 + 1.5), 1, Przecinek ? QStringLiteral("0,05") : QStringLiteral("0.05"),
+                  {QStringLiteral("A")});
+        // The view's name under it: no callout.
+        const QString nazwa = Los.Z(QVector<QString>{"A-A", "Widok B", "C (2:1)", "Szczegół D (5:1)"});
+        const QPointF pod(c.center().x() - Szer(nazwa, H) / 2, c.bottom() - 2);
+        if (Wolne(QRectF(pod.x(), pod.y() - H, Szer(nazwa, H), H)))
+            Tekst(nazwa, pod, H);
+    }
+
     void Plyta(const QRectF &c)
     {
         const double w = c.width() * Los.R(0.42, 0.52), h = c.height() * Los.R(0.4, 0.52);
@@ -875,12 +936,16 @@ bool GenerujRysunek(const QString &format, quint32 ziarno, const QString &sciezk
     a.Obszar = QRectF(rama.left() + 2, rama.top() + 2, rama.width() - 4, dolObszaru - rama.top() - 4);
     const QRectF widoki(rama.left() + 4, rama.top() + 4, rama.width() - 8, dolObszaru - rama.top() - 8);
     const bool plytaPierwsza = los.Szansa(0.5);
+    // A lever in one cell of a larger sheet (an A4 needs its room for more callouts).
+    const int dzwignia = f.WidokowX > 1 ? los.Od(0, f.WidokowX * f.WidokowY - 1) : -1;
     for (int j = 0; j < f.WidokowY; ++j)
         for (int i = 0; i < f.WidokowX; ++i) {
             const QRectF c(widoki.left() + widoki.width() * i / f.WidokowX, widoki.top() + widoki.height() * j / f.WidokowY,
                            widoki.width() / f.WidokowX, widoki.height() / f.WidokowY);
             const bool plyta = ((i + j) % 2 == 0) == plytaPierwsza;
-            if (plyta)
+            if (j * f.WidokowX + i == dzwignia)
+                a.Dzwignia(c);
+            else if (plyta)
                 a.Plyta(c);
             else
                 a.Walek(c);
