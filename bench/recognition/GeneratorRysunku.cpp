@@ -313,10 +313,7 @@ public:
         if (etykieta && Wymiary.size() >= NAJWIECEJ_WYMIAROW)
             return false;
         const TUlozenie u = Uloz(g);
-        QTransform t;
-        t.translate(p.x(), p.y());
-        t.rotate(kat);
-        t.translate(-u.Szer / 2, naSrodku ? -(u.Gora + u.Dol) / 2 : -(u.Dol + 0.8));
+        const QTransform t = Uklad(u, p, kat, naSrodku);
         const QRectF ramka = t.mapRect(QRectF(QPointF(0, u.Gora), QPointF(u.Szer, u.Dol)));
         if (!Wolne(ramka))
             return false;
@@ -338,6 +335,33 @@ public:
             Wymiary << e;
         }
         return true;
+    }
+    static QTransform Uklad(const TUlozenie &u, QPointF p, double kat, bool naSrodku)
+    {
+        QTransform t;
+        t.translate(p.x(), p.y());
+        t.rotate(kat);
+        t.translate(-u.Szer / 2, naSrodku ? -(u.Gora + u.Dol) / 2 : -(u.Dol + 0.8));
+        return t;
+    }
+    bool MiesciSie(const TGrupa &g, QPointF p, double kat) const
+    {
+        const TUlozenie u = Uloz(g);
+        return Wolne(Uklad(u, p, kat, false).mapRect(QRectF(QPointF(0, u.Gora), QPointF(u.Szer, u.Dol))));
+    }
+    // A line that would cross text already there.
+    bool Przekresla(const QLineF &l) const
+    {
+        for (const QRectF &z : Zajete) {
+            if (z.contains(l.p1()) || z.contains(l.p2()))
+                return true;
+            const QLineF boki[] = {{z.topLeft(), z.topRight()}, {z.topRight(), z.bottomRight()},
+                                   {z.bottomRight(), z.bottomLeft()}, {z.bottomLeft(), z.topLeft()}};
+            for (const QLineF &b : boki)
+                if (l.intersects(b) == QLineF::BoundedIntersection)
+                    return true;
+        }
+        return false;
     }
     bool Wolne(const QRectF &r) const
     {
@@ -397,17 +421,28 @@ public:
         return true;
     }
     // A leader from a point of a feature to a shelf carrying the text.
+    // The knee as asked, else mirrored, where neither the text nor the
+    // leader crosses other text.
     bool Odnosnik(QPointF grot, QPointF kolano, bool wPrawo, const TGrupa &g)
     {
         const double s = Uloz(g).Szer + 2;
-        const QPointF koniec = kolano + QPointF(wPrawo ? s : -s, 0);
-        if (!Postaw(g, (kolano + koniec) / 2, 0))
-            return false;
-        Cienka();
-        P.drawLine(grot, kolano);
-        P.drawLine(kolano, koniec);
-        Strzalka(grot, grot - kolano);
-        return true;
+        const QPointF d = kolano - grot;
+        const QPair<QPointF, bool> warianty[] = {{kolano, wPrawo},
+                                                  {grot + QPointF(-d.x(), d.y()), !wPrawo},
+                                                  {grot + QPointF(d.x(), -d.y()), wPrawo},
+                                                  {grot - d, !wPrawo}};
+        for (const auto &[k, prawo] : warianty) {
+            const QPointF koniec = k + QPointF(prawo ? s : -s, 0);
+            if (Przekresla(QLineF(grot, k)) || Przekresla(QLineF(k, koniec)) || !MiesciSie(g, (k + koniec) / 2, 0))
+                continue;
+            Postaw(g, (k + koniec) / 2, 0);
+            Cienka();
+            P.drawLine(grot, k);
+            P.drawLine(k, koniec);
+            Strzalka(grot, grot - k);
+            return true;
+        }
+        return false;
     }
 
     // --- what is not a callout
