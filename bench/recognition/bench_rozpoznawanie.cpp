@@ -256,6 +256,7 @@ int main(int argc, char **argv)
         jakikolwiek = true;
         TOcena razem;
         QMap<QString, TCzas> czasy;
+        int klasaDobra = 0;
         for (const QString &nazwa : arkusze) {
             const QString sciezka = d.filePath(nazwa);
             TEtykietyRysunku etykiety;
@@ -272,6 +273,7 @@ int main(int argc, char **argv)
             // Positions are fractions of the sheet: the labels give its size.
             const TOcena o = Ocen(etykiety, propozycje);
             razem += o;
+            klasaDobra += propozycje.Ogolne == etykiety.Ogolne;
             TCzas &c = czasy[etykiety.Format.isEmpty() ? QStringLiteral("?") : etykiety.Format];
             c.Suma += s;
             c.Max = std::max(c.Max, s);
@@ -303,6 +305,7 @@ int main(int argc, char **argv)
         else
             std::printf("  fałszywe propozycje %6.1f %%\n", razem.ProcentFalszywych());
         std::printf("  rodzaj dobry        %6.1f %%\n", razem.Znalezione ? 100.0 * razem.RodzajDobry / razem.Znalezione : 100.0);
+        std::printf("  klasa ogólna dobra  na %d z %lld arkuszy\n", klasaDobra, qlonglong(arkusze.size()));
         QStringList wgRodzaju;
         for (auto i = razem.EtykietRodzaju.cbegin(); i != razem.EtykietRodzaju.cend(); ++i)
             wgRodzaju << QStringLiteral("%1 %2/%3").arg(i.key()).arg(razem.ZnalezionychRodzaju.value(i.key())).arg(i.value());
