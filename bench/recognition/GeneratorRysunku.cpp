@@ -420,6 +420,19 @@ public:
         Strzalka(db, db - da);
         return true;
     }
+    // A diameter too narrow for its text: the line runs on past the outline
+    // and carries the text there.
+    bool SrednicaNaZewnatrz(QPointF dol, QPointF gora, const TGrupa &g)
+    {
+        const double w = Uloz(g).Szer;
+        if (!Postaw(g, QPointF(gora.x(), gora.y() - 2 - w / 2), -90))
+            return false;
+        Cienka();
+        P.drawLine(dol, gora - QPointF(0, w + 4));
+        Strzalka(dol, QPointF(0, 1));
+        Strzalka(gora, QPointF(0, -1));
+        return true;
+    }
     // A leader from a point of a feature to a shelf carrying the text.
     // The knee as asked, else mirrored, where neither the text nor the
     // leader crosses other text.
@@ -595,7 +608,7 @@ public:
             // Off the axis line.
             const double s = w / 2 + 1.5;
             if (!Wymiar(QPointF(xm, y0 + r), QPointF(xm, y0 - r), QPointF(1, 0), 0, g, s))
-                continue;
+                SrednicaNaZewnatrz(QPointF(xm, y0 + r), QPointF(xm, y0 - r), g);
         }
         // Lengths: a chain under the part, the whole length under it.
         const double yd = y0 + dmax / 2 + 7 + H;
