@@ -11,7 +11,7 @@ PAKIETY_PROGRAMU=(cmake ninja-build g++ make pkg-config
   fonts-dejavu-core fonts-liberation2 qt6-translations-l10n qt6-serialport-dev
   libqt6sql6-sqlite libqt6sql6-psql libpq-dev)
 # Extra needs of the tests: fixtures, the end-to-end run and the package check.
-PAKIETY_TESTOW=(qpdf xvfb xdotool xauth libxcb1-dev poppler-utils dpkg-dev file desktop-file-utils libxml2-utils shared-mime-info postgresql openssl)
+PAKIETY_TESTOW=(qpdf ghostscript imagemagick xvfb xdotool xauth libxcb1-dev poppler-utils dpkg-dev file desktop-file-utils libxml2-utils shared-mime-info postgresql openssl)
 # Building the Debian package: dpkg-shlibdeps computes its dependencies, on
 # the files that `file` tells to be programs and libraries.
 PAKIETY_PAKIETU=(dpkg-dev file)
