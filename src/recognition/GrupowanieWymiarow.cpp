@@ -4,7 +4,6 @@
 #include <QSet>
 
 #include <algorithm>
-#include <functional>
 #include <cmath>
 #include <numeric>
 
@@ -92,8 +91,10 @@ std::vector<std::vector<int>> Grupy(TZbiory &zbiory, int n, int najmniej)
 }
 
 // Poppler keeps words in four directions only: rotated text comes as
-// fragments (often one character each) side by side on a slant. Fragments
-// that overlap across and abut along are put back into one piece.
+// fragments side by side on a slant, each boxed in its own direction (the
+// box across a fragment of n characters is the font's height plus the rise
+// over n - 1 of them). Fragments whose boxes abut along and are shifted
+// across, both edges the same way, are put back into words on one slant.
 std::vector<TKawalek> ZlozUkosne(std::vector<TKawalek> k)
 {
     const int n = int(k.size());
@@ -104,16 +105,22 @@ std::vector<TKawalek> ZlozUkosne(std::vector<TKawalek> k)
             const TKawalek &a = k[i], &b = k[j];
             if (!TenSamKat(a.Kat, b.Kat) || Orientacja(a.Kat) == TOrientacja::Ukosna)
                 continue;
-            const double t = std::max(a.Wysokosc, b.Wysokosc);
-            if (std::min(a.Wysokosc, b.Wysokosc) < 0.7 * t)
+            const double t = std::max(a.Wysokosc, b.Wysokosc), tmin = std::min(a.Wysokosc, b.Wysokosc);
+            if (tmin < 0.55 * t)
                 continue;
             const QPointF d = b.Srodek - a.Srodek;
             if (std::fabs(d.x()) > a.Dlugosc + b.Dlugosc + t || std::fabs(d.y()) > a.Dlugosc + b.Dlugosc + t)
                 continue;
-            const double du = std::fabs(Iloczyn(d, Kierunek(a.Kat)));
-            const double dv = std::fabs(Iloczyn(d, Gora(a.Kat)));
-            const double przerwa = du - (a.Dlugosc + b.Dlugosc) / 2;
-            if (przerwa >= -0.5 * t && przerwa <= 0.6 * t && dv >= 0.12 * t && dv <= 0.8 * t) {
+            const QPointF kier = Kierunek(a.Kat), gora = Gora(a.Kat);
+            const double przerwa = std::fabs(Iloczyn(d, kier)) - (a.Dlugosc + b.Dlugosc) / 2;
+            if (przerwa < -0.5 * tmin || przerwa > 0.6 * t)
+                continue;
+            const double va = Iloczyn(a.Srodek, gora), vb = Iloczyn(b.Srodek, gora);
+            const double dol = (vb - b.Wysokosc / 2) - (va - a.Wysokosc / 2);
+            const double gor = (vb + b.Wysokosc / 2) - (va + a.Wysokosc / 2);
+            const bool przesuniete = (dol > 0.03 * tmin && gor > 0.03 * tmin) || (dol < -0.03 * tmin && gor < -0.03 * tmin);
+            const bool zachodza = vb - b.Wysokosc / 2 < va + a.Wysokosc / 2 && va - a.Wysokosc / 2 < vb + b.Wysokosc / 2;
+            if (przesuniete && zachodza) {
                 z.Polacz(i, j);
                 jest = true;
             }
@@ -124,7 +131,7 @@ std::vector<TKawalek> ZlozUkosne(std::vector<TKawalek> k)
     std::vector<TKawalek> wynik;
     std::vector<bool> wzieto(n, false);
     for (auto &g : Grupy(z, n, 2)) {
-        // The slant from the two pieces farthest apart; all must lie on it.
+        // The slant from the two pieces farthest apart.
         int p = g[0], q = g[1];
         double naj = -1;
         for (int a : g)
@@ -138,18 +145,35 @@ std::vector<TKawalek> ZlozUkosne(std::vector<TKawalek> k)
                 }
             }
         const double kat = KatCzytania(k[p].Srodek, k[q].Srodek);
+        if (Orientacja(kat) != TOrientacja::Ukosna)
+            continue;
         const QPointF kier = Kierunek(kat), gora = Gora(kat);
-        double t = 0;
+        // Each fragment's own length along the slant and the font's height;
+        // all of one text share the height and lie on the line.
+        std::vector<double> dl(g.size()), wys(g.size());
+        double tmin = 1e300, tmax = 0;
+        for (size_t i = 0; i < g.size(); ++i) {
+            const TKawalek &a = k[g[i]];
+            const double rozn = (kat - a.Kat) * STOPIEN;
+            const double znakow = std::max<qsizetype>(1, a.Tekst.size());
+            wys[i] = a.Wysokosc - a.Dlugosc * (znakow - 1) / znakow * std::fabs(std::tan(rozn));
+            dl[i] = a.Dlugosc / std::max(0.3, std::fabs(std::cos(rozn)));
+            tmin = std::min(tmin, wys[i]);
+            tmax = std::max(tmax, wys[i]);
+        }
+        if (!(tmin > 0.8 * tmax))
+            continue;
+        bool prosta = true;
         for (int a : g)
-            t = std::max(t, k[a].Wysokosc);
-        bool prosta = Orientacja(kat) == TOrientacja::Ukosna;
-        for (int a : g)
-            if (std::fabs(Iloczyn(k[a].Srodek - k[p].Srodek, gora)) > 0.4 * t)
+            if (std::fabs(Iloczyn(k[a].Srodek - k[p].Srodek, gora)) > 0.4 * tmax)
                 prosta = false;
         if (!prosta)
             continue;
-        std::sort(g.begin(), g.end(),
-                  [&](int a, int b) { return Iloczyn(k[a].Srodek, kier) < Iloczyn(k[b].Srodek, kier); });
+        std::vector<size_t> kolej(g.size());
+        std::iota(kolej.begin(), kolej.end(), 0);
+        std::sort(kolej.begin(), kolej.end(), [&](size_t a, size_t b) {
+            return Iloczyn(k[g[a]].Srodek, kier) < Iloczyn(k[g[b]].Srodek, kier);
+        });
         // One piece per word: the spaces are where the fragments stand apart.
         const double v = Iloczyn(k[p].Srodek, gora);
         TKawalek w;
@@ -159,26 +183,25 @@ std::vector<TKawalek> ZlozUkosne(std::vector<TKawalek> k)
             w.Srodek = kier * ((u0 + u1) / 2) + gora * v;
             wynik.push_back(w);
         };
-        for (size_t i = 0; i < g.size(); ++i) {
-            const TKawalek &a = k[g[i]];
+        for (size_t i = 0; i < kolej.size(); ++i) {
+            const TKawalek &a = k[g[kolej[i]]];
             const double au = Iloczyn(a.Srodek, kier);
-            const bool nowy = i == 0
-                || au - Iloczyn(k[g[i - 1]].Srodek, kier) - (a.Dlugosc + k[g[i - 1]].Dlugosc) / 2 > 0.2 * t;
+            const bool nowy = i == 0 || au - dl[kolej[i]] / 2 - u1 > 0.15 * tmax;
             if (nowy) {
                 if (i > 0)
                     zamknij();
                 w = TKawalek();
                 w.Kat = kat;
                 w.Ukosny = true;
-                w.Wysokosc = t;
+                w.Wysokosc = tmax;
                 w.Ramka = a.Ramka;
-                u0 = au - a.Dlugosc / 2;
+                u0 = au - dl[kolej[i]] / 2;
             }
             w.Tekst += a.Tekst;
             w.Ramka = w.Ramka.united(a.Ramka);
             w.Pewnosc = std::min(w.Pewnosc, a.Pewnosc);
-            u1 = au + a.Dlugosc / 2;
-            wzieto[g[i]] = true;
+            u1 = au + dl[kolej[i]] / 2;
+            wzieto[g[kolej[i]]] = true;
         }
         zamknij();
     }
@@ -506,43 +529,45 @@ TWynikGrupowania GrupujWymiary(const TStronaSlow &strona, const std::atomic_bool
             break;
         }
     }
-    // Each remaining line on its own; one that reads as nothing is split at its widest gap.
-    std::function<void(const std::vector<TKawalek> &, double, bool)> czytaj =
-        [&](const std::vector<TKawalek> &kawalki, double kat, bool podzielona) {
-            TLinia l;
+    // Each remaining line on its own; one that reads as nothing is read word
+    // by word from the left, each time the longest run that reads as something.
+    auto czytaj = [&](const std::vector<TKawalek> &kawalki, double kat) {
+        auto odczyt = [&](size_t od, size_t ile, TLinia &l) {
+            l = TLinia();
             l.Kat = kat;
-            l.Kawalki = kawalki;
+            l.Kawalki.assign(kawalki.begin() + od, kawalki.begin() + od + ile);
             Opisz(l);
-            TWymiarRozpoznany w = RozbierzWymiar(l.Tekst, kontekst);
-            if (w.Wynik == TWynikRozbioru::Pominiety && kawalki.size() >= 2) {
-                const QPointF kier = Kierunek(kat);
-                size_t gdzie = 1;
-                double naj = -1e300;
-                for (size_t i = 1; i < kawalki.size(); ++i) {
-                    const double p = Iloczyn(kawalki[i].Srodek - kawalki[i - 1].Srodek, kier)
-                        - (kawalki[i].Dlugosc + kawalki[i - 1].Dlugosc) / 2;
-                    if (p > naj) {
-                        naj = p;
-                        gdzie = i;
-                    }
-                }
-                czytaj(std::vector<TKawalek>(kawalki.begin(), kawalki.begin() + gdzie), kat, true);
-                czytaj(std::vector<TKawalek>(kawalki.begin() + gdzie, kawalki.end()), kat, true);
-                return;
-            }
-            if (podzielona && w.Wynik == TWynikRozbioru::Wymiar) {
-                w.Uwagi << QStringLiteral("wydzielone z dłuższego tekstu");
-                w.Pewnosc = std::min(w.Pewnosc, 0.8);
-            }
-            dodaj(w, l.Ramka, kat, PewnoscZrodla(l));
+            return RozbierzWymiar(l.Tekst, kontekst);
         };
+        TLinia l;
+        const TWymiarRozpoznany calosc = odczyt(0, kawalki.size(), l);
+        if (calosc.Wynik != TWynikRozbioru::Pominiety || kawalki.size() < 2) {
+            dodaj(calosc, l.Ramka, kat, PewnoscZrodla(l));
+            return;
+        }
+        for (size_t i = 0; i < kawalki.size();) {
+            size_t ile = std::min<size_t>(kawalki.size() - i, 6);
+            for (; ile > 0; --ile) {
+                TWymiarRozpoznany w = odczyt(i, ile, l);
+                if (w.Wynik == TWynikRozbioru::Pominiety)
+                    continue;
+                if (w.Wynik == TWynikRozbioru::Wymiar) {
+                    w.Uwagi << QStringLiteral("wydzielone z dłuższego tekstu");
+                    w.Pewnosc = std::min(w.Pewnosc, 0.8);
+                }
+                dodaj(w, l.Ramka, kat, PewnoscZrodla(l));
+                break;
+            }
+            i += std::max<size_t>(ile, 1);
+        }
+    };
     for (TLinia &l : linie) {
         if (przerwane()) {
             wynik.Przerwano = true;
             return wynik;
         }
         if (!l.Zuzyta)
-            czytaj(l.Kawalki, l.Kat, false);
+            czytaj(l.Kawalki, l.Kat);
     }
     // Reading order: top to bottom, then left to right.
     auto porzadek = [](const TWymiarNaRysunku &a, const TWymiarNaRysunku &b) {

@@ -80,21 +80,27 @@ TWynikSlow SlowaZPdf(const QString &plik, int strona, const std::atomic_bool *pr
         const QRectF r = s->boundingBox();
         if (t.trimmed().isEmpty() || !r.isValid())
             continue;
+        auto ramka = [&](const QRectF &x) {
+            return QRectF(x.x() / rozmiar.width(), x.y() / rozmiar.height(), x.width() / rozmiar.width(),
+                          x.height() / rozmiar.height());
+        };
         TSlowo sl;
         sl.Tekst = t;
-        sl.Ramka = QRectF(r.x() / rozmiar.width(), r.y() / rozmiar.height(), r.width() / rozmiar.width(),
-                          r.height() / rozmiar.height());
+        sl.Ramka = ramka(r);
         if (t.size() >= 2) {
-            // Poppler keeps a word in one of four directions; its characters tell which.
+            // Poppler keeps a word in one of four directions; its characters
+            // tell which. Text on a slant comes as several such words, the
+            // grouping puts it back together.
             const double k = KatStopnie(s->charBoundingBox(0).center(), s->charBoundingBox(t.size() - 1).center());
             sl.Kat = std::fmod(std::round(k / 90.0) * 90.0 + 360.0, 360.0);
-        } else {
-            // One character: a box wider than tall lies across.
-            sl.KatZnany = false;
-            sl.Kat = r.width() > 1.15 * r.height() ? 90 : 0;
+            sl.Wysokosc = Orientacja(sl.Kat) == TOrientacja::Pionowa ? r.width() : r.height();
+            w.Strona.Slowa.push_back(sl);
+            continue;
         }
-        const TOrientacja o = Orientacja(sl.Kat);
-        sl.Wysokosc = o == TOrientacja::Pionowa ? r.width() : r.height();
+        // One character: a box wider than tall lies across.
+        sl.KatZnany = false;
+        sl.Kat = r.width() > 1.15 * r.height() ? 90 : 0;
+        sl.Wysokosc = sl.Kat == 90 ? r.width() : r.height();
         w.Strona.Slowa.push_back(sl);
     }
     return w;

@@ -298,11 +298,12 @@ private slots:
         QVERIFY(!c->Wymiar.Uwagi.isEmpty());
     }
 
-    // Rotated text as poppler gives it: fragments on a slant, in any order.
+    // Rotated text as poppler gives it ("R5 30°" at 30°): fragments on a slant, in
+    // reverse order, a fragment of two characters boxed taller by their rise.
     void grupowanieUkosne()
     {
         const TWynikGrupowania g = GrupujWymiary(Strona({
-            Slowo("°", 440.3, 281.4, 5.2, 14), Slowo("30", 427.1, 285.2, 13.2, 14), Slowo("5", 417.2, 294.7, 6.6, 14),
+            Slowo("°", 440.3, 281.4, 5.2, 14), Slowo("30", 427.1, 285.2, 13.2, 17.8), Slowo("5", 417.2, 294.7, 6.6, 14),
             Slowo("R", 410, 298.9, 7.2, 14),
         }));
         QCOMPARE(Teksty(g.Wymiary), QStringLiteral("30° | R5"));
@@ -396,6 +397,8 @@ private slots:
             oczekiwane.push_back({"45 +0,1/-0,2", c45, 44.8, 45.1});
             oczekiwane.push_back({"2x M8", pisz("2x M8", {800, 200}, 0, f), BRAK, BRAK});
             oczekiwane.push_back({"1x45°", pisz("1x45°", {800, 500}, 0, f), 0.8, 1.2});
+            oczekiwane.push_back({"M10x1,25", pisz("M10x1,25", {900, 350}, 45, f), BRAK, BRAK});
+            oczekiwane.push_back({"4x Ø6,6", pisz("4× Ø6,6", {1000, 650}, 60, f), 6.4, 6.8});
             pisz("Tolerancje ogólne wg ISO 2768-m", {60, 760}, 0, f);
             pisz("Ra 1,6", {600, 600}, 0, f);
             p.drawRect(QRectF(20, 20, strona.width() - 40, strona.height() - 40));
