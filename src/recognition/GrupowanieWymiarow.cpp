@@ -403,7 +403,8 @@ TWynikGrupowania GrupujWymiary(const TStronaSlow &strona, const std::atomic_bool
             l.Zuzyta = true;
         }
     }
-    // The title block: where its field names lie in the lower half, with a margin.
+    // The title block: where its field names lie in the lower half, with a
+    // margin wide enough for the values right of the last names.
     QRectF tabliczka;
     int etykiet = 0;
     for (const TLinia &l : linie) {
@@ -416,7 +417,7 @@ TWynikGrupowania GrupujWymiary(const TStronaSlow &strona, const std::atomic_bool
     }
     if (etykiet >= 2) {
         const double m = 0.03 * std::max(W, H);
-        tabliczka.adjust(-m, -m / 2, m, m / 2);
+        tabliczka.adjust(-m, -m / 2, 2.7 * m, m / 2);
     } else {
         tabliczka = QRectF();
     }
@@ -541,7 +542,7 @@ TWynikGrupowania GrupujWymiary(const TStronaSlow &strona, const std::atomic_bool
         };
         TLinia l;
         const TWymiarRozpoznany calosc = odczyt(0, kawalki.size(), l);
-        if (calosc.Wynik != TWynikRozbioru::Pominiety || kawalki.size() < 2) {
+        if (calosc.Wynik != TWynikRozbioru::Pominiety || calosc.CaloscInna || kawalki.size() < 2) {
             dodaj(calosc, l.Ramka, kat, PewnoscZrodla(l));
             return;
         }

@@ -355,14 +355,20 @@ TWymiarRozpoznany Rozbierz(const TTekstWymiaru &tekst, const TKontekstRozbioru &
 
     // Title-block fields and notes.
     static const QRegularExpression SKALA(QStringLiteral("^(?:M\\s*)?\\d+\\s*:\\s*\\d+$"));
-    if (g.contains(SKALA))
+    if (g.contains(SKALA)) {
+        w.CaloscInna = true;
         return Pominiety(w, QStringLiteral("skala"));
+    }
     static const QRegularExpression DATA(QStringLiteral("^\\d{1,4}[.\\-/]\\d{1,2}[.\\-/]\\d{1,4}$"));
-    if (g.contains(DATA))
+    if (g.contains(DATA)) {
+        w.CaloscInna = true;
         return Pominiety(w, QStringLiteral("data lub numer"));
+    }
     static const QRegularExpression MASA(QStringLiteral("^\\d+(?:[.,]\\d+)?\\s*(?:kg|g)$"));
-    if (g.contains(MASA))
+    if (g.contains(MASA)) {
+        w.CaloscInna = true;
         return Pominiety(w, QStringLiteral("masa"));
+    }
 
     if (!gorny.isEmpty() && !dolny.isEmpty()
         && (g.isEmpty() || g == QStringLiteral("Ø") || g == QStringLiteral("R"))) {

@@ -50,6 +50,7 @@ struct TWymiarRozpoznany {
     double Pewnosc = 0;     // 0..1
     QStringList Uwagi;      // why the confidence is lower, Polish
     QString Powod;          // for NieDoSuwmiarki/Pominiety: what it was, Polish
+    bool CaloscInna = false; // the whole text is a scale, a date or a mass: none of its parts is a callout
 };
 
 // Reads one callout. Never throws; anything unreadable is Pominiety.

@@ -337,6 +337,9 @@ private slots:
             Slowo("Skala", 900, 760, 30, 10), Slowo("1:2", 900, 775, 18, 10), Slowo("Masa", 960, 760, 28, 10),
             Slowo("0,45", 960, 775, 22, 10), Slowo("kg", 985, 775, 12, 10), Slowo("Arkusz", 1020, 760, 36, 10),
             Slowo("1", 1020, 775, 6, 10), Slowo("Nr", 1070, 760, 14, 10), Slowo("4711", 1070, 775, 24, 10),
+            // a value right of the last names, and a mass outside the block
+            Slowo("0,82", 1110, 775, 22, 10), Slowo("kg", 1135, 775, 12, 10),
+            Slowo("2,5", 300, 600, 16, 10), Slowo("kg", 318, 600, 12, 10),
             Slowo("3", 400, 10, 6, 10), Slowo("B", 8, 300, 7, 10), Slowo("A", 300, 300, 8, 14),
             Slowo("Ra", 500, 500, 14, 10), Slowo("1,6", 516, 500, 16, 10),
             Slowo("45", 600, 400, 15.3, 14), Slowo("R5", 650, 400, 15.3, 14),
