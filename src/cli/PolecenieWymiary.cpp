@@ -76,17 +76,23 @@ void PiszTekst(const TWynikGrupowania &g, QTextStream &o)
     int nr = 0;
     for (const TWymiarNaRysunku &d : g.Wymiary) {
         const TWymiarRozpoznany &w = d.Wymiar;
-        QString granice = w.SaGranice ? QStringLiteral("%1 … %2").arg(FormatFloat(QStringLiteral("0.000#"), w.Dolna, QLatin1Char(',')), FormatFloat(QStringLiteral("0.000#"), w.Gorna, QLatin1Char(',')))
-                                      : QStringLiteral("bez granic");
-        o << QStringLiteral("%1. %2  %3, nominał %4, %5").arg(++nr).arg(w.Tekst, RodzajPolski(w.Rodzaj), Polski(w.Nominal), granice);
+        const QString jednostka = w.Rodzaj == TRodzajWymiaru::Kat ? QStringLiteral("°") : QStringLiteral(" mm");
+        auto liczba = [&](double x) { return FormatFloat(QStringLiteral("0.000#"), x, QLatin1Char(',')) + jednostka; };
+        o << QStringLiteral("%1. %2 — %3, nominał %4%5").arg(++nr).arg(w.Tekst, RodzajPolski(w.Rodzaj), Polski(w.Nominal), jednostka);
+        if (w.SaGranice)
+            o << QStringLiteral(", granice %1 … %2").arg(liczba(w.Dolna), liczba(w.Gorna));
+        else
+            o << QStringLiteral(", bez granic");
+        if (!w.Pasowanie.isEmpty())
+            o << QStringLiteral(" (%1)").arg(w.Pasowanie);
         if (w.Krotnosc > 1)
             o << QStringLiteral(", %1 szt.").arg(w.Krotnosc);
-        o << QStringLiteral(", miejsce %1; %2, pewność %3")
+        o << QStringLiteral(", miejsce x %1 y %2, pewność %3")
                  .arg(FormatFloat(QStringLiteral("0.000"), d.Srodek.x(), QLatin1Char(',')),
                       FormatFloat(QStringLiteral("0.000"), d.Srodek.y(), QLatin1Char(',')),
                       FormatFloat(QStringLiteral("0.00"), w.Pewnosc, QLatin1Char(',')));
         if (!w.Uwagi.isEmpty())
-            o << " (" << w.Uwagi.join(QStringLiteral("; ")) << ")";
+            o << QStringLiteral(": ") << w.Uwagi.join(QStringLiteral("; "));
         o << '\n';
     }
     if (!g.NieDoSuwmiarki.empty()) {

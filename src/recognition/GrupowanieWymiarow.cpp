@@ -436,8 +436,11 @@ TWynikGrupowania GrupujWymiary(const TStronaSlow &strona, const std::atomic_bool
     const TKontekstRozbioru kontekst{wynik.KlasaOgolna, strona.ZOcr, 0};
 
     const int n = int(linie.size());
-    std::vector<int> gorna(n, -1), dolna(n, -1);
+    std::vector<int> gorna(n, -1), dolna(n, -1), dopisek(n, -1);
     std::vector<bool> odchylka(n, false);
+    // A fit code, "±0,1" or "(+0,021/0)" in smaller letters right after the size, at its height.
+    static const QRegularExpression DOPISEK(
+        QStringLiteral("^(?:±\\s*\\d+(?:[.,]\\d+)?|[A-Za-z]{1,2}\\d{1,2}|\\(.*\\))$"));
     // Deviations: small texts right of a line, above and below its middle.
     for (int i = 0; i < n; ++i) {
         const TLinia &m = linie[i];
@@ -446,8 +449,10 @@ TWynikGrupowania GrupujWymiary(const TStronaSlow &strona, const std::atomic_bool
         double najG = 1e300, najD = 1e300;
         for (int j = 0; j < n; ++j) {
             const TLinia &s = linie[j];
-            if (i == j || s.Zuzyta || odchylka[j] || !TenSamKat(m.Kat, s.Kat) || s.Wysokosc > 0.85 * m.Wysokosc
-                || !OdchylkaSama().match(s.Tekst).hasMatch())
+            if (i == j || s.Zuzyta || odchylka[j] || !TenSamKat(m.Kat, s.Kat) || s.Wysokosc > 0.85 * m.Wysokosc)
+                continue;
+            const bool odch = OdchylkaSama().match(s.Tekst).hasMatch() && !s.Tekst.startsWith(QChar(0x00B1));
+            if (!odch && !DOPISEK.match(s.Tekst).hasMatch())
                 continue;
             const QPointF kier = Kierunek(m.Kat), gora = Gora(m.Kat);
             const QPointF cs = s.Ramka.center();
@@ -458,9 +463,16 @@ TWynikGrupowania GrupujWymiary(const TStronaSlow &strona, const std::atomic_bool
             const double su0 = Iloczyn(s.Kawalki.front().Srodek, kier) - s.Kawalki.front().Dlugosc / 2;
             const double przerwa = su0 - m.U1;
             const double dv = s.V - m.V;
-            if (przerwa < -0.2 * t || przerwa > 0.8 * t || std::fabs(dv) > 0.9 * t || std::fabs(dv) < 0.1 * t)
+            if (przerwa < -0.2 * t || przerwa > 0.8 * t || std::fabs(dv) > 0.9 * t)
                 continue;
             (void)gora;
+            if (!odch) {
+                if (std::fabs(dv) <= 0.3 * t && dopisek[i] < 0)
+                    dopisek[i] = j;
+                continue;
+            }
+            if (std::fabs(dv) < 0.1 * t)
+                continue;
             if (dv > 0 && przerwa < najG) {
                 najG = przerwa;
                 gorna[i] = j;
@@ -473,6 +485,8 @@ TWynikGrupowania GrupujWymiary(const TStronaSlow &strona, const std::atomic_bool
             odchylka[gorna[i]] = true;
         if (dolna[i] >= 0)
             odchylka[dolna[i]] = true;
+        if (dopisek[i] >= 0)
+            odchylka[dopisek[i]] = true;
     }
     auto dodaj = [&](const TWymiarRozpoznany &w, const QRectF &ramka, double kat, double pewnosc) {
         if (w.Wynik == TWynikRozbioru::Wymiar)
@@ -481,14 +495,16 @@ TWynikGrupowania GrupujWymiary(const TStronaSlow &strona, const std::atomic_bool
             wynik.NieDoSuwmiarki.push_back(Umiesc(w, ramka, kat, W, H, pewnosc, strona.ZOcr));
     };
     for (int i = 0; i < n; ++i) {
-        if (gorna[i] < 0 && dolna[i] < 0)
+        if (gorna[i] < 0 && dolna[i] < 0 && dopisek[i] < 0)
             continue;
         TLinia &m = linie[i];
         TTekstWymiaru t{m.Tekst, gorna[i] >= 0 ? linie[gorna[i]].Tekst : QString(),
                         dolna[i] >= 0 ? linie[dolna[i]].Tekst : QString()};
+        if (dopisek[i] >= 0)
+            t.Glowny += QLatin1Char(' ') + linie[dopisek[i]].Tekst;
         QRectF r = m.Ramka;
         double p = PewnoscZrodla(m);
-        for (int j : {gorna[i], dolna[i]}) {
+        for (int j : {gorna[i], dolna[i], dopisek[i]}) {
             if (j >= 0) {
                 r = r.united(linie[j].Ramka);
                 p = std::min(p, PewnoscZrodla(linie[j]));

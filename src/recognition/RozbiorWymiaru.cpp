@@ -100,10 +100,10 @@ struct TOdchylkiTekstu {
     bool Niepewne = false; // one deviation only: the other taken as 0
 };
 
-// A signed deviation "+0,1", "-0,02", "0".
+// A signed deviation "+0,1", "-0,02", "0", also in parentheses.
 bool CzytajOdchylke(const QString &t, double &x, QChar &znak)
 {
-    static const QRegularExpression W = Wzor(QStringLiteral("([+\\-±]?)\\s*") + N);
+    static const QRegularExpression W = Wzor(QStringLiteral("\\(?\\s*([+\\-±]?)\\s*") + N + QStringLiteral("\\s*\\)?"));
     const auto m = W.match(t);
     if (!m.hasMatch())
         return false;
@@ -460,7 +460,12 @@ TWymiarRozpoznany Rozbierz(const TTekstWymiaru &tekst, const TKontekstRozbioru &
         w.Nominal = nominal;
         if (reszta.startsWith(QChar(0x00B1))) {
             double tol = 0;
-            if (!CzytajKat(reszta.mid(1).trimmed(), tol))
+            static const QRegularExpression GOLA = Wzor(N);
+            const QString t = reszta.mid(1).trimmed();
+            // "30° ±1": a bare number after a degree sign is in degrees too.
+            if (GOLA.match(t).hasMatch())
+                tol = Liczba(t);
+            else if (!CzytajKat(t, tol))
                 return Pominiety(w, QStringLiteral("nieczytelna tolerancja kąta"));
             UstawGranice(w, nominal - tol, nominal + tol, TZrodloGranic::Wymiar);
         } else if (!reszta.isEmpty()) {

@@ -120,6 +120,8 @@ private slots:
         wiersz("⌀20 H7", "\u230020 H7", "", "", "", false, W, "diameter", 20, 20, 20.021, "H7");
         wiersz("Ø20H7", "Ø20H7", "", "", "", false, W, "diameter", 20, 20, 20.021, "H7");
         wiersz("Ø20 H7 z odchylkami", "Ø20 H7", "+0,021", "0", "", false, W, "diameter", 20, 20, 20.021, "H7");
+        wiersz("Ø20 H7 odchylki w nawiasach", "Ø20 H7", "(+0,021)", "(0)", "", false, W, "diameter", 20, 20, 20.021,
+               "H7");
         wiersz("Ø20 H7 (+0,021/0)", "Ø20 H7 (+0,021/0)", "", "", "", false, W, "diameter", 20, 20, 20.021, "H7");
         wiersz("Ø20 H7 sprzeczne", "Ø20 H7", "+0,05", "0", "", false, W, "diameter", 20, 20, 20.05, "H7", 1, false,
                0.6);
@@ -144,6 +146,7 @@ private slots:
         wiersz("30° klasa bez ramienia", "30°", "", "", "m", false, W, "angle", 30, BRAK, BRAK, "", 1, false, 0.7);
         wiersz("45° ±0°30'", "45° ±0°30'", "", "", "", false, W, "angle", 45, 44.5, 45.5);
         wiersz("45°±30′", "45°±30\u2032", "", "", "", false, W, "angle", 45, 44.5, 45.5);
+        wiersz("30° ±1", "30° ±1", "", "", "", false, W, "angle", 30, 29, 31);
         wiersz("12,5° ±0,5°", "12,5° ±0,5°", "", "", "", false, W, "angle", 12.5, 12, 13);
         wiersz("1x45° klasa m", "1x45°", "", "", "m", false, W, "chamfer", 1, 0.8, 1.2);
         wiersz("0,5×45°", "0,5\u00D745°", "", "", "", false, W, "chamfer", 0.5, BRAK, BRAK);
@@ -274,7 +277,8 @@ private slots:
         QCOMPARE(d->Wymiar.Pewnosc, 1.0);
     }
 
-    // Small texts right of a number, one above its middle and one below, are its deviations.
+    // Small texts right of a number, one above its middle and one below, are its
+    // deviations; one at its height is the rest of its text.
     void grupowaniePietrowe()
     {
         const TWynikGrupowania g = GrupujWymiary(Strona({
@@ -283,8 +287,17 @@ private slots:
             Slowo("60", 300, 400, 14, 15.3, 90), Slowo("0", 299, 385, 8.1, 6, 90), Slowo("-0,1", 307, 380, 8.1, 17, 90),
             // one deviation only
             Slowo("80", 600, 198.9, 15.3, 14), Slowo("+0,2", 616, 197.5, 17, 8.1),
+            // smaller letters at the size's own height: "±0,1" in the middle, a fit code on the baseline
+            Slowo("45", 110, 300, 15.3, 14), Slowo("±0,1", 126.5, 303, 17, 8.1),
+            Slowo("Ø20", 300, 300, 24.7, 14), Slowo("H7", 326, 305, 10, 8.1),
         }));
-        QCOMPARE(g.Wymiary.size(), size_t(3));
+        QCOMPARE(g.Wymiary.size(), size_t(5));
+        const TWymiarNaRysunku *s = Znajdz(g, QStringLiteral("45 ±0,1"));
+        QVERIFY2(s, qPrintable(Teksty(g.Wymiary)));
+        QVERIFY(Blisko(s->Wymiar.Dolna, 44.9) && Blisko(s->Wymiar.Gorna, 45.1));
+        const TWymiarNaRysunku *h = Znajdz(g, QStringLiteral("Ø20 H7"));
+        QVERIFY2(h, qPrintable(Teksty(g.Wymiary)));
+        QVERIFY(Blisko(h->Wymiar.Gorna, 20.021));
         const TWymiarNaRysunku *a = Znajdz(g, QStringLiteral("45 +0,1/-0,2"));
         QVERIFY2(a, qPrintable(Teksty(g.Wymiary)));
         QVERIFY(Blisko(a->Wymiar.Dolna, 44.8) && Blisko(a->Wymiar.Gorna, 45.1));
@@ -406,8 +419,13 @@ private slots:
             pisz("Ra 1,6", {600, 600}, 0, f);
             p.drawRect(QRectF(20, 20, strona.width() - 40, strona.height() - 40));
         }
-        const TWynikRozpoznania r = RozpoznajWymiary(pdf, 0);
+        // The window's call: progress rising to 100; a set cancel flag stops it.
+        std::vector<int> postep;
+        const TWynikRozpoznania r = RozpoznajWymiary(pdf, 0, [&](int p) { postep.push_back(p); });
         QCOMPARE(int(r.Stan), int(TStanRozpoznania::Gotowe));
+        QVERIFY(!postep.empty() && std::is_sorted(postep.begin(), postep.end()) && postep.back() == 100);
+        std::atomic_bool przerwij{true};
+        QCOMPARE(int(RozpoznajWymiary(pdf, 0, {}, &przerwij).Stan), int(TStanRozpoznania::Przerwano));
         QCOMPARE(r.Wymiary.KlasaOgolna, QChar('m'));
         QCOMPARE(r.Wymiary.Wymiary.size(), oczekiwane.size());
         for (const TRysowany &o : oczekiwane) {
@@ -454,6 +472,17 @@ private slots:
             QVERIFY(Blisko(x.value("y").toDouble(), oczekiwane[0].Srodek.y(), 0.01));
         }
         QVERIFY(jest);
+        // And for people: one line per callout.
+        QString tekst;
+        QTextStream ot(&tekst);
+        QCOMPARE(UruchomDane({QStringLiteral("wymiary"), pdf}, ot, e), 0);
+        ot.flush();
+        QVERIFY2(tekst.startsWith(QStringLiteral("Tolerancje ogólne: ISO 2768-m\n")), qPrintable(tekst));
+        QVERIFY2(tekst.contains(QStringLiteral(". Ø20 H7 — średnica, nominał 20 mm, granice 20,000 mm … 20,021 mm (H7), "
+                                               "miejsce x ")),
+                 qPrintable(tekst));
+        QVERIFY2(tekst.contains(QStringLiteral(". 2x M8 — gwint, nominał 8 mm, bez granic, 2 szt.")), qPrintable(tekst));
+        QVERIFY2(tekst.contains(QStringLiteral("Nie do suwmiarki:\n  Ra 1,6 (chropowatość powierzchni)\n")), qPrintable(tekst));
         for (const QJsonValue &v : c) {
             if (v.toObject().value("text").toString() == QStringLiteral("2x M8")) {
                 QVERIFY(v.toObject().value("lower").isNull());
