@@ -90,6 +90,46 @@ std::vector<std::vector<int>> Grupy(TZbiory &zbiory, int n, int najmniej)
     return w;
 }
 
+// For each item, the others whose centres lie within the sum of both reaches
+// in x and in y; a sweep over x keeps large pages from costing the square.
+std::vector<std::vector<int>> Sasiedzi(const std::vector<QPointF> &srodki, const std::vector<double> &zasieg)
+{
+    const int n = int(srodki.size());
+    std::vector<std::vector<int>> w(n);
+    std::vector<int> kolej(n);
+    std::iota(kolej.begin(), kolej.end(), 0);
+    std::sort(kolej.begin(), kolej.end(), [&](int a, int b) { return srodki[a].x() < srodki[b].x(); });
+    const double najwiekszy = zasieg.empty() ? 0 : *std::max_element(zasieg.begin(), zasieg.end());
+    for (int a = 0; a < n; ++a) {
+        const int i = kolej[a];
+        for (int b = a + 1; b < n; ++b) {
+            const int j = kolej[b];
+            const double dx = srodki[j].x() - srodki[i].x();
+            if (dx > zasieg[i] + najwiekszy)
+                break;
+            const double z = zasieg[i] + zasieg[j];
+            if (dx <= z && std::fabs(srodki[j].y() - srodki[i].y()) <= z) {
+                w[i].push_back(j);
+                w[j].push_back(i);
+            }
+        }
+    }
+    for (auto &x : w)
+        std::sort(x.begin(), x.end());
+    return w;
+}
+
+std::vector<std::vector<int>> SasiedziKawalkow(const std::vector<TKawalek> &k)
+{
+    std::vector<QPointF> c;
+    std::vector<double> z;
+    for (const TKawalek &a : k) {
+        c.push_back(a.Srodek);
+        z.push_back(a.Dlugosc + 2 * a.Wysokosc);
+    }
+    return Sasiedzi(c, z);
+}
+
 // Poppler keeps words in four directions only: rotated text comes as
 // fragments side by side on a slant, each boxed in its own direction (the
 // box across a fragment of n characters is the font's height plus the rise
@@ -100,8 +140,11 @@ std::vector<TKawalek> ZlozUkosne(std::vector<TKawalek> k)
     const int n = int(k.size());
     TZbiory z(n);
     bool jest = false;
+    const auto sasiedzi = SasiedziKawalkow(k);
     for (int i = 0; i < n; ++i) {
-        for (int j = i + 1; j < n; ++j) {
+        for (int j : sasiedzi[i]) {
+            if (j < i)
+                continue;
             const TKawalek &a = k[i], &b = k[j];
             if (!TenSamKat(a.Kat, b.Kat) || Orientacja(a.Kat) == TOrientacja::Ukosna)
                 continue;
@@ -255,10 +298,9 @@ std::vector<TLinia> Linie(const std::vector<TKawalek> &k)
 {
     const int n = int(k.size());
     TZbiory z(n);
+    const auto sasiedzi = SasiedziKawalkow(k);
     for (int i = 0; i < n; ++i) {
-        for (int j = 0; j < n; ++j) {
-            if (i == j)
-                continue;
+        for (int j : sasiedzi[i]) {
             const TKawalek &a = k[i], &b = k[j];
             if (!TenSamKat(a.Kat, b.Kat))
                 continue;
@@ -436,30 +478,41 @@ TWynikGrupowania GrupujWymiary(const TStronaSlow &strona, const std::atomic_bool
     const TKontekstRozbioru kontekst{wynik.KlasaOgolna, strona.ZOcr, 0};
 
     const int n = int(linie.size());
+    std::vector<QPointF> srodki;
+    std::vector<double> zasiegi;
+    std::vector<bool> liczba(n), odchylkaTekst(n), dopisekTekst(n);
+    for (int i = 0; i < n; ++i) {
+        const TLinia &l = linie[i];
+        srodki.push_back(l.Ramka.center());
+        zasiegi.push_back((l.U1 - l.U0) + 3 * l.Wysokosc);
+    }
+    const auto sasiedzi = Sasiedzi(srodki, zasiegi);
     std::vector<int> gorna(n, -1), dolna(n, -1), dopisek(n, -1);
     std::vector<bool> odchylka(n, false);
     // A fit code, "±0,1" or "(+0,021/0)" in smaller letters right after the size, at its height.
     static const QRegularExpression DOPISEK(
         QStringLiteral("^(?:±\\s*\\d+(?:[.,]\\d+)?|[A-Za-z]{1,2}\\d{1,2}|\\(.*\\))$"));
+    for (int i = 0; i < n; ++i) {
+        const QString &t = linie[i].Tekst;
+        liczba[i] = LiczbaSama().match(t).hasMatch();
+        odchylkaTekst[i] = OdchylkaSama().match(t).hasMatch() && !t.startsWith(QChar(0x00B1));
+        dopisekTekst[i] = DOPISEK.match(t).hasMatch();
+    }
     // Deviations: small texts right of a line, above and below its middle.
     for (int i = 0; i < n; ++i) {
         const TLinia &m = linie[i];
         if (m.Zuzyta)
             continue;
         double najG = 1e300, najD = 1e300;
-        for (int j = 0; j < n; ++j) {
+        for (int j : sasiedzi[i]) {
             const TLinia &s = linie[j];
-            if (i == j || s.Zuzyta || odchylka[j] || !TenSamKat(m.Kat, s.Kat) || s.Wysokosc > 0.85 * m.Wysokosc)
+            if (s.Zuzyta || odchylka[j] || !TenSamKat(m.Kat, s.Kat) || s.Wysokosc > 0.85 * m.Wysokosc)
                 continue;
-            const bool odch = OdchylkaSama().match(s.Tekst).hasMatch() && !s.Tekst.startsWith(QChar(0x00B1));
-            if (!odch && !DOPISEK.match(s.Tekst).hasMatch())
+            const bool odch = odchylkaTekst[j];
+            if (!odch && !dopisekTekst[j])
                 continue;
             const QPointF kier = Kierunek(m.Kat), gora = Gora(m.Kat);
-            const QPointF cs = s.Ramka.center();
             const double t = m.Wysokosc;
-            if (std::fabs(cs.x() - m.Ramka.center().x()) > (m.U1 - m.U0) + 3 * t + (s.U1 - s.U0)
-                || std::fabs(cs.y() - m.Ramka.center().y()) > (m.U1 - m.U0) + 3 * t + (s.U1 - s.U0))
-                continue;
             const double su0 = Iloczyn(s.Kawalki.front().Srodek, kier) - s.Kawalki.front().Dlugosc / 2;
             const double przerwa = su0 - m.U1;
             const double dv = s.V - m.V;
@@ -517,11 +570,11 @@ TWynikGrupowania GrupujWymiary(const TStronaSlow &strona, const std::atomic_bool
     // Limit dimensions: two close numbers of one size, one over the other.
     for (int i = 0; i < n; ++i) {
         TLinia &a = linie[i];
-        if (a.Zuzyta || !LiczbaSama().match(a.Tekst).hasMatch())
+        if (a.Zuzyta || !liczba[i])
             continue;
-        for (int j = 0; j < n; ++j) {
+        for (int j : sasiedzi[i]) {
             TLinia &b = linie[j];
-            if (i == j || b.Zuzyta || !TenSamKat(a.Kat, b.Kat) || !LiczbaSama().match(b.Tekst).hasMatch())
+            if (b.Zuzyta || !TenSamKat(a.Kat, b.Kat) || !liczba[j])
                 continue;
             const double t = std::max(a.Wysokosc, b.Wysokosc);
             if (std::min(a.Wysokosc, b.Wysokosc) < 0.8 * t)
