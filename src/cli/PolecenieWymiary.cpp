@@ -138,9 +138,5 @@ int PolecenieWymiary(const QStringList &argumenty, QTextStream &wyjscie, QTextSt
         PiszJson(w.Wymiary, wyjscie);
     else
         PiszTekst(w.Wymiary, wyjscie);
-    if (w.Wymiary.Wymiary.empty()) {
-        bledy << QStringLiteral("Na rysunku nie znaleziono wymiarów.\n");
-        return KOD_BRAK_WYNIKOW;
-    }
     return 0;
 }

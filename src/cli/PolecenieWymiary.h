@@ -4,6 +4,6 @@
 
 class QTextStream;
 
-// `argumenty` after the command's name. 0 found, 1 nothing found (or the
+// `argumenty` after the command's name. 0 found, 1 nothing found (the
 // drawing needs OCR), 2 bad arguments or a drawing it cannot read.
 int PolecenieWymiary(const QStringList &argumenty, QTextStream &wyjscie, QTextStream &bledy);

@@ -77,7 +77,13 @@ TWynikRozpoznania RozpoznajWymiary(const QString &rysunek, int strona, const TPo
     w.Wymiary = GrupujWymiary(slowa.Strona, przerwij);
     if (w.Wymiary.Przerwano)
         return Stan(TStanRozpoznania::Przerwano, QStringLiteral("Przerwano."));
-    w.Stan = TStanRozpoznania::Gotowe;
+    // Text without a single callout: the title block and notes are live text,
+    // the dimensions drawn as outlines (CAD exports often do this).
+    w.Stan = w.Wymiary.Wymiary.empty() ? TStanRozpoznania::PotrzebaOcr : TStanRozpoznania::Gotowe;
+    if (w.Wymiary.Wymiary.empty())
+        w.Opis = QStringLiteral("W warstwie tekstowej rysunku „%1” nie ma wymiarów (mogą być narysowane jako "
+                                "krzywe). Ten rysunek wymaga rozpoznawania tekstu (OCR).")
+                     .arg(nazwa);
     if (postep)
         postep(100);
     return w;

@@ -10,7 +10,8 @@
 
 enum class TStanRozpoznania {
     Gotowe,      // the page was read (callouts may still be none)
-    PotrzebaOcr, // a JPG, or a page with no usable text layer
+    PotrzebaOcr, // a JPG, a page with no usable text layer, or one whose text has no callout
+                 // (Wymiary then holds what the text gave: the general class)
     BladPliku,   // cannot be read, no such page, a password
     Przerwano,
 };

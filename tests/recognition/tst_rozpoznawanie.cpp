@@ -10,6 +10,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QtTest>
@@ -491,6 +492,42 @@ private slots:
         }
     }
 
+    // The page asked for, and places on a page the PDF turns (/Rotate) as the program shows it.
+    void stronyIObrot()
+    {
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("dwie.pdf"));
+        {
+            QPdfWriter w(pdf);
+            w.setPageSize(QPageSize(QPageSize::A4));
+            w.setPageMargins(QMarginsF(0, 0, 0, 0));
+            w.setResolution(72);
+            QPainter p(&w);
+            p.setFont(QFont(QStringLiteral("DejaVu Sans"), 12));
+            p.drawText(QPointF(100, 200), QStringLiteral("Ø20 H7"));
+            w.newPage();
+            p.drawText(QPointF(400, 700), QStringLiteral("R5"));
+        }
+        TWynikRozpoznania r = RozpoznajWymiary(pdf, 1);
+        QCOMPARE(int(r.Stan), int(TStanRozpoznania::Gotowe));
+        QCOMPARE(r.Stron, 2);
+        QCOMPARE(Teksty(r.Wymiary.Wymiary), QStringLiteral("R5"));
+        const QPointF prosto = r.Wymiary.Wymiary[0].Srodek;
+
+        const QString obrocony = dir.filePath(QStringLiteral("obrocony.pdf"));
+        QProcess qpdf;
+        qpdf.start(QStringLiteral("qpdf"), {QStringLiteral("--rotate=+90"), pdf, obrocony});
+        if (!qpdf.waitForFinished(30000) || qpdf.exitCode() != 0)
+            QSKIP("qpdf is needed to turn a page");
+        r = RozpoznajWymiary(obrocony, 1);
+        QCOMPARE(Teksty(r.Wymiary.Wymiary), QStringLiteral("R5"));
+        // Turned a quarter clockwise: the top-left corner goes to the top right.
+        const QPointF c = r.Wymiary.Wymiary[0].Srodek;
+        QVERIFY2(Blisko(c.x(), 1 - prosto.y(), 0.005) && Blisko(c.y(), prosto.x(), 0.005),
+                 qPrintable(QStringLiteral("%1 %2 from %3 %4").arg(c.x()).arg(c.y()).arg(prosto.x()).arg(prosto.y())));
+        QCOMPARE(Orientacja(r.Wymiary.Wymiary[0].Kat), TOrientacja::Pionowa);
+    }
+
     // Exit codes: 2 for what cannot be read, 1 for nothing found or a drawing that needs OCR.
     void wierszPolecen_data()
     {
@@ -504,7 +541,7 @@ private slots:
         QTest::newRow("JPG") << "jpg" << QStringList{} << 1 << QString::fromUtf8("(OCR)");
         QTest::newRow("PDF bez tekstu") << "linie" << QStringList{} << 1 << QString::fromUtf8("(OCR)");
         QTest::newRow("PDF bez wymiarow") << "notatka" << QStringList{"--json"} << 1
-                                          << QString::fromUtf8("nie znaleziono wymiarów");
+                                          << QString::fromUtf8("nie ma wymiarów (mogą być narysowane jako krzywe)");
         QTest::newRow("strona poza") << "linie" << QStringList{"--strona", "2"} << 2 << QString::fromUtf8("nie ma strony 2");
         QTest::newRow("strona nie liczba") << "linie" << QStringList{"--strona", "x"} << 2
                                            << QString::fromUtf8("Numer strony");
