@@ -12,7 +12,7 @@ PAKIETY_PROGRAMU=(cmake ninja-build g++ make pkg-config
   libqt6sql6-sqlite libqt6sql6-psql libpq-dev
   libpoppler-qt6-dev libtesseract-dev tesseract-ocr-eng tesseract-ocr-pol)
 # Extra needs of the tests: fixtures, the end-to-end run and the package check.
-PAKIETY_TESTOW=(qpdf xvfb xdotool xauth libxcb1-dev poppler-utils dpkg-dev file desktop-file-utils libxml2-utils shared-mime-info postgresql)
+PAKIETY_TESTOW=(qpdf xvfb xdotool xauth libxcb1-dev poppler-utils dpkg-dev file desktop-file-utils libxml2-utils shared-mime-info postgresql ghostscript)
 # Building the Debian package: dpkg-shlibdeps computes its dependencies, on
 # the files that `file` tells to be programs and libraries.
 PAKIETY_PAKIETU=(dpkg-dev file)

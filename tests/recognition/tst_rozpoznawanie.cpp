@@ -540,6 +540,8 @@ private slots:
         QTest::newRow("uszkodzony PDF") << "uszkodzony" << QStringList{} << 2 << QString::fromUtf8("Nie można odczytać");
         QTest::newRow("JPG") << "jpg" << QStringList{} << 1 << QString::fromUtf8("(OCR)");
         QTest::newRow("PDF bez tekstu") << "linie" << QStringList{} << 1 << QString::fromUtf8("(OCR)");
+        QTest::newRow("tekst jako krzywe") << "kontury" << QStringList{"--json"} << 1
+                                           << QString::fromUtf8("nie ma warstwy tekstowej");
         QTest::newRow("PDF bez wymiarow") << "notatka" << QStringList{"--json"} << 1
                                           << QString::fromUtf8("nie ma wymiarów (mogą być narysowane jako krzywe)");
         QTest::newRow("strona poza") << "linie" << QStringList{"--strona", "2"} << 2 << QString::fromUtf8("nie ma strony 2");
@@ -564,14 +566,27 @@ private slots:
             QFile f(plik);
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(rodzaj == QLatin1String("tekst") ? "zwykły tekst\n" : "%PDF-1.4\n1 0 obj <<\n");
-        } else if (rodzaj == QLatin1String("linie") || rodzaj == QLatin1String("notatka")) {
-            QPdfWriter w(plik);
-            w.setResolution(72);
-            QPainter p(&w);
-            p.drawLine(10, 10, 300, 300);
-            if (rodzaj == QLatin1String("notatka")) {
+        } else if (rodzaj == QLatin1String("linie") || rodzaj == QLatin1String("notatka")
+                   || rodzaj == QLatin1String("kontury")) {
+            const QString zrodlo = rodzaj == QLatin1String("kontury") ? dir.filePath(QStringLiteral("tekst.pdf")) : plik;
+            {
+                QPdfWriter w(zrodlo);
+                w.setResolution(72);
+                QPainter p(&w);
+                p.drawLine(10, 10, 300, 300);
                 p.setFont(QFont(QStringLiteral("DejaVu Sans"), 12));
-                p.drawText(QPointF(50, 50), QStringLiteral("Rysunek 4 bez wymiarów"));
+                if (rodzaj == QLatin1String("notatka"))
+                    p.drawText(QPointF(50, 50), QStringLiteral("Rysunek 4 bez wymiarów"));
+                if (rodzaj == QLatin1String("kontury"))
+                    p.drawText(QPointF(50, 50), QStringLiteral("Ø20 H7"));
+            }
+            if (rodzaj == QLatin1String("kontury")) {
+                // The text turned into outlines, as CAD exports often give it.
+                QProcess gs;
+                gs.start(QStringLiteral("gs"), {"-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite",
+                                                "-dNoOutputFonts", "-sOutputFile=" + plik, zrodlo});
+                if (!gs.waitForFinished(60000) || gs.exitCode() != 0)
+                    QSKIP("Ghostscript is needed to outline the text");
             }
         }
         QStringList a{QStringLiteral("wymiary")};
