@@ -360,7 +360,7 @@ bool EtykietaTabliczki(const QString &t)
 bool Notatka(const TLinia &l)
 {
     static const QSet<QString> WOLNO = {QStringLiteral("otw"), QStringLiteral("otwory"), QStringLiteral("typ"),
-                                        QStringLiteral("lh")};
+                                        QStringLiteral("lh"), QStringLiteral("głęb")};
     static const QRegularExpression LITERY(QStringLiteral("\\p{L}{3,}"));
     for (const QString &s : l.Tekst.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         auto m = LITERY.match(s);

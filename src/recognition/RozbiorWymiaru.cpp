@@ -379,6 +379,16 @@ TWymiarRozpoznany Rozbierz(const TTekstWymiaru &tekst, const TKontekstRozbioru &
     }
 
     QString r = g;
+    // The depth of a hole or thread and "TYP" after the callout belong to it
+    // but not to its size.
+    static const QRegularExpression GLEBOKOSC(QStringLiteral("\\s*(?:gł\\.?|głęb\\.?|↧)\\s*") + N + QStringLiteral("$"));
+    static const QRegularExpression TYP(QStringLiteral("\\s+(?:TYP|typ)\\.?$"));
+    r.remove(TYP);
+    const auto gl = GLEBOKOSC.match(r);
+    if (gl.hasMatch() && gl.capturedStart() > 0) {
+        w.Glebokosc = Liczba(gl.captured(1));
+        r = r.left(gl.capturedStart()).trimmed();
+    }
     // The count: "2x M8", "4x Ø6,6", "4 otw. Ø6,6"; a chamfer "1x45°" is no count.
     static const QRegularExpression FAZA = Wzor(N + QStringLiteral("\\s*x\\s*") + N + QStringLiteral("\\s*°"));
     static const QRegularExpression FAZA_ODWROTNA = Wzor(N + QStringLiteral("\\s*°\\s*x\\s*") + N);

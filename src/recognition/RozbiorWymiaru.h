@@ -46,6 +46,7 @@ struct TWymiarRozpoznany {
     double KatFazy = 0;     // chamfers: the angle in degrees
     double Skok = 0;        // threads: the pitch, 0 = coarse
     QString KlasaGwintu;    // threads: "6H"
+    double Glebokosc = 0;   // "M6 gł. 12", "Ø8 ↧10": the depth, 0 = none
     bool Naprawiony = false; // a misread symbol was mended from context
     double Pewnosc = 0;     // 0..1
     QStringList Uwagi;      // why the confidence is lower, Polish

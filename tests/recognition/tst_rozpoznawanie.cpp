@@ -142,6 +142,9 @@ private slots:
         wiersz("2X M8", "2X M8", "", "", "", false, W, "thread", 8, BRAK, BRAK, "", 2);
         wiersz("4× Ø6,6 klasa m", "4× Ø6,6", "", "", "m", false, W, "diameter", 6.6, 6.4, 6.8, "", 4);
         wiersz("Ø6,6 (4x)", "Ø6,6 (4x)", "", "", "", false, W, "diameter", 6.6, BRAK, BRAK, "", 4);
+        wiersz("4x M6 gl. 12", "4x M6 gł. 12", "", "", "", false, W, "thread", 6, BRAK, BRAK, "", 4);
+        wiersz("Ø8 H7 ↧10", "Ø8 H7 ↧10", "", "", "", false, W, "diameter", 8, 8, 8.015, "H7");
+        wiersz("R3 TYP", "R3 TYP", "", "", "m", false, W, "radius", 3, 2.8, 3.2);
         wiersz("4 otw. Ø9", "4 otw. Ø9", "", "", "", false, W, "diameter", 9, BRAK, BRAK, "", 4);
         wiersz("30°", "30°", "", "", "", false, W, "angle", 30, BRAK, BRAK);
         wiersz("30° klasa bez ramienia", "30°", "", "", "m", false, W, "angle", 30, BRAK, BRAK, "", 1, false, 0.7);
@@ -224,13 +227,14 @@ private slots:
             QCOMPARE(w.Pewnosc, 1.0);
     }
 
-    // Pitch and class of a thread stay beside the major diameter; a chamfer keeps its angle.
+    // Pitch, class and depth of a thread stay beside the major diameter; a chamfer keeps its angle.
     void opisGwintuIFazy()
     {
         const TWymiarRozpoznany g = RozbierzWymiar(QStringLiteral("M10x1,25-6g"));
         QCOMPARE(g.Skok, 1.25);
         QCOMPARE(g.KlasaGwintu, QStringLiteral("6g"));
         QCOMPARE(g.Tekst, QStringLiteral("M10x1,25-6g"));
+        QCOMPARE(RozbierzWymiar(QStringLiteral("M6-6H gł. 12,5")).Glebokosc, 12.5);
         const TWymiarRozpoznany f = RozbierzWymiar(QStringLiteral("1,5 × 30°"));
         QCOMPARE(f.Nominal, 1.5);
         QCOMPARE(f.KatFazy, 30.0);
@@ -357,9 +361,11 @@ private slots:
             Slowo("3", 400, 10, 6, 10), Slowo("B", 8, 300, 7, 10), Slowo("A", 300, 300, 8, 14),
             Slowo("Ra", 500, 500, 14, 10), Slowo("1,6", 516, 500, 16, 10),
             Slowo("45", 600, 400, 15.3, 14), Slowo("R5", 650, 400, 15.3, 14),
+            // the words a callout may carry are no note
+            Slowo("M6", 800, 400, 15.3, 14), Slowo("głęb.", 818, 400, 30, 14), Slowo("12", 851, 400, 12, 14),
         }));
         QCOMPARE(g.KlasaOgolna, QChar('m'));
-        QCOMPARE(Teksty(g.Wymiary), QStringLiteral("45 | R5"));
+        QCOMPARE(Teksty(g.Wymiary), QStringLiteral("45 | R5 | M6 głęb. 12"));
         QVERIFY(Blisko(Znajdz(g, "45")->Wymiar.Dolna, 44.7));
         QVERIFY(Blisko(Znajdz(g, "R5")->Wymiar.Gorna, 5.5));
         QCOMPARE(Teksty(g.NieDoSuwmiarki), QStringLiteral("A | Ra 1,6"));
