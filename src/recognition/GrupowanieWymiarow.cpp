@@ -35,6 +35,14 @@ bool TenSamKat(double a, double b, double tolerancja = 3)
     return std::min(d, 360 - d) <= tolerancja;
 }
 
+// One character's box tells its axis, not which way it reads.
+bool TaSamaOs(const TKawalek &a, const TKawalek &b)
+{
+    if (a.KatZnany && b.KatZnany)
+        return TenSamKat(a.Kat, b.Kat);
+    return TenSamKat(std::fmod(a.Kat + 360, 180), std::fmod(b.Kat + 360, 180));
+}
+
 // Reading direction of a line from `a` to `b`: drawings are read from the
 // bottom or from the right, so the direction points right or up.
 double KatCzytania(QPointF a, QPointF b)
@@ -146,7 +154,8 @@ std::vector<TKawalek> ZlozUkosne(std::vector<TKawalek> k)
             if (j < i)
                 continue;
             const TKawalek &a = k[i], &b = k[j];
-            if (!TenSamKat(a.Kat, b.Kat) || Orientacja(a.Kat) == TOrientacja::Ukosna)
+            if (!TenSamKat(std::fmod(a.Kat + 360, 180), std::fmod(b.Kat + 360, 180))
+                || Orientacja(a.Kat) == TOrientacja::Ukosna)
                 continue;
             const double t = std::max(a.Wysokosc, b.Wysokosc), tmin = std::min(a.Wysokosc, b.Wysokosc);
             if (tmin < 0.55 * t)
@@ -302,7 +311,7 @@ std::vector<TLinia> Linie(const std::vector<TKawalek> &k)
     for (int i = 0; i < n; ++i) {
         for (int j : sasiedzi[i]) {
             const TKawalek &a = k[i], &b = k[j];
-            if (!TenSamKat(a.Kat, b.Kat))
+            if (!TaSamaOs(a, b))
                 continue;
             const double t = std::max(a.Wysokosc, b.Wysokosc);
             if (std::min(a.Wysokosc, b.Wysokosc) < 0.75 * t)
@@ -321,6 +330,11 @@ std::vector<TLinia> Linie(const std::vector<TKawalek> &k)
     for (auto &g : Grupy(z, n, 1)) {
         TLinia l;
         l.Kat = k[g[0]].Kat;
+        for (int i : g)
+            if (k[i].KatZnany) {
+                l.Kat = k[i].Kat;
+                break;
+            }
         const QPointF kier = Kierunek(l.Kat);
         std::sort(g.begin(), g.end(),
                   [&](int a, int b) { return Iloczyn(k[a].Srodek, kier) < Iloczyn(k[b].Srodek, kier); });

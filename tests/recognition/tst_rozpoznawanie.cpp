@@ -422,6 +422,8 @@ private slots:
             oczekiwane.push_back({"1x45°", pisz("1x45°", {800, 500}, 0, f), 0.8, 1.2});
             oczekiwane.push_back({"M10x1,25", pisz("M10x1,25", {900, 350}, 45, f), BRAK, BRAK});
             oczekiwane.push_back({"4x Ø6,6", pisz("4× Ø6,6", {1000, 650}, 60, f), 6.4, 6.8});
+            // read from the right, falling: poppler boxes such text top to bottom
+            oczekiwane.push_back({"Ø35 h9", pisz("Ø35 h9", {700, 450}, -60, f), 34.938, 35});
             pisz("Tolerancje ogólne wg ISO 2768-m", {60, 760}, 0, f);
             pisz("Ra 1,6", {600, 600}, 0, f);
             p.drawRect(QRectF(20, 20, strona.width() - 40, strona.height() - 40));
