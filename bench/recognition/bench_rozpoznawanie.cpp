@@ -2,7 +2,8 @@
 // PDF, poppler's words, grouping and parsing, as `mervo-dane wymiary` does.
 // The sheet: a frame with zone marks, a title block, notes and N callouts
 // of every form (a third vertical, a tenth on a slant, some stacked), each
-// with its dimension line; the scores compare the proposals with them. `bench_rozpoznawanie [callouts]`: tried in 400 cells by default.
+// with its dimension line, over 20 000 lines of the part; the scores compare
+// the proposals with the callouts drawn. `bench_rozpoznawanie [callouts]`: tried in 400 cells by default.
 // MERVO_BENCH_SMOKE=1: a couple of iterations only.
 #include "common/Mediana.h"
 #include "recognition/RozpoznawanieWymiarow.h"
@@ -58,6 +59,12 @@ std::vector<TNarysowany> Rysuj(const QString &plik, int wymiarow)
     maly.setPixelSize(6);
     p.setFont(f);
     p.drawRect(QRectF(28, 14, W - 42, H - 28));
+    // The part's own lines: text extraction still reads past every one of them.
+    QRandomGenerator geometria(7);
+    for (int i = 0; i < 20000; ++i) {
+        const QPointF a(30 + geometria.bounded(W - 60), 16 + geometria.bounded(H - 32));
+        p.drawLine(a, a + QPointF(geometria.bounded(40.0) - 20, geometria.bounded(40.0) - 20));
+    }
     for (int i = 0; i < 8; ++i) {
         p.drawText(QPointF(28 + (i + 0.5) * (W - 42) / 8, 11), QString::number(i + 1));
         p.drawText(QPointF(4, 14 + (i + 0.5) * (H - 28) / 8), QString(QChar('A' + i)));
@@ -77,7 +84,7 @@ std::vector<TNarysowany> Rysuj(const QString &plik, int wymiarow)
     std::vector<QPolygonF> zajete;
     for (int i = 0; i < wymiarow; ++i) {
         const TForma &forma = FORMY[i % FORMY.size()];
-        const double kat = i % 10 == 9 ? 15 + los.bounded(60) : i % 3 == 2 ? 90 : 0;
+        const double kat = i % 10 == 9 ? (los.bounded(2) ? 1 : -1) * (15 + los.bounded(60)) : i % 3 == 2 ? 90 : 0;
         const QPointF gdzie(60 + (i % kolumn) * kx + (kat == 90 ? kx / 2 : 0), 40 + (i / kolumn + 0.7) * ky);
         QTransform m;
         m.translate(gdzie.x(), gdzie.y());
