@@ -494,7 +494,7 @@ TWynikGrupowania GrupujWymiary(const TStronaSlow &strona, const std::atomic_bool
     const int n = int(linie.size());
     std::vector<QPointF> srodki;
     std::vector<double> zasiegi;
-    std::vector<bool> liczba(n), odchylkaTekst(n), dopisekTekst(n);
+    std::vector<bool> liczba(n), odchylkaTekst(n), dopisekTekst(n), znakOdchylki(n);
     for (int i = 0; i < n; ++i) {
         const TLinia &l = linie[i];
         srodki.push_back(l.Ramka.center());
@@ -511,6 +511,7 @@ TWynikGrupowania GrupujWymiary(const TStronaSlow &strona, const std::atomic_bool
         liczba[i] = LiczbaSama().match(t).hasMatch();
         odchylkaTekst[i] = OdchylkaSama().match(t).hasMatch() && !t.startsWith(QChar(0x00B1));
         dopisekTekst[i] = DOPISEK.match(t).hasMatch();
+        znakOdchylki[i] = odchylkaTekst[i] && (t == QLatin1String("0") || !t[0].isDigit());
     }
     // Deviations: small texts right of a line, above and below its middle.
     for (int i = 0; i < n; ++i) {
@@ -520,7 +521,10 @@ TWynikGrupowania GrupujWymiary(const TStronaSlow &strona, const std::atomic_bool
         double najG = 1e300, najD = 1e300;
         for (int j : sasiedzi[i]) {
             const TLinia &s = linie[j];
-            if (s.Zuzyta || odchylka[j] || !TenSamKat(m.Kat, s.Kat) || s.Wysokosc > 0.85 * m.Wysokosc)
+            // Deviations are smaller, or (a CAD program's default) of the
+            // size's own height when they carry a sign.
+            if (s.Zuzyta || odchylka[j] || !TenSamKat(m.Kat, s.Kat)
+                || s.Wysokosc > (znakOdchylki[j] ? 1.05 : 0.85) * m.Wysokosc)
                 continue;
             const bool odch = odchylkaTekst[j];
             if (!odch && !dopisekTekst[j])

@@ -292,11 +292,16 @@ private slots:
             Slowo("60", 300, 400, 14, 15.3, 90), Slowo("0", 299, 385, 8.1, 6, 90), Slowo("-0,1", 307, 380, 8.1, 17, 90),
             // one deviation only
             Slowo("80", 600, 198.9, 15.3, 14), Slowo("+0,2", 616, 197.5, 17, 8.1),
+            // deviations as tall as the size, as CAD programs give them by default
+            Slowo("120", 500, 400, 23, 14), Slowo("+0,05", 524, 392, 30, 14), Slowo("0", 524, 406, 7.7, 14),
             // smaller letters at the size's own height: "±0,1" in the middle, a fit code on the baseline
             Slowo("45", 110, 300, 15.3, 14), Slowo("±0,1", 126.5, 303, 17, 8.1),
             Slowo("Ø20", 300, 300, 24.7, 14), Slowo("H7", 326, 305, 10, 8.1),
         }));
-        QCOMPARE(g.Wymiary.size(), size_t(5));
+        QCOMPARE(g.Wymiary.size(), size_t(6));
+        const TWymiarNaRysunku *r = Znajdz(g, QStringLiteral("120 +0,05/0"));
+        QVERIFY2(r, qPrintable(Teksty(g.Wymiary)));
+        QVERIFY(Blisko(r->Wymiar.Dolna, 120) && Blisko(r->Wymiar.Gorna, 120.05));
         const TWymiarNaRysunku *s = Znajdz(g, QStringLiteral("45 ±0,1"));
         QVERIFY2(s, qPrintable(Teksty(g.Wymiary)));
         QVERIFY(Blisko(s->Wymiar.Dolna, 44.9) && Blisko(s->Wymiar.Gorna, 45.1));
