@@ -20,8 +20,6 @@ struct TKawalek {
     double Wysokosc = 0; // across it
     QRectF Ramka;        // axis-aligned, page units
     double Pewnosc = 1;
-    bool Ukosny = false; // put together from fragments of rotated text
-    bool Zuzyty = false;
 };
 
 QPointF Kierunek(double kat) { return {std::cos(kat * STOPIEN), -std::sin(kat * STOPIEN)}; }
@@ -44,7 +42,8 @@ bool TaSamaOs(const TKawalek &a, const TKawalek &b)
 }
 
 // Reading direction of a line from `a` to `b`: drawings are read from the
-// bottom or from the right, so the direction points right or up.
+// bottom or from the right, so the direction points to the right (straight
+// up for vertical text).
 double KatCzytania(QPointF a, QPointF b)
 {
     double k = std::atan2(-(b.y() - a.y()), b.x() - a.x()) / STOPIEN;
@@ -244,7 +243,6 @@ std::vector<TKawalek> ZlozUkosne(std::vector<TKawalek> k)
                     zamknij();
                 w = TKawalek();
                 w.Kat = kat;
-                w.Ukosny = true;
                 w.Wysokosc = tmax;
                 w.Ramka = a.Ramka;
                 u0 = au - dl[kolej[i]] / 2;
@@ -529,14 +527,13 @@ TWynikGrupowania GrupujWymiary(const TStronaSlow &strona, const std::atomic_bool
             const bool odch = odchylkaTekst[j];
             if (!odch && !dopisekTekst[j])
                 continue;
-            const QPointF kier = Kierunek(m.Kat), gora = Gora(m.Kat);
+            const QPointF kier = Kierunek(m.Kat);
             const double t = m.Wysokosc;
             const double su0 = Iloczyn(s.Kawalki.front().Srodek, kier) - s.Kawalki.front().Dlugosc / 2;
             const double przerwa = su0 - m.U1;
             const double dv = s.V - m.V;
             if (przerwa < -0.2 * t || przerwa > 0.8 * t || std::fabs(dv) > 0.9 * t)
                 continue;
-            (void)gora;
             if (!odch) {
                 if (std::fabs(dv) <= 0.3 * t && dopisek[i] < 0)
                     dopisek[i] = j;
