@@ -2,6 +2,7 @@
 
 #include "cli/PolecenieEksport.h"
 #include "cli/PolecenieStatystyka.h"
+#include "cli/PolecenieWymiary.h"
 #include "project/Liczby.h"
 #include "tolerances/Pasowania.h"
 
@@ -11,12 +12,14 @@
 
 namespace {
 const QString UZYCIE = QStringLiteral(
-    "Użycie: mervo-dane tolerancja NOMINAŁ KOD [--json]\n"
+    "Użycie: mervo-dane tolerancja NOMINAŁ KOD [--promien] [--json]\n"
     "  NOMINAŁ  wymiar nominalny w mm (przecinek lub kropka), np. 20 lub 12,5\n"
     "  KOD      pasowanie (np. H7, g6, js12) albo klasa tolerancji ogólnych\n"
     "           (2768-f, 2768-m, 2768-c, 2768-v)\n"
+    "  --promien  klasa ogólna dla promieni zewnętrznych i wysokości fazek\n"
     "        mervo-dane statystyka PROJEKT.mervo [--od RRRR-MM-DD] [--do RRRR-MM-DD] [--json]\n"
-    "        mervo-dane eksport PROJEKT.mervo --format dfq|csv -o PLIK [--od RRRR-MM-DD] [--do RRRR-MM-DD] [--tylko-nok] [--kodowanie cp1250|utf8]\n");
+    "        mervo-dane eksport PROJEKT.mervo --format dfq|csv -o PLIK [--od RRRR-MM-DD] [--do RRRR-MM-DD] [--tylko-nok] [--kodowanie cp1250|utf8]\n"
+    "        mervo-dane wymiary RYSUNEK [--strona N] [--json]\n");
 
 // Deviation for people: comma, sign, at least three decimals.
 QString OdchylkaTekst(double x)
@@ -39,6 +42,7 @@ int Tolerancja(const QStringList &a, QTextStream &wyjscie, QTextStream &bledy)
 {
     QStringList reszta = a;
     const bool json = reszta.removeAll(QStringLiteral("--json")) > 0;
+    const bool promien = reszta.removeAll(QStringLiteral("--promien")) > 0;
     if (reszta.size() != 2) {
         bledy << UZYCIE;
         return KOD_ZLYCH_DANYCH;
@@ -51,7 +55,16 @@ int Tolerancja(const QStringList &a, QTextStream &wyjscie, QTextStream &bledy)
         return KOD_ZLYCH_DANYCH;
     }
     const QString kod = reszta[1].trimmed();
-    const TOdchylki o = OdchylkiKodu(nominal, kod);
+    TOdchylki o;
+    if (!promien) {
+        o = OdchylkiKodu(nominal, kod);
+    } else if (kod.size() == 6 && kod.startsWith(QLatin1String("2768-"))) {
+        o = OdchylkiPromieniaKlasyOgolnej(nominal, kod[5]);
+    } else {
+        o.Blad = QStringLiteral("Tabela promieni i fazek dotyczy tylko klas tolerancji ogólnych (2768-f, 2768-m, "
+                                "2768-c, 2768-v), a nie „%1”.")
+                     .arg(kod);
+    }
     if (!o.Ok) {
         bledy << o.Blad << QLatin1Char('\n');
         return KOD_ZLYCH_DANYCH;
@@ -80,6 +93,8 @@ int UruchomDane(const QStringList &argumenty, QTextStream &wyjscie, QTextStream 
         return PolecenieStatystyka(argumenty.mid(1), wyjscie, bledy);
     if (argumenty[0] == QLatin1String("eksport"))
         return PolecenieEksport(argumenty.mid(1), wyjscie, bledy);
+    if (argumenty[0] == QLatin1String("wymiary"))
+        return PolecenieWymiary(argumenty.mid(1), wyjscie, bledy);
     bledy << QStringLiteral("Nieznane polecenie „%1”.\n").arg(argumenty[0]) << UZYCIE;
     return KOD_ZLYCH_DANYCH;
 }

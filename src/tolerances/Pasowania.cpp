@@ -231,6 +231,69 @@ TOdchylki OdchylkiKlasyOgolnej(double nominal, QChar klasa)
                     .arg(k, Liczba(nominal)));
 }
 
+namespace {
+// The row of a general class: 0 for f and m, 1 for c, 2 for v, -1 unknown.
+int WierszKlasy(QChar klasa)
+{
+    const QChar k = klasa.toLower();
+    if (k == QLatin1Char('f') || k == QLatin1Char('m'))
+        return 0;
+    if (k == QLatin1Char('c'))
+        return 1;
+    if (k == QLatin1Char('v'))
+        return 2;
+    return -1;
+}
+
+TOdchylki Symetryczne(double x)
+{
+    TOdchylki o;
+    o.Ok = true;
+    o.Dolna = -x;
+    o.Gorna = x;
+    return o;
+}
+
+TOdchylki NieznanaKlasa(QChar klasa)
+{
+    return Blad(QStringLiteral("Nieznana klasa tolerancji ogólnych „%1” (znane: f, m, c, v).").arg(klasa));
+}
+} // namespace
+
+TOdchylki OdchylkiPromieniaKlasyOgolnej(double nominal, QChar klasa)
+{
+    // The table has f with m and c with v in one row each.
+    static constexpr double ODCHYLKI[2][3] = {{0.2, 0.5, 1}, {0.4, 1, 2}};
+    const int w = WierszKlasy(klasa);
+    if (w < 0)
+        return NieznanaKlasa(klasa);
+    if (!(nominal >= 0.5) || !std::isfinite(nominal))
+        return Blad(QStringLiteral("Tolerancje ogólne promieni i fazek nie obejmują wymiarów poniżej 0,5 mm."));
+    const int z = nominal <= 3 ? 0 : nominal <= 6 ? 1 : 2;
+    return Symetryczne(ODCHYLKI[w == 0 ? 0 : 1][z]);
+}
+
+TOdchylki OdchylkiKataKlasyOgolnej(double ramie, QChar klasa)
+{
+    // Shorter leg up to 10, over 10 up to 50, up to 120, up to 400, over 400 mm;
+    // minutes of arc.
+    static constexpr double GORNE[4] = {10, 50, 120, 400};
+    static constexpr double MINUTY[3][5] = {{60, 30, 20, 10, 5}, {90, 60, 30, 15, 10}, {180, 120, 60, 30, 20}};
+    const int w = WierszKlasy(klasa);
+    if (w < 0)
+        return NieznanaKlasa(klasa);
+    if (!(ramie > 0) || !std::isfinite(ramie))
+        return Blad(QStringLiteral("Tolerancja ogólna kąta zależy od długości krótszego ramienia, której nie podano."));
+    int z = 4;
+    for (int i = 0; i < 4; ++i) {
+        if (ramie <= GORNE[i]) {
+            z = i;
+            break;
+        }
+    }
+    return Symetryczne(Zaokraglij(MINUTY[w][z] / 60.0, 6));
+}
+
 TOdchylki OdchylkiKodu(double nominal, const QString &kod)
 {
     const QString t = kod.trimmed();

@@ -21,6 +21,15 @@ TOdchylki OdchylkiPasowania(double nominal, const QString &kod);
 // above 4000 mm, for class f above 2000 mm and for class v up to 3 mm.
 TOdchylki OdchylkiKlasyOgolnej(double nominal, QChar klasa);
 
+// ISO 2768-1's own table for external radii and chamfer heights: classes
+// f and m ±0,2 mm from 0,5 up to 3 mm, ±0,5 over 3 up to 6, ±1 over 6;
+// c and v ±0,4, ±1, ±2. No value below 0,5 mm.
+TOdchylki OdchylkiPromieniaKlasyOgolnej(double nominal, QChar klasa);
+
+// ISO 2768-1's angular deviations in degrees, by the length in mm of the
+// shorter leg of the angle.
+TOdchylki OdchylkiKataKlasyOgolnej(double ramie, QChar klasa);
+
 // "2768-m" (a general class) or a fit code, as the command line takes them.
 TOdchylki OdchylkiKodu(double nominal, const QString &kod);
 

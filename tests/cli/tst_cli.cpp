@@ -99,6 +99,16 @@ private slots:
                                   << QString::fromUtf8("odchyłka dolna: 0,000 mm\nodchyłka górna: +0,021 mm\n") << "";
         QTest::newRow("tekst g6") << QStringList{T, "20", "g6"} << 0
                                   << QString::fromUtf8("odchyłka dolna: -0,020 mm\nodchyłka górna: -0,007 mm\n") << "";
+        QTest::newRow("promien 2768-m") << QStringList{T, "5", "2768-m", "--promien"} << 0
+                                        << QString::fromUtf8("odchyłka dolna: -0,500 mm\nodchyłka górna: +0,500 mm\n") << "";
+        QTest::newRow("promien 2768-c json") << QStringList{T, "--promien", "8", "2768-c", "--json"} << 0
+                                             << "{\"nominal\": 8, \"code\": \"2768-c\", \"lower\": -2.000, \"upper\": "
+                                                "2.000}\n"
+                                             << "";
+        QTest::newRow("promien z pasowaniem") << QStringList{T, "5", "H7", "--promien"} << 2 << ""
+                                              << QString::fromUtf8("tylko klas tolerancji ogólnych");
+        QTest::newRow("promien ponizej 0,5") << QStringList{T, "0,4", "2768-f", "--promien"} << 2 << ""
+                                             << QString::fromUtf8("poniżej 0,5 mm");
         QTest::newRow("nieznany kod") << QStringList{T, "20", "X7"} << 2 << "" << "Nieznany kod pasowania";
         QTest::newRow("poza tablica") << QStringList{T, "600", "H7", "--json"} << 2 << ""
                                       << QString::fromUtf8("powyżej 0 do 500 mm");

@@ -352,6 +352,57 @@ private slots:
         QCOMPARE(k.Gorna, odchylka);
     }
 
+    // ISO 2768-1's own tables: external radii and chamfer heights (f with m,
+    // c with v), and angles by the shorter leg (minutes of arc as degrees).
+    void tabeleOgolne_data()
+    {
+        QTest::addColumn<bool>("kat");
+        QTest::addColumn<double>("wymiar"); // the radius, or the shorter leg of the angle
+        QTest::addColumn<QString>("klasa");
+        QTest::addColumn<double>("odchylka");
+        QTest::newRow("R f 0,49") << false << 0.49 << "f" << -1.0;
+        QTest::newRow("R f 0,5") << false << 0.5 << "f" << 0.2;
+        QTest::newRow("R m 3") << false << 3.0 << "m" << 0.2;
+        QTest::newRow("R m 3,01") << false << 3.01 << "m" << 0.5;
+        QTest::newRow("R f 6") << false << 6.0 << "f" << 0.5;
+        QTest::newRow("R m 6,01") << false << 6.01 << "m" << 1.0;
+        QTest::newRow("R m 500") << false << 500.0 << "m" << 1.0;
+        QTest::newRow("R c 1") << false << 1.0 << "c" << 0.4;
+        QTest::newRow("R v 3") << false << 3.0 << "v" << 0.4;
+        QTest::newRow("R c 4") << false << 4.0 << "c" << 1.0;
+        QTest::newRow("R V 6,5") << false << 6.5 << "V" << 2.0;
+        QTest::newRow("R nieznana klasa") << false << 5.0 << "x" << -1.0;
+        QTest::newRow("kat m 10") << true << 10.0 << "m" << 1.0;
+        QTest::newRow("kat f 10,1") << true << 10.1 << "f" << 0.5;
+        QTest::newRow("kat m 50") << true << 50.0 << "m" << 0.5;
+        QTest::newRow("kat m 120") << true << 120.0 << "m" << 20 / 60.0;
+        QTest::newRow("kat m 400") << true << 400.0 << "m" << 10 / 60.0;
+        QTest::newRow("kat m 401") << true << 401.0 << "m" << 5 / 60.0;
+        QTest::newRow("kat c 5") << true << 5.0 << "c" << 1.5;
+        QTest::newRow("kat c 30") << true << 30.0 << "c" << 1.0;
+        QTest::newRow("kat c 500") << true << 500.0 << "c" << 10 / 60.0;
+        QTest::newRow("kat v 5") << true << 5.0 << "v" << 3.0;
+        QTest::newRow("kat v 100") << true << 100.0 << "v" << 1.0;
+        QTest::newRow("kat v 1000") << true << 1000.0 << "v" << 20 / 60.0;
+        QTest::newRow("kat bez ramienia") << true << 0.0 << "m" << -1.0;
+    }
+    void tabeleOgolne()
+    {
+        QFETCH(bool, kat);
+        QFETCH(double, wymiar);
+        QFETCH(QString, klasa);
+        QFETCH(double, odchylka);
+        const TOdchylki o = kat ? OdchylkiKataKlasyOgolnej(wymiar, klasa[0]) : OdchylkiPromieniaKlasyOgolnej(wymiar, klasa[0]);
+        if (odchylka < 0) {
+            QVERIFY(!o.Ok);
+            QVERIFY(!o.Blad.isEmpty());
+            return;
+        }
+        QVERIFY2(o.Ok, qPrintable(o.Blad));
+        QVERIFY(std::fabs(o.Gorna - odchylka) < 1e-6);
+        QCOMPARE(o.Dolna, -o.Gorna);
+    }
+
     // A field off the nominal, judged as the measuring panel judges it.
     void poleZnakowane_data()
     {
