@@ -5,6 +5,7 @@
 #include "app/Unit1.h"
 #include "instruments/SuwmiarkaOkna.h"
 #include "measuring/ModulDzwieku.h"
+#include "measuring/PisarzWynikow.h"
 #include "project/PlikIni.h"
 #include "project/PlikiTymczasowe.h"
 #include "settings/Konfiguracja.h"
@@ -68,6 +69,8 @@ int main(int argc, char *argv[])
     InstalujDialogiQt();
     TForm1::EkranStartowyPrzyStarcie = argumenty.Plik.isEmpty();
     TForm1 okno; // reads the settings
+    // Results the last run kept on the station go to their folders at once.
+    UruchomPisarzaWynikow();
     WlaczPamiecArkuszy(PamiecRysunkowMB);
     UstawSuwmiarke(okno);
     if (!argumenty.Plik.isEmpty())
@@ -84,5 +87,6 @@ int main(int argc, char *argv[])
     });
     const int kod = app.exec();
     ZatrzymajMagazynWynikow();
+    ZatrzymajPisarzaWynikow();
     return kod;
 }
