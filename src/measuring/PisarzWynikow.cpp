@@ -15,7 +15,9 @@
 #include <QUrl>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <condition_variable>
 #include <map>
 #include <mutex>
@@ -95,6 +97,27 @@ bool CzytajOczekujacy(const QByteArray &t, TCzesc &c)
     }
     c.Dane = t.mid(koniec + 2);
     return !c.Folder.isEmpty() && !c.Detal.isEmpty() && c.Czas.isValid() && !c.Klucz.isEmpty();
+}
+
+// The system's words for a share that went away (as the seam reports
+// them), as opposed to one that answers and refuses.
+bool UdzialNieosiagalny(const QString &blad)
+{
+    static const QStringList teksty = [] {
+        QStringList t;
+        for (int kod : {EIO, ENOTCONN, ETIMEDOUT, EHOSTUNREACH, ENETDOWN, ENETUNREACH, ENETRESET, ECONNABORTED,
+                        ECONNRESET, ENODEV, ENXIO
+#ifdef EHOSTDOWN
+                        , EHOSTDOWN
+#endif
+#ifdef ESTALE
+                        , ESTALE
+#endif
+             })
+            t << QString::fromLocal8Bit(std::strerror(kod));
+        return t;
+    }();
+    return !blad.isEmpty() && teksty.contains(blad);
 }
 
 std::atomic<int> &CzasOdpowiedzi()
@@ -188,8 +211,9 @@ TStanZapisuWyniku TPisarzWynikow::TStan::Wyslij(const TCzesc &c, QString *plik)
 {
     // A new folder's entry is synced too: a file in it counts as stored
     // only when the folder survives a power cut.
-    if (!UtworzFolderTrwale(c.Folder))
-        return szwBladFolderu;
+    QString blad;
+    if (!UtworzFolderTrwale(c.Folder, &blad))
+        return UdzialNieosiagalny(blad) ? szwNieosiagalny : szwBladFolderu;
     *plik = c.Plik;
     if (plik->isEmpty() && c.Odtworzona) {
         // The last run may have claimed the name and died before noting it:
@@ -205,16 +229,28 @@ TStanZapisuWyniku TPisarzWynikow::TStan::Wyslij(const TCzesc &c, QString *plik)
             }
         }
     }
+    // The attempts are for a file another program holds; a share gone away
+    // is not tried twenty times.
+    bool nieosiagalny = false;
+    auto proba = [&](bool zapisany, QString *b) {
+        nieosiagalny = !zapisany && UdzialNieosiagalny(*b);
+        return zapisany || nieosiagalny;
+    };
+    bool zapisany;
     if (plik->isEmpty()) {
         QString nowy;
-        const bool ok = ProbujWielokrotnie(
-            [&](QString *blad) { return UtworzPlikPomiaru(c.Folder, c.Detal, c.Czas, c.Dane, &nowy, blad); }, nullptr,
-            true);
+        zapisany = ProbujWielokrotnie(
+            [&](QString *b) { return proba(UtworzPlikPomiaru(c.Folder, c.Detal, c.Czas, c.Dane, &nowy, b), b); },
+            nullptr, true);
         *plik = nowy;
-        return ok ? szwWFolderze : szwBladZapisu;
+    } else {
+        // Later versions replace only the file this station created.
+        zapisany = ProbujWielokrotnie([&](QString *b) { return proba(ZapiszAtomowo(*plik, c.Dane, b), b); }, nullptr,
+                                      true);
     }
-    // Later versions replace only the file this station created.
-    return ZapiszZPonowieniami(*plik, c.Dane, nullptr, true) ? szwWFolderze : szwBladZapisu;
+    if (nieosiagalny)
+        return szwNieosiagalny;
+    return zapisany ? szwWFolderze : szwBladZapisu;
 }
 
 void TPisarzWynikow::TStan::Watek()
@@ -282,7 +318,7 @@ void TPisarzWynikow::TStan::Watek()
                     l.lock();
                 }
             }
-        } else if (!k.Oczekujacy.isEmpty()) {
+        } else if (!k.Oczekujacy.isEmpty() || stan == szwNieosiagalny) {
             int &odstep = Odstepy[k.Folder];
             odstep = odstep ? std::min(2 * odstep, NajdluzszyOdstep) : PierwszyOdstep;
             const auto nastepna = TZegar::now() + std::chrono::milliseconds(odstep);
@@ -362,7 +398,7 @@ TOdpowiedzPisarza TPisarzWynikow::Zapisz(const TZapisWyniku &Zapis, int CzekajMs
         S->Czekajacy = 0;
     c = &S->Czesci[id];
     TOdpowiedzPisarza odp;
-    if (c->Odpowiedziana >= wersja && c->Oczekujacy.isEmpty()) {
+    if (c->Odpowiedziana >= wersja && c->Oczekujacy.isEmpty() && c->Stan != szwNieosiagalny) {
         odp.Stan = c->Stan;
         odp.Plik = c->Plik;
         if (c->Stan != szwWFolderze)

@@ -25,7 +25,8 @@ enum TStanZapisuWyniku {
     szwBladFolderu,    // the share answered: the results folder could not be made
     szwBladZapisu,     // the share answered: the file was refused after all attempts
     szwNaStanowisku,   // durable among the station's waiting results
-    szwBladStanowiska  // neither the share nor the station's disk took it
+    szwBladStanowiska, // neither the share nor the station's disk took it
+    szwNieosiagalny    // (the writer's own) the share has gone away
 };
 
 struct TOdpowiedzPisarza {
