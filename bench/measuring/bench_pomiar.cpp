@@ -2,11 +2,16 @@
 // event on a measurement box of a complete part (drawing open) to the
 // result file renamed into place and the focus in the next box, for a part
 // of 15 and one of 50 dimensions. Painting happens between readings and is
-// not timed. Last, a 50-dimension project on a heavy A1 drawing: how long
+// not timed. Then the same on a part whose library is on a network share
+// (a seam below the file system standing in): local, slow (2 ms a call,
+// 40 ms a sync) and gone (every call hangs), and how long the waiting parts
+// take to reach the folder once it is back. Last, a 50-dimension project on a heavy A1 drawing: how long
 // opening it keeps the window busy, against when the sharp drawing arrives.
 #include "app/Unit1.h"
 #include "common/DialogiTestowe.h"
 #include "common/SrodowiskoTestowe.h"
+#include "common/SystemUdzialu.h"
+#include "measuring/PisarzWynikow.h"
 #include "measuring/PolePomiarowe.h"
 #include "project/Dokument.h"
 #include "project/SystemPlikow.h"
@@ -23,6 +28,7 @@
 #include <QKeyEvent>
 
 #include <algorithm>
+#include <memory>
 #include <cstdio>
 #include <vector>
 
@@ -76,7 +82,7 @@ void Drukuj(const char *nazwa, const std::vector<qint64> &czasy)
 // Readings on a part of `ile` dimensions; false when a step went wrong.
 // `ZBaza`: the results database runs as in the program, with a server
 // set that never answers (a blackholed address).
-bool Pomiary(int ile, int n, bool ZBaza = false)
+bool Pomiary(int ile, int n, bool ZBaza = false, bool NaUdziale = false)
 {
     Dokument() = TDokument();
     TSrodowiskoTestowe s(true);
@@ -86,6 +92,11 @@ bool Pomiary(int ile, int n, bool ZBaza = false)
     rys.fill(Qt::white);
     rys.save(s.Biblioteka() + nazwa + QLatin1Char('/') + nazwa + QStringLiteral(".jpg"), "JPG");
 
+    std::unique_ptr<TSystemUdzialu> udzial;
+    if (NaUdziale) {
+        udzial = std::make_unique<TSystemUdzialu>(s.Biblioteka());
+        UstawCzasOdpowiedziUdzialu(200); // as in the program
+    }
     TDialogiTestowe dialogi; // any message box would be a failure
     TForm1 okno;
     PomiarAutomatyczny = false;
@@ -167,6 +178,33 @@ bool Pomiary(int ile, int n, bool ZBaza = false)
     std::vector<qint64> calosc, bezSynchronizacjiFolderu, bezSynchronizacji, bezPliku;
     if (!przebieg(calosc, true))
         return false;
+    if (udzial) {
+        std::vector<qint64> wolny, nieobecny;
+        udzial->Spowolnij(2, 40);
+        bool dobrze = przebieg(wolny, true);
+        udzial->Przywroc();
+        dobrze = dobrze && PisarzWynikow().ZaczekajNaOproznienie(60000);
+        udzial->Odlacz(600000);
+        dobrze = dobrze && przebieg(nieobecny, true);
+        const int czekajace = PisarzWynikow().Czekajace();
+        QElapsedTimer t;
+        t.start();
+        udzial->Przywroc();
+        dobrze = dobrze && PisarzWynikow().ZaczekajNaOproznienie(60000);
+        const double wyslane = t.nsecsElapsed() / 1e6;
+        udzial.reset();
+        if (!dobrze) {
+            std::printf("a save on the share went wrong\n");
+            return false;
+        }
+        std::printf("Enter on a box of a %d-dimension part, its library on a share, window 1100 x 700:\n", ile);
+        Drukuj("  share local", calosc);
+        Drukuj("  share slow (2 ms a call, 40 ms a sync)", wolny);
+        Drukuj("  share gone (every call hangs)", nieobecny);
+        std::printf("  %d waiting part(s) in the folder %.1f ms after the share is back\n", czekajace, wyslane);
+        Dokument().FPlikIni.clear();
+        return true;
+    }
     // The same with the folder left unsynced, as saves were before: what
     // making the new name survive a power cut costs.
     struct TBezSynchronizacjiFolderu : TSystemPlikow {
@@ -246,6 +284,8 @@ int main(int argc, char *argv[])
         if (!Pomiary(ile, n))
             return 1;
     if (!Pomiary(15, n, true))
+        return 1;
+    if (!Pomiary(15, smoke ? 20 : 300, false, true))
         return 1;
     return Otwarcie(smoke) ? 0 : 1;
 }

@@ -407,7 +407,10 @@ TOdpowiedzPisarza TPisarzWynikow::Zapisz(const TZapisWyniku &Zapis, int CzekajMs
         return odp;
     }
     // The share has not answered (or this part already waits): the version
-    // becomes durable on the station.
+    // becomes durable on the station, and the next readings do not wait for
+    // the folder until the writer hears from it again.
+    if (c->Odpowiedziana < wersja)
+        S->Odstepy.emplace(c->Folder, S->PierwszyOdstep);
     if (c->Klucz.isEmpty()) {
         // The window needs a name for the part now: the one it was claimed
         // under, else the first its time gives that no other part here uses.
