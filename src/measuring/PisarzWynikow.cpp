@@ -318,6 +318,17 @@ void TPisarzWynikow::TStan::Watek()
                     l.lock();
                 }
             }
+            // A part stored whole keeps only what maps the window's name to
+            // its file, and not even that when they are one, or when the
+            // window that knew it was the last run's.
+            const auto z = Czesci.find(id);
+            if (z != Czesci.end() && z->second.Zapisana >= z->second.Wersja && z->second.Oczekujacy.isEmpty()
+                && Czekajacy != id) {
+                if (z->second.Klucz == z->second.Plik || kopia.Odtworzona)
+                    Czesci.erase(z);
+                else
+                    z->second.Dane.clear();
+            }
         } else if (!k.Oczekujacy.isEmpty() || stan == szwNieosiagalny) {
             int &odstep = Odstepy[k.Folder];
             odstep = odstep ? std::min(2 * odstep, NajdluzszyOdstep) : PierwszyOdstep;
@@ -401,8 +412,9 @@ TOdpowiedzPisarza TPisarzWynikow::Zapisz(const TZapisWyniku &Zapis, int CzekajMs
     if (c->Odpowiedziana >= wersja && c->Oczekujacy.isEmpty() && c->Stan != szwNieosiagalny) {
         odp.Stan = c->Stan;
         odp.Plik = c->Plik;
-        if (c->Stan != szwWFolderze)
-            S->Czesci.erase(id); // told to the window; its next save starts afresh
+        // Told to the window; its next save finds the part by its file, or
+        // starts afresh after a failure.
+        S->Czesci.erase(id);
         odp.Czekajace = S->LiczCzekajace();
         return odp;
     }
@@ -424,7 +436,7 @@ TOdpowiedzPisarza TPisarzWynikow::Zapisz(const TZapisWyniku &Zapis, int CzekajMs
     const bool nowyOczekujacy = c->Oczekujacy.isEmpty();
     if (nowyOczekujacy)
         c->Oczekujacy = S->NowyOczekujacy(id);
-    odp.Plik = c->Plik.isEmpty() ? c->Klucz : c->Plik;
+    odp.Plik = c->Klucz; // the window keeps the name the writer knows the part by
     odp.Oczekujacy = c->Oczekujacy;
     l.unlock();
     const bool zapisany = S->ZapiszOczekujacy(id);

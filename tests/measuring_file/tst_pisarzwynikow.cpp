@@ -234,6 +234,32 @@ private slots:
         QCOMPARE(st.Tresci(), QList<QByteArray>{ostatni});
     }
 
+    // A part waiting under the name its time gives, which another station
+    // takes meanwhile: it lands under the next name, and every later version,
+    // on a share that answers or gone again, replaces that file alone.
+    void nazwaZajetaWCzasieOczekiwania()
+    {
+        TStacja st;
+        st.Udzial.Odlacz(0);
+        st.Zmierz(12.5, 20);
+        const QString obcy = st.S.Plik("Parts/W1/Measurements/W1_2025-03-03_14-05-09.csv", "stacja B");
+        st.Udzial.Przywroc();
+        QVERIFY(st.Pisarz->ZaczekajNaOproznienie(20000));
+        const QString wlasny = st.Folder + "Measurements/W1_2025-03-03_14-05-09_2.csv";
+        QCOMPARE(st.Pliki().size(), 2);
+        const QByteArray odpowiada = st.Zmierz(12.51, 20, zpZaktualizowany);
+        QCOMPARE(st.D.FPlikPomiaru, wlasny);
+        QCOMPARE(CzytajBajty(wlasny), odpowiada);
+        st.Udzial.Odlacz(0);
+        st.Zmierz(12.52, 20, zpZaktualizowany);
+        const QByteArray ostatni = st.Zmierz(12.53, 20, zpZaktualizowany);
+        st.Udzial.Przywroc();
+        QVERIFY(st.Pisarz->ZaczekajNaOproznienie(20000));
+        QCOMPARE(st.Pliki().size(), 2);
+        QCOMPARE(CzytajBajty(wlasny), ostatni);
+        QCOMPARE(CzytajBajty(obcy), QByteArray("stacja B"));
+    }
+
     // A writer stopped while parts wait (the program killed or closed): the
     // next one sends them, and one that reached its folder unrecorded (the
     // kill came right after its name was claimed) is not sent twice.
