@@ -6,6 +6,7 @@
 #include "common/OknoModalne.h"
 #include "common/OknoZProjektem.h"
 #include "common/SystemUdzialu.h"
+#include "common/Zrzuty.h"
 #include "measuring/PisarzWynikow.h"
 
 #include <QElapsedTimer>
@@ -57,6 +58,7 @@ private slots:
             else
                 QVERIFY2(status.startsWith("✓ Pomiar zapisany "), qPrintable(status));
         }
+        ZapiszZrzut(F.get(), nieobecny ? "pomiar_udzial_nieobecny.png" : "pomiar_udzial_wolny.png");
         udzial.Przywroc();
         QVERIFY(PisarzWynikow().ZaczekajNaOproznienie(20000));
         const QStringList pliki =
