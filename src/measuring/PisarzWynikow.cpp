@@ -120,6 +120,24 @@ bool UdzialNieosiagalny(const QString &blad)
     return !blad.isEmpty() && teksty.contains(blad);
 }
 
+struct TPoZmianieOczekujacych {
+    QPointer<QObject> Kontekst;
+    std::function<void(int)> Powiadom;
+};
+TPoZmianieOczekujacych &PoZmianieOczekujacych()
+{
+    static TPoZmianieOczekujacych p;
+    return p;
+}
+
+// On the GUI thread.
+void PowiadomOZmianieOczekujacych(int n)
+{
+    const TPoZmianieOczekujacych &p = PoZmianieOczekujacych();
+    if (p.Kontekst && p.Powiadom)
+        p.Powiadom(n);
+}
+
 std::atomic<int> &CzasOdpowiedzi()
 {
     static std::atomic<int> ms{200};
@@ -135,7 +153,21 @@ struct TPisarzWynikow::TStan {
     std::map<quint64, TCzesc> Czesci;
     quint64 NastepneId = 1;
     quint64 Czekajacy = 0; // the part the window waits for
-    std::map<QString, int> Odstepy; // folders away: the current pause between probes
+    // Folders away: the current pause between probes, and until when the
+    // window does not wait for them.
+    struct TNieobecnosc {
+        int Odstep = 0;
+        TZegar::time_point Do{};
+    };
+    std::map<QString, TNieobecnosc> Odstepy;
+    // The folder did not answer: the pause doubles, up to the longest.
+    TZegar::time_point Nieobecny(const QString &folder)
+    {
+        TNieobecnosc &n = Odstepy[folder];
+        n.Odstep = n.Odstep ? std::min(2 * n.Odstep, NajdluzszyOdstep) : PierwszyOdstep;
+        n.Do = TZegar::now() + std::chrono::milliseconds(n.Odstep);
+        return n.Do;
+    }
     int PierwszyOdstep = 500, NajdluzszyOdstep = 10000;
     bool Koniec = false, Zakonczony = false;
     QPointer<QObject> Kontekst;
@@ -308,6 +340,10 @@ void TPisarzWynikow::TStan::Watek()
                         Kontekst.data(), [f = Powiadom, plik] { f(plik); }, Qt::QueuedConnection);
                 if (k.Zapisana >= k.Wersja) {
                     k.Oczekujacy.clear();
+                    if (Kontekst)
+                        QMetaObject::invokeMethod(
+                            Kontekst.data(), [n = LiczCzekajace()] { PowiadomOZmianieOczekujacych(n); },
+                            Qt::QueuedConnection);
                     l.unlock();
                     UsunOczekujacy(oczekujacy);
                     l.lock();
@@ -330,9 +366,7 @@ void TPisarzWynikow::TStan::Watek()
                     z->second.Dane.clear();
             }
         } else if (!k.Oczekujacy.isEmpty() || stan == szwNieosiagalny) {
-            int &odstep = Odstepy[k.Folder];
-            odstep = odstep ? std::min(2 * odstep, NajdluzszyOdstep) : PierwszyOdstep;
-            const auto nastepna = TZegar::now() + std::chrono::milliseconds(odstep);
+            const auto nastepna = Nieobecny(k.Folder);
             for (auto &[i, inna] : Czesci)
                 if (inna.Folder == k.Folder)
                     inna.NastepnaProba = std::max(inna.NastepnaProba, nastepna);
@@ -396,7 +430,8 @@ TOdpowiedzPisarza TPisarzWynikow::Zapisz(const TZapisWyniku &Zapis, int CzekajMs
     const quint64 wersja = ++c->Wersja;
     const quint64 id = c->Id;
     // A folder known to be away is not waited for (nor probed before its time).
-    const bool nieobecny = S->Odstepy.count(Zapis.Folder) > 0;
+    const auto odstep = S->Odstepy.find(Zapis.Folder);
+    const bool nieobecny = odstep != S->Odstepy.end() && TZegar::now() < odstep->second.Do;
     if (!nieobecny)
         S->Czekajacy = id;
     S->Zmiana.notify_all();
@@ -421,8 +456,8 @@ TOdpowiedzPisarza TPisarzWynikow::Zapisz(const TZapisWyniku &Zapis, int CzekajMs
     // The share has not answered (or this part already waits): the version
     // becomes durable on the station, and the next readings do not wait for
     // the folder until the writer hears from it again.
-    if (c->Odpowiedziana < wersja)
-        S->Odstepy.emplace(c->Folder, S->PierwszyOdstep);
+    if (c->Odpowiedziana < wersja && !nieobecny)
+        S->Nieobecny(c->Folder);
     if (c->Klucz.isEmpty()) {
         // The window needs a name for the part now: the one it was claimed
         // under, else the first its time gives that no other part here uses.
@@ -482,6 +517,19 @@ QString TekstZapisuNaStanowisku(int Czekajace)
     return QStringLiteral("✓ Zapisany na stanowisku – folder części niedostępny, ")
         + Liczebnik(Czekajace, QStringLiteral("wynik czeka"), QStringLiteral("wyniki czekają"),
                     QStringLiteral("wyników czeka"));
+}
+
+QString TekstPoZmianieOczekujacych(const QString &Biezacy, int Czekajace)
+{
+    if (!Biezacy.startsWith(QStringLiteral("✓ Zapisany na stanowisku")))
+        return QString();
+    return Czekajace > 0 ? TekstZapisuNaStanowisku(Czekajace)
+                         : QStringLiteral("✓ Pomiar zapisany – wyniki ze stanowiska są już w folderze części");
+}
+
+void UstawPoZmianieOczekujacych(QObject *Kontekst, std::function<void(int)> Powiadom)
+{
+    PoZmianieOczekujacych() = {Kontekst, std::move(Powiadom)};
 }
 
 int CzasOdpowiedziUdzialu()

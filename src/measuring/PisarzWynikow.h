@@ -70,6 +70,14 @@ private:
 // "✓ Zapisany na stanowisku – folder części niedostępny, 2 wyniki czekają"
 QString TekstZapisuNaStanowisku(int Czekajace);
 
+// What the status line says once the waiting parts changed in the
+// background: the new count, or that all are in their folders; empty when
+// `Biezacy` (what it says now) is not about waiting parts.
+QString TekstPoZmianieOczekujacych(const QString &Biezacy, int Czekajace);
+// Told (on the GUI thread, while `Kontekst` lives) how many parts still wait
+// after some reached their folders in the background.
+void UstawPoZmianieOczekujacych(QObject *Kontekst, std::function<void(int Czekajace)> Powiadom);
+
 // How long a reading waits for the share before its part is kept on the
 // station (200 ms; the test environment waits longer, so that a loaded
 // machine does not turn a slow disk into an absent share).

@@ -289,17 +289,19 @@ TWynikZapisuPomiaru ZapiszPomiar(TDokument &d, IDialogi &dialogi, const TPokazSt
     }
 
     if (nowy)
-        d.FPlikPomiaru = odp.Stan == szwBladZapisu ? WolnaNazwaPlikuPomiaru(folder, NazwaDetalu(d.FPlikIni), czasPomiaru)
-                                                   : odp.Plik;
+        d.FPlikPomiaru = odp.Stan == szwBladZapisu
+            ? WolnaNazwaPlikuPomiaru(folder, NazwaDetalu(d.FPlikIni), czasPomiaru)
+            : odp.Plik;
     Nieudany() = TNieudanyZapis{&d, d.FPlikPomiaru, nowy};
     status.Tekst = TEKST_BLAD_ZAPISU_POMIARU;
     status.Blad = true;
     status.Podpowiedz = d.FPlikPomiaru;
     if (pokazStatus)
         pokazStatus(status);
-    dialogi.Komunikat(QStringLiteral("Nie udało się zapisać pomiaru do pliku:\n")
-                          + (odp.Stan == szwBladStanowiska && !odp.Oczekujacy.isEmpty() ? odp.Oczekujacy : d.FPlikPomiaru)
-                          + QLatin1Char('\n') + QStringLiteral("Plik może być używany przez inny program."),
+    // Neither the folder nor the station took it: the message names the file that refused.
+    const QString plik = odp.Stan == szwBladStanowiska && !odp.Oczekujacy.isEmpty() ? odp.Oczekujacy : d.FPlikPomiaru;
+    dialogi.Komunikat(QStringLiteral("Nie udało się zapisać pomiaru do pliku:\n") + plik + QLatin1Char('\n')
+                          + QStringLiteral("Plik może być używany przez inny program."),
                       rkBlad);
     return zpBladZapisu;
 }

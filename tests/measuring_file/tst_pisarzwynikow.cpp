@@ -73,9 +73,11 @@ class TestPisarzWynikow : public QObject {
         }
         // A complete part of these values, stored; returns the bytes its
         // file must have.
-        QByteArray Zmierz(double d1, double d2, TWynikZapisuPomiaru oczekiwany = zpZapisany, qint64 *ms = nullptr)
+        QByteArray Zmierz(double d1, double d2, TWynikZapisuPomiaru oczekiwany = zpZapisany, qint64 *ms = nullptr,
+                          const QString &komunikat = QString())
         {
-            if (oczekiwany == zpZapisany) {
+            // A new part, unless this one is still to be stored.
+            if (oczekiwany == zpZapisany && !PomiarNiezapisany(D)) {
                 ZapomnijWierszeListy(D);
                 D.WyczyscWartosci();
                 D.FPlikPomiaru.clear();
@@ -91,7 +93,9 @@ class TestPisarzWynikow : public QObject {
                 pomiar(D, CzytajFloat(ini, s, "NOMINAL", 0), CzytajFloat(ini, s, "TOL_MINUS", 0),
                        CzytajFloat(ini, s, "TOL_PLUS", 0), false);
             }
-            TDialogiTestowe dialogi; // any message box fails the test
+            TDialogiTestowe dialogi; // any other message box fails the test
+            if (!komunikat.isEmpty())
+                dialogi.OczekujKomunikatu(komunikat);
             QElapsedTimer t;
             t.start();
             const TWynikZapisuPomiaru w =
@@ -99,7 +103,8 @@ class TestPisarzWynikow : public QObject {
             if (ms)
                 *ms = t.elapsed();
             if (w != oczekiwany)
-                qWarning("ZapiszPomiar: %d instead of %d", int(w), int(oczekiwany));
+                QTest::qFail(qPrintable(QStringLiteral("ZapiszPomiar: %1 instead of %2").arg(w).arg(oczekiwany)),
+                             __FILE__, __LINE__);
             return QByteArray("\xEF\xBB\xBF") + TekstPlikuPomiaru(D, &ini).toUtf8();
         }
         QStringList Pliki() const
@@ -260,6 +265,28 @@ private slots:
         QCOMPARE(CzytajBajty(obcy), QByteArray("stacja B"));
     }
 
+    // Neither the share nor the station's disk takes the part: the red
+    // status and the message name the station's file, and the part is not
+    // taken for stored; once the share is back the next save stores it.
+    void aniUdzialAniStanowisko()
+    {
+        TStacja st;
+        st.S.Plik("zajete", "plik, nie folder");
+        st.Uruchom(st.S.Program() + "zajete/");
+        st.Udzial.Odlacz(0);
+        st.Zmierz(12.5, 20, zpBladZapisu, nullptr,
+                  "Nie udało się zapisać pomiaru do pliku:\n" + st.S.Program() + "zajete/");
+        QCOMPARE(st.Statusy.last().Tekst, QString("✗ Błąd zapisu pomiaru!"));
+        QVERIFY(st.Statusy.last().Blad);
+        QVERIFY(PomiarNiezapisany(st.D));
+        st.Udzial.Przywroc();
+        QTest::qWait(150); // the folder's pause after it went away ends
+        const QByteArray bajty = st.Zmierz(12.5, 20, zpZapisany);
+        QVERIFY(!PomiarNiezapisany(st.D));
+        QCOMPARE(st.Tresci(), QList<QByteArray>{bajty});
+        QCOMPARE(st.Statusy.last().Tekst, QString("✓ Pomiar zapisany 14:05:09   (OK)"));
+    }
+
     // A writer stopped while parts wait (the program killed or closed): the
     // next one sends them, and one that reached its folder unrecorded (the
     // kill came right after its name was claimed) is not sent twice.
@@ -305,6 +332,29 @@ private slots:
         pierwszy.reset();
         QCOMPARE(st.Tresci(), Posortowane(oczekiwane));
         QCOMPARE(st.Pliki().size(), 6);
+    }
+
+    // The status line after parts reached their folders in the background:
+    // only a line about waiting parts changes.
+    void tekstPoZmianie_data()
+    {
+        QTest::addColumn<QString>("biezacy");
+        QTest::addColumn<int>("n");
+        QTest::addColumn<QString>("nowy");
+        const QString czekaja = "✓ Zapisany na stanowisku – folder części niedostępny, 3 wyniki czekają";
+        QTest::newRow("mniej czeka") << czekaja << 1
+                                     << "✓ Zapisany na stanowisku – folder części niedostępny, 1 wynik czeka";
+        QTest::newRow("wszystkie w folderze")
+            << czekaja << 0 << "✓ Pomiar zapisany – wyniki ze stanowiska są już w folderze części";
+        QTest::newRow("zapisany") << "✓ Pomiar zapisany 14:05:09   (OK)" << 0 << "";
+        QTest::newRow("błąd") << "✗ Błąd zapisu pomiaru!" << 2 << "";
+    }
+    void tekstPoZmianie()
+    {
+        QFETCH(QString, biezacy);
+        QFETCH(int, n);
+        QFETCH(QString, nowy);
+        QCOMPARE(TekstPoZmianieOczekujacych(biezacy, n), nowy);
     }
 
     void tekstNaStanowisku_data()

@@ -1,7 +1,8 @@
 // Measuring through the real window on a part whose library is on a share
 // that is slow or gone: the Enter that completes a part returns within the
 // bound, no message comes up, the status line says where the part is, and
-// every part is in its folder once the share is back.
+// every part is in its folder once the share is back, and the status line
+// follows.
 #include "common/DialogiTestowe.h"
 #include "common/OknoModalne.h"
 #include "common/OknoZProjektem.h"
@@ -64,6 +65,12 @@ private slots:
         const QStringList pliki =
             QDir(FolderPomiarowProjektu(Projekt)).entryList({QStringLiteral("*.csv")}, QDir::Files);
         QCOMPARE(pliki.size(), 3);
+        // The status line follows the parts into their folder.
+        if (nieobecny)
+            QTRY_COMPARE(F->FLabelZapis->text(),
+                         QString("✓ Pomiar zapisany – wyniki ze stanowiska są już w folderze części"));
+        else
+            QVERIFY(F->FLabelZapis->text().startsWith("✓ Pomiar zapisany "));
     }
 };
 

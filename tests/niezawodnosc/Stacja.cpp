@@ -139,7 +139,8 @@ int main(int argc, char **argv)
         UstawCzasOdpowiedziUdzialu(200);
         if (!std::fgets(linia, sizeof linia, stdin))
             return 2;
-        const int kod = Wyniki(a[2], QFileInfo(a[3]).fileName(), a[4].toInt(), QDateTime::fromString(a[5], Qt::ISODate), true);
+        const int kod =
+            Wyniki(a[2], QFileInfo(a[3]).fileName(), a[4].toInt(), QDateTime::fromString(a[5], Qt::ISODate), true);
         while (std::fgets(linia, sizeof linia, stdin)) {
         }
         ZatrzymajPisarzaWynikow();
