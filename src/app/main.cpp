@@ -69,8 +69,6 @@ int main(int argc, char *argv[])
     InstalujDialogiQt();
     TForm1::EkranStartowyPrzyStarcie = argumenty.Plik.isEmpty();
     TForm1 okno; // reads the settings
-    // Results the last run kept on the station go to their folders at once.
-    UruchomPisarzaWynikow();
     WlaczPamiecArkuszy(PamiecRysunkowMB);
     UstawSuwmiarke(okno);
     if (!argumenty.Plik.isEmpty())
@@ -82,11 +80,14 @@ int main(int argc, char *argv[])
     QTimer::singleShot(0, &okno, [&okno] {
         UstawIkone();
         UruchomMagazynWynikow();
+        // Results the last run kept on the station go to their folders now,
+        // the database listening.
+        UruchomPisarzaWynikow();
         PokazStatusSerwera(okno);
         ZaladujModulDzwiekuWTle();
     });
     const int kod = app.exec();
-    ZatrzymajMagazynWynikow();
     ZatrzymajPisarzaWynikow();
+    ZatrzymajMagazynWynikow();
     return kod;
 }

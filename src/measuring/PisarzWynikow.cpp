@@ -407,7 +407,15 @@ TPisarzWynikow::~TPisarzWynikow()
     S->Koniec = true;
     S->Zmiana.notify_all();
     S->Zmiana.wait_for(l, std::chrono::seconds(2), [this] { return S->Zakonczony; });
-    delete S->Kontekst.data();
+    QObject *kontekst = S->Kontekst.data();
+    S->Kontekst.clear();
+    l.unlock();
+    // The parts that reached their folders just now are told before the
+    // results database stops.
+    if (QCoreApplication::instance())
+        QCoreApplication::sendPostedEvents(kontekst);
+    delete kontekst;
+    l.lock();
     S->Powiadom = {};
 }
 
