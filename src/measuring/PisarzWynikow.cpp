@@ -243,6 +243,11 @@ TStanZapisuWyniku TPisarzWynikow::TStan::Wyslij(const TCzesc &c, QString *plik)
 {
     // A new folder's entry is synced too: a file in it counts as stored
     // only when the folder survives a power cut.
+    // A waiting part goes only into a part folder that is there: an empty
+    // mount point of a share not mounted yet, or a library moved, gets no
+    // new folders (and the part would be hidden or lost in them).
+    if (!c.Oczekujacy.isEmpty() && !QFileInfo(QFileInfo(QDir::cleanPath(c.Folder)).absolutePath()).isDir())
+        return szwNieosiagalny;
     QString blad;
     if (!UtworzFolderTrwale(c.Folder, &blad))
         return UdzialNieosiagalny(blad) ? szwNieosiagalny : szwBladFolderu;

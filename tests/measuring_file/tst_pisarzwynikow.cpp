@@ -287,6 +287,24 @@ private slots:
         QCOMPARE(st.Statusy.last().Tekst, QString("✓ Pomiar zapisany 14:05:09   (OK)"));
     }
 
+    // A waiting part whose part folder is not there (a share's mount point
+    // before it is mounted) makes no folders: it waits until the folder is back.
+    void folderCzesciZniknal()
+    {
+        TStacja st;
+        st.Udzial.Odlacz(0);
+        const QByteArray bajty = st.Zmierz(12.5, 20);
+        const QString schowek = st.S.Program() + "schowek";
+        QVERIFY(QDir().rename(st.Folder, schowek));
+        st.Udzial.Przywroc();
+        QTest::qWait(300); // a few probes
+        QVERIFY(!QFileInfo::exists(st.Folder));
+        QCOMPARE(st.Pisarz->Czekajace(), 1);
+        QVERIFY(QDir().rename(schowek, st.Folder));
+        QVERIFY(st.Pisarz->ZaczekajNaOproznienie(20000));
+        QCOMPARE(st.Tresci(), QList<QByteArray>{bajty});
+    }
+
     // A writer stopped while parts wait (the program killed or closed): the
     // next one sends them, and one that reached its folder unrecorded (the
     // kill came right after its name was claimed) is not sent twice.
