@@ -21,7 +21,6 @@
 #include <condition_variable>
 #include <map>
 #include <mutex>
-#include <set>
 #include <thread>
 
 namespace {
@@ -41,7 +40,9 @@ struct TCzesc {
     QByteArray Dane;
     quint64 Wersja = 0, Zapisana = 0;
     QString Oczekujacy;  // its copy among the waiting results; empty: none
-    bool Odtworzona = false; // from the last run: it may have reached the share unrecorded
+    // The last run's: no window of this one knows it, and while it has no
+    // name it may have reached the share unrecorded.
+    bool Poprzednia = false;
     TZegar::time_point NastepnaProba{};
     // The answer to the version the window waits for.
     quint64 Odpowiedziana = 0;
@@ -184,7 +185,7 @@ struct TPisarzWynikow::TStan {
     TCzesc *Znajdz(const QString &klucz)
     {
         for (auto &[id, c] : Czesci)
-            if (c.Klucz == klucz)
+            if (c.Klucz == klucz && !c.Poprzednia)
                 return &c;
         return nullptr;
     }
@@ -252,7 +253,7 @@ TStanZapisuWyniku TPisarzWynikow::TStan::Wyslij(const TCzesc &c, QString *plik)
     if (!UtworzFolderTrwale(c.Folder, &blad))
         return UdzialNieosiagalny(blad) ? szwNieosiagalny : szwBladFolderu;
     *plik = c.Plik;
-    if (plik->isEmpty() && c.Odtworzona) {
+    if (plik->isEmpty() && c.Poprzednia) {
         // The last run may have claimed the name and died before noting it:
         // a file of the same bytes under the part's names is that one.
         for (int licznik = 1;; ++licznik) {
@@ -331,7 +332,6 @@ void TPisarzWynikow::TStan::Watek()
         k.Stan = stan;
         if (stan == szwWFolderze) {
             k.Plik = plik;
-            k.Odtworzona = false;
             k.Zapisana = std::max(k.Zapisana, kopia.Wersja);
             Odstepy.erase(k.Folder);
             // The folder answers again: its other parts go at once.
@@ -365,7 +365,7 @@ void TPisarzWynikow::TStan::Watek()
             const auto z = Czesci.find(id);
             if (z != Czesci.end() && z->second.Zapisana >= z->second.Wersja && z->second.Oczekujacy.isEmpty()
                 && Czekajacy != id) {
-                if (z->second.Klucz == z->second.Plik || kopia.Odtworzona)
+                if (z->second.Klucz == z->second.Plik || z->second.Poprzednia)
                     Czesci.erase(z);
                 else
                     z->second.Dane.clear();
@@ -400,7 +400,7 @@ TPisarzWynikow::TPisarzWynikow(const QString &FolderOczekujacych, std::function<
         c.Id = S->NastepneId++;
         c.Wersja = 1;
         c.Oczekujacy = f.filePath();
-        c.Odtworzona = true;
+        c.Poprzednia = true;
         S->Czesci[c.Id] = c;
     }
     std::thread([s = S] { s->Watek(); }).detach();

@@ -79,8 +79,8 @@ enum TWynikZapisuPomiaru {
 // result writer: in its folder when the share answers in time, else kept on
 // the station until it does (no message then). The status goes to
 // `pokazStatus` (before any message box); failures of a share that answers
-// are told through `dialogi`. The measurement itself is never changed; after a failure the
-// next save tries the same file again.
+// are told through `dialogi`. The measurement itself is never changed; after
+// a failure the next save tries the same file again.
 TWynikZapisuPomiaru ZapiszPomiar(TDokument &d, IDialogi &dialogi, const TPokazStatusu &pokazStatus = {});
 
 // Before the part is abandoned: asks whether an unsaved measurement should
