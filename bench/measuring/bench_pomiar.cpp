@@ -4,12 +4,17 @@
 // of 15 and one of 50 dimensions. Painting happens between readings and is
 // not timed. Then the 15-dimension part with no stored results and with
 // 20,000 of them in its folder: a reading must cost the same whatever the
-// part's history. Last, a 50-dimension project on a heavy A1 drawing: how
-// long opening it keeps the window busy, against when the sharp drawing
-// arrives.
+// part's history. Then the same on a part whose library is on a network
+// share (a seam below the file system standing in): local, slow (2 ms a
+// call, 40 ms a sync) and gone (every call hangs), and how long the waiting
+// parts take to reach the folder once it is back. Last, a 50-dimension
+// project on a heavy A1 drawing: how long opening it keeps the window busy,
+// against when the sharp drawing arrives.
 #include "app/Unit1.h"
 #include "common/DialogiTestowe.h"
 #include "common/SrodowiskoTestowe.h"
+#include "common/SystemUdzialu.h"
+#include "measuring/PisarzWynikow.h"
 #include "measuring/PlikPomiaru.h"
 #include "measuring/PolePomiarowe.h"
 #include "project/Dokument.h"
@@ -31,6 +36,7 @@
 #include <QKeyEvent>
 
 #include <algorithm>
+#include <memory>
 #include <cstdio>
 #include <vector>
 
@@ -116,7 +122,7 @@ bool Historia(const QString &Plik, int Ile)
 // `ZBaza`: the results database runs as in the program, with a server
 // set that never answers (a blackholed address). `Wyniki`: results of the
 // part already in its folder.
-bool Pomiary(int ile, int n, bool ZBaza = false, int Wyniki = -1)
+bool Pomiary(int ile, int n, bool ZBaza = false, int Wyniki = -1, bool NaUdziale = false)
 {
     Dokument() = TDokument();
     TSrodowiskoTestowe s(true);
@@ -130,6 +136,11 @@ bool Pomiary(int ile, int n, bool ZBaza = false, int Wyniki = -1)
         return false;
     }
 
+    std::unique_ptr<TSystemUdzialu> udzial;
+    if (NaUdziale) {
+        udzial = std::make_unique<TSystemUdzialu>(s.Biblioteka());
+        UstawCzasOdpowiedziUdzialu(200); // as in the program
+    }
     TDialogiTestowe dialogi; // any message box would be a failure
     TForm1 okno;
     PomiarAutomatyczny = false;
@@ -216,6 +227,33 @@ bool Pomiary(int ile, int n, bool ZBaza = false, int Wyniki = -1)
     std::vector<qint64> calosc, bezSynchronizacjiFolderu, bezSynchronizacji, bezPliku;
     if (!przebieg(calosc, true))
         return false;
+    if (udzial) {
+        std::vector<qint64> wolny, nieobecny;
+        udzial->Spowolnij(2, 40);
+        bool dobrze = przebieg(wolny, true);
+        udzial->Przywroc();
+        dobrze = dobrze && PisarzWynikow().ZaczekajNaOproznienie(60000);
+        udzial->Odlacz(600000);
+        dobrze = dobrze && przebieg(nieobecny, true);
+        const int czekajace = PisarzWynikow().Czekajace();
+        QElapsedTimer t;
+        t.start();
+        udzial->Przywroc();
+        dobrze = dobrze && PisarzWynikow().ZaczekajNaOproznienie(60000);
+        const double wyslane = t.nsecsElapsed() / 1e6;
+        udzial.reset();
+        if (!dobrze) {
+            std::printf("a save on the share went wrong\n");
+            return false;
+        }
+        std::printf("Enter on a box of a %d-dimension part, its library on a share, window 1100 x 700:\n", ile);
+        Drukuj("  share local", calosc);
+        Drukuj("  share slow (2 ms a call, 40 ms a sync)", wolny);
+        Drukuj("  share gone (every call hangs)", nieobecny);
+        std::printf("  %d waiting part(s) in the folder %.1f ms after the share is back\n", czekajace, wyslane);
+        Dokument().FPlikIni.clear();
+        return true;
+    }
     // The same with the folder left unsynced, as saves were before: what
     // making the new name survive a power cut costs.
     struct TBezSynchronizacjiFolderu : TSystemPlikow {
@@ -302,5 +340,7 @@ int main(int argc, char *argv[])
     for (int wyniki : {0, smoke ? 2000 : 20000})
         if (!Pomiary(15, smoke ? 20 : 300, false, wyniki))
             return 1;
+    if (!Pomiary(15, smoke ? 20 : 300, false, -1, true))
+        return 1;
     return Otwarcie(smoke) ? 0 : 1;
 }

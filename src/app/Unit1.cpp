@@ -8,6 +8,7 @@
 #include "branding/OknoOProgramie.h"
 #include "measuring/Dzwieki.h"
 #include "measuring/OdczytPozaPolem.h"
+#include "measuring/PisarzWynikow.h"
 #include "measuring/PlikPomiaru.h"
 #include "measuring/Tolerancja.h"
 #include "project/Dokument.h"
@@ -352,6 +353,12 @@ void TForm1::UtworzPanelEdycji()
     UstawWysokosc(FLabelWzor, 11);
     FLabelZapis = new QLabel(p);
     FLabelZapis->setGeometry(140, 264, 350, 18);
+    // Parts kept on the station that reach their folder later.
+    UstawPoZmianieOczekujacych(FLabelZapis, [this](int n) {
+        const QString t = TekstPoZmianieOczekujacych(FLabelZapis->text(), n);
+        if (!t.isEmpty())
+            FLabelZapis->setText(t);
+    });
     EditOpis = NowePole(p, 14);
     EditOpis->setMaxLength(80);
     EditOpis->setPlaceholderText(QStringLiteral("np. Ø8 otwór, szerokość rowka"));

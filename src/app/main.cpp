@@ -5,6 +5,7 @@
 #include "app/Unit1.h"
 #include "instruments/SuwmiarkaOkna.h"
 #include "measuring/ModulDzwieku.h"
+#include "measuring/PisarzWynikow.h"
 #include "project/PlikIni.h"
 #include "project/PlikiTymczasowe.h"
 #include "settings/Konfiguracja.h"
@@ -79,10 +80,14 @@ int main(int argc, char *argv[])
     QTimer::singleShot(0, &okno, [&okno] {
         UstawIkone();
         UruchomMagazynWynikow();
+        // Results the last run kept on the station go to their folders now,
+        // the database listening.
+        UruchomPisarzaWynikow();
         PokazStatusSerwera(okno);
         ZaladujModulDzwiekuWTle();
     });
     const int kod = app.exec();
+    ZatrzymajPisarzaWynikow();
     ZatrzymajMagazynWynikow();
     return kod;
 }

@@ -2,6 +2,7 @@
 
 #include "app/Dialogi.h"
 #include "measuring/Odczyt.h"
+#include "measuring/PisarzWynikow.h"
 #include "project/Dokument.h"
 #include "project/Liczby.h"
 #include "project/ModelProjektu.h"
@@ -173,10 +174,17 @@ QString NazwaPomiaru(const QString &baza, int licznik)
 
 // So many parts in one second of one part is no real workshop.
 constexpr int NAJWIECEJ_NAZW = 100000;
+} // namespace
 
-// Stores a part's first file under a name nobody has: its time's name, else
-// "_2", "_3", ... The name is taken at the moment the file is published, so
-// two stations saving parts in the same second never overwrite each other.
+QString WolnaNazwaPlikuPomiaru(const QString &folder, const QString &detal, const QDateTime &czas)
+{
+    const QString baza = BazaNazwyPomiaru(folder, detal, czas);
+    int licznik = 1;
+    while (QFileInfo::exists(NazwaPomiaru(baza, licznik)))
+        ++licznik;
+    return NazwaPomiaru(baza, licznik);
+}
+
 bool UtworzPlikPomiaru(const QString &folder, const QString &detal, const QDateTime &czas, const QByteArray &dane,
                        QString *plik, QString *blad)
 {
@@ -195,15 +203,10 @@ bool UtworzPlikPomiaru(const QString &folder, const QString &detal, const QDateT
     }
     return false;
 }
-} // namespace
 
-QString WolnaNazwaPlikuPomiaru(const QString &folder, const QString &detal, const QDateTime &czas)
+QString NazwaPlikuPomiaru(const QString &folder, const QString &detal, const QDateTime &czas, int licznik)
 {
-    const QString baza = BazaNazwyPomiaru(folder, detal, czas);
-    int licznik = 1;
-    while (QFileInfo::exists(NazwaPomiaru(baza, licznik)))
-        ++licznik;
-    return NazwaPomiaru(baza, licznik);
+    return NazwaPomiaru(BazaNazwyPomiaru(folder, detal, czas), licznik);
 }
 
 QString TekstZapisanegoPomiaru(bool pierwszy, const QTime &czas, const QString &werdykt)
@@ -222,27 +225,24 @@ void UstawPoZapisiePomiaru(std::function<void(const QString &)> Powiadom)
     PoZapisie() = std::move(Powiadom);
 }
 
+void PowiadomOZapisiePomiaru(const QString &Plik)
+{
+    if (PoZapisie())
+        PoZapisie()(Plik);
+}
+
 TWynikZapisuPomiaru ZapiszPomiar(TDokument &d, IDialogi &dialogi, const TPokazStatusu &pokazStatus)
 {
     if (d.FPlikIni.isEmpty() || d.nazwa_rysunku.isEmpty())
         return zpNic;
 
     const QString folder = FolderPomiarowProjektu(d.FPlikIni);
-    // A new folder's entry is synced too: a file in it counts as stored
-    // only when the folder survives a power cut.
-    if (!UtworzFolderTrwale(folder)) {
-        dialogi.Komunikat(QStringLiteral("Nie można utworzyć folderu pomiarów:\n") + folder, rkBlad);
-        return zpBladFolderu;
-    }
-
     const bool pierwszy = d.FPlikPomiaru.isEmpty();
     // A part whose file was never created creates it again, under a free
     // name: the name it was meant to have may be another station's by now.
     const bool nowy = pierwszy || (OstatniZapisPomiaruNieudany(d) && Nieudany().Nowy);
-    if (pierwszy)
-        d.FCzasPomiaru = Teraz();
+    const QDateTime czasPomiaru = pierwszy ? Teraz() : d.FCzasPomiaru;
 
-    const QString werdykt = WerdyktPomiaru(d);
     QString tekst;
     {
         // Descriptions as the open project holds them (edits go through
@@ -254,43 +254,57 @@ TWynikZapisuPomiaru ZapiszPomiar(TDokument &d, IDialogi &dialogi, const TPokazSt
             } catch (...) {
             }
         }
+        const QDateTime byl = d.FCzasPomiaru;
+        d.FCzasPomiaru = czasPomiaru;
         tekst = TekstPlikuPomiaru(d, projekt ? projekt.get() : &ModelProjektu().Ini());
+        d.FCzasPomiaru = byl;
     }
+    const QString werdykt = WerdyktPomiaru(d);
+    QByteArray dane("\xEF\xBB\xBF");
+    dane += tekst.toUtf8();
+
+    // The writer's thread meets the share; this one waits a moment at most.
+    const TOdpowiedzPisarza odp = PisarzWynikow().Zapisz(
+        {nowy ? QString() : d.FPlikPomiaru, folder, NazwaDetalu(d.FPlikIni), czasPomiaru, dane},
+        CzasOdpowiedziUdzialu());
+    if (odp.Stan == szwBladFolderu) {
+        dialogi.Komunikat(QStringLiteral("Nie można utworzyć folderu pomiarów:\n") + folder, rkBlad);
+        return zpBladFolderu;
+    }
+    d.FCzasPomiaru = czasPomiaru;
 
     TStatusZapisu status;
-    bool zapisany;
-    if (nowy) {
-        QByteArray dane("\xEF\xBB\xBF");
-        dane += tekst.toUtf8();
-        QString plik;
-        zapisany = ProbujWielokrotnie(
-            [&](QString *blad) {
-                return UtworzPlikPomiaru(folder, NazwaDetalu(d.FPlikIni), d.FCzasPomiaru, dane, &plik, blad);
-            },
-            nullptr, true);
-        d.FPlikPomiaru = zapisany ? plik : WolnaNazwaPlikuPomiaru(folder, NazwaDetalu(d.FPlikIni), d.FCzasPomiaru);
-    } else {
-        // Later saves rewrite only the file this station created.
-        zapisany = ZapiszTekst(d.FPlikPomiaru, tekst);
-    }
-    status.Podpowiedz = d.FPlikPomiaru;
-    if (zapisany) {
+    if (odp.Stan == szwWFolderze || odp.Stan == szwNaStanowisku) {
+        d.FPlikPomiaru = odp.Plik;
         if (Nieudany().Dokument == &d)
             Nieudany() = TNieudanyZapis{};
-        if (PoZapisie())
-            PoZapisie()(d.FPlikPomiaru);
-        status.Tekst = TekstZapisanegoPomiaru(nowy, Teraz().time(), werdykt);
+        if (odp.Stan == szwWFolderze) {
+            PowiadomOZapisiePomiaru(d.FPlikPomiaru);
+            status.Tekst = TekstZapisanegoPomiaru(nowy, Teraz().time(), werdykt);
+            status.Podpowiedz = d.FPlikPomiaru;
+        } else {
+            // Told to the results database when it reaches its folder.
+            status.Tekst = TekstZapisuNaStanowisku(odp.Czekajace);
+            status.Podpowiedz = odp.Oczekujacy;
+        }
         if (pokazStatus)
             pokazStatus(status);
         return nowy ? zpZapisany : zpZaktualizowany;
     }
 
+    if (nowy)
+        d.FPlikPomiaru = odp.Stan == szwBladZapisu
+            ? WolnaNazwaPlikuPomiaru(folder, NazwaDetalu(d.FPlikIni), czasPomiaru)
+            : odp.Plik;
     Nieudany() = TNieudanyZapis{&d, d.FPlikPomiaru, nowy};
     status.Tekst = TEKST_BLAD_ZAPISU_POMIARU;
     status.Blad = true;
+    status.Podpowiedz = d.FPlikPomiaru;
     if (pokazStatus)
         pokazStatus(status);
-    dialogi.Komunikat(QStringLiteral("Nie udało się zapisać pomiaru do pliku:\n") + d.FPlikPomiaru + QLatin1Char('\n')
+    // Neither the folder nor the station took it: the message names the file that refused.
+    const QString plik = odp.Stan == szwBladStanowiska && !odp.Oczekujacy.isEmpty() ? odp.Oczekujacy : d.FPlikPomiaru;
+    dialogi.Komunikat(QStringLiteral("Nie udało się zapisać pomiaru do pliku:\n") + plik + QLatin1Char('\n')
                           + QStringLiteral("Plik może być używany przez inny program."),
                       rkBlad);
     return zpBladZapisu;

@@ -48,6 +48,14 @@ QString TekstPlikuPomiaru(const TDokument &d, const TPlikIni *projekt);
 // folder + detal + "_" + time + ".csv", or with "_2", "_3", ... before
 // ".csv" when that name is taken.
 QString WolnaNazwaPlikuPomiaru(const QString &folder, const QString &detal, const QDateTime &czas);
+// The part's `licznik`-th name: folder + detal + "_" + time + ".csv" for 1,
+// "_2.csv", "_3.csv", ... after it.
+QString NazwaPlikuPomiaru(const QString &folder, const QString &detal, const QDateTime &czas, int licznik);
+// Stores a part's first file under the first of its names nobody has; the
+// name is taken at the moment the file is published, so two stations saving
+// parts in the same second never overwrite each other. One attempt.
+bool UtworzPlikPomiaru(const QString &folder, const QString &detal, const QDateTime &czas, const QByteArray &dane,
+                       QString *plik, QString *blad);
 // "✓ Pomiar zapisany 14:05:09   (OK)" or "✓ Pomiar zaktualizowany ...".
 QString TekstZapisanegoPomiaru(bool pierwszy, const QTime &czas, const QString &werdykt);
 
@@ -67,10 +75,12 @@ enum TWynikZapisuPomiaru {
     zpBladZapisu      // the file could not be written after all attempts
 };
 
-// Writes (or rewrites) the file of the part being measured. The status goes
-// to `pokazStatus` (before any message box); failures are told through
-// `dialogi`. The measurement itself is never changed; after a failure the
-// next save tries the same file again.
+// Writes (or rewrites) the file of the part being measured, through the
+// result writer: in its folder when the share answers in time, else kept on
+// the station until it does (no message then). The status goes to
+// `pokazStatus` (before any message box); failures of a share that answers
+// are told through `dialogi`. The measurement itself is never changed; after
+// a failure the next save tries the same file again.
 TWynikZapisuPomiaru ZapiszPomiar(TDokument &d, IDialogi &dialogi, const TPokazStatusu &pokazStatus = {});
 
 // Before the part is abandoned: asks whether an unsaved measurement should
@@ -87,6 +97,9 @@ bool PomiarNiezapisany(const TDokument &d);
 // Told the path of every result file just written (the results database
 // indexes it); must return at once. An empty function: no one is told.
 void UstawPoZapisiePomiaru(std::function<void(const QString &Plik)> Powiadom);
+
+// Tells the function set by UstawPoZapisiePomiaru (on the GUI thread).
+void PowiadomOZapisiePomiaru(const QString &Plik);
 
 // The clock of the first-save time and the status time (tests); an empty
 // function restores the system clock.

@@ -10,6 +10,7 @@
 //   srodowisko.Plik("Parts/W1/W1.mervo", "[MAIN]\r\n");
 //   WczytajKonfiguracje();
 #include "common/Pliki.h"
+#include "measuring/PisarzWynikow.h"
 #include "project/ZapisBezpieczny.h"
 #include "settings/Konfiguracja.h"
 
@@ -26,6 +27,8 @@ public:
     {
         UstawFolderProgramu(FFolder.path());
         UstawDomyslneUstawienia();
+        // A loaded test machine's disk is no absent share.
+        UstawCzasOdpowiedziUdzialu(60000);
         if (!zPauzami)
             UstawPauzeProb([this](int) {
                 ++Pauzy;
@@ -37,6 +40,7 @@ public:
     ~TSrodowiskoTestowe()
     {
         UstawPauzeProb({});
+        UstawCzasOdpowiedziUdzialu(200);
         UstawFolderProgramu(QString());
     }
     TSrodowiskoTestowe(const TSrodowiskoTestowe &) = delete;

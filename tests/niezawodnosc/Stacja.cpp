@@ -20,6 +20,14 @@
 //   mervo_stacja kolejka <database file>
 //     starts the results database as the program does, lets it catch up
 //     and prints how many results wait for the server.
+//   mervo_stacja oczekujace <project file> <program folder> <count> <fixed time>
+//     as "wyniki" (the station named as the folder) with the project's folder on a share gone away (calls on
+//     it fail): the parts wait among the results of the station whose local
+//     data are in <program folder>; prints "zapisane <i>" as each save is
+//     reported, then waits for its input to end (the test kills it on the way);
+//   mervo_stacja wyslij <program folder>
+//     starts that station's result writer and waits until what it kept
+//     waiting has reached its folders;
 //   mervo_stacja blokada <file> <ms>
 //     takes the save lock of <file>, says "zalozona" on standard output and
 //     holds it for <ms> (another station in the middle of its save).
@@ -28,6 +36,8 @@
 // leave their folder unsynced (the power-cut script's control run: it must
 // then find losses).
 #include "app/Dialogi.h"
+#include "common/SystemUdzialu.h"
+#include "measuring/PisarzWynikow.h"
 #include "measuring/PlikPomiaru.h"
 #include "project/BlokadaPliku.h"
 #include "project/Dokument.h"
@@ -45,7 +55,7 @@
 #include <cstdlib>
 
 namespace {
-int Wyniki(const QString &projekt, const QString &stacja, int ile, const QDateTime &czas)
+int Wyniki(const QString &projekt, const QString &stacja, int ile, const QDateTime &czas, bool mow = false)
 {
     UstawZegarPomiaru([czas] { return czas; });
     for (int i = 1; i <= ile; ++i) {
@@ -60,6 +70,10 @@ int Wyniki(const QString &projekt, const QString &stacja, int ile, const QDateTi
         if (w != zpZapisany) {
             std::fprintf(stderr, "zapis %d: %d\n", i, int(w));
             return 3;
+        }
+        if (mow) {
+            std::printf("zapisane %d\n", i);
+            std::fflush(stdout);
         }
     }
     return 0;
@@ -115,6 +129,31 @@ int main(int argc, char **argv)
         UstawSystemPlikow(&bezSynchronizacji);
     const QStringList a = app.arguments();
     char linia[16];
+    // The stations' folders are on this machine's disk: a loaded machine is
+    // no absent share.
+    UstawCzasOdpowiedziUdzialu(60000);
+    if (a.size() == 6 && a[1] == QLatin1String("oczekujace")) {
+        UstawFolderProgramu(a[3]);
+        TSystemUdzialu udzial(QFileInfo(a[2]).absolutePath());
+        udzial.Odlacz(0);
+        UstawCzasOdpowiedziUdzialu(200);
+        if (!std::fgets(linia, sizeof linia, stdin))
+            return 2;
+        const int kod =
+            Wyniki(a[2], QFileInfo(a[3]).fileName(), a[4].toInt(), QDateTime::fromString(a[5], Qt::ISODate), true);
+        while (std::fgets(linia, sizeof linia, stdin)) {
+        }
+        ZatrzymajPisarzaWynikow();
+        return kod;
+    }
+    if (a.size() == 3 && a[1] == QLatin1String("wyslij")) {
+        UstawFolderProgramu(a[2]);
+        if (!std::fgets(linia, sizeof linia, stdin))
+            return 2;
+        const bool wyslane = PisarzWynikow().ZaczekajNaOproznienie(60000);
+        ZatrzymajPisarzaWynikow();
+        return wyslane ? 0 : 3;
+    }
     if (a.size() == 6 && a[1] == QLatin1String("wyniki")) {
         const QDateTime czas = QDateTime::fromString(a[5], Qt::ISODate);
         if (!std::fgets(linia, sizeof linia, stdin))
@@ -158,6 +197,7 @@ int main(int argc, char **argv)
     }
     std::fprintf(stderr, "mervo_stacja wyniki <projekt> <stacja> <liczba> <czas> | projekt <projekt> <od> <do> | "
                          "ustawienia <folder programu> kolor|dzwiek <liczba> | wlasne <projekt> <baza> <liczba> <czas> | "
-                         "kolejka <baza> | blokada <plik> <ms>\n");
+                         "kolejka <baza> | blokada <plik> <ms> | oczekujace <projekt> <folder programu> <liczba> <czas> | "
+                         "wyslij <folder programu>\n");
     return 2;
 }

@@ -6,6 +6,7 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -77,7 +78,7 @@ private slots:
             QVERIFY(czesci.contains(QStringLiteral("A-%1").arg(i)));
             QVERIFY(czesci.contains(QStringLiteral("B-%1").arg(i)));
         }
-        QCOMPARE(Pozostale(dir.path()), QStringList());
+        QCOMPARE(Pozostale(dir.filePath("Parts")), QStringList());
     }
 
     // Edits of different dimensions from both stations all end up in the file.
@@ -102,7 +103,7 @@ private slots:
             if (ini.CzytajTekst(QString::number(nr), "NOMINAL") != QString::number(nr) + ",5")
                 brak.append(QString::number(nr));
         QVERIFY2(brak.isEmpty(), qPrintable("brak edycji: " + brak.join(',')));
-        QCOMPARE(Pozostale(dir.path()), QStringList());
+        QCOMPARE(Pozostale(dir.filePath("Parts")), QStringList());
     }
 
     // A save waits while another station holds the file's lock, and goes on
@@ -150,7 +151,7 @@ private slots:
             QCOMPARE(stacja.exitCode(), 0);
         }
         QCOMPARE(TPlikIni(projekt).CzytajTekst("MAIN", "NAZWA"), QStringLiteral("Wałek"));
-        QCOMPARE(Pozostale(dir.path()), QStringList());
+        QCOMPARE(Pozostale(dir.filePath("Parts")), QStringList());
     }
 
     // Two windows of the program (two processes, both started on the same
@@ -165,6 +166,80 @@ private slots:
         const TPlikIni ini(dir.filePath("MERVO.cfg"));
         QCOMPARE(ini.CzytajTekst("USTAWIENIA", "KolorLinii"), QString::number(N));
         QCOMPARE(ini.CzytajTekst("USTAWIENIA", "PlikNOK"), QStringLiteral("/dzwieki/nok-%1.wav").arg(N));
+        QCOMPARE(Pozostale(dir.filePath("Parts")), QStringList());
+    }
+
+    // The share gone, two stations keep their parts waiting; one is killed
+    // at a random instant of its saves. Once the share is back both stations
+    // send what waits, at the same time, into the one folder: every part
+    // reported as stored is there, none twice.
+    void oczekujaceZabitejStacji_data()
+    {
+        QTest::addColumn<int>("zgloszone"); // reports read before the kill
+        QTest::newRow("przed pierwszym") << 0;
+        QTest::newRow("w połowie") << 7;
+        QTest::newRow("losowo") << int(QRandomGenerator::global()->bounded(1, 15));
+    }
+    void oczekujaceZabitejStacji()
+    {
+        QFETCH(int, zgloszone);
+        constexpr int N = 15;
+        QTemporaryDir dir;
+        const QString projekt = dir.filePath("Parts/W1/W1.mervo");
+        QVERIFY(QDir().mkpath(dir.filePath("Parts/W1")));
+        const QString czas = QStringLiteral("2026-12-14T10:15:30");
+        const QString a = dir.filePath("A"), b = dir.filePath("B");
+        QSet<QString> zapisane;
+        for (const QString &stacja : {a, b}) {
+            QProcess p;
+            p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            p.start(QStringLiteral(STACJA), {"oczekujace", projekt, stacja, QString::number(N), czas});
+            QVERIFY2(p.waitForStarted(10000), qPrintable(p.errorString()));
+            p.write("\n");
+            const int doZabicia = stacja == a ? zgloszone : N;
+            int przeczytane = 0;
+            while (przeczytane < doZabicia) {
+                if (!p.canReadLine())
+                    QVERIFY2(p.waitForReadyRead(60000), "the station reports nothing");
+                while (p.canReadLine() && przeczytane < doZabicia) {
+                    const QByteArray l = p.readLine().trimmed();
+                    QVERIFY2(l.startsWith("zapisane "), l.constData());
+                    zapisane.insert(QFileInfo(stacja).fileName() + '-' + QString::fromLatin1(l.mid(9)));
+                    ++przeczytane;
+                }
+            }
+            if (stacja == a) {
+                p.kill(); // in the middle of the next save
+                p.waitForFinished(10000);
+            } else {
+                p.closeWriteChannel();
+                QVERIFY(p.waitForFinished(60000));
+                QCOMPARE(p.exitCode(), 0);
+            }
+        }
+        QCOMPARE(QDir(dir.filePath("Parts/W1/Measurements")).entryList({"*.csv"}, QDir::Files), QStringList());
+
+        Uruchom({{"wyslij", a}, {"wyslij", b}});
+
+        // Parts are named "<station>-<i>".
+        QDir pomiary(dir.filePath("Parts/W1/Measurements"));
+        QMap<QString, int> czesci;
+        for (const QString &plik : pomiary.entryList({"*.csv"}, QDir::Files)) {
+            QFile f(pomiary.filePath(plik));
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            const QString tekst = QString::fromUtf8(f.readAll());
+            const qsizetype i = tekst.indexOf(QLatin1String("Nazwa;"));
+            QVERIFY2(i >= 0, qPrintable(plik));
+            ++czesci[tekst.mid(i + 6, tekst.indexOf(QLatin1Char('\r'), i) - i - 6)];
+        }
+        for (auto it = czesci.begin(); it != czesci.end(); ++it)
+            QVERIFY2(it.value() == 1, qPrintable(it.key() + " twice"));
+        for (const QString &z : zapisane)
+            QVERIFY2(czesci.contains(z), qPrintable(z + " lost"));
+        for (int i = 1; i <= N; ++i)
+            QVERIFY(czesci.contains(QStringLiteral("B-%1").arg(i)));
+        for (const QString &stacja : {a, b})
+            QCOMPARE(QDir(stacja + "/Oczekujace wyniki").entryList({"*.wynik"}, QDir::Files), QStringList());
         QCOMPARE(Pozostale(dir.path()), QStringList());
     }
 };

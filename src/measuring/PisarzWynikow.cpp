@@ -1,0 +1,603 @@
+#include "measuring/PisarzWynikow.h"
+
+#include "measuring/PlikPomiaru.h"
+#include "project/Liczebniki.h"
+#include "project/SystemPlikow.h"
+#include "project/ZapisBezpieczny.h"
+#include "settings/Konfiguracja.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <thread>
+
+namespace {
+using TZegar = std::chrono::steady_clock;
+
+const QByteArray NAGLOWEK_OCZEKUJACEGO = "MERVO oczekujacy wynik 1\n";
+const QString ROZSZERZENIE_OCZEKUJACEGO = QStringLiteral(".wynik");
+
+// One part the writer knows: the newest version the window gave, what of it
+// reached the share, and its copy on the station while the share is away.
+struct TCzesc {
+    quint64 Id = 0;
+    QString Klucz;       // as the window knows it
+    QString Plik;        // its name on the share; empty: not claimed yet
+    QString Folder, Detal;
+    QDateTime Czas;
+    QByteArray Dane;
+    quint64 Wersja = 0, Zapisana = 0;
+    QString Oczekujacy;  // its copy among the waiting results; empty: none
+    // The last run's: no window of this one knows it, and while it has no
+    // name it may have reached the share unrecorded.
+    bool Poprzednia = false;
+    TZegar::time_point NastepnaProba{};
+    // The answer to the version the window waits for.
+    quint64 Odpowiedziana = 0;
+    TStanZapisuWyniku Stan = szwBladZapisu;
+};
+
+QByteArray Pole(const QString &t)
+{
+    return QUrl::toPercentEncoding(t);
+}
+
+QString ZPola(const QByteArray &b)
+{
+    return QUrl::fromPercentEncoding(b);
+}
+
+QByteArray TekstOczekujacego(const TCzesc &c)
+{
+    QByteArray t = NAGLOWEK_OCZEKUJACEGO;
+    t += "Klucz=" + Pole(c.Klucz) + '\n';
+    t += "Plik=" + Pole(c.Plik) + '\n';
+    t += "Folder=" + Pole(c.Folder) + '\n';
+    t += "Detal=" + Pole(c.Detal) + '\n';
+    t += "Czas=" + c.Czas.toString(Qt::ISODateWithMs).toUtf8() + '\n';
+    t += '\n';
+    return t + c.Dane;
+}
+
+bool CzytajOczekujacy(const QByteArray &t, TCzesc &c)
+{
+    if (!t.startsWith(NAGLOWEK_OCZEKUJACEGO))
+        return false;
+    const qsizetype koniec = t.indexOf("\n\n", NAGLOWEK_OCZEKUJACEGO.size() - 1);
+    if (koniec < 0)
+        return false;
+    const QList<QByteArray> linie = t.mid(NAGLOWEK_OCZEKUJACEGO.size(), koniec - NAGLOWEK_OCZEKUJACEGO.size() + 1)
+                                        .split('\n');
+    for (const QByteArray &l : linie) {
+        const qsizetype r = l.indexOf('=');
+        if (r < 0)
+            continue;
+        const QByteArray k = l.left(r), w = l.mid(r + 1);
+        if (k == "Klucz")
+            c.Klucz = ZPola(w);
+        else if (k == "Plik")
+            c.Plik = ZPola(w);
+        else if (k == "Folder")
+            c.Folder = ZPola(w);
+        else if (k == "Detal")
+            c.Detal = ZPola(w);
+        else if (k == "Czas")
+            c.Czas = QDateTime::fromString(QString::fromUtf8(w), Qt::ISODateWithMs);
+    }
+    c.Dane = t.mid(koniec + 2);
+    return !c.Folder.isEmpty() && !c.Detal.isEmpty() && c.Czas.isValid() && !c.Klucz.isEmpty();
+}
+
+// The system's words for a share that went away (as the seam reports
+// them), as opposed to one that answers and refuses.
+bool UdzialNieosiagalny(const QString &blad)
+{
+    static const QStringList teksty = [] {
+        QStringList t;
+        for (int kod : {EIO, ENOTCONN, ETIMEDOUT, EHOSTUNREACH, ENETDOWN, ENETUNREACH, ENETRESET, ECONNABORTED,
+                        ECONNRESET, ENODEV, ENXIO
+#ifdef EHOSTDOWN
+                        , EHOSTDOWN
+#endif
+#ifdef ESTALE
+                        , ESTALE
+#endif
+             })
+            t << QString::fromLocal8Bit(std::strerror(kod));
+        return t;
+    }();
+    return !blad.isEmpty() && teksty.contains(blad);
+}
+
+struct TPoZmianieOczekujacych {
+    QPointer<QObject> Kontekst;
+    std::function<void(int)> Powiadom;
+};
+TPoZmianieOczekujacych &PoZmianieOczekujacych()
+{
+    static TPoZmianieOczekujacych p;
+    return p;
+}
+
+// On the GUI thread.
+void PowiadomOZmianieOczekujacych(int n)
+{
+    const TPoZmianieOczekujacych &p = PoZmianieOczekujacych();
+    if (p.Kontekst && p.Powiadom)
+        p.Powiadom(n);
+}
+
+std::atomic<int> &CzasOdpowiedzi()
+{
+    static std::atomic<int> ms{200};
+    return ms;
+}
+} // namespace
+
+struct TPisarzWynikow::TStan {
+    QString Folder;
+    mutable std::mutex M;
+    std::mutex MOczekujacych; // one write of a waiting copy at a time
+    mutable std::condition_variable Zmiana;
+    std::map<quint64, TCzesc> Czesci;
+    quint64 NastepneId = 1;
+    quint64 Czekajacy = 0; // the part the window waits for
+    // Folders away: the current pause between probes, and until when the
+    // window does not wait for them.
+    struct TNieobecnosc {
+        int Odstep = 0;
+        TZegar::time_point Do{};
+    };
+    std::map<QString, TNieobecnosc> Odstepy;
+    // The folder did not answer: the pause doubles, up to the longest.
+    TZegar::time_point Nieobecny(const QString &folder)
+    {
+        TNieobecnosc &n = Odstepy[folder];
+        n.Odstep = n.Odstep ? std::min(2 * n.Odstep, NajdluzszyOdstep) : PierwszyOdstep;
+        n.Do = TZegar::now() + std::chrono::milliseconds(n.Odstep);
+        return n.Do;
+    }
+    int PierwszyOdstep = 500, NajdluzszyOdstep = 10000;
+    bool Koniec = false, Zakonczony = false;
+    QPointer<QObject> Kontekst;
+    std::function<void(const QString &)> Powiadom;
+
+    int LiczCzekajace() const
+    {
+        int n = 0;
+        for (const auto &[id, c] : Czesci)
+            n += !c.Oczekujacy.isEmpty();
+        return n;
+    }
+
+    TCzesc *Znajdz(const QString &klucz)
+    {
+        for (auto &[id, c] : Czesci)
+            if (c.Klucz == klucz && !c.Poprzednia)
+                return &c;
+        return nullptr;
+    }
+
+    bool NazwaZajeta(const QString &nazwa) const
+    {
+        for (const auto &[id, c] : Czesci)
+            if (c.Klucz == nazwa || c.Plik == nazwa)
+                return true;
+        return false;
+    }
+
+    // Writes the part's newest state among the waiting results, crash-safely
+    // and synced; false when the station's disk refused.
+    bool ZapiszOczekujacy(quint64 id)
+    {
+        std::lock_guard<std::mutex> kolejno(MOczekujacych);
+        QByteArray tekst;
+        QString plik;
+        {
+            std::lock_guard<std::mutex> l(M);
+            const auto it = Czesci.find(id);
+            if (it == Czesci.end() || it->second.Oczekujacy.isEmpty())
+                return true;
+            tekst = TekstOczekujacego(it->second);
+            plik = it->second.Oczekujacy;
+        }
+        return ZapiszAtomowo(plik, tekst);
+    }
+
+    void UsunOczekujacy(const QString &plik)
+    {
+        std::lock_guard<std::mutex> kolejno(MOczekujacych);
+        SystemPlikow().Usun(plik);
+        SystemPlikow().SynchronizujFolder(QFileInfo(plik).absolutePath(), nullptr);
+    }
+
+    // A new name among the waiting results (under M).
+    QString NowyOczekujacy(quint64 id) const
+    {
+        for (int n = 0;; ++n) {
+            const QString p = Folder + QString::number(QDateTime::currentMSecsSinceEpoch()) + QLatin1Char('-')
+                + QString::number(id) + (n ? QLatin1Char('-') + QString::number(n) : QString())
+                + ROZSZERZENIE_OCZEKUJACEGO;
+            if (!QFileInfo::exists(p))
+                return p;
+        }
+    }
+
+    void Watek();
+    // One attempt at the share for a part, outside the lock.
+    static TStanZapisuWyniku Wyslij(const TCzesc &c, QString *plik);
+};
+
+TStanZapisuWyniku TPisarzWynikow::TStan::Wyslij(const TCzesc &c, QString *plik)
+{
+    // A new folder's entry is synced too: a file in it counts as stored
+    // only when the folder survives a power cut.
+    // A waiting part goes only into a part folder that is there: an empty
+    // mount point of a share not mounted yet, or a library moved, gets no
+    // new folders (and the part would be hidden or lost in them).
+    if (!c.Oczekujacy.isEmpty() && !QFileInfo(QFileInfo(QDir::cleanPath(c.Folder)).absolutePath()).isDir())
+        return szwNieosiagalny;
+    QString blad;
+    if (!UtworzFolderTrwale(c.Folder, &blad))
+        return UdzialNieosiagalny(blad) ? szwNieosiagalny : szwBladFolderu;
+    *plik = c.Plik;
+    if (plik->isEmpty() && c.Poprzednia) {
+        // The last run may have claimed the name and died before noting it:
+        // a file of the same bytes under the part's names is that one.
+        for (int licznik = 1;; ++licznik) {
+            const QString p = NazwaPlikuPomiaru(c.Folder, c.Detal, c.Czas, licznik);
+            if (!QFileInfo::exists(p))
+                break;
+            QFile f(p);
+            if (f.size() == c.Dane.size() && f.open(QIODevice::ReadOnly) && f.readAll() == c.Dane) {
+                *plik = p;
+                return szwWFolderze;
+            }
+        }
+    }
+    // The attempts are for a file another program holds; a share gone away
+    // is not tried twenty times.
+    bool nieosiagalny = false;
+    auto proba = [&](bool zapisany, QString *b) {
+        nieosiagalny = !zapisany && UdzialNieosiagalny(*b);
+        return zapisany || nieosiagalny;
+    };
+    bool zapisany;
+    if (plik->isEmpty()) {
+        QString nowy;
+        zapisany = ProbujWielokrotnie(
+            [&](QString *b) { return proba(UtworzPlikPomiaru(c.Folder, c.Detal, c.Czas, c.Dane, &nowy, b), b); },
+            nullptr, true);
+        *plik = nowy;
+    } else {
+        // Later versions replace only the file this station created.
+        zapisany = ProbujWielokrotnie([&](QString *b) { return proba(ZapiszAtomowo(*plik, c.Dane, b), b); }, nullptr,
+                                      true);
+    }
+    if (nieosiagalny)
+        return szwNieosiagalny;
+    return zapisany ? szwWFolderze : szwBladZapisu;
+}
+
+void TPisarzWynikow::TStan::Watek()
+{
+    std::unique_lock<std::mutex> l(M);
+    while (!Koniec) {
+        // The part the window waits for first, then the oldest that is due.
+        TCzesc *c = nullptr;
+        TZegar::time_point najblizsza = TZegar::time_point::max();
+        const auto teraz = TZegar::now();
+        const auto czeka = Czesci.find(Czekajacy);
+        if (czeka != Czesci.end() && czeka->second.Odpowiedziana < czeka->second.Wersja)
+            c = &czeka->second;
+        for (auto it = Czesci.begin(); !c && it != Czesci.end(); ++it) {
+            TCzesc &k = it->second;
+            if (k.Zapisana >= k.Wersja || k.Oczekujacy.isEmpty())
+                continue;
+            if (k.NastepnaProba <= teraz)
+                c = &k;
+            else
+                najblizsza = std::min(najblizsza, k.NastepnaProba);
+        }
+        if (!c) {
+            if (najblizsza == TZegar::time_point::max())
+                Zmiana.wait(l);
+            else
+                Zmiana.wait_until(l, najblizsza);
+            continue;
+        }
+        const TCzesc kopia = *c;
+        const quint64 id = c->Id;
+        l.unlock();
+        QString plik;
+        const TStanZapisuWyniku stan = Wyslij(kopia, &plik);
+        l.lock();
+        const auto it = Czesci.find(id);
+        if (it == Czesci.end())
+            continue;
+        TCzesc &k = it->second;
+        k.Odpowiedziana = kopia.Wersja;
+        k.Stan = stan;
+        if (stan == szwWFolderze) {
+            k.Plik = plik;
+            k.Zapisana = std::max(k.Zapisana, kopia.Wersja);
+            Odstepy.erase(k.Folder);
+            // The folder answers again: its other parts go at once.
+            for (auto &[i, inna] : Czesci)
+                if (inna.Folder == k.Folder)
+                    inna.NastepnaProba = teraz;
+            const QString oczekujacy = k.Oczekujacy;
+            if (!oczekujacy.isEmpty()) {
+                if (Kontekst && Powiadom)
+                    QMetaObject::invokeMethod(
+                        Kontekst.data(), [f = Powiadom, plik] { f(plik); }, Qt::QueuedConnection);
+                if (k.Zapisana >= k.Wersja) {
+                    k.Oczekujacy.clear();
+                    if (Kontekst)
+                        QMetaObject::invokeMethod(
+                            Kontekst.data(), [n = LiczCzekajace()] { PowiadomOZmianieOczekujacych(n); },
+                            Qt::QueuedConnection);
+                    l.unlock();
+                    UsunOczekujacy(oczekujacy);
+                    l.lock();
+                } else {
+                    // A newer version waits: its copy must now replace, not claim.
+                    l.unlock();
+                    ZapiszOczekujacy(id);
+                    l.lock();
+                }
+            }
+            // A part stored whole keeps only what maps the window's name to
+            // its file, and not even that when they are one, or when the
+            // window that knew it was the last run's.
+            const auto z = Czesci.find(id);
+            if (z != Czesci.end() && z->second.Zapisana >= z->second.Wersja && z->second.Oczekujacy.isEmpty()
+                && Czekajacy != id) {
+                if (z->second.Klucz == z->second.Plik || z->second.Poprzednia)
+                    Czesci.erase(z);
+                else
+                    z->second.Dane.clear();
+            }
+        } else if (!k.Oczekujacy.isEmpty() || stan == szwNieosiagalny) {
+            const auto nastepna = Nieobecny(k.Folder);
+            for (auto &[i, inna] : Czesci)
+                if (inna.Folder == k.Folder)
+                    inna.NastepnaProba = std::max(inna.NastepnaProba, nastepna);
+        }
+        Zmiana.notify_all();
+    }
+    Zakonczony = true;
+    Zmiana.notify_all();
+}
+
+TPisarzWynikow::TPisarzWynikow(const QString &FolderOczekujacych, std::function<void(const QString &)> Powiadom)
+    : S(std::make_shared<TStan>())
+{
+    S->Folder = FolderOczekujacych;
+    S->Powiadom = std::move(Powiadom);
+    S->Kontekst = new QObject;
+    // What the last run left waiting, oldest first.
+    const QFileInfoList pliki = QDir(FolderOczekujacych)
+                                    .entryInfoList({QLatin1Char('*') + ROZSZERZENIE_OCZEKUJACEGO}, QDir::Files,
+                                                   QDir::Time | QDir::Reversed);
+    for (const QFileInfo &f : pliki) {
+        TCzesc c;
+        QFile plik(f.filePath());
+        if (!plik.open(QIODevice::ReadOnly) || !CzytajOczekujacy(plik.readAll(), c))
+            continue; // not one of ours: left alone
+        c.Id = S->NastepneId++;
+        c.Wersja = 1;
+        c.Oczekujacy = f.filePath();
+        c.Poprzednia = true;
+        S->Czesci[c.Id] = c;
+    }
+    std::thread([s = S] { s->Watek(); }).detach();
+}
+
+TPisarzWynikow::~TPisarzWynikow()
+{
+    std::unique_lock<std::mutex> l(S->M);
+    S->Koniec = true;
+    S->Zmiana.notify_all();
+    S->Zmiana.wait_for(l, std::chrono::seconds(2), [this] { return S->Zakonczony; });
+    QObject *kontekst = S->Kontekst.data();
+    S->Kontekst.clear();
+    l.unlock();
+    // The parts that reached their folders just now are told before the
+    // results database stops.
+    if (QCoreApplication::instance())
+        QCoreApplication::sendPostedEvents(kontekst);
+    delete kontekst;
+    l.lock();
+    S->Powiadom = {};
+}
+
+TOdpowiedzPisarza TPisarzWynikow::Zapisz(const TZapisWyniku &Zapis, int CzekajMs)
+{
+    std::unique_lock<std::mutex> l(S->M);
+    TCzesc *c = Zapis.Klucz.isEmpty() ? nullptr : S->Znajdz(Zapis.Klucz);
+    if (!c) {
+        TCzesc nowa;
+        nowa.Id = S->NastepneId++;
+        nowa.Klucz = Zapis.Klucz;
+        nowa.Plik = Zapis.Klucz; // a part the window knows by its file has one
+        c = &(S->Czesci[nowa.Id] = nowa);
+    }
+    // Only the newest version needs to reach the share.
+    c->Folder = Zapis.Folder;
+    c->Detal = Zapis.Detal;
+    c->Czas = Zapis.Czas;
+    c->Dane = Zapis.Dane;
+    const quint64 wersja = ++c->Wersja;
+    const quint64 id = c->Id;
+    // A folder known to be away is not waited for (nor probed before its time).
+    const auto odstep = S->Odstepy.find(Zapis.Folder);
+    const bool nieobecny = odstep != S->Odstepy.end() && TZegar::now() < odstep->second.Do;
+    if (!nieobecny)
+        S->Czekajacy = id;
+    S->Zmiana.notify_all();
+    if (!nieobecny)
+        S->Zmiana.wait_for(l, std::chrono::milliseconds(std::max(0, CzekajMs)), [&] {
+            const auto it = S->Czesci.find(id);
+            return it == S->Czesci.end() || it->second.Odpowiedziana >= wersja;
+        });
+    if (S->Czekajacy == id)
+        S->Czekajacy = 0;
+    c = &S->Czesci[id];
+    TOdpowiedzPisarza odp;
+    if (c->Odpowiedziana >= wersja && c->Oczekujacy.isEmpty() && c->Stan != szwNieosiagalny) {
+        odp.Stan = c->Stan;
+        odp.Plik = c->Plik;
+        // Told to the window; its next save finds the part by its file, or
+        // starts afresh after a failure.
+        S->Czesci.erase(id);
+        odp.Czekajace = S->LiczCzekajace();
+        return odp;
+    }
+    // The share has not answered (or this part already waits): the version
+    // becomes durable on the station, and the next readings do not wait for
+    // the folder until the writer hears from it again.
+    if (c->Odpowiedziana < wersja && !nieobecny)
+        S->Nieobecny(c->Folder);
+    if (c->Klucz.isEmpty()) {
+        // The window needs a name for the part now: the one it was claimed
+        // under, else the first its time gives that no other part here uses.
+        c->Klucz = c->Plik;
+        for (int licznik = 1; c->Klucz.isEmpty(); ++licznik) {
+            const QString nazwa = NazwaPlikuPomiaru(c->Folder, c->Detal, c->Czas, licznik);
+            if (!S->NazwaZajeta(nazwa))
+                c->Klucz = nazwa;
+        }
+    }
+    const bool nowyOczekujacy = c->Oczekujacy.isEmpty();
+    if (nowyOczekujacy)
+        c->Oczekujacy = S->NowyOczekujacy(id);
+    odp.Plik = c->Klucz; // the window keeps the name the writer knows the part by
+    odp.Oczekujacy = c->Oczekujacy;
+    l.unlock();
+    const bool zapisany = S->ZapiszOczekujacy(id);
+    l.lock();
+    const auto it = S->Czesci.find(id);
+    if (!zapisany && it != S->Czesci.end() && nowyOczekujacy && it->second.Zapisana < it->second.Wersja) {
+        it->second.Oczekujacy.clear(); // nothing of it is on the station
+        odp.Stan = szwBladStanowiska;
+    } else {
+        odp.Stan = zapisany ? szwNaStanowisku : szwBladStanowiska;
+    }
+    S->Zmiana.notify_all();
+    odp.Czekajace = S->LiczCzekajace();
+    return odp;
+}
+
+int TPisarzWynikow::Czekajace() const
+{
+    std::lock_guard<std::mutex> l(S->M);
+    return S->LiczCzekajace();
+}
+
+QString TPisarzWynikow::FolderOczekujacych() const
+{
+    return S->Folder;
+}
+
+void TPisarzWynikow::UstawOdstepySondy(int PierwszyMs, int NajdluzszyMs)
+{
+    std::lock_guard<std::mutex> l(S->M);
+    S->PierwszyOdstep = PierwszyMs;
+    S->NajdluzszyOdstep = NajdluzszyMs;
+}
+
+bool TPisarzWynikow::ZaczekajNaOproznienie(int ms) const
+{
+    std::unique_lock<std::mutex> l(S->M);
+    return S->Zmiana.wait_for(l, std::chrono::milliseconds(ms), [this] { return S->LiczCzekajace() == 0; });
+}
+
+QString TekstZapisuNaStanowisku(int Czekajace)
+{
+    return QStringLiteral("✓ Zapisany na stanowisku – folder części niedostępny, ")
+        + Liczebnik(Czekajace, QStringLiteral("wynik czeka"), QStringLiteral("wyniki czekają"),
+                    QStringLiteral("wyników czeka"));
+}
+
+QString TekstPoZmianieOczekujacych(const QString &Biezacy, int Czekajace)
+{
+    if (!Biezacy.startsWith(QStringLiteral("✓ Zapisany na stanowisku")))
+        return QString();
+    return Czekajace > 0 ? TekstZapisuNaStanowisku(Czekajace)
+                         : QStringLiteral("✓ Pomiar zapisany – wyniki ze stanowiska są już w folderze części");
+}
+
+void UstawPoZmianieOczekujacych(QObject *Kontekst, std::function<void(int)> Powiadom)
+{
+    PoZmianieOczekujacych() = {Kontekst, std::move(Powiadom)};
+}
+
+int CzasOdpowiedziUdzialu()
+{
+    return CzasOdpowiedzi();
+}
+
+void UstawCzasOdpowiedziUdzialu(int ms)
+{
+    CzasOdpowiedzi() = ms;
+}
+
+namespace {
+TPisarzWynikow *&UstawionyPisarz()
+{
+    static TPisarzWynikow *p = nullptr;
+    return p;
+}
+
+std::unique_ptr<TPisarzWynikow> &WlasnyPisarz()
+{
+    static std::unique_ptr<TPisarzWynikow> p;
+    return p;
+}
+
+QString FolderOczekujacychWynikow()
+{
+    return FolderDanychLokalnych() + QStringLiteral("Oczekujace wyniki/");
+}
+} // namespace
+
+TPisarzWynikow &PisarzWynikow()
+{
+    if (UstawionyPisarz())
+        return *UstawionyPisarz();
+    std::unique_ptr<TPisarzWynikow> &p = WlasnyPisarz();
+    const QString folder = FolderOczekujacychWynikow();
+    if (!p || p->FolderOczekujacych() != folder) {
+        p.reset();
+        p = std::make_unique<TPisarzWynikow>(folder, [](const QString &plik) { PowiadomOZapisiePomiaru(plik); });
+    }
+    return *p;
+}
+
+void UruchomPisarzaWynikow()
+{
+    PisarzWynikow();
+}
+
+void ZatrzymajPisarzaWynikow()
+{
+    WlasnyPisarz().reset();
+}
+
+void UstawPisarzaWynikow(TPisarzWynikow *Pisarz)
+{
+    UstawionyPisarz() = Pisarz;
+}

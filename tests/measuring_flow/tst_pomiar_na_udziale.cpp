@@ -1,0 +1,79 @@
+// Measuring through the real window on a part whose library is on a share
+// that is slow or gone: the Enter that completes a part returns within the
+// bound, no message comes up, the status line says where the part is, and
+// every part is in its folder once the share is back, and the status line
+// follows.
+#include "common/DialogiTestowe.h"
+#include "common/OknoModalne.h"
+#include "common/OknoZProjektem.h"
+#include "common/SystemUdzialu.h"
+#include "common/Zrzuty.h"
+#include "measuring/PisarzWynikow.h"
+
+#include <QElapsedTimer>
+#include <QLabel>
+
+class TestPomiaruNaUdziale : public QObject, TOknoZProjektem {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        QVERIFY(ZrobOkno());
+        UstawCzasOdpowiedziUdzialu(200); // as in the program
+    }
+    void cleanup() { ZamknijOkno(); }
+
+    void udzial_data()
+    {
+        QTest::addColumn<bool>("nieobecny");
+        QTest::newRow("wolny: 2 ms, 40 ms na synchronizację") << false;
+        QTest::newRow("nieobecny: wywołania wiszą") << true;
+    }
+    void udzial()
+    {
+        QFETCH(bool, nieobecny);
+        TSystemUdzialu udzial(S->Biblioteka());
+        Otworz({W(), W()});
+        TDialogiTestowe dialogi; // any message box fails the test
+        TStrazOkienModalnych straz;
+        if (nieobecny)
+            udzial.Odlacz(60000);
+        else
+            udzial.Spowolnij(2, 40);
+        const QStringList czekaja = {"1 wynik czeka", "2 wyniki czekają", "3 wyniki czekają"};
+        for (int czesc = 0; czesc < 3; ++czesc) {
+            if (czesc > 0)
+                F->ZerujPomiar();
+            F->edit_pomiar[1]->setFocus();
+            Wpisz("10\n");
+            QCOMPARE(Fokus(), 2);
+            QElapsedTimer t;
+            t.start();
+            Wpisz(QStringLiteral("10,0%1\n").arg(czesc));
+            const qint64 ms = t.elapsed();
+            QVERIFY2(ms < 800, qPrintable(QString::number(ms) + " ms")); // the bound and the station's copy
+            const QString status = F->FLabelZapis->text();
+            if (nieobecny)
+                QCOMPARE(status, "✓ Zapisany na stanowisku – folder części niedostępny, " + czekaja[czesc]);
+            else // waiting on the station only when a loaded test machine holds the share up
+                QVERIFY2(status.startsWith("✓ Pomiar zapisany ") || status.startsWith("✓ Zapisany na stanowisku"),
+                         qPrintable(status));
+        }
+        ZapiszZrzut(F.get(), nieobecny ? "pomiar_udzial_nieobecny.png" : "pomiar_udzial_wolny.png");
+        udzial.Przywroc();
+        QVERIFY(PisarzWynikow().ZaczekajNaOproznienie(20000));
+        const QStringList pliki =
+            QDir(FolderPomiarowProjektu(Projekt)).entryList({QStringLiteral("*.csv")}, QDir::Files);
+        QCOMPARE(pliki.size(), 3);
+        // The status line follows the parts into their folder.
+        if (nieobecny)
+            QTRY_COMPARE(F->FLabelZapis->text(),
+                         QString("✓ Pomiar zapisany – wyniki ze stanowiska są już w folderze części"));
+        else
+            QTRY_VERIFY(F->FLabelZapis->text().startsWith("✓ Pomiar zapisany "));
+    }
+};
+
+QTEST_MAIN(TestPomiaruNaUdziale)
+#include "tst_pomiar_na_udziale.moc"
