@@ -19,8 +19,9 @@ void PodlaczPasekStanu(TForm1 &F)
             p->UstawKomunikat(TWarstwaStanu::Alarm, Tekst, TRolaStanu::Ostrzezenie);
         });
     TSuwmiarkaOkna &s = SuwmiarkaOkna(F);
-    QObject::connect(&s, &TSuwmiarkaOkna::StanZmieniony, p,
-                     [p](const QString &Port, bool Polaczona) { p->UstawSegment(TSegmentStanu::Przyrzad, Port, !Polaczona); });
+    QObject::connect(&s, &TSuwmiarkaOkna::StanZmieniony, p, [p](const QString &Port, bool Polaczona) {
+        p->UstawSegment(TSegmentStanu::Przyrzad, Port, !Polaczona);
+    });
     QObject::connect(&s, &TSuwmiarkaOkna::KomunikatZmieniony, p,
                      [p](const QString &Tekst) { p->UstawKomunikat(TWarstwaStanu::Przyrzad, Tekst); });
 }

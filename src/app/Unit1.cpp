@@ -42,7 +42,6 @@
 TForm1 *Form1 = nullptr;
 
 namespace {
-
 // Tooltips stay up for a minute: the operator reads them with a caliper in hand.
 class TDlugiePodpowiedzi : public QObject {
 public:
