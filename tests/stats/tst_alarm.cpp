@@ -298,6 +298,13 @@ private slots:
         QCOMPARE(m->Ocenione(), 1);
         QCOMPARE(AlarmNaPasku(*F), ROSNIE);
         QCOMPARE(ListowaniaWWatkuOkna(), listowania);
+
+        // The warning stands out in the line; not in the edit mode.
+        QCOMPARE(F->TekstStanu(), ROSNIE);
+        QCOMPARE(F->FStan->Rola(), TRolaStanu::Ostrzezenie);
+        F->UstawTrybEdycji(true);
+        QVERIFY2(!F->TekstStanu().contains(QStringLiteral("⚠")), qPrintable(F->TekstStanu()));
+        QCOMPARE(F->FStan->Rola(), TRolaStanu::Podpowiedz);
     }
 
     // A part stored incomplete as it is left counts among the newest
