@@ -2,6 +2,7 @@
 
 #include "app/Dialogi.h"
 #include "app/Panele.h"
+#include "app/PasekStanuOkna.h"
 #include "branding/Logo.h"
 #include "editing/ChipyWymiarow.h"
 #include "editing/PanelTolerancji.h"
@@ -42,8 +43,6 @@
 TForm1 *Form1 = nullptr;
 
 namespace {
-const QColor KOLOR_STANU(0xF5, 0xF6, 0xF8);
-
 // Tooltips stay up for a minute: the operator reads them with a caliper in hand.
 class TDlugiePodpowiedzi : public QObject {
 public:
@@ -181,11 +180,8 @@ void TForm1::FormCreate()
     FTimerPrzypomnienia->start();
 
     UtworzGore();
-    FStan = new TPanelMalowany(FTlo, KOLOR_STANU);
-    FStan->OnPaint = [this](QPainter &C) {
-        C.setPen(KOLOR_RAMKI_KARTY);
-        C.drawLine(0, 0, FStan->width(), 0);
-    };
+    FStan = new TPasekStanu(FTlo);
+    PodlaczPasekStanu(*this);
     FTlo->OnResize = [this] { UlozObszary(); };
 
     UlozObszary();
@@ -582,7 +578,7 @@ void TForm1::UlozPanel(bool Wlacz)
     PanelEdycji->update();
     PanelPrawy->update();
     FGora->update();
-    FStan->update();
+    OdswiezStan();
 }
 
 void TForm1::UstawTytul()

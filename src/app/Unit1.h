@@ -6,6 +6,7 @@
 #include "project/Dokument.h"
 #include "project/Linie.h"
 #include "editing/HistoriaEdycji.h"
+#include "ui/PasekStanu.h"
 
 #include <QImage>
 #include <QMainWindow>
@@ -21,6 +22,8 @@ class QTimer;
 class QCheckBox;
 class TPanelMalowany;
 class TPanelRysunku;
+class TPanelTolerancji;
+class QScrollArea;
 class TPrzycisk;
 class TPrzelacznik;
 class TPolePomiarowe;
@@ -114,7 +117,8 @@ public:
     void UstawWidocznoscPaska();
     void PasekPaint(QPainter &C);
     void PostepPaint(QPainter &C);
-    void StanPaint(QPainter &C);
+    // The status line's guidance and hints follow the window's state.
+    void OdswiezStan();
     QString TekstStanu() const;
     void OdswiezListeWynikow();
 
@@ -227,7 +231,7 @@ public:
     // Areas and controls.
     TPanelMalowany *FTlo = nullptr;
     TPanelMalowany *FGora = nullptr;
-    TPanelMalowany *FStan = nullptr;
+    TPasekStanu *FStan = nullptr;
     TPanelRysunku *PanelRysunek = nullptr;
     TPanelMalowany *FNarzedzia = nullptr;
     TPrzycisk *FNarzWskaz = nullptr, *FNarzLinia = nullptr, *FNarzCofnij = nullptr;
@@ -245,6 +249,8 @@ public:
     QLineEdit *EditNomW = nullptr, *EditTolMinusW = nullptr, *EditTolPlusW = nullptr;
     QCheckBox *CheckBox1 = nullptr;
     TPanelMalowany *FChipy = nullptr;
+    QScrollArea *FPrzewijanieChipow = nullptr;
+    TPanelTolerancji *FPanelTolerancji = nullptr;
     TPrzycisk *FPrzDodaj = nullptr, *FPrzPoprzedni = nullptr, *FPrzNastepny = nullptr, *FPrzZmienNazwe = nullptr,
               *FPrzFi = nullptr, *FPrzUsun = nullptr, *FPrzCofnij = nullptr, *FPrzZakoncz = nullptr;
     TPrzycisk *FPrzNowyPomiar = nullptr, *FPrzArchiwum = nullptr, *FPrzPomoc = nullptr;

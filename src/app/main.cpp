@@ -11,7 +11,7 @@
 #include "settings/Konfiguracja.h"
 #include "view/PamiecArkuszy.h"
 #include "store/MagazynWynikow.h"
-#include "store/StatusSerwera.h"
+#include "app/PasekStanuOkna.h"
 
 #include <QApplication>
 #include <QIcon>

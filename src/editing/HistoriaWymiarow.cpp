@@ -73,7 +73,7 @@ void TForm1::PrzywrocWymiar(const TKrokWymiaru &Krok)
     PanelRysunek->PokazPoleWWidoku(Nr, false);
     FChipy->update();
     FGora->update();
-    FStan->update();
+    OdswiezStan();
     PanelRysunek->OdswiezObraz();
 }
 

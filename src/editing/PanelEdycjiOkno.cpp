@@ -56,13 +56,9 @@ public:
     TForm1 *F;
 };
 
-const char *const PRZEWIJANIE_CHIPOW = "przewijanieChipow";
-
 QScrollArea *Przewijanie(const TForm1 &F)
 {
-    return F.PanelEdycji ? F.PanelEdycji->findChild<QScrollArea *>(QLatin1String(PRZEWIJANIE_CHIPOW),
-                                                                   Qt::FindDirectChildrenOnly)
-                         : nullptr;
+    return F.FPrzewijanieChipow;
 }
 
 // Chip rows of the dimensions for an area W wide.
@@ -114,7 +110,6 @@ void PodlaczPanelEdycji(TForm1 &F)
     F.PanelEdycji->OnPaint = [f = &F](QPainter &C) { f->PanelEdycjiPaint(C); };
     F.FChipy->Kolor = TLO;
     auto *przewijanie = new QScrollArea(F.PanelEdycji);
-    przewijanie->setObjectName(QLatin1String(PRZEWIJANIE_CHIPOW));
     przewijanie->setFrameShape(QFrame::NoFrame);
     przewijanie->setFocusPolicy(Qt::NoFocus);
     przewijanie->verticalScrollBar()->setFocusPolicy(Qt::NoFocus);
@@ -126,6 +121,7 @@ void PodlaczPanelEdycji(TForm1 &F)
     przewijanie->viewport()->setAutoFillBackground(true);
     przewijanie->setWidget(F.FChipy);
     przewijanie->hide();
+    F.FPrzewijanieChipow = przewijanie;
     F.FChipy->OnPaint = [f = &F](QPainter &C) { f->ChipyPaint(C); };
     F.FChipy->OnMouseUp = [f = &F](QMouseEvent *E) { f->ChipyMouseUp(E); };
     F.FNarzedzia->OnPaint = [f = &F](QPainter &C) { f->NarzedziaPaint(C); };
@@ -262,8 +258,7 @@ void TForm1::OdswiezNarzedzia()
     const bool linia = PanelRysunek->NarzedzieLinii;
     FNarzWskaz->SetWcisniety(!linia);
     FNarzLinia->SetWcisniety(linia);
-    if (FStan)
-        FStan->update();
+    OdswiezStan();
 }
 
 // The tool change itself (cursor, the line being drawn) belongs to the

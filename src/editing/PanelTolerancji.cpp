@@ -32,14 +32,15 @@ const QString ETYKIETA_KLASY = QStringLiteral("LabelTolerancjeOgolne");
 const QString KLASY[] = {QString(), QStringLiteral("f"), QStringLiteral("m"), QStringLiteral("c"),
                          QStringLiteral("v")};
 
-template <class T> T *Kontrolka(TForm1 &F, const QString &nazwa)
+// The panel's widgets (none before PodlaczPanelTolerancji).
+TPolaTolerancji Pola(const TForm1 &F)
 {
-    return F.findChild<T *>(nazwa);
+    return F.FPanelTolerancji ? F.FPanelTolerancji->Pola : TPolaTolerancji{};
 }
 
 QString KlasaZListy(TForm1 &F)
 {
-    auto *c = Kontrolka<QComboBox>(F, KLASA_OGOLNA);
+    auto *c = Pola(F).Klasa;
     return c ? c->currentData().toString() : QString();
 }
 
@@ -160,39 +161,48 @@ void PodlaczPanelTolerancji(TForm1 &F)
     lk->setObjectName(ETYKIETA_KLASY);
     lk->setStyleSheet(QStringLiteral("color:#707070;"));
     lk->hide();
+    F.FPanelTolerancji = new TPanelTolerancji(&F);
+    F.FPanelTolerancji->Pola = {e, l, c, lk};
+}
+
+QLineEdit *PolePasowania(const TForm1 &F)
+{
+    return Pola(F).Pasowanie;
 }
 
 void UlozPanelTolerancji(TForm1 &F, int yWartosci, int W)
 {
-    if (auto *l = Kontrolka<QLabel>(F, ETYKIETA_PASOWANIA))
+    if (auto *l = Pola(F).EtykietaPasowania)
         l->setGeometry(404, yWartosci - 4, 100, 18);
-    if (auto *e = Kontrolka<QLineEdit>(F, POLE_PASOWANIA))
+    if (auto *e = Pola(F).Pasowanie)
         e->setGeometry(404, yWartosci + 18, std::max(60, W - 418), F.Edit2->sizeHint().height());
     // The limits and the hints under the row, beside the general class.
     F.FLabelGranice->setGeometry(310, yWartosci + 50, std::max(0, W - 324), 50);
-    if (auto *l = Kontrolka<QLabel>(F, ETYKIETA_KLASY))
+    if (auto *l = Pola(F).EtykietaKlasy)
         l->setGeometry(14, yWartosci + 56, 140, 22);
-    if (auto *c = Kontrolka<QComboBox>(F, KLASA_OGOLNA))
+    if (auto *c = Pola(F).Klasa)
         c->setGeometry(164, yWartosci + 54, 132, 26);
 }
 
 void PokazPanelTolerancji(TForm1 &F, bool Widoczny)
 {
-    for (const QString &n : {POLE_PASOWANIA, ETYKIETA_PASOWANIA, KLASA_OGOLNA, ETYKIETA_KLASY})
-        if (auto *w = Kontrolka<QWidget>(F, n))
+    const TPolaTolerancji p = Pola(F);
+    for (QWidget *w : {static_cast<QWidget *>(p.Pasowanie), static_cast<QWidget *>(p.EtykietaPasowania),
+                       static_cast<QWidget *>(p.Klasa), static_cast<QWidget *>(p.EtykietaKlasy)})
+        if (w)
             w->setVisible(Widoczny);
 }
 
 void WczytajPanelTolerancji(TForm1 &F, const TPlikIni &Ini)
 {
     const TDokument &d = Dokument();
-    if (auto *e = Kontrolka<QLineEdit>(F, POLE_PASOWANIA)) {
+    if (auto *e = Pola(F).Pasowanie) {
         const QSignalBlocker b(e);
         e->setText(d.pozycja_pomiaru > 0
                        ? Ini.CzytajTekst(QString::number(d.pozycja_pomiaru), KLUCZ_PASOWANIA).trimmed()
                        : QString());
     }
-    if (auto *c = Kontrolka<QComboBox>(F, KLASA_OGOLNA)) {
+    if (auto *c = Pola(F).Klasa) {
         const QSignalBlocker b(c);
         c->setCurrentIndex(std::max(0, c->findData(KlasaOgolnaProjektu(Ini))));
     }
@@ -206,7 +216,7 @@ void UstawPasowanie(TForm1 &F, const QString &Kod, bool Zawsze)
         return;
     const QString s = QString::number(nr);
     const QString kod = Kod.trimmed();
-    QLineEdit *pole = Kontrolka<QLineEdit>(F, POLE_PASOWANIA);
+    QLineEdit *pole = Pola(F).Pasowanie;
     QString stary;
     double nominal = 0;
     {
@@ -279,7 +289,7 @@ QString TekstGranicPanelu(TForm1 &F, const QString &Nominal, const QString &TolM
     double n = 0, m = 0, p = 0;
     if (!ProbujTekstNaLiczbe(Nominal, n) || !ProbujTekstNaLiczbe(TolMinus, m) || !ProbujTekstNaLiczbe(TolPlus, p))
         return granice;
-    auto *pole = Kontrolka<QLineEdit>(F, POLE_PASOWANIA);
+    auto *pole = Pola(F).Pasowanie;
     const bool bezKodu = !pole || pole->text().trimmed().isEmpty();
     const QString klasa = KlasaZListy(F);
     if (m == 0 && p == 0) {

@@ -1,11 +1,32 @@
 #pragma once
 // The edit panel's tolerance helpers: the fit code box, the part's general
-// class and the hint under the limits. The widgets are found by name, so
-// the main window carries no state of them.
+// class and the hint under the limits. The panel object holds the widgets,
+// so the main window carries only the panel.
+#include <QObject>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
 class QPainter;
 class QString;
 class TForm1;
 class TPlikIni;
+
+struct TPolaTolerancji {
+    QLineEdit *Pasowanie = nullptr;
+    QLabel *EtykietaPasowania = nullptr;
+    QComboBox *Klasa = nullptr;
+    QLabel *EtykietaKlasy = nullptr;
+};
+
+class TPanelTolerancji : public QObject {
+public:
+    using QObject::QObject;
+    TPolaTolerancji Pola;
+};
+
+// The fit code box (null before PodlaczPanelTolerancji).
+QLineEdit *PolePasowania(const TForm1 &F);
 
 void PodlaczPanelTolerancji(TForm1 &F);
 void UlozPanelTolerancji(TForm1 &F, int yWartosci, int W);

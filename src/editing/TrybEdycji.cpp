@@ -120,11 +120,6 @@ bool TolerancjaDoZapisu(const QString &Tekst)
     return ProbujTekstNaLiczbe(Tekst, v) && std::isfinite(v) && !Tekst.contains(QLatin1Char('e'), Qt::CaseInsensitive);
 }
 
-QLineEdit *PolePasowania(TForm1 &F)
-{
-    return F.findChild<QLineEdit *>(QStringLiteral("EditPasowanie"));
-}
-
 void ZapiszPole(TForm1 &F, QLineEdit *e, const QString &klucz)
 {
     const TDokument &d = Dokument();

@@ -1,12 +1,11 @@
 #include "instruments/SuwmiarkaOkna.h"
 
-#include "app/Panele.h"
 #include "app/Unit1.h"
-#include "instruments/StanSuwmiarki.h"
 #include "settings/Konfiguracja.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPointer>
 
 namespace {
 int KodKlawisza(const QString &Nazwa)
@@ -24,22 +23,15 @@ QString JakWPolu(QString Wartosc)
 
 TSuwmiarkaOkna::TSuwmiarkaOkna(TForm1 &Okno) : QObject(&Okno), FOkno(Okno)
 {
-    setObjectName(QStringLiteral("SuwmiarkaOkna"));
     FKoniecKomunikatu.setSingleShot(true);
     FKoniecKomunikatu.setInterval(CZAS_KOMUNIKATU);
-    connect(&FKoniecKomunikatu, &QTimer::timeout, this, [this] {
-        StanSuwmiarki().Komunikat.clear();
-        OdswiezStan();
-    });
+    connect(&FKoniecKomunikatu, &QTimer::timeout, this, [this] { UstawKomunikat(QString()); });
     connect(&FPort, &TPortSuwmiarki::Odczyt, this, [this](const TOdczytLinii &o) { Przyjmij(o); });
     connect(&FPort, &TPortSuwmiarki::StanZmieniony, this, [this] { OdswiezStan(); });
     qApp->installEventFilter(this);
 }
 
-TSuwmiarkaOkna::~TSuwmiarkaOkna()
-{
-    StanSuwmiarki() = TStanSuwmiarki();
-}
+TSuwmiarkaOkna::~TSuwmiarkaOkna() = default;
 
 void TSuwmiarkaOkna::Zastosuj()
 {
@@ -64,18 +56,17 @@ void TSuwmiarkaOkna::NastepnyOdczyt()
     const TOdczytLinii o = FKolejka.takeFirst();
     FWToku = true;
     if (!o.Liczba) {
-        Komunikat(QStringLiteral("Odczyt z suwmiarki „") + o.Pokaz + QStringLiteral("” nie jest liczbą – pominięty"));
+        UstawKomunikat(QStringLiteral("Odczyt z suwmiarki „") + o.Pokaz + QStringLiteral("” nie jest liczbą – pominięty"));
     } else {
         // A message box shown on the way runs the event loop: further
         // readings wait in the queue meanwhile.
         const QString powod = FOkno.WpiszOdczyt(o.Wartosc);
         if (!powod.isEmpty())
-            Komunikat(QStringLiteral("Odczyt z suwmiarki „") + JakWPolu(o.Wartosc)
-                      + QStringLiteral("” nie został przyjęty – ") + powod);
-        else if (!StanSuwmiarki().Komunikat.isEmpty()) {
-            StanSuwmiarki().Komunikat.clear();
+            UstawKomunikat(QStringLiteral("Odczyt z suwmiarki „") + JakWPolu(o.Wartosc)
+                           + QStringLiteral("” nie został przyjęty – ") + powod);
+        else if (!FKomunikat.isEmpty()) {
             FKoniecKomunikatu.stop();
-            OdswiezStan();
+            UstawKomunikat(QString());
         }
     }
     FWToku = false;
@@ -83,19 +74,17 @@ void TSuwmiarkaOkna::NastepnyOdczyt()
         QMetaObject::invokeMethod(this, [this] { NastepnyOdczyt(); }, Qt::QueuedConnection);
 }
 
-void TSuwmiarkaOkna::Komunikat(const QString &Tekst)
+void TSuwmiarkaOkna::UstawKomunikat(const QString &Tekst)
 {
-    StanSuwmiarki().Komunikat = Tekst;
-    FKoniecKomunikatu.start();
-    OdswiezStan();
+    if (!Tekst.isEmpty())
+        FKoniecKomunikatu.start();
+    FKomunikat = Tekst;
+    emit KomunikatZmieniony(FKomunikat);
 }
 
 void TSuwmiarkaOkna::OdswiezStan()
 {
-    StanSuwmiarki().Port = FPort.TekstStanu();
-    StanSuwmiarki().Polaczona = FPort.Stan() == spOtwarty;
-    if (FOkno.FStan)
-        FOkno.FStan->update();
+    emit StanZmieniony(TekstPortu(), Polaczona());
 }
 
 bool TSuwmiarkaOkna::eventFilter(QObject *o, QEvent *e)
@@ -114,11 +103,18 @@ bool TSuwmiarkaOkna::eventFilter(QObject *o, QEvent *e)
     return QObject::eventFilter(o, e);
 }
 
+TSuwmiarkaOkna &SuwmiarkaOkna(TForm1 &Okno)
+{
+    // One main window at a time; its link goes with it.
+    static QPointer<TSuwmiarkaOkna> link;
+    if (!link || link->parent() != &Okno)
+        link = new TSuwmiarkaOkna(Okno);
+    return *link;
+}
+
 TSuwmiarkaOkna &UstawSuwmiarke(TForm1 &Okno)
 {
-    auto *s = Okno.findChild<TSuwmiarkaOkna *>(QStringLiteral("SuwmiarkaOkna"), Qt::FindDirectChildrenOnly);
-    if (!s)
-        s = new TSuwmiarkaOkna(Okno);
-    s->Zastosuj();
-    return *s;
+    TSuwmiarkaOkna &s = SuwmiarkaOkna(Okno);
+    s.Zastosuj();
+    return s;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The instrument on a serial port and the main window: each reading goes to
 // the focused entry box as the keys of a caliper would put it there; what is
-// not taken, and the port's state, show in the status line.
+// not taken, and the port's state, are told for the status line.
 #include "instruments/PortSuwmiarki.h"
 
 #include <QList>
@@ -23,6 +23,15 @@ public:
     int Czekajace() const { return int(FKolejka.size()) + (FWToku ? 1 : 0); }
     // How long a message about a reading stays in the status line.
     static constexpr int CZAS_KOMUNIKATU = 6000;
+    // "suwmiarka: /dev/ttyUSB0", "suwmiarka odłączona"; empty without a port.
+    QString TekstPortu() const { return FPort.TekstStanu(); }
+    bool Polaczona() const { return FPort.Stan() == spOtwarty; }
+    // A reading that was not taken, for a few seconds; else empty.
+    QString Komunikat() const { return FKomunikat; }
+
+signals:
+    void StanZmieniony(const QString &Port, bool Polaczona);
+    void KomunikatZmieniony(const QString &Tekst);
 
 protected:
     bool eventFilter(QObject *o, QEvent *e) override;
@@ -30,7 +39,7 @@ protected:
 private:
     void Przyjmij(const TOdczytLinii &Odczyt);
     void NastepnyOdczyt();
-    void Komunikat(const QString &Tekst);
+    void UstawKomunikat(const QString &Tekst);
     void OdswiezStan();
 
     TForm1 &FOkno;
@@ -38,9 +47,13 @@ private:
     QList<TOdczytLinii> FKolejka;
     bool FWToku = false;
     QTimer FKoniecKomunikatu;
+    QString FKomunikat;
     int FKlawisz = 0;
 };
 
-// Creates the window's link on first use and applies the port settings;
-// at start and after the settings have changed.
+// The window's link, made on first use (the port stays closed until
+// UstawSuwmiarke).
+TSuwmiarkaOkna &SuwmiarkaOkna(TForm1 &Okno);
+// Applies the port settings to the window's link; at start and after the
+// settings have changed.
 TSuwmiarkaOkna &UstawSuwmiarke(TForm1 &Okno);

@@ -12,22 +12,31 @@ bool TOdczytPozaPolem::Klawisz(const QString &Tekst, bool Enter, int Nr)
     if (!z.isDigit() && z != QLatin1Char(',') && z != QLatin1Char('.') && z != QLatin1Char('-'))
         return false;
     FZnaki += z == QLatin1Char('.') ? QLatin1Char(',') : z;
-    FKomunikat = QStringLiteral("Odczyt „") + FZnaki + QStringLiteral("” nie został przyjęty (otwarte okno)");
+    QString k = QStringLiteral("Odczyt „") + FZnaki + QStringLiteral("” nie został przyjęty (otwarte okno)");
     if (Nr > 0)
-        FKomunikat += QStringLiteral(" – zmierz D") + QString::number(Nr) + QStringLiteral(" jeszcze raz");
+        k += QStringLiteral(" – zmierz D") + QString::number(Nr) + QStringLiteral(" jeszcze raz");
+    Ustaw(k);
     return true;
 }
 
 void TOdczytPozaPolem::Odrzucony(const QString &Komunikat)
 {
     FZnaki.clear();
-    FKomunikat = Komunikat;
+    Ustaw(Komunikat);
 }
 
 void TOdczytPozaPolem::Wyczysc()
 {
     FZnaki.clear();
-    FKomunikat.clear();
+    Ustaw(QString());
+}
+
+void TOdczytPozaPolem::Ustaw(const QString &Komunikat)
+{
+    if (FKomunikat == Komunikat)
+        return;
+    FKomunikat = Komunikat;
+    emit Zmieniony(FKomunikat);
 }
 
 TOdczytPozaPolem &OdczytPozaPolem()

@@ -2,13 +2,15 @@
 // A caliper reading that arrives while a modal window (a question, a
 // message) holds the keyboard never reaches its entry box. It must not be
 // lost silently: the status line says it was not taken.
+#include <QObject>
 #include <QString>
 
 class QKeyEvent;
 class QObject;
 class TForm1;
 
-class TOdczytPozaPolem {
+class TOdczytPozaPolem : public QObject {
+    Q_OBJECT
 public:
     // A key typed into the modal window. `Nr` is the dimension waiting for
     // its reading (0: none). Digits, separators and the minus sign make up
@@ -22,7 +24,13 @@ public:
     // A reading reached its box again.
     void Wyczysc();
 
+signals:
+    // The message for the status line changed (empty: none).
+    void Zmieniony(const QString &Komunikat);
+
 private:
+    void Ustaw(const QString &Komunikat);
+
     QString FZnaki;
     QString FKomunikat;
 };

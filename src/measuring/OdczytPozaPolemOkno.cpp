@@ -33,11 +33,8 @@ void ObserwujOdczytPozaPolem(TForm1 &F, QObject *o, QKeyEvent *k)
     QWidget *modalne = QApplication::activeModalWidget();
     if (!modalne) {
         // A key reaching an entry box is the end of an earlier miss.
-        if (qobject_cast<TPolePomiarowe *>(w) && KlawiszEnter(k) && !OdczytPozaPolem().Komunikat().isEmpty()) {
+        if (qobject_cast<TPolePomiarowe *>(w) && KlawiszEnter(k) && !OdczytPozaPolem().Komunikat().isEmpty())
             OdczytPozaPolem().Wyczysc();
-            if (F.FStan)
-                F.FStan->update();
-        }
         return;
     }
     // Windows made for the caliper's button (the result window) take its
@@ -54,6 +51,5 @@ void ObserwujOdczytPozaPolem(TForm1 &F, QObject *o, QKeyEvent *k)
     const TDokument &d = Dokument();
     if (d.edycja || d.nazwa_rysunku.isEmpty() || d.pozycja_max <= 0)
         return;
-    if (OdczytPozaPolem().Klawisz(k->text(), KlawiszEnter(k), F.BiezacyNr()) && F.FStan)
-        F.FStan->update();
+    OdczytPozaPolem().Klawisz(k->text(), KlawiszEnter(k), F.BiezacyNr());
 }

@@ -2,8 +2,6 @@
 // the status line of the main window.
 #include "app/Panele.h"
 #include "app/Unit1.h"
-#include "instruments/StanSuwmiarki.h"
-#include "store/StanSerwera.h"
 #include "measuring/KolumnyTabeli.h"
 #include "measuring/Odczyt.h"
 #include "measuring/OdczytPozaPolem.h"
@@ -14,7 +12,6 @@
 #include "project/Liczby.h"
 #include "project/PlikIni.h"
 #include "settings/Konfiguracja.h"
-#include "stats/StatystykaForm1.h"
 #include "tolerances/TolerancjeWymiaru.h"
 #include "ui/Wyglad.h"
 #include "view/PanelRysunku.h"
@@ -86,8 +83,7 @@ void TForm1::OdswiezPasek()
     UstawWidocznoscPaska();
     FPostep->update();
     OdswiezListeWynikow();
-    if (FStan)
-        FStan->update();
+    OdswiezStan();
     if (FPasek->isHidden())
         return;
     const TDokument &d = Dokument();
@@ -252,52 +248,22 @@ void TForm1::PostepPaint(QPainter &C)
 
 QString TForm1::TekstStanu() const
 {
-    // A reading swallowed by a question outranks what the line would say.
-    const TDokument &d = Dokument();
-    if (!d.edycja && !d.nazwa_rysunku.isEmpty() && !OdczytPozaPolem().Komunikat().isEmpty())
-        return OdczytPozaPolem().Komunikat();
-    if (!StanSuwmiarki().Komunikat.isEmpty())
-        return StanSuwmiarki().Komunikat;
-    if (!d.edycja && !AlarmTrendu().Komunikat.isEmpty())
-        return AlarmTrendu().Komunikat;
-    return TekstStanuPomiaru(Dokument(), PanelRysunek && PanelRysunek->NarzedzieLinii, BiezacyNr());
+    return FStan ? FStan->Tekst() : QString();
 }
 
-void TForm1::StanPaint(QPainter &C)
+void TForm1::OdswiezStan()
 {
-    const int W = FStan->width(), H = FStan->height();
-    C.fillRect(0, 0, W, H, W_PASEK_STANU);
-    C.setPen(W_RAMKA);
-    C.drawLine(0, 0, W, 0);
-    QFont f = font();
-    UstawWysokoscCzcionki(f, -12);
-    f.setBold(true);
-    C.setFont(f);
-    // On a narrow window the line ends with "…" rather than at the edge.
-    const QString stan = C.fontMetrics().elidedText(TekstStanu(), Qt::ElideRight, std::max(0, W - 32));
-    const int y = (H - C.fontMetrics().height()) / 2;
-    // A trend warning stands out from the usual guidance.
-    const bool alarm = !AlarmTrendu().Komunikat.isEmpty() && TekstStanu() == AlarmTrendu().Komunikat;
-    TekstXY(C, 16, y, stan, alarm ? W_NOK : W_AKCENT);
-    const int x = SzerokoscTekstu(C, stan) + 44;
-    f.setBold(false);
-    C.setFont(f);
-    // The instrument on a serial port and the results server, at the
-    // right end.
-    int prawy = W - 16;
-    auto naPrawo = [&](const QString &Tekst, const QColor &Kolor) {
-        const int szer = SzerokoscTekstu(C, Tekst);
-        if (Tekst.isEmpty() || prawy - szer <= x)
-            return;
-        TekstXY(C, prawy - szer, (H - C.fontMetrics().height()) / 2, Tekst, Kolor);
-        prawy -= szer + 28;
-    };
-    naPrawo(StanSuwmiarki().Port, StanSuwmiarki().Polaczona ? W_TEKST_2 : KOLOR_BLEDU_ZAPISU);
-    naPrawo(StanSerwera().Tekst, StanSerwera().Blad ? KOLOR_BLEDU_ZAPISU : W_TEKST_2);
+    if (!FStan)
+        return;
+    const TDokument &d = Dokument();
+    // A reading swallowed by a question is said only while a drawing is
+    // measured; the trend alarm waits while the project is edited.
+    FStan->UkryjWarstwe(TWarstwaStanu::Odczyt, d.edycja || d.nazwa_rysunku.isEmpty());
+    FStan->UkryjWarstwe(TWarstwaStanu::Alarm, d.edycja);
+    FStan->UstawKomunikat(TWarstwaStanu::Pomiar,
+                          TekstStanuPomiaru(d, PanelRysunek && PanelRysunek->NarzedzieLinii, BiezacyNr()));
     QString wskazowki = WSKAZOWKI_WIDOKU;
-    if (!Dokument().edycja)
+    if (!d.edycja)
         wskazowki += QStringLiteral("   ·   ← → – poprzedni / następny wymiar");
-    wskazowki = C.fontMetrics().elidedText(wskazowki, Qt::ElideRight, prawy - x);
-    if (prawy - x > 0)
-        TekstXY(C, x, (H - C.fontMetrics().height()) / 2, wskazowki, W_TEKST_2);
+    FStan->UstawWskazowki(wskazowki);
 }

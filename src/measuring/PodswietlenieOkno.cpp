@@ -73,8 +73,7 @@ void TForm1::PodswietlBiezace()
         PokazBiezacyChip(*this);
     if (FGora)
         FGora->update();
-    if (FStan)
-        FStan->update();
+    OdswiezStan();
 }
 
 void TForm1::TimerBlyskuTimer()

@@ -24,7 +24,6 @@
 #include "ui/Wyglad.h"
 #include "view/GeometriaZnacznika.h"
 #include "view/PanelRysunku.h"
-#include "stats/StatystykaForm1.h"
 #include "view/Znacznik.h"
 
 #include <QAction>
@@ -109,8 +108,6 @@ QString PrzyjmijZPola(TForm1 &F, int Nr, TZrodloOdczytu zrodlo)
     case TPowodOdrzucenia::BrakWymiaru:
         // The box keeps the reading for another Enter.
         OdczytPozaPolem().Odrzucony(w.Tekst);
-        if (F.FStan)
-            F.FStan->update();
         if (e)
             e->selectAll();
         return QString();
@@ -149,7 +146,6 @@ void TForm1::UtworzPomiar()
     UtworzPodswietlenie();
     FPasek->OnPaint = [this](QPainter &C) { PasekPaint(C); };
     FPostep->OnPaint = [this](QPainter &C) { PostepPaint(C); };
-    FStan->OnPaint = [this](QPainter &C) { StanPaint(C); };
     // Judged: the box and the computed ones show it before a complete part
     // is stored (a message of the save paints over them).
     connect(&SesjaPomiaru(), &TSesjaPomiaru::Oceniony, this, [this](const TWynikOdczytu &w) {
@@ -425,7 +421,6 @@ void TForm1::ZerujPomiar()
             UstawKolorTekstu(edit_pomiar[Nr], tekstOkna);
             UstawWygladPola(Nr);
         }
-    AlarmTrendu().Komunikat.clear();
     FLabelZapis->clear();
     FLabelZapis->setToolTip(QString());
     PrzeliczWzory();
@@ -478,8 +473,9 @@ void TForm1::PokazWynikAsync()
     if (d.edycja || !PomiarKompletny(d))
         return;
     const TPodsumowanieWyniku p = PodsumujWynik(d);
-    const bool nastepny = PokazWynikPomiaru(p.NOK(), p.IleOK, p.IleNOK, p.IlePominietych, p.WymiaryNOK,
-                                            OpisDetalu(), this, !PomiarNiezapisany(d), AlarmTrendu().Komunikat);
+    const bool nastepny
+        = PokazWynikPomiaru(p.NOK(), p.IleOK, p.IleNOK, p.IlePominietych, p.WymiaryNOK, OpisDetalu(), this,
+                            !PomiarNiezapisany(d), FStan->Komunikat(TWarstwaStanu::Alarm));
     WrocAktywnosc(this);
     if (nastepny) {
         Button4Click();

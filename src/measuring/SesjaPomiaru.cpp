@@ -79,6 +79,7 @@ void TSesjaPomiaru::NowaCzesc()
     FD.WyczyscWartosci();
     FD.pozycja_pomiaru = 1;
     FD.FPlikPomiaru.clear();
+    emit NowaCzescZaczeta();
 }
 
 TPolaWzorow TSesjaPomiaru::Przelicz()

@@ -74,6 +74,8 @@ signals:
     void Oceniony(const TWynikOdczytu &wynik);
     // The part's file was written (created or rewritten): its path.
     void CzescZapisana(const QString &plik);
+    // A new part has begun (what was said of the last one no longer holds).
+    void NowaCzescZaczeta();
 
 private:
     TDokument &FD;

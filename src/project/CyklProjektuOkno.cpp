@@ -46,7 +46,7 @@ void OdswiezCalosc(TForm1 &F)
     F.UstawTytul();
     F.PokazInfoZoom();
     F.PanelPrawy->update();
-    F.FStan->update();
+    F.OdswiezStan();
 }
 
 // A drawing that could not be loaded is gone from the view already; the

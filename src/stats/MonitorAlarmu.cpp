@@ -180,3 +180,11 @@ void TMonitorAlarmu::Ocen(const QString &Plik)
     ++FOcenione;
     emit Ocena(Plik, a);
 }
+
+void TMonitorAlarmu::UstawKomunikat(const QString &Tekst)
+{
+    if (FKomunikat == Tekst)
+        return;
+    FKomunikat = Tekst;
+    emit KomunikatZmieniony(FKomunikat);
+}

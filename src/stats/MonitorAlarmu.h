@@ -52,10 +52,16 @@ public:
     // the time ran out.
     bool Zaczekaj(int LimitMs = 10000);
 
+    // The warning said of the last part (empty: none), as the window's
+    // project and settings word it.
+    void UstawKomunikat(const QString &Tekst);
+    QString Komunikat() const { return FKomunikat; }
+
 signals:
     // The rules over the newest results for the part stored in `Plik`
     // (empty: none breaks).
     void Ocena(const QString &Plik, const QVector<TAlarmWymiaru> &Alarm);
+    void KomunikatZmieniony(const QString &Tekst);
 
 private:
     struct TZasiew {
@@ -78,5 +84,6 @@ private:
     TUstawieniaKart FKarty;
     quint64 FWersjaKart = 0;
     int FOcenione = 0;
+    QString FKomunikat;
     QThreadPool FPula;
 };

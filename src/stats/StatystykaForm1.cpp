@@ -5,6 +5,7 @@
 #include "app/Unit1.h"
 #include "measuring/Odczyt.h"
 #include "measuring/PlikPomiaru.h"
+#include "measuring/SesjaPomiaru.h"
 #include "project/Dokument.h"
 #include "project/PlikIni.h"
 #include "settings/Konfiguracja.h"
@@ -16,12 +17,6 @@
 #include "app/Panele.h"
 
 #include <QFileInfo>
-
-TAlarmTrendu &AlarmTrendu()
-{
-    static TAlarmTrendu a;
-    return a;
-}
 
 void MenuStatystykaClick(TForm1 &F)
 {
@@ -92,17 +87,16 @@ void PodlaczAlarmTrendu(TForm1 &F)
         if (WynikCzesciZTekstu(Plik, TekstPlikuPomiaru(d, nullptr), w))
             m->Zapisano(FolderPomiarowProjektu(d.FPlikIni), w);
     });
-    QObject::connect(m, &TMonitorAlarmu::Ocena, &F, [&F](const QString &Plik, const QVector<TAlarmWymiaru> &A) {
+    QObject::connect(m, &TMonitorAlarmu::Ocena, m, [m](const QString &Plik, const QVector<TAlarmWymiaru> &A) {
         const TDokument &d = Dokument();
         // Judged late (the reading came after the part): the part has gone.
         if (Plik != d.FPlikPomiaru)
             return;
         QVector<TAlarmWymiaru> a = OstrzezeniaTrendu ? A : QVector<TAlarmWymiaru>();
         Opisz(a, d.FPlikIni);
-        AlarmTrendu().Komunikat = TekstAlarmu(a);
-        if (F.FStan)
-            F.FStan->update();
+        m->UstawKomunikat(TekstAlarmu(a));
     });
+    QObject::connect(&SesjaPomiaru(), &TSesjaPomiaru::NowaCzescZaczeta, m, [m] { m->UstawKomunikat(QString()); });
 }
 
 TMonitorAlarmu *MonitorAlarmu(TForm1 &F)

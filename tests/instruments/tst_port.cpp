@@ -9,7 +9,6 @@
 #include "common/OknoZProjektem.h"
 #include "common/Pliki.h"
 #include "common/Zrzuty.h"
-#include "instruments/StanSuwmiarki.h"
 #include "instruments/SuwmiarkaOkna.h"
 #include "measuring/OknoWyniku.h"
 #include "measuring/PlikPomiaru.h"
@@ -39,9 +38,9 @@ class TestPortuSuwmiarki : public QObject, TOknoZProjektem {
         QVERIFY(FPara.Otworz(FLacze));
         PortSuwmiarki = FLacze;
         UstawSuwmiarke(*F);
-        QCOMPARE(StanSuwmiarki().Port, QStringLiteral("suwmiarka: ") + FLacze);
+        QCOMPARE(F->FStan->Segment(TSegmentStanu::Przyrzad), QStringLiteral("suwmiarka: ") + FLacze);
     }
-    TSuwmiarkaOkna &Suwmiarka() { return *F->findChild<TSuwmiarkaOkna *>(QStringLiteral("SuwmiarkaOkna")); }
+    TSuwmiarkaOkna &Suwmiarka() { return SuwmiarkaOkna(*F); }
     // A write of the instrument, until the program has read it all and
     // handled every reading in it.
     void Wyslij(const QByteArray &dane)
@@ -162,7 +161,7 @@ private slots:
             break;
         }
         Wyslij("12.5\r\n");
-        QCOMPARE(StanSuwmiarki().Komunikat, QStringLiteral("Odczyt z suwmiarki „12,5” nie został przyjęty – ") + powod);
+        QCOMPARE(F->FStan->Komunikat(TWarstwaStanu::Przyrzad), QStringLiteral("Odczyt z suwmiarki „12,5” nie został przyjęty – ") + powod);
         QVERIFY(Dokument().FWyniki.isEmpty());
         for (int nr : {1, 3})
             if (F->edit_pomiar[nr])
@@ -191,7 +190,7 @@ private slots:
         QTRY_VERIFY(pokazane);
         QTRY_VERIFY(Dokument().FWyniki.isEmpty()); // the next part
         QCOMPARE(Pliki().size(), 1);
-        QCOMPARE(StanSuwmiarki().Komunikat,
+        QCOMPARE(F->FStan->Komunikat(TWarstwaStanu::Przyrzad),
                  QStringLiteral("Odczyt z suwmiarki „10,05” nie został przyjęty – otwarte było okno wyniku"));
         QCOMPARE(Fokus(), 1);
         QCOMPARE(Tekst(1), QStringLiteral("0,00"));
@@ -208,18 +207,18 @@ private slots:
         QCOMPARE(Tekst(1), QStringLiteral("10,01"));
 
         FPara.Zamknij();
-        QTRY_COMPARE_WITH_TIMEOUT(StanSuwmiarki().Port, QStringLiteral("suwmiarka odłączona"), 2000);
-        QVERIFY(!StanSuwmiarki().Polaczona);
+        QTRY_COMPARE_WITH_TIMEOUT(F->FStan->Segment(TSegmentStanu::Przyrzad), QStringLiteral("suwmiarka odłączona"), 2000);
+        QVERIFY(F->FStan->BladSegmentu(TSegmentStanu::Przyrzad));
         ZapiszZrzut(F->FStan, QStringLiteral("suwmiarka_odlaczona.png"));
         // A missing device is tried again, quietly and without spinning: a
         // hung-up terminal left open would wake the loop all the time.
         const std::clock_t cpu = std::clock();
         QTest::qWait(2500);
         QVERIFY2(std::clock() - cpu < CLOCKS_PER_SEC / 2, "czas procesora podczas czekania na port");
-        QCOMPARE(StanSuwmiarki().Port, QStringLiteral("suwmiarka odłączona"));
+        QCOMPARE(F->FStan->Segment(TSegmentStanu::Przyrzad), QStringLiteral("suwmiarka odłączona"));
 
         QVERIFY(FPara.Otworz(FLacze));
-        QTRY_COMPARE_WITH_TIMEOUT(StanSuwmiarki().Port, QStringLiteral("suwmiarka: ") + FLacze, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(F->FStan->Segment(TSegmentStanu::Przyrzad), QStringLiteral("suwmiarka: ") + FLacze, 3000);
         Wyslij("9.98\r\n");
         QCOMPARE(Tekst(2), QStringLiteral("9,98"));
         QCOMPARE(Pliki().size(), 1);
@@ -235,10 +234,10 @@ private slots:
         QFile::remove(FLacze); // a link an earlier test left
         PortSuwmiarki = FLacze;
         UstawSuwmiarke(*F);
-        QCOMPARE(StanSuwmiarki().Port, QStringLiteral("suwmiarka odłączona"));
+        QCOMPARE(F->FStan->Segment(TSegmentStanu::Przyrzad), QStringLiteral("suwmiarka odłączona"));
         QVERIFY(FPara.Otworz(FLacze));
-        QTRY_COMPARE_WITH_TIMEOUT(StanSuwmiarki().Port, QStringLiteral("suwmiarka: ") + FLacze, 3000);
-        QVERIFY(StanSuwmiarki().Polaczona);
+        QTRY_COMPARE_WITH_TIMEOUT(F->FStan->Segment(TSegmentStanu::Przyrzad), QStringLiteral("suwmiarka: ") + FLacze, 3000);
+        QVERIFY(!F->FStan->BladSegmentu(TSegmentStanu::Przyrzad));
         Wyslij("10.03\r\n");
         QCOMPARE(Tekst(1), QStringLiteral("10,03"));
         QCOMPARE(dialogi.Zadane.size(), 0);
@@ -264,8 +263,8 @@ private slots:
             Pisz(pelna, "12.34\r\n");
         PortSuwmiarki = pelna;
         UstawSuwmiarke(*F);
-        QCOMPARE(StanSuwmiarki().Port, QString(stan).replace("@", pelna));
-        QVERIFY(!StanSuwmiarki().Polaczona);
+        QCOMPARE(F->FStan->Segment(TSegmentStanu::Przyrzad), QString(stan).replace("@", pelna));
+        QVERIFY(F->FStan->BladSegmentu(TSegmentStanu::Przyrzad));
         QCOMPARE(dialogi.Zadane.size(), 0);
     }
 

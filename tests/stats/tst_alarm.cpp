@@ -19,6 +19,12 @@
 #include <memory>
 
 namespace {
+// The trend alarm as the window's status line holds it (shown or not).
+QString AlarmNaPasku(const TForm1 &F)
+{
+    return F.FStan->Komunikat(TWarstwaStanu::Alarm);
+}
+
 const QList<TWymiarTestowy> WYMIARY_ROSNACE = {W(QString(), 10, QStringLiteral("Ø8 otwór")), W(QString(), 20)};
 const QString ROSNIE = QStringLiteral("⚠ D1 (Ø8 otwór): sześć wyników z rzędu rośnie – sprawdź narzędzie.");
 
@@ -108,16 +114,16 @@ private slots:
             QVERIFY(!QApplication::activeModalWidget());
             QCOMPARE(QApplication::activeWindow(), F.get());
             if (k < 5 || !wlaczone) {
-                QCOMPARE(AlarmTrendu().Komunikat, QString());
+                QCOMPARE(AlarmNaPasku(*F), QString());
                 QCOMPARE(F->TekstStanu(), zwykly);
             } else {
-                QCOMPARE(AlarmTrendu().Komunikat,
+                QCOMPARE(AlarmNaPasku(*F),
                          QStringLiteral("⚠ D1 (Ø8 otwór): sześć wyników z rzędu rośnie – sprawdź narzędzie."));
-                QCOMPARE(F->TekstStanu(), AlarmTrendu().Komunikat);
+                QCOMPARE(F->TekstStanu(), AlarmNaPasku(*F));
                 ZapiszZrzut(F.get(), QStringLiteral("alarm_pasek_stanu.png"));
             }
             F->Button4Click();
-            QCOMPARE(AlarmTrendu().Komunikat, QString());
+            QCOMPARE(AlarmNaPasku(*F), QString());
             QCoreApplication::processEvents(); // the posted focus of the first box, before typing
         }
         if (automatyczny) {
@@ -154,8 +160,8 @@ private slots:
             const double v = k < 25 ? (k % 2 ? 10.002 : 10.0) : 10.0 + 0.008 * (k - 24);
             Wpisz(QString::number(v, 'f', 3).replace('.', ',') + "\n");
             const int rosnacy = k - 24;
-            if (rosnacy >= 6 && !AlarmTrendu().Komunikat.contains(QStringLiteral("sześć wyników z rzędu rośnie")))
-                brak << QStringLiteral("%1: %2").arg(rosnacy).arg(AlarmTrendu().Komunikat);
+            if (rosnacy >= 6 && !AlarmNaPasku(*F).contains(QStringLiteral("sześć wyników z rzędu rośnie")))
+                brak << QStringLiteral("%1: %2").arg(rosnacy).arg(AlarmNaPasku(*F));
             F->Button4Click();
             QCoreApplication::processEvents();
         }
@@ -194,8 +200,8 @@ private slots:
                 QCoreApplication::processEvents();
             }
         }
-        QCOMPARE(AlarmTrendu().Komunikat.contains(QStringLiteral("wynik daleko od pozostałych")), !oznaczona);
-        QCOMPARE(AlarmTrendu().Komunikat.isEmpty(), oznaczona);
+        QCOMPARE(AlarmNaPasku(*F).contains(QStringLiteral("wynik daleko od pozostałych")), !oznaczona);
+        QCOMPARE(AlarmNaPasku(*F).isEmpty(), oznaczona);
     }
 
     void odczytPoZapisie_data()
@@ -244,14 +250,14 @@ private slots:
         QVERIFY(!Dokument().FPlikPomiaru.isEmpty());
         QVERIFY(!m->Zasiany());
         QCOMPARE(m->Oczekujace(), 1);
-        QCOMPARE(AlarmTrendu().Komunikat, QString());
+        QCOMPARE(AlarmNaPasku(*F), QString());
 
         puszczony->release();
         QVERIFY(m->Zaczekaj());
         QCOMPARE(m->Oczekujace(), 0);
         QCOMPARE(m->Okno().size(), 6);
         QCOMPARE(m->Ocenione(), 1);
-        QCOMPARE(AlarmTrendu().Komunikat, ROSNIE);
+        QCOMPARE(AlarmNaPasku(*F), ROSNIE);
         QCOMPARE(F->TekstStanu(), ROSNIE);
 
         // D1 measured again, back in the middle: the rise is over.
@@ -262,7 +268,7 @@ private slots:
         QCOMPARE(m->Ocenione(), 2);
         QCOMPARE(m->Okno().size(), 6);
         QCOMPARE(m->Okno().last().Plik, Dokument().FPlikPomiaru);
-        QCOMPARE(AlarmTrendu().Komunikat, QString());
+        QCOMPARE(AlarmNaPasku(*F), QString());
         QCOMPARE(ListowaniaWWatkuOkna(), listowania);
     }
 
@@ -290,8 +296,15 @@ private slots:
         QTRY_COMPARE(Fokus(), 1);
         Wpisz(QStringLiteral("10,05\n20\n"));
         QCOMPARE(m->Ocenione(), 1);
-        QCOMPARE(AlarmTrendu().Komunikat, ROSNIE);
+        QCOMPARE(AlarmNaPasku(*F), ROSNIE);
         QCOMPARE(ListowaniaWWatkuOkna(), listowania);
+
+        // The warning stands out in the line; not in the edit mode.
+        QCOMPARE(F->TekstStanu(), ROSNIE);
+        QCOMPARE(F->FStan->Rola(), TRolaStanu::Ostrzezenie);
+        F->UstawTrybEdycji(true);
+        QVERIFY2(!F->TekstStanu().contains(QStringLiteral("⚠")), qPrintable(F->TekstStanu()));
+        QCOMPARE(F->FStan->Rola(), TRolaStanu::Podpowiedz);
     }
 
     // A part stored incomplete as it is left counts among the newest
@@ -310,7 +323,7 @@ private slots:
         QCOMPARE(m->Okno().size(), 1);
         QCOMPARE(m->Okno().first().Wiersze.size(), 1);
         QCOMPARE(m->Okno().first().Wiersze.first().Wartosc, 10.05);
-        QCOMPARE(AlarmTrendu().Komunikat, QString());
+        QCOMPARE(AlarmNaPasku(*F), QString());
     }
 
     // Closing the window while the newest results are being read waits for

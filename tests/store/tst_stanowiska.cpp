@@ -15,8 +15,7 @@
 #include "store/MagazynWynikow.h"
 #include "store/NadawcaSerwera.h"
 #include "store/SerwerWynikow.h"
-#include "store/StanSerwera.h"
-#include "store/StatusSerwera.h"
+#include "app/PasekStanuOkna.h"
 
 #include <QCheckBox>
 #include <QElapsedTimer>
@@ -80,7 +79,6 @@ private slots:
         NowaBazaTestu(QStringLiteral("st"));
         QVERIFY(ZrobOkno());
         UstawSerwer(QStringLiteral("Tokarka 1"));
-        StanSerwera() = {};
         UruchomMagazynWynikow(S->Program() + QStringLiteral("dane/wyniki.sqlite"));
         PokazStatusSerwera(*F);
     }
@@ -106,10 +104,11 @@ private slots:
                                                 " AND detal = 'Wałek'")),
                  2);
         QCOMPARE(K->Liczba(Baza, QStringLiteral("SELECT count(*) FROM wymiary WHERE ocena = 'NOK'")), 1);
-        QTRY_COMPARE(StanSerwera().Tekst, QStringLiteral("serwer: połączono"));
+        QTRY_COMPARE(F->FStan->Segment(TSegmentStanu::Serwer), QStringLiteral("serwer: połączono"));
         // A connected server is no error: nothing of the line is red.
-        QVERIFY(!StanSerwera().Blad);
+        QVERIFY(!F->FStan->BladSegmentu(TSegmentStanu::Serwer));
         const QImage linia = F->FStan->grab().toImage();
+        ZapiszZrzut(linia, QStringLiteral("serwer_polaczono.png"));
         int czerwone = 0;
         for (int y = 0; y < linia.height(); ++y)
             for (int x = 0; x < linia.width(); ++x) {
@@ -127,7 +126,7 @@ private slots:
         Otworz({W()});
         Detal(QStringLiteral("10,02\n"));
         QTRY_COMPARE_WITH_TIMEOUT(K->Liczba(Baza, QStringLiteral("SELECT count(*) FROM pomiary")), 1, 10000);
-        QTRY_COMPARE(StanSerwera().Tekst, QStringLiteral("serwer: połączono"));
+        QTRY_COMPARE(F->FStan->Segment(TSegmentStanu::Serwer), QStringLiteral("serwer: połączono"));
         TZatrzymanyProces zatrzymany(K->ProcesProgramu(Baza));
         QVERIFY(zatrzymany.Zatrzymany());
         Detal(QStringLiteral("10,03\n"));
@@ -203,7 +202,7 @@ private slots:
         Zatrzymaj();
         Detal(QStringLiteral("10\n"));
         QCOMPARE(QDir(Folder()).entryList({QStringLiteral("*.csv")}).size(), 1);
-        QTRY_VERIFY_WITH_TIMEOUT(StanSerwera().Tekst.startsWith(QStringLiteral("serwer niedostępny – 1")), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(F->FStan->Segment(TSegmentStanu::Serwer).startsWith(QStringLiteral("serwer niedostępny – 1")), 15000);
         QVERIFY(K->Start());
         FZatrzymany = false;
         QTRY_COMPARE_WITH_TIMEOUT(K->Liczba(Baza, QStringLiteral("SELECT count(*) FROM pomiary")), 1, 20000);

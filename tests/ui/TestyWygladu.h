@@ -65,3 +65,13 @@ private slots:
     void galkaToru_data();
     void galkaToru();
 };
+
+class TestPasekStanu : public QObject {
+    Q_OBJECT
+private slots:
+    void pierwszenstwo_data();
+    void pierwszenstwo();
+    void kolory_data();
+    void kolory();
+    void segmentNieZaslaniaTekstu();
+};

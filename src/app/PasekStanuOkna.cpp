@@ -1,0 +1,37 @@
+#include "app/PasekStanuOkna.h"
+
+#include "app/Unit1.h"
+#include "instruments/SuwmiarkaOkna.h"
+#include "measuring/OdczytPozaPolem.h"
+#include "stats/MonitorAlarmu.h"
+#include "stats/StatystykaForm1.h"
+#include "store/MagazynWynikow.h"
+#include "ui/PasekStanu.h"
+
+void PodlaczPasekStanu(TForm1 &F)
+{
+    TPasekStanu *p = F.FStan;
+    QObject::connect(&OdczytPozaPolem(), &TOdczytPozaPolem::Zmieniony, p,
+                     [p](const QString &Tekst) { p->UstawKomunikat(TWarstwaStanu::Odczyt, Tekst); });
+    p->UstawKomunikat(TWarstwaStanu::Odczyt, OdczytPozaPolem().Komunikat());
+    if (TMonitorAlarmu *m = MonitorAlarmu(F))
+        QObject::connect(m, &TMonitorAlarmu::KomunikatZmieniony, p, [p](const QString &Tekst) {
+            p->UstawKomunikat(TWarstwaStanu::Alarm, Tekst, TRolaStanu::Ostrzezenie);
+        });
+    TSuwmiarkaOkna &s = SuwmiarkaOkna(F);
+    QObject::connect(&s, &TSuwmiarkaOkna::StanZmieniony, p, [p](const QString &Port, bool Polaczona) {
+        p->UstawSegment(TSegmentStanu::Przyrzad, Port, !Polaczona);
+    });
+    QObject::connect(&s, &TSuwmiarkaOkna::KomunikatZmieniony, p,
+                     [p](const QString &Tekst) { p->UstawKomunikat(TWarstwaStanu::Przyrzad, Tekst); });
+}
+
+void PokazStatusSerwera(TForm1 &F)
+{
+    TMagazynWynikow *m = TMagazynWynikow::Instancja();
+    if (!m)
+        return;
+    TPasekStanu *p = F.FStan;
+    QObject::connect(m, &TMagazynWynikow::StatusSerwera, p,
+                     [p](const QString &Tekst, bool Blad) { p->UstawSegment(TSegmentStanu::Serwer, Tekst, Blad); });
+}
