@@ -8,6 +8,7 @@
 #include "tolerances/TolerancjeWymiaru.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -59,8 +60,9 @@ QString BladTresci(const QByteArray &dane)
     if (dane.contains('\0'))
         return QStringLiteral("zawiera dane binarne");
     QStringDecoder dekoder(QStringDecoder::Utf8);
-    (void)dekoder.decode(dane);
-    if (dekoder.hasError())
+    // The decoding happens on conversion only.
+    const QString tekst = dekoder.decode(dane);
+    if (dekoder.hasError() || tekst.isNull())
         return QStringLiteral("niepoprawne znaki");
     TPlikIni ini(QString(), dane);
     if (!ini.SekcjaIstnieje(SEKCJA_REJESTRU))
@@ -167,7 +169,10 @@ bool TRejestrPrzyrzadow::Wczytaj(QString *blad)
     FBlad.clear();
     QByteArray dane;
     QString powod;
-    if (!CzytajPlikWspolny(FPlik, &dane, &powod)) {
+    const QFileInfo info(FPlik);
+    if (info.exists() && !info.isFile())
+        powod = QStringLiteral("To nie jest plik.");
+    if (!powod.isEmpty() || !CzytajPlikWspolny(FPlik, &dane, &powod)) {
         FBlad = QStringLiteral("Nie można odczytać rejestru przyrządów:\n%1\n\n%2")
                     .arg(QDir::toNativeSeparators(FPlik), powod);
     } else if (const QString b = BladTresci(dane); !b.isEmpty()) {
