@@ -17,11 +17,6 @@ const QString UZYCIE = QStringLiteral(
     "Kod wyjścia: 0 – wszystkie przyrządy w użyciu mają ważną kalibrację, 1 – któryś jest po terminie,\n"
     "2 – złe argumenty albo rejestr nieczytelny.\n");
 
-QString Mm(double x)
-{
-    return FormatFloat(QStringLiteral("0.####"), x);
-}
-
 QString LiczbaJson(double x)
 {
     return FormatFloat(QStringLiteral("0.######"), x, QLatin1Char('.'));
@@ -101,8 +96,8 @@ int PoleceniePrzyrzady(const QStringList &a, QTextStream &wyjscie, QTextStream &
         for (const TPrzyrzad &p : rejestr.Przyrzady()) {
             QStringList opis;
             for (const QString &t : {p.Nazwa, p.Typ,
-                                     QStringLiteral("%1–%2 mm").arg(Mm(p.ZakresOd), Mm(p.ZakresDo)),
-                                     p.Rozdzielczosc > 0 ? Mm(p.Rozdzielczosc) + QStringLiteral(" mm") : QString(),
+                                     QStringLiteral("%1–%2 mm").arg(TekstMm(p.ZakresOd), TekstMm(p.ZakresDo)),
+                                     p.Rozdzielczosc > 0 ? TekstMm(p.Rozdzielczosc) + QStringLiteral(" mm") : QString(),
                                      p.Miejsce})
                 if (!t.isEmpty())
                     opis << t;

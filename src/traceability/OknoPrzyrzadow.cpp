@@ -28,23 +28,6 @@ constexpr QColor W_WKROTCE{0xB4, 0x64, 0x00};
 constexpr QColor W_WKROTCE_TLO{0xFF, 0xF3, 0xDC};
 constexpr QColor W_PO_TERMINIE_TLO{0xFB, 0xE9, 0xE9};
 
-QString Mm(double x)
-{
-    return FormatFloat(QStringLiteral("0.####"), x);
-}
-
-QString DoTerminu(const TPrzyrzad &p, const QDate &dzis)
-{
-    const TStanTerminu s = StanTerminu(p, dzis);
-    if (s == TStanTerminu::Wycofany || s == TStanTerminu::BezTerminu)
-        return QStringLiteral("—");
-    const int dni = DniDoTerminu(p, dzis);
-    if (dni == 0)
-        return QStringLiteral("dziś");
-    const QString ile = Liczebnik(std::abs(dni), QStringLiteral("dzień"), QStringLiteral("dni"), QStringLiteral("dni"));
-    return dni < 0 ? ile + QStringLiteral(" po terminie") : QStringLiteral("za ") + ile;
-}
-
 TPrzycisk *NowyPrzycisk(const QString &tekst, int szer, QWidget *rodzic)
 {
     auto *p = new TPrzycisk(tekst, rodzic);
@@ -75,9 +58,9 @@ TOknoPrzyrzadu::TOknoPrzyrzadu(const TPrzyrzad &p, bool nowy, bool idStaly, QWid
     if (!p.Typ.isEmpty())
         ComboTyp->setCurrentText(p.Typ);
     uklad->addRow(QStringLiteral("Typ"), ComboTyp);
-    EditOd = linia(QStringLiteral("Zakres od [mm]"), Mm(p.ZakresOd));
-    EditDo = linia(QStringLiteral("Zakres do [mm]"), Mm(p.ZakresDo));
-    EditRozdzielczosc = linia(QStringLiteral("Rozdzielczość [mm]"), Mm(p.Rozdzielczosc));
+    EditOd = linia(QStringLiteral("Zakres od [mm]"), TekstMm(p.ZakresOd));
+    EditDo = linia(QStringLiteral("Zakres do [mm]"), TekstMm(p.ZakresDo));
+    EditRozdzielczosc = linia(QStringLiteral("Rozdzielczość [mm]"), TekstMm(p.Rozdzielczosc));
     EditMiejsce = linia(QStringLiteral("Właściciel / miejsce"), p.Miejsce);
     auto data = [&](const QString &etyk, const QDate &d) {
         auto *e = new QDateEdit(d.isValid() ? d : QDate::currentDate(), this);
@@ -243,13 +226,13 @@ void TOknoPrzyrzadow::Odswiez()
             p.Id,
             p.Nazwa,
             p.Typ,
-            QStringLiteral("%1–%2").arg(Mm(p.ZakresOd), Mm(p.ZakresDo)),
-            p.Rozdzielczosc > 0 ? Mm(p.Rozdzielczosc) : QString(),
+            QStringLiteral("%1–%2").arg(TekstMm(p.ZakresOd), TekstMm(p.ZakresDo)),
+            p.Rozdzielczosc > 0 ? TekstMm(p.Rozdzielczosc) : QString(),
             p.Miejsce,
             p.Kalibracja.toString(QStringLiteral("dd.MM.yyyy")),
             p.Termin.toString(QStringLiteral("dd.MM.yyyy")),
             TekstStanu(p) + (Rejestr.Zapisany(p.Id) ? QString() : QStringLiteral(" (niezapisany)")),
-            DoTerminu(p, Dzis),
+            TekstDoTerminu(p, Dzis),
         };
         const TStanTerminu s = StanTerminu(p, Dzis);
         for (int k = 0; k < LICZBA_KOLUMN; ++k) {

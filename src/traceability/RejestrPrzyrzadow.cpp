@@ -12,6 +12,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <cstdlib>
 
 const QStringList TYPY_PRZYRZADOW = {
     QStringLiteral("suwmiarka"), QStringLiteral("mikrometr"),       QStringLiteral("sprawdzian"),
@@ -48,11 +49,6 @@ QString DataDlaLudzi(const QDate &d)
     return d.toString(QStringLiteral("dd.MM.yyyy"));
 }
 
-QString Mm(double x)
-{
-    return FormatFloat(QStringLiteral("0.####"), x);
-}
-
 QString BladTresci(const QByteArray &dane)
 {
     if (dane.trimmed().isEmpty())
@@ -68,6 +64,12 @@ QString BladTresci(const QByteArray &dane)
     if (!ini.SekcjaIstnieje(SEKCJA_REJESTRU))
         return QStringLiteral("brak nagłówka [%1]").arg(SEKCJA_REJESTRU);
     return QString();
+}
+QString KomunikatUszkodzenia(const QString &powod, const QString &plik)
+{
+    return QStringLiteral("Rejestr przyrządów jest uszkodzony (%1):\n%2\n\nPlik zostaje bez zmian i nic nie "
+                          "zostanie w nim zapisane. Przywróć go z kopii zapasowej albo popraw ręcznie.")
+        .arg(powod, QDir::toNativeSeparators(plik));
 }
 } // namespace
 
@@ -137,6 +139,23 @@ QString TekstTerminu(const TPrzyrzad &p, const QDate &dzis)
              DataDlaLudzi(p.Termin));
 }
 
+QString TekstDoTerminu(const TPrzyrzad &p, const QDate &dzis)
+{
+    const TStanTerminu s = StanTerminu(p, dzis);
+    if (s == TStanTerminu::Wycofany || s == TStanTerminu::BezTerminu)
+        return QStringLiteral("—");
+    const int dni = DniDoTerminu(p, dzis);
+    if (dni == 0)
+        return QStringLiteral("dziś");
+    const QString ile = Liczebnik(std::abs(dni), QStringLiteral("dzień"), QStringLiteral("dni"), QStringLiteral("dni"));
+    return dni < 0 ? ile + QStringLiteral(" po terminie") : QStringLiteral("za ") + ile;
+}
+
+QString TekstMm(double x)
+{
+    return FormatFloat(QStringLiteral("0.####"), x);
+}
+
 QString TekstStanu(const TPrzyrzad &p)
 {
     return p.Wycofany ? STAN_WYCOFANY : STAN_W_UZYCIU;
@@ -152,8 +171,8 @@ QString TekstRegulyDziesieciu(const TPrzyrzad &p, double tolMinus, double tolPlu
     if (!PrzyrzadZaGruby(p, tolMinus, tolPlus))
         return QString();
     return QStringLiteral("%1: rozdzielczość %2 mm za gruba dla pola %3 mm (potrzeba %4 mm lub drobniej)")
-        .arg(p.Id.trimmed(), Mm(p.Rozdzielczosc), Mm(tolMinus + tolPlus),
-             Mm((tolMinus + tolPlus) / REGULA_DZIESIECIU));
+        .arg(p.Id.trimmed(), TekstMm(p.Rozdzielczosc), TekstMm(tolMinus + tolPlus),
+             TekstMm((tolMinus + tolPlus) / REGULA_DZIESIECIU));
 }
 
 TRejestrPrzyrzadow::TRejestrPrzyrzadow(const QString &plik) : FPlik(plik) {}
@@ -176,9 +195,7 @@ bool TRejestrPrzyrzadow::Wczytaj(QString *blad)
         FBlad = QStringLiteral("Nie można odczytać rejestru przyrządów:\n%1\n\n%2")
                     .arg(QDir::toNativeSeparators(FPlik), powod);
     } else if (const QString b = BladTresci(dane); !b.isEmpty()) {
-        FBlad = QStringLiteral("Rejestr przyrządów jest uszkodzony (%1):\n%2\n\nPlik zostaje bez zmian i nic nie "
-                               "zostanie w nim zapisane. Przywróć go z kopii zapasowej albo popraw ręcznie.")
-                    .arg(b, QDir::toNativeSeparators(FPlik));
+        FBlad = KomunikatUszkodzenia(b, FPlik);
     }
     if (!FBlad.isEmpty()) {
         if (blad)
@@ -298,6 +315,17 @@ bool TRejestrPrzyrzadow::Zapisz(QString *blad)
     }
     if (FZmienione.isEmpty())
         return true;
+    // Whatever another station left under the name since is not written
+    // over when it is not a register (checked before anything goes into
+    // the document, which would write it on going away).
+    QByteArray naDysku;
+    QString powod;
+    if (CzytajPlikWspolny(FPlik, &naDysku, &powod))
+        if (const QString b = BladTresci(naDysku); !b.isEmpty()) {
+            if (blad)
+                *blad = KomunikatUszkodzenia(b, FPlik);
+            return false;
+        }
     FIni->PiszCalkowita(SEKCJA_REJESTRU, KLUCZ_FORMATU, 1);
     // Every key of a changed gauge is written, so the gauge is wholly the
     // later save's when two stations changed it.

@@ -45,6 +45,11 @@ bool NiewaznaKalibracja(const TPrzyrzad &p, const QDate &dzis);
 // "SUW-0042: kalibracja minęła 12.11.2026", "SUW-0042: kalibracja za 9 dni
 // (12.01.2027)", "SUW-0042: przyrząd wycofany", …
 QString TekstTerminu(const TPrzyrzad &p, const QDate &dzis);
+// The table's column: "za 9 dni", "dziś", "12 dni po terminie"; "—" for
+// a withdrawn gauge or one without a date.
+QString TekstDoTerminu(const TPrzyrzad &p, const QDate &dzis);
+// A size in mm for people: "0,01", "150".
+QString TekstMm(double x);
 // "w użyciu" / "wycofany".
 QString TekstStanu(const TPrzyrzad &p);
 

@@ -273,6 +273,26 @@ private slots:
             QCOMPARE(CzytajBajty(plik), tresc);
     }
 
+    // Damaged by someone else between reading and saving: still not
+    // written over, the change kept for another attempt.
+    void uszkodzonyPoOdczycie()
+    {
+        TSrodowiskoTestowe s;
+        const QString plik = PlikRejestruPrzyrzadow(s.Biblioteka());
+        ZrobRejestr(plik, {Przyrzad(QStringLiteral("SUW-1"), DZIS)});
+        {
+            TRejestrPrzyrzadow r(plik);
+            QVERIFY(r.Wczytaj());
+            QVERIFY(r.Ustaw(Przyrzad(QStringLiteral("SUW-2"), DZIS), true));
+            Pisz(plik, "obcy plik\r\n");
+            QString blad;
+            QVERIFY(!r.Zapisz(&blad));
+            QVERIFY2(blad.contains(QStringLiteral("uszkodzony")), qPrintable(blad));
+            QVERIFY(r.Zmieniony());
+        }
+        QCOMPARE(CzytajBajty(plik), QByteArray("obcy plik\r\n"));
+    }
+
     // A saved gauge is only withdrawn; one never saved may be deleted.
     void wycofanieIUsuniecie()
     {
@@ -442,6 +462,7 @@ class TestOknaPrzyrzadow : public QObject {
             f->EditMiejsce->setText(QStringLiteral("Kontrola jakości"));
             f->DataKalibracji->setDate(termin.addYears(-1));
             f->DataTerminu->setDate(termin);
+            ZapiszZrzut(f, QStringLiteral("przyrzad.png"));
             emit f->PrzyciskOK->clicked();
         });
     }
