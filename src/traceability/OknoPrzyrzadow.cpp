@@ -148,6 +148,15 @@ void TOknoPrzyrzadu::accept()
     QDialog::accept();
 }
 
+void TOknoPrzyrzadu::keyPressEvent(QKeyEvent *e)
+{
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && e->modifiers() == Qt::NoModifier) {
+        accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
 TOknoPrzyrzadow::TOknoPrzyrzadow(const QString &plik, QWidget *rodzic) : QDialog(rodzic), Rejestr(plik)
 {
     setWindowTitle(TYTUL);

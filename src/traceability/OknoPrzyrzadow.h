@@ -8,6 +8,7 @@
 
 class QComboBox;
 class QDateEdit;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QTableWidget;
@@ -30,6 +31,8 @@ public:
 
 protected:
     void accept() override;
+    // Enter confirms from any field, as OK does.
+    void keyPressEvent(QKeyEvent *e) override;
 };
 
 class TOknoPrzyrzadow : public QDialog {

@@ -546,8 +546,8 @@ private slots:
             emit f->PrzyciskOK->clicked(); // refused in the form
             QVERIFY(f->isVisible());
             f->EditRozdzielczosc->setText(QStringLiteral("0,01"));
-            emit f->PrzyciskOK->clicked(); // taken: the form comes back
             NaOknieModalnym<TOknoPrzyrzadu>([](TOknoPrzyrzadu *g) { g->reject(); });
+            QTest::keyClick(f->EditRozdzielczosc, Qt::Key_Return); // taken: the form comes back
         });
         o.DodajClick();
         QCOMPARE(o.Tabela->rowCount(), 1);
