@@ -20,6 +20,8 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QProcess>
+
+#include <memory>
 #include <QTableWidget>
 #include <QTextStream>
 #include <QtTest>
@@ -167,6 +169,44 @@ private slots:
             if (const TPrzyrzad *p = r->Znajdz(QStringLiteral("SUW-0001")); p && p->Miejsce == "B")
                 QCOMPARE(p->Termin, DZIS.addDays(200));
         }
+    }
+
+    // Two processes saving at the same time: every gauge of both is kept,
+    // and the gauge both edit is wholly one station's.
+    void dwieStacjeProcesy()
+    {
+        TSrodowiskoTestowe s;
+        const QString plik = PlikRejestruPrzyrzadow(s.Biblioteka());
+        constexpr int N = 40;
+        std::vector<std::unique_ptr<QProcess>> stacje;
+        for (const char *nazwa : {"A", "B"}) {
+            auto p = std::make_unique<QProcess>();
+            p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            p->start(QCoreApplication::applicationFilePath(),
+                     {QStringLiteral("--stacja"), plik, QString::fromLatin1(nazwa), QString::number(N)});
+            QVERIFY(p->waitForStarted(10000));
+            stacje.push_back(std::move(p));
+        }
+        for (auto &p : stacje)
+            while (!p->canReadLine())
+                QVERIFY(p->waitForReadyRead(10000));
+        for (auto &p : stacje)
+            p->write("\n");
+        for (auto &p : stacje) {
+            QVERIFY(p->waitForFinished(60000));
+            QCOMPARE(p->exitStatus(), QProcess::NormalExit);
+            QCOMPARE(p->exitCode(), 0);
+        }
+        TRejestrPrzyrzadow r(plik);
+        QVERIFY(r.Wczytaj());
+        QCOMPARE(r.Przyrzady().size(), 2 * N + 1);
+        for (int i = 1; i <= N; ++i)
+            for (const QString &nazwa : {QStringLiteral("A"), QStringLiteral("B")})
+                QVERIFY(r.Znajdz(QStringLiteral("%1-%2").arg(nazwa).arg(i)));
+        const TPrzyrzad *w = r.Znajdz(QStringLiteral("WSP-1"));
+        QVERIFY(w);
+        QCOMPARE(w->Miejsce, w->Nazwa);
+        QCOMPARE(w->Termin, DZIS.addDays(N));
     }
 
     void terminy_data()
@@ -576,8 +616,38 @@ private slots:
     }
 };
 
+// A station of the two-process test: reads the register, says so, and once
+// told to start (a line on its input) adds N gauges of its own one save at a time, and saves its own
+// version of the shared gauge "WSP-1" with each.
+int Stacja(const QString &plik, const QString &nazwa, int n)
+{
+    // Both have read the register before either saves.
+    TRejestrPrzyrzadow r(plik);
+    if (!r.Wczytaj())
+        return 4;
+    QFile wejscie, wyjscie;
+    if (!wejscie.open(stdin, QIODevice::ReadOnly) || !wyjscie.open(stdout, QIODevice::WriteOnly))
+        return 3;
+    wyjscie.write("gotowa\n");
+    wyjscie.flush();
+    wejscie.readLine();
+    for (int i = 1; i <= n; ++i) {
+        TPrzyrzad p = Przyrzad(QStringLiteral("%1-%2").arg(nazwa).arg(i), DZIS.addDays(i));
+        TPrzyrzad wspolny = Przyrzad(QStringLiteral("WSP-1"), DZIS.addDays(i));
+        wspolny.Nazwa = nazwa;
+        wspolny.Miejsce = nazwa;
+        if (!r.Ustaw(p, true) || !r.Ustaw(wspolny, !r.Znajdz(wspolny.Id)) || !r.Zapisz())
+            return 5;
+    }
+    return 0;
+}
+
 int main(int argc, char **argv)
 {
+    if (argc == 5 && qstrcmp(argv[1], "--stacja") == 0) {
+        QCoreApplication app(argc, argv);
+        return Stacja(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), atoi(argv[4]));
+    }
     QApplication app(argc, argv);
     return UruchomTesty<TestRejestru, TestPolecenia, TestOknaPrzyrzadow>(argc, argv);
 }
