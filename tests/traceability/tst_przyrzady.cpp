@@ -528,7 +528,13 @@ private slots:
         bool bylo = false;
         NaOknieModalnym<TOknoPrzyrzadow>([&](TOknoPrzyrzadow *o) {
             bylo = true;
+            // A small screen holds it whole, every button in view.
+            QVERIFY(o->minimumWidth() <= 1100 && o->minimumHeight() <= 700);
             o->resize(1100, 700);
+            QCoreApplication::processEvents();
+            for (TPrzycisk *b : o->findChildren<TPrzycisk *>())
+                QVERIFY2(o->rect().contains(b->geometry()), qPrintable(b->text()));
+            QVERIFY(o->rect().contains(o->Tabela->geometry()));
             QCOMPARE(o->Tabela->rowCount(), 1);
             QCOMPARE(o->Tabela->item(0, TOknoPrzyrzadow::kolDni)->text(), QStringLiteral("12 dni po terminie"));
             QCOMPARE(o->Tabela->item(0, TOknoPrzyrzadow::kolDni)->foreground().color(), W_NOK);
