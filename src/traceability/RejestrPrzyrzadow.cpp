@@ -215,7 +215,11 @@ void TRejestrPrzyrzadow::CzytajZIni()
         if (!s.startsWith(PRZEDROSTEK_SEKCJI, Qt::CaseInsensitive))
             continue;
         TPrzyrzad p;
-        p.Id = FIni->CzytajTekst(s, K_ID, s.mid(PRZEDROSTEK_SEKCJI.size())).trimmed();
+        // The section names the gauge (saves write there); the ID key only
+        // keeps the way it was typed.
+        p.Id = s.mid(PRZEDROSTEK_SEKCJI.size()).trimmed();
+        if (const QString id = FIni->CzytajTekst(s, K_ID).trimmed(); Klucz(id) == Klucz(p.Id))
+            p.Id = id;
         if (p.Id.isEmpty() || FZapisane.contains(Klucz(p.Id)))
             continue;
         p.Nazwa = FIni->CzytajTekst(s, K_NAZWA);

@@ -125,6 +125,32 @@ private slots:
         QCOMPARE(r.Przyrzady().size(), 1);
     }
 
+    // A hand-edited file whose ID key disagrees with its section: the
+    // section names the gauge, and a save goes back into it.
+    void recznieZmienionyPlik()
+    {
+        TSrodowiskoTestowe s;
+        const QString plik = PlikRejestruPrzyrzadow(s.Biblioteka());
+        QDir().mkpath(s.Biblioteka());
+        Pisz(plik, "[PRZYRZADY]\r\nFORMAT=1\r\n\r\n[PRZYRZAD SUW-7]\r\nID=inny\r\nTERMIN=2027-02-01\r\n"
+                   "ZAKRES_DO=150,5\r\n");
+        TRejestrPrzyrzadow r(plik);
+        QVERIFY(r.Wczytaj());
+        QCOMPARE(r.Przyrzady().size(), 1);
+        TPrzyrzad p = r.Przyrzady()[0];
+        QCOMPARE(p.Id, QStringLiteral("SUW-7"));
+        QCOMPARE(p.ZakresDo, 150.5);
+        QCOMPARE(p.Termin, QDate(2027, 2, 1));
+        p.Miejsce = QStringLiteral("Hala");
+        QVERIFY(r.Ustaw(p, false));
+        QVERIFY(r.Zapisz());
+        TRejestrPrzyrzadow znow(plik);
+        QVERIFY(znow.Wczytaj());
+        QCOMPARE(znow.Przyrzady().size(), 1);
+        QCOMPARE(znow.Przyrzady()[0].Miejsce, QStringLiteral("Hala"));
+        QCOMPARE(CzytajBajty(plik).count("[PRZYRZAD "), 1);
+    }
+
     // Two stations over one library: each edit saved over the other's file.
     void dwieStacje_data()
     {
