@@ -1,6 +1,7 @@
 #include "cli/PolecenieDane.h"
 
 #include "cli/PolecenieEksport.h"
+#include "cli/PoleceniePrzyrzady.h"
 #include "cli/PolecenieStatystyka.h"
 #include "cli/PolecenieWymiary.h"
 #include "project/Liczby.h"
@@ -19,7 +20,8 @@ const QString UZYCIE = QStringLiteral(
     "  --promien  klasa ogólna dla promieni zewnętrznych i wysokości fazek\n"
     "        mervo-dane statystyka PROJEKT.mervo [--od RRRR-MM-DD] [--do RRRR-MM-DD] [--json]\n"
     "        mervo-dane eksport PROJEKT.mervo --format dfq|csv -o PLIK [--od RRRR-MM-DD] [--do RRRR-MM-DD] [--tylko-nok] [--kodowanie cp1250|utf8]\n"
-    "        mervo-dane wymiary RYSUNEK [--strona N] [--json]\n");
+    "        mervo-dane wymiary RYSUNEK [--strona N] [--json]\n"
+    "        mervo-dane przyrzady [--json] [--biblioteka FOLDER]\n");
 
 // Deviation for people: comma, sign, at least three decimals.
 QString OdchylkaTekst(double x)
@@ -95,6 +97,8 @@ int UruchomDane(const QStringList &argumenty, QTextStream &wyjscie, QTextStream 
         return PolecenieEksport(argumenty.mid(1), wyjscie, bledy);
     if (argumenty[0] == QLatin1String("wymiary"))
         return PolecenieWymiary(argumenty.mid(1), wyjscie, bledy);
+    if (argumenty[0] == QLatin1String("przyrzady"))
+        return PoleceniePrzyrzady(argumenty.mid(1), wyjscie, bledy);
     bledy << QStringLiteral("Nieznane polecenie „%1”.\n").arg(argumenty[0]) << UZYCIE;
     return KOD_ZLYCH_DANYCH;
 }

@@ -9,6 +9,7 @@
 #include "store/MagazynWynikow.h"
 #include "store/NadawcaSerwera.h"
 #include "store/SerwerWynikow.h"
+#include "traceability/OknoPrzyrzadow.h"
 #include "ui/Przelacznik.h"
 #include "ui/Ekran.h"
 #include "ui/Przycisk.h"
@@ -323,6 +324,8 @@ TOknoUstawien::TOknoUstawien(QWidget *Rodzic)
                                                    "(pliki zostają bez zmian)."),
                                     QRect(x, 550, w, 32), W_NAGLOWEK, -11);
         opisBazy->setWordWrap(true);
+        Przycisk(QStringLiteral("Przyrządy pomiarowe…"), x, 596, w, &TOknoUstawien::PrzyrzadyClick)
+            ->setToolTip(QStringLiteral("Rejestr przyrządów biblioteki detali: terminy kalibracji, stan"));
     }
 
     // Closing buttons.
@@ -568,6 +571,11 @@ void TOknoUstawien::OdbudujBazeClick()
     else
         Dialogi().Komunikat(blad.isEmpty() ? QStringLiteral("Nie udało się odbudować bazy wyników.") : blad,
                             rkOstrzezenie);
+}
+
+void TOknoUstawien::PrzyrzadyClick()
+{
+    PokazPrzyrzady(this);
 }
 
 void TOknoUstawien::WyczyscPamiecClick()

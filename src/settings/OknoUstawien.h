@@ -82,6 +82,8 @@ public:
     void SprawdzSerwerClick();
     void WybierzCertyfikatClick();
     void OdbudujBazeClick();
+    // The gauge register of the parts library.
+    void PrzyrzadyClick();
 
     QLineEdit *EditKatalog = nullptr;
     QWidget *ProbkaKoloru = nullptr;

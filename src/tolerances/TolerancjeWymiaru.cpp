@@ -64,8 +64,13 @@ bool PoleOdwrocone(double tolMinus, double tolPlus)
 
 bool PotrzebnyMikrometr(double tolMinus, double tolPlus)
 {
+    return RozdzielczoscZaGruba(NAJWEZSZE_POLE_SUWMIARKI / REGULA_DZIESIECIU, tolMinus, tolPlus);
+}
+
+bool RozdzielczoscZaGruba(double rozdzielczosc, double tolMinus, double tolPlus)
+{
     const double szerokosc = tolMinus + tolPlus;
-    return szerokosc < NAJWEZSZE_POLE_SUWMIARKI - 1e-9;
+    return szerokosc < REGULA_DZIESIECIU * rozdzielczosc - 1e-9;
 }
 
 namespace {

@@ -44,6 +44,9 @@ inline double GornaGranica(double nominal, double tolPlus) { return nominal + to
 bool PoleOdwrocone(double tolMinus, double tolPlus);
 // The field is too narrow for a caliper (a micrometer or a gauge is needed).
 bool PotrzebnyMikrometr(double tolMinus, double tolPlus);
+// The rule of ten: a gauge judges a field at least ten times its resolution.
+constexpr double REGULA_DZIESIECIU = 10;
+bool RozdzielczoscZaGruba(double rozdzielczosc, double tolMinus, double tolPlus);
 
 // Signed tolerance texts for rows and prints: the lower one with its own
 // sign ("-0,02", "+0,01" when above the nominal), the upper one likewise

@@ -140,6 +140,8 @@ private slots:
                             "Sprawdź połączenie 1024,388 296x32 0 Sprawdza ustawienia i wysyła ponownie wyniki, "
                             "które serwer odrzucił",
                             "Odbuduj bazę wyników 1024,512 296x32 0 ",
+                            "Przyrządy pomiarowe… 1024,596 296x32 0 Rejestr przyrządów biblioteki detali: terminy "
+                            "kalibracji, stan",
                             "Zapisz 1092,662 110x32 1 Enter",
                             "Anuluj 1210,662 110x32 0 Esc",
                         }));
