@@ -7,6 +7,7 @@
 #include "measuring/ModulDzwieku.h"
 #include "project/PlikIni.h"
 #include "project/PlikiTymczasowe.h"
+#include "project/Tlo.h"
 #include "settings/Konfiguracja.h"
 #include "view/PamiecArkuszy.h"
 #include "store/MagazynWynikow.h"
@@ -67,22 +68,27 @@ int main(int argc, char *argv[])
     InstalujTlumaczenieQt();
     InstalujDialogiQt();
     TForm1::EkranStartowyPrzyStarcie = argumenty.Plik.isEmpty();
-    TForm1 okno; // reads the settings
-    WlaczPamiecArkuszy(PamiecRysunkowMB);
-    UstawSuwmiarke(okno);
-    if (!argumenty.Plik.isEmpty())
-        QMetaObject::invokeMethod(
-            &okno, [&okno, plik = argumenty.Plik] { OtworzPlikStartowy(okno, plik); }, Qt::QueuedConnection);
-    // The logo, the results database and the sound output come once the
-    // window is up: neither the database's first catching up with the files
-    // nor loading the sound libraries delays the first frame.
-    QTimer::singleShot(0, &okno, [&okno] {
-        UstawIkone();
-        UruchomMagazynWynikow();
-        PokazStatusSerwera(okno);
-        ZaladujModulDzwiekuWTle();
-    });
-    const int kod = app.exec();
-    ZatrzymajMagazynWynikow();
-    return kod;
+    int kod = 0;
+    {
+        TForm1 okno; // reads the settings
+        WlaczPamiecArkuszy(PamiecRysunkowMB);
+        UstawSuwmiarke(okno);
+        if (!argumenty.Plik.isEmpty())
+            QMetaObject::invokeMethod(
+                &okno, [&okno, plik = argumenty.Plik] { OtworzPlikStartowy(okno, plik); }, Qt::QueuedConnection);
+        // The logo, the results database and the sound output come once the
+        // window is up: neither the database's first catching up with the files
+        // nor loading the sound libraries delays the first frame.
+        QTimer::singleShot(0, &okno, [&okno] {
+            UstawIkone();
+            UruchomMagazynWynikow();
+            PokazStatusSerwera(okno);
+            ZaladujModulDzwiekuWTle();
+        });
+        kod = app.exec();
+    }
+    // The background work and the long-lived workers (results database and
+    // server sender, render thread) end here, each bounded, once the window
+    // is gone and before the statics are destroyed.
+    return ZakonczPoTle(kod);
 }

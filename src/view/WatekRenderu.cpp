@@ -1,5 +1,7 @@
 #include "view/WatekRenderu.h"
 
+#include "project/Tlo.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
@@ -58,8 +60,8 @@ struct TWatekRenderu::TStan {
 TWatekRenderu &TWatekRenderu::Wspolny()
 {
     if (!Jedyny) {
-        Jedyny = new TWatekRenderu; // lives to the end of the process; its thread ends with the application
-        qAddPostRoutine(ZatrzymajPrzyWyjsciu);
+        Jedyny = new TWatekRenderu; // lives to the end of the process; its thread is stopped at exit
+        ZarejestrujZatrzymanie(QStringLiteral("wątek renderowania"), ZatrzymajPrzyWyjsciu);
     }
     return *Jedyny;
 }
