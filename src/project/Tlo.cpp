@@ -170,7 +170,8 @@ struct TKolejkaTla::TStan {
     std::mutex M;
     std::deque<std::function<void(const TPracaWTle &)>> Kolejka;
     bool Biegnie = false;
-    TZadanieTla Biezace;
+    int Pokolenie = 0; // a cancel starts a new one: the old runner stops
+    std::vector<TZadanieTla> Biegacze; // not known to have ended
 };
 
 TKolejkaTla::TKolejkaTla(const QString &Opis, QObject *Kontekst) : S(std::make_shared<TStan>())
@@ -193,56 +194,75 @@ void TKolejkaTla::Dodaj(std::function<void(const TPracaWTle &)> Praca)
         return;
     S->Biegnie = true;
     std::weak_ptr<TStan> slaby = S;
-    S->Biezace = TloSzczegoly::Uruchom(S->Kontekst, S->Opis, twCzekaj, [slaby](const TPracaWTle &p) {
-        const std::shared_ptr<TStan> k = slaby.lock();
-        if (!k)
-            return;
-        for (;;) {
-            std::function<void(const TPracaWTle &)> praca;
-            {
-                std::lock_guard<std::mutex> l(k->M);
-                if (k->Kolejka.empty() || p.Przerwana()) {
-                    k->Kolejka.clear();
-                    k->Biegnie = false;
-                    return;
+    const int pokolenie = S->Pokolenie;
+    // The program's stop does not drop the jobs waiting: they are what the
+    // program still had to write, and the stop's bound holds for them too.
+    TZadanieTla biegacz =
+        TloSzczegoly::Uruchom(S->Kontekst, S->Opis, twCzekaj, [slaby, pokolenie](const TPracaWTle &p) {
+            const std::shared_ptr<TStan> k = slaby.lock();
+            if (!k)
+                return;
+            for (;;) {
+                std::function<void(const TPracaWTle &)> praca;
+                {
+                    std::lock_guard<std::mutex> l(k->M);
+                    if (k->Pokolenie != pokolenie)
+                        return;
+                    if (k->Kolejka.empty()) {
+                        k->Biegnie = false;
+                        return;
+                    }
+                    praca = std::move(k->Kolejka.front());
+                    k->Kolejka.pop_front();
                 }
-                praca = std::move(k->Kolejka.front());
-                k->Kolejka.pop_front();
+                praca(p);
             }
-            praca(p);
-        }
-    });
-    if (!S->Biezace.Trwa()) { // the program is stopping
+        });
+    if (!biegacz.Trwa()) { // the program is stopping
         S->Kolejka.clear();
         S->Biegnie = false;
+        return;
     }
+    S->Biegacze.erase(std::remove_if(S->Biegacze.begin(), S->Biegacze.end(),
+                                     [](const TZadanieTla &z) { return !z.Trwa(); }),
+                      S->Biegacze.end());
+    S->Biegacze.push_back(biegacz);
 }
 
 void TKolejkaTla::Przerwij()
 {
     std::lock_guard<std::mutex> l(S->M);
     S->Kolejka.clear();
-    S->Biezace.Przerwij();
+    ++S->Pokolenie;
+    S->Biegnie = false;
+    for (TZadanieTla &z : S->Biegacze)
+        z.Przerwij();
 }
 
 bool TKolejkaTla::Zaczekaj(int Ms)
 {
     const auto koniec = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(0, Ms));
     for (;;) {
-        TZadanieTla biezace;
+        std::vector<TZadanieTla> biegacze;
         {
             std::lock_guard<std::mutex> l(S->M);
-            if (!S->Biegnie)
-                return true;
-            biezace = S->Biezace;
+            biegacze = S->Biegacze;
         }
-        int zostalo = -1;
-        if (Ms >= 0)
-            zostalo = int(std::max<qint64>(
-                0, std::chrono::duration_cast<std::chrono::milliseconds>(koniec - std::chrono::steady_clock::now())
-                       .count()));
-        if (!biezace.Zaczekaj(zostalo))
-            return false;
+        for (const TZadanieTla &z : biegacze) {
+            int zostalo = -1;
+            if (Ms >= 0)
+                zostalo = int(std::max<qint64>(
+                    0, std::chrono::duration_cast<std::chrono::milliseconds>(koniec - std::chrono::steady_clock::now())
+                           .count()));
+            if (!z.Zaczekaj(zostalo))
+                return false;
+        }
+        std::lock_guard<std::mutex> l(S->M);
+        S->Biegacze.erase(std::remove_if(S->Biegacze.begin(), S->Biegacze.end(),
+                                         [](const TZadanieTla &z) { return !z.Trwa(); }),
+                          S->Biegacze.end());
+        if (S->Biegacze.empty())
+            return true;
     }
 }
 

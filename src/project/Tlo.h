@@ -108,7 +108,8 @@ public:
     explicit TKolejkaTla(const QString &Opis, QObject *Kontekst = nullptr);
     ~TKolejkaTla(); // cancels, and waits for the job in progress
     void Dodaj(std::function<void(const TPracaWTle &)> Praca);
-    // Drops the waiting jobs and cancels the running one.
+    // Drops the waiting jobs and cancels the running one (it may still end
+    // beside a job added afterwards). The program's stop drops none.
     void Przerwij();
     // True when no job runs or waits within Ms (-1: no bound).
     bool Zaczekaj(int Ms = -1);
