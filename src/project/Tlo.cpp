@@ -13,6 +13,22 @@
 #include <mutex>
 #include <vector>
 
+// Qt's queues and pool are not built with ThreadSanitizer: what passes
+// through them is handed over in its eyes here. One address for all: the
+// receiver cannot read its capture before the hand-off.
+#if defined(__SANITIZE_THREAD__)
+extern "C" void __tsan_acquire(void *addr);
+extern "C" void __tsan_release(void *addr);
+namespace {
+char Przekazanie;
+}
+#define ODDAJ() __tsan_release(&Przekazanie)
+#define PRZEJMIJ() __tsan_acquire(&Przekazanie)
+#else
+#define ODDAJ() ((void)0)
+#define PRZEJMIJ() ((void)0)
+#endif
+
 struct TloSzczegoly::TStan {
     QString Opis;
     TWyjscieZadania Wyjscie = twCzekaj;
@@ -21,7 +37,7 @@ struct TloSzczegoly::TStan {
     // Both used on the context's thread only; the relay lives there and is
     // let go by the task's last post, so posting to it is always safe.
     QPointer<QObject> Kontekst;
-    QObject *Przekaznik = nullptr; // the application on its thread, else one of the task's own
+    TPrzekaznikTla *Przekaznik = nullptr; // the program's on the GUI thread, else one of the task's own
     bool WlasnyPrzekaznik = false;
 };
 
@@ -89,13 +105,35 @@ void TPracaWTle::Dostarcz(std::function<void()> f) const
 {
     if (!S || !S->Przekaznik || S->Przerwane)
         return;
-    QMetaObject::invokeMethod(
-        S->Przekaznik,
-        [s = S, f = std::move(f)] {
-            if (s->Kontekst && !s->Przerwane)
-                f();
-        },
-        Qt::QueuedConnection);
+    WyslijNaWatek(S->Przekaznik, [s = S, f = std::move(f)] {
+        if (s->Kontekst && !s->Przerwane)
+            f();
+    });
+}
+
+namespace {
+const QEvent::Type PRZESYLKA = QEvent::Type(QEvent::registerEventType());
+
+struct TPrzesylka : QEvent {
+    explicit TPrzesylka(std::function<void()> f) : QEvent(PRZESYLKA), F(std::move(f)) {}
+    std::function<void()> F;
+};
+} // namespace
+
+bool TPrzekaznikTla::event(QEvent *e)
+{
+    PRZEJMIJ(); // before the event is read
+    if (e->type() != PRZESYLKA)
+        return QObject::event(e);
+    static_cast<TPrzesylka *>(e)->F();
+    return true;
+}
+
+void WyslijNaWatek(TPrzekaznikTla *Odbiorca, std::function<void()> f)
+{
+    auto *p = new TPrzesylka(std::move(f));
+    ODDAJ();
+    QCoreApplication::postEvent(Odbiorca, p);
 }
 
 void TZadanieTla::Przerwij()
@@ -143,14 +181,21 @@ TZadanieTla TloSzczegoly::Uruchom(QObject *Kontekst, const QString &Opis, TWyjsc
         stan->Kontekst = Kontekst;
         QCoreApplication *aplikacja = QCoreApplication::instance();
         if (aplikacja && aplikacja->thread() == Kontekst->thread()) {
-            stan->Przekaznik = aplikacja;
+            static TPrzekaznikTla *glowny = [aplikacja] {
+                auto *p = new TPrzekaznikTla; // never deleted: tasks may end after the application
+                p->moveToThread(aplikacja->thread());
+                return p;
+            }();
+            stan->Przekaznik = glowny;
         } else {
-            stan->Przekaznik = new QObject;
+            stan->Przekaznik = new TPrzekaznikTla;
             stan->Przekaznik->moveToThread(Kontekst->thread());
             stan->WlasnyPrzekaznik = true;
         }
     }
+    ODDAJ();
     s.Pula.start([stan, Praca = std::move(Praca)] {
+        PRZEJMIJ();
         try {
             Praca(TPracaWTle{stan});
         } catch (const std::exception &e) {

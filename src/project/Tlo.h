@@ -124,6 +124,16 @@ private:
 int ZarejestrujZatrzymanie(const QString &Opis, std::function<void()> Zatrzymaj);
 void WyrejestrujZatrzymanie(int Nr);
 
+// Runs what is sent to it on its thread (a long-lived anchor there).
+class TPrzekaznikTla : public QObject {
+public:
+    using QObject::QObject;
+    bool event(QEvent *e) override;
+};
+// f on Odbiorca's thread by a queued call (Odbiorca must outlive it), seen
+// by ThreadSanitizer as a hand-off: Qt's own queue is not built with it.
+void WyslijNaWatek(TPrzekaznikTla *Odbiorca, std::function<void()> f);
+
 // Tasks registered and not ended yet.
 int LiczbaZadanTla();
 
