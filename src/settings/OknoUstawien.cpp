@@ -24,11 +24,9 @@
 #include <QLineEdit>
 #include <QGuiApplication>
 #include <QPainter>
-#include <QPointer>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QTemporaryFile>
-#include <QThread>
 
 #include <algorithm>
 

@@ -18,7 +18,6 @@
 #include <QPainter>
 #include <QScreen>
 #include <QStyledItemDelegate>
-#include <QPointer>
 #include <QTimer>
 
 namespace {

@@ -125,9 +125,9 @@ struct TLimit {
     int load() const { return Wlaczona.load() ? Limit.load() : 0; }
 } LimitMB;
 
-// One store at a time: they are large. At exit the waiting ones are
-// dropped and the one in progress is waited for (main's stop of the
-// background work), so no store outlives the statics it reads.
+// One store at a time: they are large. At exit main's stop of the
+// background work waits for them (bounded), so no store outlives the
+// statics it reads.
 TKolejkaTla &Kolejka()
 {
     static TKolejkaTla *k = new TKolejkaTla(QStringLiteral("zapis rysunku do pamięci podręcznej"));
