@@ -8,6 +8,7 @@
 #include "measuring/PisarzWynikow.h"
 #include "project/PlikIni.h"
 #include "project/PlikiTymczasowe.h"
+#include "project/Tlo.h"
 #include "settings/Konfiguracja.h"
 #include "view/PamiecArkuszy.h"
 #include "store/MagazynWynikow.h"
@@ -68,26 +69,32 @@ int main(int argc, char *argv[])
     InstalujTlumaczenieQt();
     InstalujDialogiQt();
     TForm1::EkranStartowyPrzyStarcie = argumenty.Plik.isEmpty();
-    TForm1 okno; // reads the settings
-    WlaczPamiecArkuszy(PamiecRysunkowMB);
-    UstawSuwmiarke(okno);
-    if (!argumenty.Plik.isEmpty())
-        QMetaObject::invokeMethod(
-            &okno, [&okno, plik = argumenty.Plik] { OtworzPlikStartowy(okno, plik); }, Qt::QueuedConnection);
-    // The logo, the results database and the sound output come once the
-    // window is up: neither the database's first catching up with the files
-    // nor loading the sound libraries delays the first frame.
-    QTimer::singleShot(0, &okno, [&okno] {
-        UstawIkone();
-        UruchomMagazynWynikow();
-        // Results the last run kept on the station go to their folders now,
-        // the database listening.
-        UruchomPisarzaWynikow();
-        PokazStatusSerwera(okno);
-        ZaladujModulDzwiekuWTle();
-    });
-    const int kod = app.exec();
-    ZatrzymajPisarzaWynikow();
-    ZatrzymajMagazynWynikow();
-    return kod;
+    int kod = 0;
+    {
+        TForm1 okno; // reads the settings
+        WlaczPamiecArkuszy(PamiecRysunkowMB);
+        UstawSuwmiarke(okno);
+        if (!argumenty.Plik.isEmpty())
+            QMetaObject::invokeMethod(
+                &okno, [&okno, plik = argumenty.Plik] { OtworzPlikStartowy(okno, plik); }, Qt::QueuedConnection);
+        // The logo, the results database and the sound output come once the
+        // window is up: neither the database's first catching up with the files
+        // nor loading the sound libraries delays the first frame.
+        QTimer::singleShot(0, &okno, [&okno] {
+            UstawIkone();
+            UruchomMagazynWynikow();
+            // Results the last run kept on the station go to their folders now,
+            // the database listening.
+            UruchomPisarzaWynikow();
+            PokazStatusSerwera(okno);
+            ZaladujModulDzwiekuWTle();
+        });
+        kod = app.exec();
+        // Before the results database, which hears of every part it sends.
+        ZatrzymajPisarzaWynikow();
+    }
+    // The background work and the long-lived workers (results database and
+    // server sender, render thread) end here, each bounded, once the window
+    // is gone and before the statics are destroyed.
+    return ZakonczPoTle(kod);
 }

@@ -9,6 +9,7 @@
 #include "archive/Wydruk.h"
 #include "stats/OknoStatystyki.h"
 #include "project/TekstBleduSystemu.h"
+#include "project/Tlo.h"
 #include "settings/Konfiguracja.h"
 #include "store/MagazynWynikow.h"
 #include "store/WynikiStanowisk.h"
@@ -36,15 +37,11 @@
 #include <QSplitter>
 #include <QTableView>
 #include <QTemporaryDir>
-#include <QMutex>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <atomic>
 #include <functional>
 #include <memory>
-#include <thread>
 
 namespace {
 
@@ -218,17 +215,13 @@ TOknoArchiwum::TOknoArchiwum(const QString &Folder, const QString &Nazwa, QWidge
 }
 
 struct TOknoArchiwum::TOdczytWTle {
-    QVector<TPlikArchiwum> Pliki; // newest names first
-    std::atomic<bool> Przerwij{false};
-    QMutex Zamek;
-    QStringList Gotowe; // keys read and not yet taken (under Zamek)
     int Wszystkie = 0;
-    std::thread Watek;
+    TZadanieTla Zadanie;
     ~TOdczytWTle()
     {
-        Przerwij = true;
-        if (Watek.joinable())
-            Watek.join();
+        // Its blocks not taken yet are dropped with it.
+        Zadanie.Przerwij();
+        Zadanie.Zaczekaj();
     }
 };
 
@@ -237,51 +230,38 @@ TOknoArchiwum::~TOknoArchiwum() = default;
 void TOknoArchiwum::WczytajWTle()
 {
     FOdczyt = std::make_unique<TOdczytWTle>();
-    TOdczytWTle *o = FOdczyt.get();
-    o->Pliki = PlikiArchiwum(FFolder);
+    QVector<TPlikArchiwum> pliki = PlikiArchiwum(FFolder);
     // The time stamp is in the name: the newest results come first.
-    std::sort(o->Pliki.begin(), o->Pliki.end(),
+    std::sort(pliki.begin(), pliki.end(),
               [](const TPlikArchiwum &a, const TPlikArchiwum &b) { return a.Sciezka > b.Sciezka; });
-    o->Wszystkie = o->Pliki.size();
-    o->Watek = std::thread([o] {
-        QStringList blok;
-        for (const TPlikArchiwum &p : o->Pliki) {
-            if (o->Przerwij)
-                return;
-            blok.append(KluczPliku(p));
-            if (blok.size() >= 200) {
-                QMutexLocker z(&o->Zamek);
-                o->Gotowe += blok;
-                blok.clear();
+    FOdczyt->Wszystkie = pliki.size();
+    FOdczyt->Zadanie = UruchomWTle(
+        this, QStringLiteral("odczyt plików archiwum"),
+        [this, pliki](const TPracaWTle &p) {
+            // The list grows under the operator's eyes, a block at a time.
+            QStringList blok;
+            for (const TPlikArchiwum &f : pliki) {
+                if (p.Przerwana())
+                    return QStringList();
+                blok.append(KluczPliku(f));
+                if (blok.size() >= 200) {
+                    p.Dostarcz([this, blok] { DolaczOdczytane(blok, false); });
+                    blok.clear();
+                }
             }
-        }
-        QMutexLocker z(&o->Zamek);
-        o->Gotowe += blok;
-    });
-    if (!FZegarOdczytu) {
-        FZegarOdczytu = new QTimer(this);
-        FZegarOdczytu->setInterval(200);
-        connect(FZegarOdczytu, &QTimer::timeout, this, [this] { DolaczOdczytane(); });
-    }
-    FZegarOdczytu->start();
+            return blok;
+        },
+        [this](const QStringList &blok) { DolaczOdczytane(blok, true); });
 }
 
-void TOknoArchiwum::DolaczOdczytane()
+void TOknoArchiwum::DolaczOdczytane(const QStringList &Nowe, bool Koniec)
 {
     if (!FOdczyt)
         return;
-    QStringList nowe;
-    {
-        QMutexLocker z(&FOdczyt->Zamek);
-        nowe.swap(FOdczyt->Gotowe);
-    }
-    FKlucze += nowe;
-    if (FKlucze.size() >= FOdczyt->Wszystkie) {
-        FOdczyt.reset(); // the thread has ended: all its keys are here
-        FZegarOdczytu->stop();
-    }
+    FKlucze += Nowe;
+    if (Koniec)
+        FOdczyt.reset(); // all its keys are here
     SortujKlucze(FKlucze);
-    // The list grows under the operator's eyes.
     OdswiezZaznaczenie();
 }
 
@@ -450,8 +430,6 @@ void TOknoArchiwum::WczytajPliki()
         return;
     TKursorCzekania kursor;
     FOdczyt.reset();
-    if (FZegarOdczytu)
-        FZegarOdczytu->stop();
     // The station's database lists a big folder at once (checked against
     // the files right after, when the folder changed since); without it
     // the files are read: on a thread, with progress, when the database is

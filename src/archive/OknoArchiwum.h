@@ -16,7 +16,6 @@ class QComboBox;
 class QLabel;
 class QTableView;
 class QTemporaryDir;
-class QTimer;
 class QWidget;
 class TModelListy;
 class TModelSiatki;
@@ -97,10 +96,9 @@ private:
     // A big folder the station's database is not in step with: read on a
     // thread, newest first, the list growing as the keys arrive.
     void WczytajWTle();
-    void DolaczOdczytane();
+    void DolaczOdczytane(const QStringList &Nowe, bool Koniec);
     struct TOdczytWTle;
     std::unique_ptr<TOdczytWTle> FOdczyt;
-    QTimer *FZegarOdczytu = nullptr;
     // Listed from the database, the folder changed since its last check:
     // checked on the store's worker, listed again when anything changed.
     void SprawdzZFolderem();

@@ -1,11 +1,12 @@
 #include "measuring/ModulDzwieku.h"
 
+#include "project/Tlo.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QLibrary>
 
 #include <mutex>
-#include <thread>
 
 namespace {
 std::mutex Blokada;
@@ -13,15 +14,12 @@ bool Proba = false;
 TUtworzOdtwarzacz Funkcja = nullptr;
 QLibrary *Biblioteka = nullptr;
 QString Folder;
-std::thread *Ladowanie = nullptr;
+TZadanieTla Ladowanie; // the program's exit waits for it too
 
 void ZaczekajNaLadowanie()
 {
-    if (Ladowanie) {
-        Ladowanie->join();
-        delete Ladowanie;
-        Ladowanie = nullptr;
-    }
+    Ladowanie.Zaczekaj();
+    Ladowanie = TZadanieTla();
 }
 } // namespace
 
@@ -46,17 +44,14 @@ TUtworzOdtwarzacz ModulDzwieku()
 
 void ZaladujModulDzwiekuWTle()
 {
-    if (Ladowanie)
+    if (Ladowanie.Trwa())
         return;
     {
         const std::lock_guard<std::mutex> b(Blokada);
         if (Proba)
             return;
     }
-    Ladowanie = new std::thread([] { ModulDzwieku(); });
-    // Joined before the application goes, whatever state it ends in.
-    static const bool zgloszony = (qAddPostRoutine(ZaczekajNaLadowanie), true);
-    Q_UNUSED(zgloszony);
+    Ladowanie = UruchomWTle(QStringLiteral("ładowanie modułu dźwięku"), [] { ModulDzwieku(); });
 }
 
 void UstawFolderModuluDzwieku(const QString &F)

@@ -5,6 +5,7 @@
 #include "project/CyklProjektu.h"
 #include "project/Liczebniki.h"
 #include "project/Liczby.h"
+#include "project/Tlo.h"
 #include "settings/Konfiguracja.h"
 #include "store/MagazynWynikow.h"
 #include "store/NadawcaSerwera.h"
@@ -25,11 +26,9 @@
 #include <QLineEdit>
 #include <QGuiApplication>
 #include <QPainter>
-#include <QPointer>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QTemporaryFile>
-#include <QThread>
 
 #include <algorithm>
 
@@ -531,23 +530,15 @@ void TOknoUstawien::SprawdzSerwerClick()
     LabelSerwera->setText(QStringLiteral("Łączenie z serwerem…"));
     PrzyciskSprawdz->setEnabled(false);
     // The network may take seconds: the window keeps working meanwhile,
-    // and may be closed before the answer comes.
-    QPointer<QLabel> etykieta = LabelSerwera;
-    QPointer<TPrzycisk> przycisk = PrzyciskSprawdz;
-    QThread *t = QThread::create([u, etykieta, przycisk] {
-        const QString odp = SprawdzPolaczenie(u);
-        QMetaObject::invokeMethod(
-            qApp,
-            [odp, etykieta, przycisk] {
-                if (etykieta)
-                    etykieta->setText(odp);
-                if (przycisk)
-                    przycisk->setEnabled(true);
-            },
-            Qt::QueuedConnection);
-    });
-    connect(t, &QThread::finished, t, &QObject::deleteLater);
-    t->start();
+    // and may be closed before the answer comes. A connect cannot be
+    // interrupted: the program's exit does not wait for it.
+    UruchomWTle(
+        this, QStringLiteral("sprawdzenie połączenia z serwerem wyników"), [u] { return SprawdzPolaczenie(u); },
+        [this](const QString &odp) {
+            LabelSerwera->setText(odp);
+            PrzyciskSprawdz->setEnabled(true);
+        },
+        twNieCzekaj);
 }
 
 void TOknoUstawien::OdbudujBazeClick()

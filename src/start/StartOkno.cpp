@@ -3,6 +3,7 @@
 #include "view/PamiecArkuszy.h"
 
 #include "branding/Logo.h"
+#include "project/Tlo.h"
 #include "settings/Konfiguracja.h"
 #include "ui/Ekran.h"
 #include "ui/Przycisk.h"
@@ -17,8 +18,6 @@
 #include <QPainter>
 #include <QScreen>
 #include <QStyledItemDelegate>
-#include <QPointer>
-#include <QThreadPool>
 #include <QTimer>
 
 namespace {
@@ -78,8 +77,7 @@ TOknoStartowe::TOknoStartowe(QWidget *Rodzic)
     : QDialog(Rodzic, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                           | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
 {
-    FPula = std::make_unique<QThreadPool>();
-    FPula->setMaxThreadCount(1);
+    FMiniaturyWTle = std::make_unique<TKolejkaTla>(QStringLiteral("miniatura okna startowego"), this);
     setWindowTitle(QStringLiteral("MERVO"));
     UstawStalyRozmiar(this, QSize(SZER_OKNA, WYS_OKNA));
     move(WysrodkowaneWObszarze(size() + RamkaPrzewidywana(this), QRect(), ObszarEkranu(Rodzic)).topLeft());
@@ -155,7 +153,7 @@ TOknoStartowe::TOknoStartowe(QWidget *Rodzic)
 TOknoStartowe::~TOknoStartowe()
 {
     // A thumbnail being made uses the window's hooks: it ends first.
-    FPula->waitForDone();
+    FMiniaturyWTle.reset();
 }
 
 TPrzycisk *TOknoStartowe::Przycisk(const QString &Tekst, int X, int W, bool Glowny, void (TOknoStartowe::*Klik)(),
@@ -249,8 +247,7 @@ void TOknoStartowe::ZlecMiniatureWTle(quint64 Nr, const QString &Klucz, const QS
     const QSize pole = Podglad->size();
     const bool pdf = RysunekPdf(Rysunek);
     const auto miniatura = FMiniatura;
-    QPointer<TOknoStartowe> okno(this);
-    FPula->start([=] {
+    FMiniaturyWTle->Dodaj([=, okno = this](const TPracaWTle &p) {
         QImage m;
         bool gotowa = false;
         try {
@@ -268,19 +265,14 @@ void TOknoStartowe::ZlecMiniatureWTle(quint64 Nr, const QString &Klucz, const QS
             m = QImage();
             gotowa = !pdf;
         }
-        QMetaObject::invokeMethod(
-            qApp,
-            [okno, Nr, Klucz, Rysunek, Strona, m, gotowa] {
-                if (!okno)
-                    return;
-                if (gotowa)
-                    okno->PrzyjmijMiniature(Nr, Klucz, m);
-                else if (Nr == okno->FNrZlecenia)
-                    okno->ZlecMiniaturePdf(Nr, Klucz, Rysunek, Strona); // not cached: the engine makes it
-                else
-                    okno->FWDrodze = false;
-            },
-            Qt::QueuedConnection);
+        p.Dostarcz([okno, Nr, Klucz, Rysunek, Strona, m, gotowa] {
+            if (gotowa)
+                okno->PrzyjmijMiniature(Nr, Klucz, m);
+            else if (Nr == okno->FNrZlecenia)
+                okno->ZlecMiniaturePdf(Nr, Klucz, Rysunek, Strona); // not cached: the engine makes it
+            else
+                okno->FWDrodze = false;
+        });
     });
 }
 

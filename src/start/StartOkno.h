@@ -11,7 +11,7 @@
 #include <functional>
 #include <memory>
 
-class QThreadPool;
+class TKolejkaTla;
 
 class QLabel;
 class QListWidget;
@@ -91,7 +91,7 @@ private:
     quint64 FNrZlecenia = 0; // the latest preview request
     bool FWDrodze = false;
     TKlientRenderu *FKlient = nullptr; // PDF thumbnails on the render thread
-    std::unique_ptr<QThreadPool> FPula; // pictures and cached sheets, off the GUI thread
+    std::unique_ptr<TKolejkaTla> FMiniaturyWTle; // pictures and cached sheets, off the GUI thread
     // Thumbnails made while the window is open (a null image: none could be made).
     QHash<QString, QImage> FMiniatury;
 };

@@ -1,6 +1,7 @@
 #include "store/MagazynWynikow.h"
 
 #include "measuring/PlikPomiaru.h"
+#include "project/Tlo.h"
 #include "settings/Konfiguracja.h"
 #include "store/BazaWynikow.h"
 #include "store/Czekanie.h"
@@ -248,6 +249,11 @@ void UruchomMagazynWynikow(const QString &PlikBazy)
     NaWatku([katalog = KatalogDetali, nowa] { OtworzIndeksNaWatku(katalog, nowa); });
     UstawPoZapisiePomiaru(Zapisano);
     UruchomNadawce();
+    // Stopped with the program's other workers (and its sender with it);
+    // stopping it twice is harmless.
+    static const int zatrzymanie =
+        ZarejestrujZatrzymanie(QStringLiteral("baza wyników stanowiska i nadawca serwera"), ZatrzymajMagazynWynikow);
+    Q_UNUSED(zatrzymanie);
 }
 
 void ZastosujUstawieniaSerwera()

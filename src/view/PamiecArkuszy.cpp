@@ -1,5 +1,6 @@
 #include "view/PamiecArkuszy.h"
 
+#include "project/Tlo.h"
 #include "project/ZapisBezpieczny.h"
 
 #include <QCryptographicHash>
@@ -11,7 +12,6 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QStandardPaths>
-#include <QThreadPool>
 
 #include <algorithm>
 #include <atomic>
@@ -125,14 +125,13 @@ struct TLimit {
     int load() const { return Wlaczona.load() ? Limit.load() : 0; }
 } LimitMB;
 
-QThreadPool &Pula()
+// One store at a time: they are large. At exit main's stop of the
+// background work waits for them (bounded), so no store outlives the
+// statics it reads.
+TKolejkaTla &Kolejka()
 {
-    static QThreadPool *p = [] {
-        auto *pula = new QThreadPool;
-        pula->setMaxThreadCount(1); // one store at a time: they are large
-        return pula;
-    }();
-    return *p;
+    static TKolejkaTla *k = new TKolejkaTla(QStringLiteral("zapis rysunku do pamięci podręcznej"));
+    return *k;
 }
 
 // The folder; Blokada held by the caller.
@@ -318,19 +317,19 @@ void ZapiszArkuszWTle(const QString &Klucz, const TArkuszZPamieci &Arkusz)
 {
     if (!KluczPoprawny(Klucz) || Arkusz.Obraz.isNull() || LimitMB.load() <= 0)
         return;
-    Pula().start([Klucz, Arkusz] { ZapiszArkusz(Klucz, Arkusz); });
+    Kolejka().Dodaj([Klucz, Arkusz](const TPracaWTle &) { ZapiszArkusz(Klucz, Arkusz); });
 }
 
 void ZapiszArkuszWTle(const QString &Klucz, std::function<TArkuszZPamieci()> Przygotuj)
 {
     if (!KluczPoprawny(Klucz) || !Przygotuj || LimitMB.load() <= 0)
         return;
-    Pula().start([Klucz, Przygotuj = std::move(Przygotuj)] { ZapiszArkusz(Klucz, Przygotuj()); });
+    Kolejka().Dodaj([Klucz, Przygotuj = std::move(Przygotuj)](const TPracaWTle &) { ZapiszArkusz(Klucz, Przygotuj()); });
 }
 
 bool ZaczekajNaZapisyArkuszy(int Ms)
 {
-    return Pula().waitForDone(Ms);
+    return Kolejka().Zaczekaj(Ms);
 }
 
 void UsunArkusz(const QString &Klucz)

@@ -1,6 +1,7 @@
 #include "view/PanelRysunku.h"
 
 #include "project/Dokument.h"
+#include "project/Tlo.h"
 #include "ui/Wyglad.h"
 #include "view/ObrazRysunku.h"
 #include "view/PamiecArkuszy.h"
@@ -12,9 +13,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPointer>
 #include <QThread>
-#include <QThreadPool>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -297,44 +296,48 @@ bool TPanelRysunku::ObrazZPamieci(const QString &Plik)
     FZastepczy = a.Obraz;
     Widok.NowyRysunek(qRound(a.Zrodlo.width()), qRound(a.Zrodlo.height()));
     const quint64 nr = ++FNrDekodowania;
-    QPointer<TPanelRysunku> panel(this);
-    QThreadPool::globalInstance()->start([panel, nr, Plik] {
-        QImage obraz;
-        QString blad;
-        try {
-            obraz = WczytajObrazRysunku(Plik);
-        } catch (const EBladMervo &e) {
-            blad = e.Komunikat;
-        } catch (...) {
-            blad = QStringLiteral("Nie udało się wczytać rysunku:\n") + Plik;
-        }
-        QMetaObject::invokeMethod(
-            qApp,
-            [panel, nr, obraz, blad] {
-                if (!panel || nr != panel->FNrDekodowania)
-                    return;
-                panel->FZastepczy = QImage();
-                if (obraz.isNull()) {
-                    // As a load that throws leaves it: no drawing.
-                    panel->ZatrzymajAnimacje();
-                    panel->FSkalowany = QImage();
-                    panel->Obraz = QImage();
-                    panel->Widok.NowyRysunek(0, 0);
-                    panel->FLewyWcisniety = false;
-                    panel->UstawKursor();
-                    panel->update();
-                    panel->WczytanyWTle(blad);
-                    return;
-                }
-                panel->FOryginal = obraz;
-                panel->FPoziomy.clear();
-                panel->Widok.ZrodloW = obraz.width();
-                panel->Widok.ZrodloH = obraz.height();
-                panel->Bezpiecznie([p = panel.data()] { p->RenderujWidok(); });
-                panel->WczytanyWTle(QString());
-            },
-            Qt::QueuedConnection);
-    });
+    struct TDekodowanie {
+        QImage Obraz;
+        QString Blad;
+    };
+    UruchomWTle(
+        this, QStringLiteral("wczytanie rysunku"),
+        [Plik] {
+            TDekodowanie d;
+            try {
+                d.Obraz = WczytajObrazRysunku(Plik);
+            } catch (const EBladMervo &e) {
+                d.Blad = e.Komunikat;
+            } catch (...) {
+                d.Blad = QStringLiteral("Nie udało się wczytać rysunku:\n") + Plik;
+            }
+            return d;
+        },
+        [panel = this, nr](TDekodowanie d) {
+            const QImage &obraz = d.Obraz;
+            const QString &blad = d.Blad;
+            if (nr != panel->FNrDekodowania)
+                return;
+            panel->FZastepczy = QImage();
+            if (obraz.isNull()) {
+                // As a load that throws leaves it: no drawing.
+                panel->ZatrzymajAnimacje();
+                panel->FSkalowany = QImage();
+                panel->Obraz = QImage();
+                panel->Widok.NowyRysunek(0, 0);
+                panel->FLewyWcisniety = false;
+                panel->UstawKursor();
+                panel->update();
+                panel->WczytanyWTle(blad);
+                return;
+            }
+            panel->FOryginal = obraz;
+            panel->FPoziomy.clear();
+            panel->Widok.ZrodloW = obraz.width();
+            panel->Widok.ZrodloH = obraz.height();
+            panel->Bezpiecznie([p = panel] { p->RenderujWidok(); });
+            panel->WczytanyWTle(QString());
+        });
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "view/WatekRenderu.h"
 
+#include "project/Tlo.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
@@ -50,7 +52,7 @@ struct TWatekRenderu::TStan {
     std::thread Watek;
 
     // GUI thread only.
-    QObject Posrednik;
+    TPrzekaznikTla Posrednik;
     std::unordered_map<quint64, TKlientRenderu *> Klienci;
     quint64 NastepnyKlient = 1;
 };
@@ -58,8 +60,8 @@ struct TWatekRenderu::TStan {
 TWatekRenderu &TWatekRenderu::Wspolny()
 {
     if (!Jedyny) {
-        Jedyny = new TWatekRenderu; // lives to the end of the process; its thread ends with the application
-        qAddPostRoutine(ZatrzymajPrzyWyjsciu);
+        Jedyny = new TWatekRenderu; // lives to the end of the process; its thread is stopped at exit
+        ZarejestrujZatrzymanie(QStringLiteral("wątek renderowania"), ZatrzymajPrzyWyjsciu);
     }
     return *Jedyny;
 }
@@ -136,13 +138,10 @@ void TWatekRenderu::OtworzPozniej(const QString &Plik, int Strona, QObject *Odbi
             blad = QStringLiteral("Nie można otworzyć pliku PDF.");
         }
         TPdf pdf(wynik, [this](TPdfRysunek *p) { ZamknijNaWatku(p, this); });
-        QMetaObject::invokeMethod(
-            qApp,
-            [odbiorca, Gotowe, pdf, blad]() mutable {
-                if (odbiorca)
-                    Gotowe(pdf, blad);
-            },
-            Qt::QueuedConnection);
+        WyslijNaWatek(&S->Posrednik, [odbiorca, Gotowe, pdf, blad]() mutable {
+            if (odbiorca)
+                Gotowe(pdf, blad);
+        });
     });
 }
 
@@ -375,14 +374,11 @@ void TWatekRenderu::Petla()
         w.CzasMs = zegar.nsecsElapsed() / 1e6;
         z.Pdf.reset(); // the last owner gone: closed here, now
         const quint64 klient = z.Klient;
-        QMetaObject::invokeMethod(
-            &S->Posrednik,
-            [this, klient, w = std::move(w)] {
-                auto it = S->Klienci.find(klient);
-                if (it != S->Klienci.end())
-                    it->second->Dostarcz(w);
-            },
-            Qt::QueuedConnection);
+        WyslijNaWatek(&S->Posrednik, [this, klient, w = std::move(w)] {
+            auto it = S->Klienci.find(klient);
+            if (it != S->Klienci.end())
+                it->second->Dostarcz(w);
+        });
 
         l.lock();
         S->Pracuje = S->Renderuje = false;
