@@ -1,6 +1,7 @@
 #include "cli/PolecenieDane.h"
 
 #include "cli/PolecenieEksport.h"
+#include "cli/PolecenieMsa.h"
 #include "cli/PolecenieStatystyka.h"
 #include "project/Liczby.h"
 #include "tolerances/Pasowania.h"
@@ -80,6 +81,8 @@ int UruchomDane(const QStringList &argumenty, QTextStream &wyjscie, QTextStream 
         return PolecenieStatystyka(argumenty.mid(1), wyjscie, bledy);
     if (argumenty[0] == QLatin1String("eksport"))
         return PolecenieEksport(argumenty.mid(1), wyjscie, bledy);
+    if (argumenty[0] == QLatin1String("msa"))
+        return PolecenieMsa(argumenty.mid(1), wyjscie, bledy);
     bledy << QStringLiteral("Nieznane polecenie „%1”.\n").arg(argumenty[0]) << UZYCIE;
     return KOD_ZLYCH_DANYCH;
 }
