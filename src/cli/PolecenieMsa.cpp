@@ -25,6 +25,7 @@ QString T(double x, int miejsca)
 }
 QString Mm(double x) { return T(x, 4); }
 QString Pct(double x) { return std::isfinite(x) ? T(x, 1) + QStringLiteral(" %") : QStringLiteral("—"); }
+QString P(double p) { return std::isfinite(p) && p < 0.0001 ? QStringLiteral("< 0,0001") : T(p, 4); }
 QString Ndc(int n) { return n >= 0 ? QString::number(n) : QStringLiteral("—"); }
 
 QString JsonWiersza(const TWierszAnovy &w)
@@ -91,7 +92,7 @@ void TekstGrr(const TBadanieMsa &b, const TWynikGrr &w, QTextStream &o)
         o << QStringLiteral("  %1: %2   %3   %4   %5   %6\n")
                  .arg(r.first, T(r.second->SS, 6))
                  .arg(r.second->DF)
-                 .arg(T(r.second->MS, 6), T(r.second->F, 3), T(r.second->P, 4));
+                 .arg(T(r.second->MS, 6), T(r.second->F, 3), P(r.second->P));
     o << (a.Polaczona ? QStringLiteral("  Interakcja nieistotna (p ≥ 0,05): połączona z powtarzalnością.\n")
                       : QStringLiteral("  Interakcja istotna (p < 0,05): osobny składnik.\n"));
     TekstSkladowych(a.Sk, o);
@@ -103,7 +104,7 @@ void TekstTyp1(const TBadanieMsa &b, const TWynikTyp1 &w, QTextStream &o)
     o << QStringLiteral("  xm = %1 mm   T = %2 mm   x̄ = %3 mm   s = %4 mm\n")
              .arg(Mm(w.Wzorzec), Mm(w.Tolerancja), Mm(w.Srednia), Mm(w.S));
     o << QStringLiteral("  odchylenie x̄ − xm = %1 mm   t = %2   p = %3   %4\n")
-             .arg(Mm(w.Bias), T(w.BiasT, 3), T(w.BiasP, 4),
+             .arg(Mm(w.Bias), T(w.BiasT, 3), P(w.BiasP),
                   !std::isfinite(w.BiasP) ? QStringLiteral("")
                   : w.BiasIstotny        ? QStringLiteral("(istotne na poziomie 5 %)")
                                          : QStringLiteral("(nieistotne na poziomie 5 %)"));

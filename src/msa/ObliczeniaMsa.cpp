@@ -171,8 +171,8 @@ TWynikGrr ObliczGrr(const QStringList &Operatorzy, int n, int r, const QVector<T
                     return w;
                 }
 
-    // All readings equal: every spread is 0, whatever averaging leaves in
-    // the last digit.
+    // All readings equal: every sum of squares is 0, whatever the grand
+    // mean's last digit leaves in them.
     double najmniejszy = x[0][0][0], najwiekszy = najmniejszy;
     for (const auto &op : x)
         for (const auto &c : op)
@@ -210,8 +210,6 @@ TWynikGrr ObliczGrr(const QStringList &Operatorzy, int n, int r, const QVector<T
     w.XDiff = *mo.second - *mo.first;
     const auto mc = std::minmax_element(w.SrednieCzesci.begin(), w.SrednieCzesci.end());
     w.Rp = *mc.second - *mc.first;
-    if (rowne)
-        w.XDiff = w.Rp = 0;
     w.GornaR = D4(r) * w.RBis;
     w.SrodekX = xbis;
     w.DolnaX = xbis - A2(r) * w.RBis;
@@ -258,6 +256,10 @@ TWynikGrr ObliczGrr(const QStringList &Operatorzy, int n, int r, const QVector<T
         a.Polaczona = !(a.Interakcja.MS > 0);
     else
         a.Polaczona = a.Interakcja.P >= POZIOM_ISTOTNOSCI;
+    // Parts and operators are tested against the interaction; once it is
+    // pooled, against the pooled error, as the table without interaction of
+    // a statistics package gives them (the manual's printed table keeps the
+    // interaction as the denominator: 492,3 and 79,41 for its example).
     double msBledu = a.Interakcja.MS;
     int dfBledu = a.Interakcja.DF;
     if (a.Polaczona) {

@@ -346,12 +346,14 @@ private slots:
         QTest::addColumn<int>("r");
         QTest::addColumn<std::function<double(int, int, int)>>("f");
         QTest::addColumn<QString>("uwaga");
+        QTest::addColumn<bool>("rowne");
+        // 0,1 three times over does not average back to 0,1 exactly.
         QTest::newRow("wszystkie równe")
-            << 3 << 5 << 2 << std::function<double(int, int, int)>([](int, int, int) { return 12.01; })
-            << "Wszystkie odczyty są równe";
+            << 3 << 5 << 3 << std::function<double(int, int, int)>([](int, int, int) { return 0.1; })
+            << "Wszystkie odczyty są równe" << true;
         QTest::newRow("GRR zerowe, części różne")
             << 2 << 5 << 2 << std::function<double(int, int, int)>([](int, int i, int) { return 12 + 0.01 * i; })
-            << "GRR = 0";
+            << "GRR = 0" << false;
     }
     void zdegenerowane()
     {
@@ -360,7 +362,13 @@ private slots:
         QFETCH(int, r);
         QFETCH(std::function<double(int, int, int)>, f);
         QFETCH(QString, uwaga);
+        QFETCH(bool, rowne);
         const TWynikGrr w = Badanie(Kostka(k, n, r, f), 0.1).WynikGrr();
+        if (rowne) {
+            QCOMPARE(w.Sk.TV, 0.0);
+            QCOMPARE(w.Anova.VarRazem, 0.0);
+            QVERIFY(std::isnan(w.Sk.PctPV) && std::isnan(w.Anova.Sk.PctPV));
+        }
         QVERIFY(w.Blad.isEmpty());
         QCOMPARE(w.Uwagi.size(), 1);
         QVERIFY2(w.Uwagi[0].contains(uwaga), qPrintable(w.Uwagi[0]));
