@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
 
 #include <cmath>
 #include <random>
@@ -28,6 +30,13 @@ quint32 Ziarno(const QString &t)
         h *= 16777619u;
     }
     return h;
+}
+
+bool Wstaw(QSet<QString> &zbior, const QString &klucz)
+{
+    const qsizetype przed = zbior.size();
+    zbior.insert(klucz);
+    return zbior.size() > przed;
 }
 
 QString Uszkodzony(int wiersz, const QString &co)
@@ -227,8 +236,8 @@ bool TBadanieMsa::Czytaj(const QByteArray &Dane, TBadanieMsa &wynik, QString *bl
         } else if (klucz == QLatin1String("Operatorzy")) {
             b.Operatorzy = wartosc.split(QLatin1Char(';'));
             jestPlan = true;
-            for (const QString &o : b.Operatorzy)
-                ok = ok && !o.isEmpty() && b.Operatorzy.count(o) == 1;
+            ok = !b.Operatorzy.contains(QString())
+                && QSet<QString>(b.Operatorzy.begin(), b.Operatorzy.end()).size() == b.Operatorzy.size();
         } else if (klucz == QStringLiteral("Części")) {
             ok = CalkowitaDodatnia(wartosc, czesci);
         } else if (klucz == QStringLiteral("Próby")) {
@@ -248,6 +257,12 @@ bool TBadanieMsa::Czytaj(const QByteArray &Dane, TBadanieMsa &wynik, QString *bl
     if (i >= linie.size() || linie[i] != NAGLOWEK_WIERSZY)
         return zle(Uszkodzony(i + 1, QStringLiteral("brak wiersza „%1”.").arg(NAGLOWEK_WIERSZY)));
     int maxCzesc = 0, maxProba = 0;
+    // Cells seen and operators by name: a damaged file of a million rows
+    // must not take a million squared steps.
+    QSet<QString> komorki;
+    QHash<QString, int> numery;
+    for (int o = 0; o < b.Operatorzy.size(); ++o)
+        numery.insert(b.Operatorzy[o], o);
     for (++i; i < linie.size(); ++i) {
         const QString &s = linie[i];
         if (s.trimmed().isEmpty())
@@ -258,18 +273,19 @@ bool TBadanieMsa::Czytaj(const QByteArray &Dane, TBadanieMsa &wynik, QString *bl
         if (p.size() < 4 || p[0].isEmpty() || !CalkowitaDodatnia(p[1], czesc) || !CalkowitaDodatnia(p[2], proba)
             || !ProbujTekstNaLiczbe(p[3], o.Wartosc) || !std::isfinite(o.Wartosc))
             return zle(Uszkodzony(i + 1, QStringLiteral("„%1” nie jest pomiarem (operator;część;próba;pomiar).").arg(s)));
-        o.Operator = b.Operatorzy.indexOf(p[0]);
+        o.Operator = numery.value(p[0], -1);
         if (o.Operator < 0) {
             if (jestPlan)
                 return zle(Uszkodzony(i + 1, QStringLiteral("operatora „%1” nie ma w wierszu „Operatorzy;”.").arg(p[0])));
             b.Operatorzy << p[0];
             o.Operator = b.Operatorzy.size() - 1;
+            numery.insert(p[0], o.Operator);
         }
         o.Czesc = czesc - 1;
         o.Proba = proba - 1;
         maxCzesc = std::max(maxCzesc, czesc);
         maxProba = std::max(maxProba, proba);
-        if (b.Indeks({o.Operator, o.Czesc, o.Proba}) >= 0)
+        if (!Wstaw(komorki, QStringLiteral("%1;%2;%3").arg(o.Operator).arg(czesc).arg(proba)))
             return zle(Uszkodzony(i + 1, QStringLiteral("pomiar podwójny: operator %1, część %2, próba %3.")
                                              .arg(p[0])
                                              .arg(czesc)

@@ -1,6 +1,7 @@
 #include "cli/PolecenieDane.h"
 #include "msa/BadanieMsa.h"
 
+#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
@@ -648,6 +649,26 @@ private slots:
         QString b2;
         QVERIFY(!TBadanieMsa::Czytaj(dane, b, &b2));
         QVERIFY2(b2.contains(blad), qPrintable(b2));
+    }
+
+    // A file far beyond any study is read (or refused) in a moment: the
+    // rows are not each compared with all before them.
+    void plik_duzy()
+    {
+        QByteArray d = "Badanie;grr\r\n\r\nOperator;Część;Próba;Pomiar\r\n";
+        for (int t = 1; t <= 100; ++t)
+            for (int i = 1; i <= 1000; ++i)
+                for (const char *o : {"A", "B", "C"})
+                    d += QByteArray(o) + ';' + QByteArray::number(i) + ';' + QByteArray::number(t) + ";1,5\r\n";
+        QElapsedTimer czas;
+        czas.start();
+        TBadanieMsa b;
+        QString blad;
+        QVERIFY2(TBadanieMsa::Czytaj(d, b, &blad), qPrintable(blad));
+        QCOMPARE(b.Odczyty().size(), 300000);
+        QCOMPARE(b.Czesci, 1000);
+        QVERIFY(b.WynikGrr().Blad.contains("od 2 do 10 części"));
+        QVERIFY2(czas.elapsed() < 5000, qPrintable(QString::number(czas.elapsed())));
     }
 
     // mervo-dane msa: the keys the issue names, the manual's figures, exit codes.
