@@ -1,5 +1,6 @@
 #include "msa/BadanieMsa.h"
 
+#include "archive/WynikiCzesci.h"
 #include "project/Liczby.h"
 #include "project/ZapisBezpieczny.h"
 
@@ -9,12 +10,16 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
 namespace {
 const QString FORMAT_DATY = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 const QString NAGLOWEK_WIERSZY = QStringLiteral("Operator;Część;Próba;Pomiar");
+
+// The result files' bound: beyond it a number is damage or caliper garbage.
+bool WZakresie(double x) { return std::isfinite(x) && std::fabs(x) <= NAJWIEKSZA_WARTOSC; }
 
 QString Liczba(double x) { return FormatFloat(QStringLiteral("0.00####"), x, QLatin1Char(',')); }
 
@@ -44,11 +49,24 @@ QString Uszkodzony(int wiersz, const QString &co)
     return QStringLiteral("Plik badania jest uszkodzony (wiersz %1): %2").arg(wiersz).arg(co);
 }
 
-bool CalkowitaDodatnia(const QString &t, int &n)
+// An operator's name as the file may hold it: no blanks around, no control
+// characters (the writer could not give them back).
+bool NazwaOperatora(const QString &t)
+{
+    if (t.isEmpty() || t.trimmed() != t)
+        return false;
+    for (QChar c : t)
+        if (c.unicode() < 0x20)
+            return false;
+    return true;
+}
+
+// Parts, trials, a dimension's number: far beyond any study is damage.
+bool Calkowita(const QString &t, int &n, int od = 1)
 {
     bool ok = false;
     n = t.trimmed().toInt(&ok);
-    return ok && n > 0 && n <= 1000;
+    return ok && n >= od && n <= 1000;
 }
 } // namespace
 
@@ -117,7 +135,7 @@ int TBadanieMsa::Indeks(const TKrokBadania &k) const
 
 bool TBadanieMsa::Zapisz(const TKrokBadania &k, double Wartosc)
 {
-    if (!WPlanie(k) || !std::isfinite(Wartosc))
+    if (!WPlanie(k) || !WZakresie(Wartosc))
         return false;
     const int i = Indeks(k);
     if (i >= 0)
@@ -168,7 +186,7 @@ QByteArray TBadanieMsa::Tekst() const
     const bool typ1 = Rodzaj == TRodzajBadania::Typ1;
     QStringList l;
     l << QStringLiteral("Badanie;") + (typ1 ? QStringLiteral("typ1") : QStringLiteral("grr"))
-      << QStringLiteral("Detal;") + Pole(Detal) << QStringLiteral("Wymiar;D%1").arg(Wymiar)
+      << QStringLiteral("Detal;") + Pole(Detal) << (Wymiar > 0 ? QStringLiteral("Wymiar;D%1").arg(Wymiar) : QStringLiteral("Wymiar;"))
       << QStringLiteral("Nominał;") + Liczba(Nominal) << QStringLiteral("Tol-;") + Liczba(TolMinus)
       << QStringLiteral("Tol+;") + Liczba(TolPlus);
     if (typ1)
@@ -219,7 +237,8 @@ bool TBadanieMsa::Czytaj(const QByteArray &Dane, TBadanieMsa &wynik, QString *bl
         } else if (klucz == QLatin1String("Detal")) {
             b.Detal = wartosc;
         } else if (klucz == QLatin1String("Wymiar")) {
-            ok = wartosc.startsWith(QLatin1Char('D')) && CalkowitaDodatnia(wartosc.mid(1), b.Wymiar);
+            // Empty: a study not tied to a dimension of the project.
+            ok = wartosc.isEmpty() || (wartosc.startsWith(QLatin1Char('D')) && Calkowita(wartosc.mid(1), b.Wymiar));
         } else if (klucz == QStringLiteral("Nominał")) {
             ok = liczba(b.Nominal);
         } else if (klucz == QLatin1String("Tol-")) {
@@ -227,25 +246,25 @@ bool TBadanieMsa::Czytaj(const QByteArray &Dane, TBadanieMsa &wynik, QString *bl
         } else if (klucz == QLatin1String("Tol+")) {
             ok = liczba(b.TolPlus);
         } else if (klucz == QLatin1String("Wzorzec")) {
-            ok = ProbujTekstNaLiczbe(wartosc, b.Wzorzec) && std::isfinite(b.Wzorzec);
+            ok = ProbujTekstNaLiczbe(wartosc, b.Wzorzec) && WZakresie(b.Wzorzec);
             jestWzorzec = ok;
         } else if (klucz == QStringLiteral("Przyrząd")) {
             b.Przyrzad = wartosc;
         } else if (klucz == QLatin1String("Data")) {
             b.Data = QDateTime::fromString(wartosc, FORMAT_DATY);
         } else if (klucz == QLatin1String("Operatorzy")) {
-            b.Operatorzy = wartosc.split(QLatin1Char(';'));
+            b.Operatorzy = wartosc.isEmpty() ? QStringList() : wartosc.split(QLatin1Char(';'));
             jestPlan = true;
-            ok = !b.Operatorzy.contains(QString())
+            ok = std::all_of(b.Operatorzy.begin(), b.Operatorzy.end(), NazwaOperatora)
                 && QSet<QString>(b.Operatorzy.begin(), b.Operatorzy.end()).size() == b.Operatorzy.size();
         } else if (klucz == QStringLiteral("Części")) {
-            ok = CalkowitaDodatnia(wartosc, czesci);
+            ok = Calkowita(wartosc, czesci, 0);
         } else if (klucz == QStringLiteral("Próby")) {
-            ok = CalkowitaDodatnia(wartosc, proby);
+            ok = Calkowita(wartosc, proby, 0);
         }
         if (!ok)
             return zle(Uszkodzony(i + 1, QStringLiteral("zła wartość „%1”.").arg(s)));
-        if (!std::isfinite(b.Nominal) || !std::isfinite(b.TolMinus) || !std::isfinite(b.TolPlus))
+        if (!WZakresie(b.Nominal) || !WZakresie(b.TolMinus) || !WZakresie(b.TolPlus))
             return zle(Uszkodzony(i + 1, QStringLiteral("liczba poza zakresem „%1”.").arg(s)));
     }
     if (!jestRodzaj)
@@ -270,8 +289,8 @@ bool TBadanieMsa::Czytaj(const QByteArray &Dane, TBadanieMsa &wynik, QString *bl
         const QStringList p = s.split(QLatin1Char(';'));
         TOdczytMsa o;
         int czesc = 0, proba = 0;
-        if (p.size() < 4 || p[0].isEmpty() || !CalkowitaDodatnia(p[1], czesc) || !CalkowitaDodatnia(p[2], proba)
-            || !ProbujTekstNaLiczbe(p[3], o.Wartosc) || !std::isfinite(o.Wartosc))
+        if (p.size() < 4 || !NazwaOperatora(p[0]) || !Calkowita(p[1], czesc) || !Calkowita(p[2], proba)
+            || !ProbujTekstNaLiczbe(p[3], o.Wartosc) || !WZakresie(o.Wartosc))
             return zle(Uszkodzony(i + 1, QStringLiteral("„%1” nie jest pomiarem (operator;część;próba;pomiar).").arg(s)));
         o.Operator = numery.value(p[0], -1);
         if (o.Operator < 0) {

@@ -37,7 +37,7 @@ class TBadanieMsa {
 public:
     TRodzajBadania Rodzaj = TRodzajBadania::Grr;
     QString Detal;
-    int Wymiar = 0; // the dimension's number (D3 → 3)
+    int Wymiar = 0; // the dimension's number (D3 → 3); 0: none ("Wymiar;")
     double Nominal = 0, TolMinus = 0, TolPlus = 0;
     double Wzorzec = 0; // type 1: the reference value xm
     QString Przyrzad;
@@ -64,7 +64,8 @@ public:
     QString OpisKroku(const TKrokBadania &k) const;
 
     // Stores the cell's reading; a cell already taken is redone (replaced).
-    // False for a cell outside the plan or a value that is not finite.
+    // False for a cell outside the plan or a value that is not finite or
+    // beyond ±1 000 000 mm.
     bool Zapisz(const TKrokBadania &k, double Wartosc);
     bool MaOdczyt(const TKrokBadania &k, double *Wartosc = nullptr) const;
     // Drops the cell's reading, so it is asked again.

@@ -548,6 +548,7 @@ private slots:
         QVERIFY(!pusty.Zapisz({3, 0, 0}, 1));
         QVERIFY(!pusty.Zapisz({0, 10, 0}, 1));
         QVERIFY(!pusty.Zapisz({0, 0, 0}, std::nan("")));
+        QVERIFY(!pusty.Zapisz({0, 0, 0}, 1e7));
         TBadanieMsa wznowione;
         QString blad;
         QVERIFY2(TBadanieMsa::Czytaj(pusty.Tekst(), wznowione, &blad), qPrintable(blad));
@@ -634,7 +635,11 @@ private slots:
         QTest::newRow("urwany wiersz") << n + "A;1;1;1,0\r\nB;1" << "wiersz 10";
         QTest::newRow("nie liczba") << n + "A;1;1;abc\r\n" << "wiersz 9";
         QTest::newRow("nieskończoność") << n + "A;1;1;1e999\r\n" << "wiersz 9";
+        QTest::newRow("ponad milion mm") << n + "A;1;1;-1,5e308\r\n" << "wiersz 9";
+        QTest::newRow("nominał ponad milion") << QByteArray("Badanie;grr\r\nNominał;2000000\r\n") << "wiersz 2";
         QTest::newRow("część zero") << n + "A;0;1;1\r\n" << "wiersz 9";
+        QTest::newRow("operator ze znakiem sterującym") << n + "A\r;1;1;1\r\n" << "wiersz 9";
+        QTest::newRow("operator pusty w planie") << QByteArray("Badanie;grr\r\nOperatorzy;A;;B\r\n") << "wiersz 2";
         QTest::newRow("nieznany operator") << n + "C;1;1;1\r\n" << "operatora „C”";
         QTest::newRow("podwójny") << n + "A;1;1;1\r\nA;1;1;2\r\n" << "pomiar podwójny";
         QTest::newRow("poza planem") << QByteArray("Badanie;grr\r\nCzęści;2\r\n\r\nOperator;Część;Próba;Pomiar\r\nA;3;1;1\r\n")
