@@ -70,6 +70,37 @@ bool Calkowita(const QString &t, int &n, int od = 1)
 }
 } // namespace
 
+void TBadanieMsa::UstawTyp1(const QString &Operator, int Pomiary)
+{
+    Rodzaj = TRodzajBadania::Typ1;
+    Operatorzy = QStringList{Operator};
+    Czesci = 1;
+    Proby = Pomiary;
+}
+
+bool TBadanieMsa::PlanPoprawny(QString *blad) const
+{
+    QString b;
+    if (Rodzaj == TRodzajBadania::Typ1) {
+        if (Operatorzy.size() != 1 || Czesci != 1)
+            b = QStringLiteral("Badanie typu 1 wykonuje jeden operator na jednej części wzorcowej.");
+        else if (Proby < 25 || Proby > 50)
+            b = QStringLiteral("Badanie typu 1 wymaga od 25 do 50 pomiarów, zwykle 50 (jest %1).").arg(Proby);
+    } else if (!PlanGrrWZakresie(Operatorzy.size(), 10, Proby, &b)) {
+        // operators or trials: the reason is in b
+    } else if (Czesci < 5 || Czesci > 10) {
+        // Fewer parts can be computed, but tell too little of the process.
+        b = QStringLiteral("Badanie R&R wymaga od 5 do 10 części, zwykle 10 (jest %1).").arg(Czesci);
+    } else {
+        for (const QString &o : Operatorzy)
+            if (!NazwaOperatora(o) || Operatorzy.count(o) > 1 || o.contains(QLatin1Char(';')))
+                b = QStringLiteral("Operatorzy muszą mieć różne, niepuste nazwy bez średnika (jest „%1”).").arg(o);
+    }
+    if (blad)
+        *blad = b;
+    return b.isEmpty();
+}
+
 QVector<TKrokBadania> TBadanieMsa::Kolejnosc() const
 {
     QVector<TKrokBadania> w;

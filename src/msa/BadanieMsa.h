@@ -46,6 +46,13 @@ public:
     QStringList Operatorzy;
     int Czesci = 10, Proby = 3;
 
+    // A type 1 study: one operator, one reference part, `Pomiary` readings.
+    void UstawTyp1(const QString &Operator, int Pomiary = POMIARY_TYP1);
+    // The plan a study is started with: type 1 25–50 readings; R&R 2–3
+    // operators with distinct names, 5–10 parts, 2–3 trials. Otherwise false
+    // and the Polish reason.
+    bool PlanPoprawny(QString *blad) const;
+
     // Tolerance width T.
     double Tolerancja() const { return TolMinus + TolPlus; }
 

@@ -565,6 +565,50 @@ private slots:
         QVERIFY(!pusty.Kompletne());
     }
 
+    void plan_data()
+    {
+        QTest::addColumn<bool>("typ1");
+        QTest::addColumn<QStringList>("operatorzy");
+        QTest::addColumn<int>("czesci");
+        QTest::addColumn<int>("proby");
+        QTest::addColumn<QString>("blad");
+        QTest::newRow("typ 1, 50") << true << QStringList{"Kowalski"} << 1 << 50 << "";
+        QTest::newRow("typ 1, 25") << true << QStringList{"Kowalski"} << 1 << 25 << "";
+        QTest::newRow("typ 1, 24") << true << QStringList{"Kowalski"} << 1 << 24 << "od 25 do 50 pomiarów";
+        QTest::newRow("typ 1, 51") << true << QStringList{"Kowalski"} << 1 << 51 << "od 25 do 50 pomiarów";
+        QTest::newRow("R&R 2×5×2") << false << QStringList{"A", "B"} << 5 << 2 << "";
+        QTest::newRow("R&R 3×10×3") << false << QStringList{"A", "B", "C"} << 10 << 3 << "";
+        QTest::newRow("R&R 4 części") << false << QStringList{"A", "B"} << 4 << 2 << "od 5 do 10 części";
+        QTest::newRow("R&R 11 części") << false << QStringList{"A", "B"} << 11 << 2 << "od 5 do 10 części";
+        QTest::newRow("R&R 4 operatorów") << false << QStringList{"A", "B", "C", "D"} << 10 << 2 << "2 lub 3 operatorów";
+        QTest::newRow("R&R 1 próba") << false << QStringList{"A", "B"} << 10 << 1 << "2 lub 3 prób";
+        QTest::newRow("R&R ten sam operator") << false << QStringList{"A", "A"} << 10 << 2 << "różne, niepuste";
+        QTest::newRow("R&R średnik") << false << QStringList{"A;B", "C"} << 10 << 2 << "bez średnika";
+    }
+    void plan()
+    {
+        QFETCH(bool, typ1);
+        QFETCH(QStringList, operatorzy);
+        QFETCH(int, czesci);
+        QFETCH(int, proby);
+        QFETCH(QString, blad);
+        TBadanieMsa b;
+        if (typ1)
+            b.UstawTyp1(operatorzy[0], proby);
+        else {
+            b.Operatorzy = operatorzy;
+            b.Czesci = czesci;
+            b.Proby = proby;
+        }
+        QString powod;
+        QCOMPARE(b.PlanPoprawny(&powod), blad.isEmpty());
+        QVERIFY2(blad.isEmpty() ? powod.isEmpty() : powod.contains(blad), qPrintable(powod));
+        if (typ1) {
+            QCOMPARE(b.Wszystkie(), proby);
+            QCOMPARE(b.OpisKroku(b.Kolejnosc().value(6)), QStringLiteral("pomiar 7 z %1").arg(proby));
+        }
+    }
+
     void plik()
     {
         TBadanieMsa b;
