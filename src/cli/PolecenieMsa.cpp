@@ -70,11 +70,21 @@ void TekstSkladowych(const TSkladowe &s, QTextStream &o)
                                                : QStringLiteral("ndc < %1 — za mało kategorii").arg(MIN_NDC));
 }
 
+// "Wałek, D3, " with what the file names.
+QString Wymiar(const TBadanieMsa &b)
+{
+    QStringList t;
+    if (!b.Detal.isEmpty())
+        t << b.Detal;
+    if (b.Wymiar > 0)
+        t << QStringLiteral("D%1").arg(b.Wymiar);
+    return t.isEmpty() ? QString() : t.join(QStringLiteral(", ")) + QStringLiteral(", ");
+}
+
 void TekstGrr(const TBadanieMsa &b, const TWynikGrr &w, QTextStream &o)
 {
-    o << QStringLiteral("Badanie R&R: %1, D%2, operatorów %3, części %4, prób %5\n")
-             .arg(b.Detal)
-             .arg(b.Wymiar)
+    o << QStringLiteral("Badanie R&R: %1operatorów %2, części %3, prób %4\n")
+             .arg(Wymiar(b))
              .arg(w.K)
              .arg(w.N)
              .arg(w.R);
@@ -93,18 +103,22 @@ void TekstGrr(const TBadanieMsa &b, const TWynikGrr &w, QTextStream &o)
                  .arg(r.first, T(r.second->SS, 6))
                  .arg(r.second->DF)
                  .arg(T(r.second->MS, 6), T(r.second->F, 3), P(r.second->P));
-    o << (a.Polaczona ? QStringLiteral("  Interakcja nieistotna (p ≥ 0,05): połączona z powtarzalnością.\n")
-                      : QStringLiteral("  Interakcja istotna (p < 0,05): osobny składnik.\n"));
+    if (!std::isfinite(a.Interakcja.P))
+        o << (a.Polaczona ? QStringLiteral("  Interakcji nie ma: połączona z powtarzalnością.\n")
+                          : QStringLiteral("  Interakcja bez rozrzutu powtórzeń: osobny składnik.\n"));
+    else
+        o << (a.Polaczona ? QStringLiteral("  Interakcja nieistotna (p ≥ 0,05): połączona z powtarzalnością.\n")
+                          : QStringLiteral("  Interakcja istotna (p < 0,05): osobny składnik.\n"));
     TekstSkladowych(a.Sk, o);
 }
 
 void TekstTyp1(const TBadanieMsa &b, const TWynikTyp1 &w, QTextStream &o)
 {
-    o << QStringLiteral("Badanie typu 1: %1, D%2, pomiarów %3\n").arg(b.Detal).arg(b.Wymiar).arg(w.N);
+    o << QStringLiteral("Badanie typu 1: %1pomiarów %2\n").arg(Wymiar(b)).arg(w.N);
     o << QStringLiteral("  xm = %1 mm   T = %2 mm   x̄ = %3 mm   s = %4 mm\n")
-             .arg(Mm(w.Wzorzec), Mm(w.Tolerancja), Mm(w.Srednia), Mm(w.S));
+             .arg(Mm(w.Wzorzec), Mm(w.Tolerancja), T(w.Srednia, 5), T(w.S, 5));
     o << QStringLiteral("  odchylenie x̄ − xm = %1 mm   t = %2   p = %3   %4\n")
-             .arg(Mm(w.Bias), T(w.BiasT, 3), P(w.BiasP),
+             .arg(T(w.Bias, 5), T(w.BiasT, 3), P(w.BiasP),
                   !std::isfinite(w.BiasP) ? QStringLiteral("")
                   : w.BiasIstotny        ? QStringLiteral("(istotne na poziomie 5 %)")
                                          : QStringLiteral("(nieistotne na poziomie 5 %)"));

@@ -319,5 +319,5 @@ QString TekstOcenyGrr(TOcenaGrr o)
     case TOcenaGrr::Nieokreslona:
         break;
     }
-    return QStringLiteral("ocena nieokreślona");
+    return QStringLiteral("nie do ustalenia");
 }

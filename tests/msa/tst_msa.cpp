@@ -790,6 +790,11 @@ private slots:
         ZGODNE(j1["bias"].toDouble(), 0.002);
         ZGODNE(j1["cgk"].toDouble(), 0.8432740);
         QVERIFY(e.contains("Mniej niż 25"));
+        o.clear();
+        QCOMPARE(Cli({"msa", typ1}, o, e), 0);
+        QVERIFY2(o.contains("s = 0,00316 mm") && o.contains("p = 0,2302") && o.contains("Cgk = 0,84")
+                     && o.contains("przyrząd niezdolny"),
+                 qPrintable(o));
 
         // Exit code 2: unreadable, damaged, not balanced.
         TBadanieMsa niepelne = Badanie(Kostka(3, 10, 3, Podrecznik), 5);
