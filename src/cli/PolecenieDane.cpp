@@ -1,6 +1,7 @@
 #include "cli/PolecenieDane.h"
 
 #include "cli/PolecenieEksport.h"
+#include "cli/PolecenieMsa.h"
 #include "cli/PoleceniePrzyrzady.h"
 #include "cli/PolecenieStatystyka.h"
 #include "cli/PolecenieWymiary.h"
@@ -21,7 +22,8 @@ const QString UZYCIE = QStringLiteral(
     "        mervo-dane statystyka PROJEKT.mervo [--od RRRR-MM-DD] [--do RRRR-MM-DD] [--json]\n"
     "        mervo-dane eksport PROJEKT.mervo --format dfq|csv -o PLIK [--od RRRR-MM-DD] [--do RRRR-MM-DD] [--tylko-nok] [--kodowanie cp1250|utf8]\n"
     "        mervo-dane wymiary RYSUNEK [--strona N] [--json]\n"
-    "        mervo-dane przyrzady [--json] [--biblioteka FOLDER]\n");
+    "        mervo-dane przyrzady [--json] [--biblioteka FOLDER]\n"
+    "        mervo-dane msa PLIK_BADANIA [--json]\n");
 
 // Deviation for people: comma, sign, at least three decimals.
 QString OdchylkaTekst(double x)
@@ -99,6 +101,8 @@ int UruchomDane(const QStringList &argumenty, QTextStream &wyjscie, QTextStream 
         return PolecenieWymiary(argumenty.mid(1), wyjscie, bledy);
     if (argumenty[0] == QLatin1String("przyrzady"))
         return PoleceniePrzyrzady(argumenty.mid(1), wyjscie, bledy);
+    if (argumenty[0] == QLatin1String("msa"))
+        return PolecenieMsa(argumenty.mid(1), wyjscie, bledy);
     bledy << QStringLiteral("Nieznane polecenie „%1”.\n").arg(argumenty[0]) << UZYCIE;
     return KOD_ZLYCH_DANYCH;
 }
