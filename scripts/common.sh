@@ -9,7 +9,8 @@ BUILD_ASAN="$ROOT/build-asan"
 PAKIETY_PROGRAMU=(cmake ninja-build g++ make pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-pdf-dev qt6-multimedia-dev libgl-dev
   fonts-dejavu-core fonts-liberation2 qt6-translations-l10n qt6-serialport-dev
-  libqt6sql6-sqlite libqt6sql6-psql libpq-dev)
+  libqt6sql6-sqlite libqt6sql6-psql libpq-dev
+  libtesseract-dev tesseract-ocr-eng tesseract-ocr-pol)
 # Extra needs of the tests: fixtures, the end-to-end run and the package check.
 PAKIETY_TESTOW=(qpdf xvfb xdotool xauth libxcb1-dev poppler-utils dpkg-dev file desktop-file-utils libxml2-utils shared-mime-info postgresql openssl)
 # Building the Debian package: dpkg-shlibdeps computes its dependencies, on

@@ -1,0 +1,242 @@
+// Words read by OCR from a picture of the sheet: callouts drawn at drawing
+// sizes, horizontal and vertical, clean and as a tilted, noisy scan.
+#include "common/Pominiecie.h"
+#include "project/PlikIni.h"
+#include "recognition/ArkuszOcr.h"
+#include "recognition/Ocr.h"
+#include "recognition_ocr/RysunekOcr.h"
+
+#include <QPainterPath>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// The symbols the engine has no sure glyph for, as the parser mends them
+// (Ø read as O, 0, @ or, before digits, 9; ± as +; 5 as S after a letter).
+QString BezSymboli(QString t)
+{
+    t.remove(' ');
+    t.replace(QRegularExpression(QStringLiteral("^9(?=\\d)")), QStringLiteral("Ø"));
+    for (const QChar c : QStringLiteral("ØøO@⌀"))
+        t.replace(c, '0');
+    t.replace(QRegularExpression(QStringLiteral("(?<=[A-Z])S")), QStringLiteral("5"));
+    return t.replace(QChar(0xB1), '+');
+}
+
+#define WYMAGAJ_DANYCH()                                                                                     \
+    do {                                                                                                   \
+        if (FolderDanychOcr().isEmpty())                                                                   \
+            POMIN_POZA_CI(QStringLiteral("no Tesseract language data (tesseract-ocr-eng)"));                \
+    } while (false)
+
+} // namespace
+
+class TTestOcr : public QObject {
+    Q_OBJECT
+private slots:
+    void slowa_data()
+    {
+        QTest::addColumn<QString>("tekst");
+        QTest::addColumn<double>("wysokosc");
+        QTest::addColumn<int>("kat");
+        QTest::addColumn<QString>("czcionka");
+        QTest::addColumn<bool>("skan");
+        QTest::addColumn<int>("kafel");
+        const QString dejavu = QStringLiteral("DejaVu Sans"), liberation = QStringLiteral("Liberation Sans");
+        const struct {
+            const char *tekst;
+            double wys;
+        } napisy[] = {{"Ø20 H7", 3.5}, {"45 ±0,1", 3.5}, {"R5", 2.5}, {"M10x1,25", 5}, {"30°", 3.5}};
+        int i = 0;
+        for (const auto &n : napisy)
+            for (const int kat : {0, 90, 270})
+                for (const bool skan : {false, true}) {
+                    const QString czcionka = i++ % 2 ? liberation : dejavu;
+                    QTest::addRow("%s %d %s%s", n.tekst, kat, qPrintable(czcionka), skan ? " skan" : "")
+                        << QString::fromUtf8(n.tekst) << n.wys << kat << czcionka << skan << 0;
+                }
+        // Small tiles cut the callout: read whole in one of them, once.
+        QTest::addRow("kafle 0") << QStringLiteral("M10x1,25") << 5.0 << 0 << dejavu << false << 800;
+        QTest::addRow("kafle 90") << QStringLiteral("Ø20 H7") << 3.5 << 90 << liberation << true << 800;
+    }
+
+    void slowa()
+    {
+        WYMAGAJ_DANYCH();
+        QFETCH(QString, tekst);
+        QFETCH(double, wysokosc);
+        QFETCH(int, kat);
+        QFETCH(QString, czcionka);
+        QFETCH(bool, skan);
+        QFETCH(int, kafel);
+        const QSize rozmiar(1400, 1000);
+        QList<QRectF> ramki;
+        QImage arkusz = ArkuszZNapisami(rozmiar, {{tekst, QPointF(640, 470), wysokosc, kat, czcionka}}, 300, &ramki);
+        QRectF oczekiwana = ramki.value(0);
+        if (skan) {
+            arkusz = JakSkan(arkusz, 0.5, 11);
+            oczekiwana = ObrotSkanu(rozmiar, 0.5).mapRect(oczekiwana);
+        }
+        TUstawieniaOcr u;
+        if (kafel) {
+            u.Kafel = kafel;
+            u.Zakladka = 420;
+        }
+        const TWynikOcr w = RozpoznajSlowaOcr(arkusz, u);
+        QVERIFY2(w.Blad.isEmpty(), qPrintable(w.Blad));
+        QVERIFY(!w.Przerwane);
+
+        // The words at the callout, in reading order, and nothing sideways.
+        const double tol = 12; // pixels, 1 mm
+        const QRectF obszar = oczekiwana.adjusted(-tol, -tol, tol, tol);
+        const auto piksele = [&](const TSlowoOcr &s) {
+            return QRectF(s.Ramka.x() * rozmiar.width(), s.Ramka.y() * rozmiar.height(),
+                          s.Ramka.width() * rozmiar.width(), s.Ramka.height() * rozmiar.height());
+        };
+        QString przeczytane;
+        QRectF razem;
+        QStringList opis;
+        for (const TSlowoOcr &s : w.Slowa) {
+            const QRectF r = piksele(s);
+            opis << QStringLiteral("%1 (%2°, %3)").arg(s.Tekst).arg(s.Kat).arg(s.Pewnosc, 0, 'f', 2);
+            if (!obszar.contains(r.center()))
+                continue;
+            QCOMPARE(s.Kat, kat);
+            QVERIFY(s.Pewnosc > 0 && s.Pewnosc <= 1);
+            przeczytane += s.Tekst;
+            razem = razem.united(r);
+        }
+        // Vertical words come top to bottom: read bottom to top, they run backwards.
+        if (kat == 90) {
+            QStringList czesci;
+            for (const TSlowoOcr &s : w.Slowa)
+                if (obszar.contains(piksele(s).center()))
+                    czesci.prepend(s.Tekst);
+            przeczytane = czesci.join(QString());
+        }
+        QVERIFY2(BezSymboli(przeczytane) == BezSymboli(tekst),
+                 qPrintable(QStringLiteral("read: ") + opis.join(QStringLiteral(", "))));
+        QVERIFY2(std::abs(razem.left() - oczekiwana.left()) <= tol && std::abs(razem.right() - oczekiwana.right()) <= tol
+                     && std::abs(razem.top() - oczekiwana.top()) <= tol
+                     && std::abs(razem.bottom() - oczekiwana.bottom()) <= tol,
+                 qPrintable(QStringLiteral("box %1,%2 %3x%4, drawn %5,%6 %7x%8")
+                                .arg(razem.x())
+                                .arg(razem.y())
+                                .arg(razem.width())
+                                .arg(razem.height())
+                                .arg(oczekiwana.x())
+                                .arg(oczekiwana.y())
+                                .arg(oczekiwana.width())
+                                .arg(oczekiwana.height())));
+    }
+
+    // A sheet of paper alone, or no picture at all, gives no words and no error.
+    void pustyArkusz()
+    {
+        WYMAGAJ_DANYCH();
+        QImage bialy(1200, 900, QImage::Format_RGB32);
+        bialy.fill(Qt::white);
+        for (const QImage &obraz : {bialy, QImage(), JakSkan(bialy, 0, 3)}) {
+            const TWynikOcr w = RozpoznajSlowaOcr(obraz);
+            QVERIFY(w.Blad.isEmpty());
+            QVERIFY(!w.Przerwane);
+            QCOMPARE(w.Slowa.size(), 0);
+        }
+    }
+
+    // Cancelling while the first pieces come in stops the rest of the work.
+    void przerwanie()
+    {
+        WYMAGAJ_DANYCH();
+        QList<TNapis> napisy;
+        for (int i = 0; i < 12; ++i)
+            napisy.append({QStringLiteral("%1,5").arg(10 + i), QPointF(200 + 300 * (i % 6), 300 + 600 * (i / 6)), 3.5,
+                           i % 3 == 0 ? 90 : 0});
+        const QImage arkusz = ArkuszZNapisami({2000, 1400}, napisy, 300);
+        TUstawieniaOcr u;
+        u.Watki = 1;
+        u.Kafel = 700;
+        u.Zakladka = 300;
+        std::atomic<bool> przerwij{false};
+        int zgloszenia = 0, gotowe = -1, wszystkie = 0;
+        const TWynikOcr w = RozpoznajSlowaOcr(
+            arkusz, u,
+            [&](int g, int n) {
+                QVERIFY(g >= gotowe);
+                ++zgloszenia;
+                gotowe = g;
+                wszystkie = n;
+                if (g >= 1)
+                    przerwij = true;
+            },
+            &przerwij);
+        QVERIFY(w.Przerwane);
+        QCOMPARE(w.Slowa.size(), 0);
+        QVERIFY(w.Blad.isEmpty());
+        QVERIFY2(wszystkie >= 9 && gotowe <= 2, qPrintable(QStringLiteral("%1 of %2").arg(gotowe).arg(wszystkie)));
+
+        // Cancelled before it starts: no piece is read.
+        gotowe = -1;
+        const TWynikOcr w2 = RozpoznajSlowaOcr(arkusz, u, [&](int g, int) { gotowe = g; }, &przerwij);
+        QVERIFY(w2.Przerwane);
+        QVERIFY(gotowe <= 0);
+
+        // Not cancelled: every piece is reported, the last as all done.
+        przerwij = false;
+        const TWynikOcr w3 = RozpoznajSlowaOcr(arkusz, u, [&](int g, int n) { gotowe = g, wszystkie = n; }, &przerwij);
+        QVERIFY(!w3.Przerwane);
+        QCOMPARE(gotowe, wszystkie);
+        QVERIFY(w3.Slowa.size() >= 12);
+    }
+
+    // A folder without language data: a message for the user, no words.
+    void brakDanych()
+    {
+        QTemporaryDir pusty;
+        TUstawieniaOcr u;
+        u.FolderDanych = pusty.path();
+        QImage obraz(400, 300, QImage::Format_RGB32);
+        obraz.fill(Qt::white);
+        const TWynikOcr w = RozpoznajSlowaOcr(obraz, u);
+        QVERIFY(w.Blad.contains(QStringLiteral("tesseract-ocr-eng")));
+        QCOMPARE(w.Slowa.size(), 0);
+    }
+
+    // A PDF page without a text layer the OCR could use: rendered through
+    // poppler at 300 dpi, its callouts read where they are on the page.
+    void stronaPdf()
+    {
+        WYMAGAJ_DANYCH();
+        QTemporaryDir folder;
+        const QString plik = folder.filePath(QStringLiteral("rysunek.pdf"));
+        {
+            QPdfWriter pdf(plik);
+            pdf.setPageSize(QPageSize(QPageSize::A5));
+            pdf.setPageOrientation(QPageLayout::Landscape);
+            pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+            pdf.setResolution(300);
+            QPainter p(&pdf);
+            QPainterPath sciezka; // text as outlines, as CAD exports draw it
+            QFont f(QStringLiteral("DejaVu Sans"));
+            f.setPixelSize(56);
+            sciezka.addText(QPointF(600, 500), f, QStringLiteral("120,5"));
+            p.fillPath(sciezka, Qt::black);
+        }
+        const QImage arkusz = ArkuszDoOcr(plik, 1, 300);
+        // A5 across at 300 dpi.
+        QVERIFY(std::abs(arkusz.width() - 2480) <= 2 && std::abs(arkusz.height() - 1748) <= 3);
+        const TWynikOcr w = RozpoznajSlowaOcr(arkusz);
+        QCOMPARE(w.Slowa.size(), 1);
+        QCOMPARE(w.Slowa[0].Tekst, QStringLiteral("120,5"));
+        QVERIFY(std::abs(w.Slowa[0].Ramka.left() * arkusz.width() - 600) < 12);
+        QVERIFY(std::abs(w.Slowa[0].Ramka.bottom() * arkusz.height() - 500) < 16);
+
+        QVERIFY_THROWS_EXCEPTION(EBladMervo, ArkuszDoOcr(plik, 2));
+        QVERIFY_THROWS_EXCEPTION(EBladMervo, ArkuszDoOcr(folder.filePath(QStringLiteral("brak.pdf"))));
+    }
+};
+
+QTEST_MAIN(TTestOcr)
+#include "tst_ocr.moc"
