@@ -166,8 +166,47 @@ public:
         QTransform m;
         const QImage obraz = Obroc(arkusz.copy(z.Kafel), z.Kat, &m);
         const QTransform wstecz = m.inverted();
+        // Edges of the tile that cut the sheet: a word touching one is read
+        // whole in the neighbouring tile.
+        const QRect k = z.Kafel;
+        const bool lewa = k.left() > 0, gorna = k.top() > 0;
+        const bool prawa = k.right() < arkusz.width() - 1, dolna = k.bottom() < arkusz.height() - 1;
+        if (!Rozpoznaj(obraz, u.Dpi, przerwij))
+            return false;
+        std::unique_ptr<tesseract::ResultIterator> it(Api.GetIterator());
+        if (it)
+            do {
+                if (it->Empty(tesseract::RIL_WORD))
+                    continue;
+                std::unique_ptr<char[]> t(it->GetUTF8Text(tesseract::RIL_WORD));
+                const QString tekst = QString::fromUtf8(t.get()).trimmed();
+                const double pewnosc = std::clamp(it->Confidence(tesseract::RIL_WORD) / 100.0, 0.0, 1.0);
+                int l, g, p, d;
+                if (tekst.isEmpty() || !it->BoundingBox(tesseract::RIL_WORD, &l, &g, &p, &d))
+                    continue;
+                // A lone character is what an arrowhead or a hatch mark reads as.
+                const double prog = tekst.size() == 1 ? std::max(u.MinPewnosc, 0.7) : u.MinPewnosc;
+                if (pewnosc < prog || !MaZnakTresci(tekst) || !PasujeDoKierunku(tekst, p - l, d - g))
+                    continue;
+                const QRectF r = wstecz.mapRect(QRectF(l, g, p - l, d - g));
+                const double brzeg = 2;
+                if ((lewa && r.left() < brzeg) || (gorna && r.top() < brzeg) || (prawa && r.right() > k.width() - brzeg)
+                    || (dolna && r.bottom() > k.height() - brzeg))
+                    continue;
+                const QRectF naArkuszu = r.translated(k.topLeft());
+                if (!z.Wlasny.contains(naArkuszu.center().toPoint()))
+                    continue;
+                wynik->push_back({tekst, naArkuszu, z.Kat, pewnosc});
+            } while (it->Next(tesseract::RIL_WORD));
+        return true;
+    }
+
+private:
+    // Recognises the picture; false when cancelled.
+    bool Rozpoznaj(const QImage &obraz, int dpi, const std::atomic<bool> *przerwij)
+    {
         Api.SetImage(obraz.constBits(), obraz.width(), obraz.height(), 1, int(obraz.bytesPerLine()));
-        Api.SetSourceResolution(u.Dpi);
+        Api.SetSourceResolution(dpi);
         tesseract::ETEXT_DESC monitor;
         if (przerwij) {
             monitor.cancel = &Przerwac;
@@ -177,42 +216,10 @@ public:
         if (przerwij && przerwij->load())
             return false;
         if (kod != 0)
-            return true;
-        std::unique_ptr<tesseract::ResultIterator> it(Api.GetIterator());
-        if (!it)
-            return true;
-        // Edges of the tile that cut the sheet: a word touching one is read
-        // whole in the neighbouring tile.
-        const QRect k = z.Kafel;
-        const bool lewa = k.left() > 0, gorna = k.top() > 0;
-        const bool prawa = k.right() < arkusz.width() - 1, dolna = k.bottom() < arkusz.height() - 1;
-        do {
-            if (it->Empty(tesseract::RIL_WORD))
-                continue;
-            std::unique_ptr<char[]> t(it->GetUTF8Text(tesseract::RIL_WORD));
-            const QString tekst = QString::fromUtf8(t.get()).trimmed();
-            const double pewnosc = std::clamp(it->Confidence(tesseract::RIL_WORD) / 100.0, 0.0, 1.0);
-            int l, g, p, d;
-            if (tekst.isEmpty() || !it->BoundingBox(tesseract::RIL_WORD, &l, &g, &p, &d))
-                continue;
-            // A lone character is what an arrowhead or a hatch mark reads as.
-            const double prog = tekst.size() == 1 ? std::max(u.MinPewnosc, 0.7) : u.MinPewnosc;
-            if (pewnosc < prog || !MaZnakTresci(tekst) || !PasujeDoKierunku(tekst, p - l, d - g))
-                continue;
-            const QRectF r = wstecz.mapRect(QRectF(l, g, p - l, d - g));
-            const double brzeg = 2;
-            if ((lewa && r.left() < brzeg) || (gorna && r.top() < brzeg) || (prawa && r.right() > k.width() - brzeg)
-                || (dolna && r.bottom() > k.height() - brzeg))
-                continue;
-            const QRectF naArkuszu = r.translated(k.topLeft());
-            if (!z.Wlasny.contains(naArkuszu.center().toPoint()))
-                continue;
-            wynik->push_back({tekst, naArkuszu, z.Kat, pewnosc});
-        } while (it->Next(tesseract::RIL_WORD));
+            Api.Clear();
         return true;
     }
 
-private:
     tesseract::TessBaseAPI Api;
 };
 
@@ -258,16 +265,21 @@ double Wiarygodnosc(const QString &t)
             return 1;
     int znaki = 0;
     for (const QChar c : t)
-        if (c.isDigit() || QStringLiteral("±°Ø⌀×,.+-−/()=:'").contains(c))
+        if (c.isDigit() || QStringLiteral("±°Ø⌀×,.+-−/()'").contains(c))
             ++znaki;
     return double(znaki) / std::max<qsizetype>(1, t.size());
 }
 
-// Within one direction, the same word read in two tiles: the surer reading stays.
+double Ocena(const TSurowe &s)
+{
+    return s.Tekst.size() * s.Pewnosc * (0.25 + Wiarygodnosc(s.Tekst));
+}
+
+// Within one direction, the same word read in two tiles (or a part of it in
+// one): the reading of the best score stays, so "47°" wins over a surer "47".
 std::vector<TSurowe> BezPowtorzen(std::vector<TSurowe> slowa)
 {
-    std::stable_sort(slowa.begin(), slowa.end(),
-                     [](const TSurowe &a, const TSurowe &b) { return a.Pewnosc > b.Pewnosc; });
+    std::stable_sort(slowa.begin(), slowa.end(), [](const TSurowe &a, const TSurowe &b) { return Ocena(a) > Ocena(b); });
     std::vector<TSurowe> zostaja;
     for (const TSurowe &s : slowa)
         if (std::none_of(zostaja.begin(), zostaja.end(), [&](const TSurowe &z) {
@@ -296,7 +308,7 @@ std::vector<TSurowe> JedenKierunek(const std::vector<TSurowe> &slowa)
     std::map<std::pair<size_t, int>, double> wynik;
     for (size_t i = 0; i < n; ++i) {
         const TSurowe &s = slowa[i];
-        wynik[{korzen(i), s.Kat}] += s.Tekst.size() * s.Pewnosc * (0.25 + Wiarygodnosc(s.Tekst));
+        wynik[{korzen(i), s.Kat}] += Ocena(s);
     }
     std::map<size_t, int> najlepszy;
     std::map<size_t, double> najwyzszy;
@@ -392,7 +404,9 @@ TWynikOcr RozpoznajSlowaOcr(const QImage &Arkusz, const TUstawieniaOcr &Ustawien
     if (zadania.empty())
         return wynik;
 
-    int watki = Ustawienia.Watki > 0 ? Ustawienia.Watki : std::clamp(QThread::idealThreadCount(), 1, 4);
+    // Two by default: the engine runs its own inner loops on OpenMP threads
+    // too, so more workers only crowd the processors.
+    int watki = Ustawienia.Watki > 0 ? Ustawienia.Watki : std::min(2, std::max(1, QThread::idealThreadCount()));
     watki = std::min<int>(watki, int(zadania.size()));
 
     std::mutex mutex;

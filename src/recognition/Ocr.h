@@ -25,7 +25,7 @@ struct TUstawieniaOcr {
     // Directions the sheet is read in (degrees counter-clockwise, as TSlowoOcr::Kat).
     // Right angles are exact; any other angle costs a resampled copy of the sheet.
     QList<int> Katy{0, 90, 270};
-    // Worker threads, each with its own engine; 0: the processor count, at most 4.
+    // Worker threads, each with its own engine; 0: two (one on a single processor).
     int Watki = 0;
     // Resolution of the picture, for the engine's size estimates.
     int Dpi = 300;

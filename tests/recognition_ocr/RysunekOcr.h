@@ -2,16 +2,61 @@
 // Sheets drawn for OCR tests and benchmarks: callouts at drawing sizes
 // (text height in mm at the sheet's dpi), dimension lines beside them, a
 // frame; and the same sheet as a poor scan (tilted, noisy).
+#include "recognition/Ocr.h"
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QList>
 #include <QPainter>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTransform>
 
 #include <algorithm>
 #include <cmath>
+
+// A callout's text as the parser reads it, the symbols the engine has no
+// sure glyph for mended (Ø read as O, 0, @ or, before digits, 9; ± as +;
+// 5 as S after a capital), spaces left out.
+inline QString TekstBezSymboli(QString t)
+{
+    t.remove(' ');
+    t.replace(QRegularExpression(QStringLiteral("^9(?=\\d)")), QStringLiteral("Ø"));
+    for (const QChar c : QStringLiteral("ØøO@⌀"))
+        t.replace(c, '0');
+    t.replace(QRegularExpression(QStringLiteral("(?<=[A-Z])S")), QStringLiteral("5"));
+    return t.replace(QChar(0xB1), '+');
+}
+
+struct TSlowaNapisu {
+    QString Tekst;   // the words joined in reading order
+    QRectF Ramka;    // their boxes together, in pixels
+    bool WKierunku = true; // every word read in the callout's direction, with a confidence in (0, 1]
+};
+
+// The words centred in `obszar` (pixels of a sheet of `rozmiar`), for a
+// callout read in direction `kat`: the words come top to bottom, so read
+// bottom to top (90) they run backwards.
+inline TSlowaNapisu SlowaPrzy(const QList<TSlowoOcr> &slowa, QSize rozmiar, const QRectF &obszar, int kat)
+{
+    TSlowaNapisu n;
+    QStringList czesci;
+    for (const TSlowoOcr &s : slowa) {
+        const QRectF r(s.Ramka.x() * rozmiar.width(), s.Ramka.y() * rozmiar.height(),
+                       s.Ramka.width() * rozmiar.width(), s.Ramka.height() * rozmiar.height());
+        if (!obszar.contains(r.center()))
+            continue;
+        n.WKierunku = n.WKierunku && s.Kat == kat && s.Pewnosc > 0 && s.Pewnosc <= 1;
+        if (kat == 90)
+            czesci.prepend(s.Tekst);
+        else
+            czesci.append(s.Tekst);
+        n.Ramka = n.Ramka.united(r);
+    }
+    n.Tekst = czesci.join(QString());
+    return n;
+}
 
 struct TNapis {
     QString Tekst;

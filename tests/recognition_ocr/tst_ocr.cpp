@@ -13,18 +13,6 @@
 
 namespace {
 
-// The symbols the engine has no sure glyph for, as the parser mends them
-// (Ø read as O, 0, @ or, before digits, 9; ± as +; 5 as S after a letter).
-QString BezSymboli(QString t)
-{
-    t.remove(' ');
-    t.replace(QRegularExpression(QStringLiteral("^9(?=\\d)")), QStringLiteral("Ø"));
-    for (const QChar c : QStringLiteral("ØøO@⌀"))
-        t.replace(c, '0');
-    t.replace(QRegularExpression(QStringLiteral("(?<=[A-Z])S")), QStringLiteral("5"));
-    return t.replace(QChar(0xB1), '+');
-}
-
 #define WYMAGAJ_DANYCH()                                                                                     \
     do {                                                                                                   \
         if (FolderDanychOcr().isEmpty())                                                                   \
@@ -90,33 +78,14 @@ private slots:
 
         // The words at the callout, in reading order, and nothing sideways.
         const double tol = 12; // pixels, 1 mm
-        const QRectF obszar = oczekiwana.adjusted(-tol, -tol, tol, tol);
-        const auto piksele = [&](const TSlowoOcr &s) {
-            return QRectF(s.Ramka.x() * rozmiar.width(), s.Ramka.y() * rozmiar.height(),
-                          s.Ramka.width() * rozmiar.width(), s.Ramka.height() * rozmiar.height());
-        };
-        QString przeczytane;
-        QRectF razem;
+        const TSlowaNapisu przy = SlowaPrzy(w.Slowa, rozmiar, oczekiwana.adjusted(-tol, -tol, tol, tol), kat);
         QStringList opis;
-        for (const TSlowoOcr &s : w.Slowa) {
-            const QRectF r = piksele(s);
+        for (const TSlowoOcr &s : w.Slowa)
             opis << QStringLiteral("%1 (%2°, %3)").arg(s.Tekst).arg(s.Kat).arg(s.Pewnosc, 0, 'f', 2);
-            if (!obszar.contains(r.center()))
-                continue;
-            QCOMPARE(s.Kat, kat);
-            QVERIFY(s.Pewnosc > 0 && s.Pewnosc <= 1);
-            przeczytane += s.Tekst;
-            razem = razem.united(r);
-        }
-        // Vertical words come top to bottom: read bottom to top, they run backwards.
-        if (kat == 90) {
-            QStringList czesci;
-            for (const TSlowoOcr &s : w.Slowa)
-                if (obszar.contains(piksele(s).center()))
-                    czesci.prepend(s.Tekst);
-            przeczytane = czesci.join(QString());
-        }
-        QVERIFY2(BezSymboli(przeczytane) == BezSymboli(tekst),
+        QVERIFY2(przy.WKierunku, qPrintable(QStringLiteral("read: ") + opis.join(QStringLiteral(", "))));
+        const QString przeczytane = przy.Tekst;
+        const QRectF razem = przy.Ramka;
+        QVERIFY2(TekstBezSymboli(przeczytane) == TekstBezSymboli(tekst),
                  qPrintable(QStringLiteral("read: ") + opis.join(QStringLiteral(", "))));
         QVERIFY2(std::abs(razem.left() - oczekiwana.left()) <= tol && std::abs(razem.right() - oczekiwana.right()) <= tol
                      && std::abs(razem.top() - oczekiwana.top()) <= tol
