@@ -120,7 +120,7 @@ int main(int argc, char *argv[])
     }
     std::printf("%d processor threads\n", QThread::idealThreadCount());
     if (qEnvironmentVariableIsSet("MERVO_BENCH_SMOKE")) {
-        Zmierz("A6 sheet, 6 callouts", Rysuj(148, 105, 6, 1), 2);
+        Zmierz("A6 sheet", Rysuj(148, 105, 6, 1), 2);
         return 0;
     }
     const TArkusz a3 = Rysuj(420, 297, 40, 3);

@@ -40,7 +40,6 @@ struct TSurowe {
 // One piece of work: a tile of the sheet read in one direction.
 struct TZadanie {
     QRect Kafel;
-    QRect Wlasny; // the part of the sheet whose words this tile reports
     int Kat;
 };
 
@@ -166,8 +165,9 @@ public:
         QTransform m;
         const QImage obraz = Obroc(arkusz.copy(z.Kafel), z.Kat, &m);
         const QTransform wstecz = m.inverted();
-        // Edges of the tile that cut the sheet: a word touching one is read
-        // whole in the neighbouring tile.
+        // Edges of the tile that cut the sheet: a word at one is cut (its
+        // pieces read as other characters), and lies whole in the
+        // neighbouring tile when shorter than the overlap.
         const QRect k = z.Kafel;
         const bool lewa = k.left() > 0, gorna = k.top() > 0;
         const bool prawa = k.right() < arkusz.width() - 1, dolna = k.bottom() < arkusz.height() - 1;
@@ -189,14 +189,13 @@ public:
                 if (pewnosc < prog || !MaZnakTresci(tekst) || !PasujeDoKierunku(tekst, p - l, d - g))
                     continue;
                 const QRectF r = wstecz.mapRect(QRectF(l, g, p - l, d - g));
-                const double brzeg = 2;
+                // The engine drops a sliver of a cut glyph as noise: a word that
+                // close to the edge may have lost one.
+                const double brzeg = std::max(2.0, std::min(r.width(), r.height()) / 2);
                 if ((lewa && r.left() < brzeg) || (gorna && r.top() < brzeg) || (prawa && r.right() > k.width() - brzeg)
                     || (dolna && r.bottom() > k.height() - brzeg))
                     continue;
-                const QRectF naArkuszu = r.translated(k.topLeft());
-                if (!z.Wlasny.contains(naArkuszu.center().toPoint()))
-                    continue;
-                wynik->push_back({tekst, naArkuszu, z.Kat, pewnosc});
+                wynik->push_back({tekst, r.translated(k.topLeft()), z.Kat, pewnosc});
             } while (it->Next(tesseract::RIL_WORD));
         return true;
     }
@@ -385,21 +384,10 @@ TWynikOcr RozpoznajSlowaOcr(const QImage &Arkusz, const TUstawieniaOcr &Ustawien
         int w = 0, h = 0;
         const std::vector<int> xs = Podzial(szary.width(), kafel, zakladka, &w);
         const std::vector<int> ys = Podzial(szary.height(), kafel, zakladka, &h);
-        // Each tile reports the words centred in its share of the sheet, up to
-        // the middle of its overlaps: a word no longer than the overlap lies
-        // whole in the tile that reports it.
-        const auto udzial = [](const std::vector<int> &p, size_t i, int rozmiar, int calosc) {
-            const int od = i == 0 ? 0 : (p[i] + p[i - 1] + rozmiar) / 2;
-            const int do_ = i + 1 == p.size() ? calosc : (p[i + 1] + p[i] + rozmiar) / 2;
-            return std::make_pair(od, do_);
-        };
         for (const int kat : Ustawienia.Katy)
-            for (size_t j = 0; j < ys.size(); ++j)
-                for (size_t i = 0; i < xs.size(); ++i) {
-                    const auto [x0, x1] = udzial(xs, i, w, szary.width());
-                    const auto [y0, y1] = udzial(ys, j, h, szary.height());
-                    zadania.push_back({QRect(xs[i], ys[j], w, h), QRect(x0, y0, x1 - x0, y1 - y0), kat});
-                }
+            for (const int y : ys)
+                for (const int x : xs)
+                    zadania.push_back({QRect(x, y, w, h), kat});
     }
     if (zadania.empty())
         return wynik;

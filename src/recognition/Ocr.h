@@ -34,9 +34,10 @@ struct TUstawieniaOcr {
     bool BezSzumu = true;
     // Words below this confidence are dropped.
     double MinPewnosc = 0.45;
-    // Tile edge and overlap in pixels: the overlap must hold the longest callout.
+    // Tile edge and overlap in pixels: the overlap must hold the longest
+    // callout and half its height.
     int Kafel = 2400;
-    int Zakladka = 400;
+    int Zakladka = 500;
 };
 
 struct TWynikOcr {

@@ -83,6 +83,15 @@ private slots:
         for (const TSlowoOcr &s : w.Slowa)
             opis << QStringLiteral("%1 (%2°, %3)").arg(s.Tekst).arg(s.Kat).arg(s.Pewnosc, 0, 'f', 2);
         QVERIFY2(przy.WKierunku, qPrintable(QStringLiteral("read: ") + opis.join(QStringLiteral(", "))));
+        // Nothing a number could be taken from read off the dimension line,
+        // its arrows or the frame (an arrowhead reads as "sł" at times).
+        const QString wszystko = SlowaPrzy(w.Slowa, rozmiar, QRectF(QPointF(0, 0), rozmiar), kat).Tekst;
+        QCOMPARE(wszystko.count(QRegularExpression(QStringLiteral("[0-9]"))),
+                 przy.Tekst.count(QRegularExpression(QStringLiteral("[0-9]"))));
+        // Nor a lone character, what an arrowhead reads as most often ("l",
+        // "i", "1"): no callout drawn here has one as a word.
+        for (const TSlowoOcr &s : w.Slowa)
+            QVERIFY2(s.Tekst.size() > 1, qPrintable(QStringLiteral("read: ") + opis.join(QStringLiteral(", "))));
         const QString przeczytane = przy.Tekst;
         const QRectF razem = przy.Ramka;
         QVERIFY2(TekstBezSymboli(przeczytane) == TekstBezSymboli(tekst),
@@ -99,6 +108,32 @@ private slots:
                                 .arg(oczekiwana.y())
                                 .arg(oczekiwana.width())
                                 .arg(oczekiwana.height())));
+    }
+
+    // Callouts along a row at every offset to the tiles' edges: each is read
+    // whole once, nothing of its pieces cut by an edge is left.
+    void kafle()
+    {
+        WYMAGAJ_DANYCH();
+        QList<TNapis> napisy;
+        for (int i = 0; i < 9; ++i)
+            napisy.append({i % 2 ? QStringLiteral("78 ±0,1") : QStringLiteral("Ø19 H7"), QPointF(260 + 230 * i, 180 + 340 * (i % 2)),
+                           3.5, 0});
+        QList<QRectF> ramki;
+        const QImage arkusz = ArkuszZNapisami({2400, 700}, napisy, 300, &ramki);
+        TUstawieniaOcr u;
+        u.Kafel = 700;
+        u.Zakladka = 320;
+        u.Katy = {0};
+        const TWynikOcr w = RozpoznajSlowaOcr(arkusz, u);
+        QString wszystkie;
+        for (int i = 0; i < napisy.size(); ++i) {
+            const TSlowaNapisu n = SlowaPrzy(w.Slowa, arkusz.size(), ramki[i].adjusted(-12, -12, 12, 12), 0);
+            QCOMPARE(TekstBezSymboli(n.Tekst), TekstBezSymboli(napisy[i].Tekst));
+            wszystkie += n.Tekst;
+        }
+        QCOMPARE(SlowaPrzy(w.Slowa, arkusz.size(), arkusz.rect(), 0).Tekst.count(QRegularExpression(QStringLiteral("[0-9]"))),
+                 wszystkie.count(QRegularExpression(QStringLiteral("[0-9]"))));
     }
 
     // A sheet of paper alone, or no picture at all, gives no words and no error.
