@@ -78,10 +78,11 @@ double Procesor()
     return double(std::clock()) / CLOCKS_PER_SEC;
 }
 
-void Zmierz(const char *nazwa, const TArkusz &a, int watki)
+void Zmierz(const char *nazwa, const TArkusz &a, int watki, const QList<int> &katy = {0, 90, 270})
 {
     TUstawieniaOcr u;
     u.Watki = watki;
+    u.Katy = katy;
     const double p0 = Procesor();
     QElapsedTimer t;
     t.start();
@@ -132,6 +133,7 @@ int main(int argc, char *argv[])
     Zmierz("A3 sheet 4961 x 3508", a3, 2);
     Zmierz("A3 sheet 4961 x 3508", a3, 4);
     Zmierz("A3 scan, 0.5 degree tilt, noise", a3s, 2);
+    Zmierz("A3 sheet, also read at 30 and 330 degrees", a3, 2, {0, 90, 270, 30, 330});
     const TArkusz a1 = Rysuj(841, 594, 160, 4);
     Zmierz("A1 sheet 9933 x 7016", a1, 2);
     Zmierz("A1 sheet 9933 x 7016", a1, 4);

@@ -141,6 +141,50 @@ QImage BezSzumu(const QImage &g)
     return o;
 }
 
+// Long horizontal and vertical lines (frame, edges, extension lines) wiped
+// to paper before a turn by an angle other than a right one: slanted, the
+// engine does not take them out as it does straight ones, and the text they
+// enclose goes unread. A run of ink longer than `dlugosc` is such a line.
+QImage BezLinii(const QImage &g, int dlugosc)
+{
+    QImage o = g.copy();
+    const int w = g.width(), h = g.height();
+    const auto wymaz = [&](int x0, int x1, int y0, int y1) {
+        for (int y = std::max(0, y0); y <= std::min(h - 1, y1); ++y)
+            std::fill(o.scanLine(y) + std::max(0, x0), o.scanLine(y) + std::min(w - 1, x1) + 1, uchar(255));
+    };
+    for (int y = 0; y < h; ++y) {
+        const uchar *r = g.constScanLine(y);
+        for (int x = 0; x < w;) {
+            if (r[x] >= 128) {
+                ++x;
+                continue;
+            }
+            int k = x;
+            while (k < w && r[k] < 128)
+                ++k;
+            if (k - x >= dlugosc)
+                wymaz(x, k - 1, y - 1, y + 1);
+            x = k;
+        }
+    }
+    std::vector<int> poczatek(size_t(w), -1);
+    for (int y = 0; y <= h; ++y) {
+        const uchar *r = y < h ? g.constScanLine(y) : nullptr;
+        for (int x = 0; x < w; ++x) {
+            const bool tusz = r && r[x] < 128;
+            if (tusz && poczatek[x] < 0)
+                poczatek[x] = y;
+            else if (!tusz && poczatek[x] >= 0) {
+                if (y - poczatek[x] >= dlugosc)
+                    wymaz(x - 1, x + 1, poczatek[x], y - 1);
+                poczatek[x] = -1;
+            }
+        }
+    }
+    return o;
+}
+
 class TCzytnik {
 public:
     bool Uruchom(const QString &folder, const QString &jezyki)
@@ -163,7 +207,10 @@ public:
                 std::vector<TSurowe> *wynik)
     {
         QTransform m;
-        const QImage obraz = Obroc(arkusz.copy(z.Kafel), z.Kat, &m);
+        QImage kawalek = arkusz.copy(z.Kafel);
+        if (z.Kat % 90 != 0)
+            kawalek = BezLinii(kawalek, int(std::lround(15.0 / 25.4 * u.Dpi)));
+        const QImage obraz = Obroc(kawalek, z.Kat, &m);
         const QTransform wstecz = m.inverted();
         // Edges of the tile that cut the sheet: a word at one is cut (its
         // pieces read as other characters), and lies whole in the
@@ -278,7 +325,8 @@ double Ocena(const TSurowe &s)
 // one): the reading of the best score stays, so "47°" wins over a surer "47".
 std::vector<TSurowe> BezPowtorzen(std::vector<TSurowe> slowa)
 {
-    std::stable_sort(slowa.begin(), slowa.end(), [](const TSurowe &a, const TSurowe &b) { return Ocena(a) > Ocena(b); });
+    std::stable_sort(slowa.begin(), slowa.end(),
+                     [](const TSurowe &a, const TSurowe &b) { return Ocena(a) > Ocena(b); });
     std::vector<TSurowe> zostaja;
     for (const TSurowe &s : slowa)
         if (std::none_of(zostaja.begin(), zostaja.end(), [&](const TSurowe &z) {
@@ -351,7 +399,8 @@ QString FolderDanychOcr()
         kandydaci << zmienna << zmienna + QStringLiteral("/tessdata");
     if (QCoreApplication::instance())
         kandydaci << QCoreApplication::applicationDirPath() + QStringLiteral("/tessdata");
-    kandydaci << QStringLiteral("/usr/share/tesseract-ocr/5/tessdata") << QStringLiteral("/usr/share/tesseract-ocr/4.00/tessdata")
+    kandydaci << QStringLiteral("/usr/share/tesseract-ocr/5/tessdata")
+              << QStringLiteral("/usr/share/tesseract-ocr/4.00/tessdata")
               << QStringLiteral("/usr/share/tessdata") << QStringLiteral("/usr/local/share/tessdata");
     for (const QString &k : kandydaci)
         if (MaDane(k))

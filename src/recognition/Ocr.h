@@ -23,7 +23,8 @@ struct TUstawieniaOcr {
     // Folder holding eng.traineddata / pol.traineddata; empty: FolderDanychOcr().
     QString FolderDanych;
     // Directions the sheet is read in (degrees counter-clockwise, as TSlowoOcr::Kat).
-    // Right angles are exact; any other angle costs a resampled copy of the sheet.
+    // Right angles are exact turns; any other (aligned callouts) costs a
+    // resampled copy of each tile with the long straight lines wiped, and a pass.
     QList<int> Katy{0, 90, 270};
     // Worker threads, each with its own engine; 0: two (one on a single processor).
     int Watki = 0;

@@ -15,6 +15,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 // A callout's text as the parser reads it, the symbols the engine has no
 // sure glyph for mended (Ø read as O, 0, @ or, before digits, 9; ± as +;
@@ -36,25 +38,24 @@ struct TSlowaNapisu {
 };
 
 // The words centred in `obszar` (pixels of a sheet of `rozmiar`), for a
-// callout read in direction `kat`: the words come top to bottom, so read
-// bottom to top (90) they run backwards.
+// callout read in direction `kat`, in reading order.
 inline TSlowaNapisu SlowaPrzy(const QList<TSlowoOcr> &slowa, QSize rozmiar, const QRectF &obszar, int kat)
 {
     TSlowaNapisu n;
-    QStringList czesci;
+    const double rad = kat * M_PI / 180;
+    std::vector<std::pair<double, QString>> czesci;
     for (const TSlowoOcr &s : slowa) {
         const QRectF r(s.Ramka.x() * rozmiar.width(), s.Ramka.y() * rozmiar.height(),
                        s.Ramka.width() * rozmiar.width(), s.Ramka.height() * rozmiar.height());
         if (!obszar.contains(r.center()))
             continue;
         n.WKierunku = n.WKierunku && s.Kat == kat && s.Pewnosc > 0 && s.Pewnosc <= 1;
-        if (kat == 90)
-            czesci.prepend(s.Tekst);
-        else
-            czesci.append(s.Tekst);
+        czesci.emplace_back(r.center().x() * std::cos(rad) - r.center().y() * std::sin(rad), s.Tekst);
         n.Ramka = n.Ramka.united(r);
     }
-    n.Tekst = czesci.join(QString());
+    std::sort(czesci.begin(), czesci.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (const auto &c : czesci)
+        n.Tekst += c.second;
     return n;
 }
 

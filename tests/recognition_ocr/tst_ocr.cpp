@@ -96,7 +96,8 @@ private slots:
         const QRectF razem = przy.Ramka;
         QVERIFY2(TekstBezSymboli(przeczytane) == TekstBezSymboli(tekst),
                  qPrintable(QStringLiteral("read: ") + opis.join(QStringLiteral(", "))));
-        QVERIFY2(std::abs(razem.left() - oczekiwana.left()) <= tol && std::abs(razem.right() - oczekiwana.right()) <= tol
+        QVERIFY2(std::abs(razem.left() - oczekiwana.left()) <= tol
+                     && std::abs(razem.right() - oczekiwana.right()) <= tol
                      && std::abs(razem.top() - oczekiwana.top()) <= tol
                      && std::abs(razem.bottom() - oczekiwana.bottom()) <= tol,
                  qPrintable(QStringLiteral("box %1,%2 %3x%4, drawn %5,%6 %7x%8")
@@ -117,8 +118,8 @@ private slots:
         WYMAGAJ_DANYCH();
         QList<TNapis> napisy;
         for (int i = 0; i < 9; ++i)
-            napisy.append({i % 2 ? QStringLiteral("78 ±0,1") : QStringLiteral("Ø19 H7"), QPointF(260 + 230 * i, 180 + 340 * (i % 2)),
-                           3.5, 0});
+            napisy.append({i % 2 ? QStringLiteral("78 ±0,1") : QStringLiteral("Ø19 H7"),
+                           QPointF(260 + 230 * i, 180 + 340 * (i % 2)), 3.5, 0});
         QList<QRectF> ramki;
         const QImage arkusz = ArkuszZNapisami({2400, 700}, napisy, 300, &ramki);
         TUstawieniaOcr u;
@@ -132,8 +133,37 @@ private slots:
             QCOMPARE(TekstBezSymboli(n.Tekst), TekstBezSymboli(napisy[i].Tekst));
             wszystkie += n.Tekst;
         }
-        QCOMPARE(SlowaPrzy(w.Slowa, arkusz.size(), arkusz.rect(), 0).Tekst.count(QRegularExpression(QStringLiteral("[0-9]"))),
-                 wszystkie.count(QRegularExpression(QStringLiteral("[0-9]"))));
+        const QRegularExpression cyfra(QStringLiteral("[0-9]"));
+        QCOMPARE(SlowaPrzy(w.Slowa, arkusz.size(), arkusz.rect(), 0).Tekst.count(cyfra), wszystkie.count(cyfra));
+    }
+
+    // Aligned callouts at another angle, read when that direction is asked for.
+    void ukosne_data()
+    {
+        QTest::addColumn<QString>("tekst");
+        QTest::addColumn<int>("kat");
+        QTest::addRow("30") << QStringLiteral("45 ±0,1") << 30;
+        QTest::addRow("60") << QStringLiteral("M10x1,25") << 60;
+        QTest::addRow("330") << QStringLiteral("Ø20 H7") << 330;
+    }
+
+    void ukosne()
+    {
+        WYMAGAJ_DANYCH();
+        QFETCH(QString, tekst);
+        QFETCH(int, kat);
+        const QSize rozmiar(1400, 1000);
+        QList<QRectF> ramki;
+        const QImage arkusz = ArkuszZNapisami(rozmiar, {{tekst, QPointF(700, 500), 3.5, kat}}, 300, &ramki);
+        TUstawieniaOcr u;
+        u.Katy = {0, 90, 270, kat};
+        const TWynikOcr w = RozpoznajSlowaOcr(arkusz, u);
+        QStringList opis;
+        for (const TSlowoOcr &s : w.Slowa)
+            opis << QStringLiteral("%1 (%2°, %3)").arg(s.Tekst).arg(s.Kat).arg(s.Pewnosc, 0, 'f', 2);
+        const TSlowaNapisu przy = SlowaPrzy(w.Slowa, rozmiar, ramki[0].adjusted(-12, -12, 12, 12), kat);
+        QVERIFY2(przy.WKierunku, qPrintable(opis.join(QStringLiteral(", "))));
+        QVERIFY2(TekstBezSymboli(przy.Tekst) == TekstBezSymboli(tekst), qPrintable(opis.join(QStringLiteral(", "))));
     }
 
     // A sheet of paper alone, or no picture at all, gives no words and no error.
