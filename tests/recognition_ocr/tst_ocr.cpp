@@ -225,6 +225,34 @@ private slots:
         QVERIFY(w3.Slowa.size() >= 12);
     }
 
+    // The language data found at run time: TESSDATA_PREFIX naming the folder
+    // itself or its parent, else the system's folder.
+    void folderDanych()
+    {
+        WYMAGAJ_DANYCH();
+        const QString systemowy = FolderDanychOcr();
+        QTemporaryDir tmp;
+        QDir().mkpath(tmp.filePath(QStringLiteral("tessdata")));
+        QVERIFY(QFile::link(systemowy + QStringLiteral("/eng.traineddata"),
+                            tmp.filePath(QStringLiteral("tessdata/eng.traineddata"))));
+        const QByteArray przed = qgetenv("TESSDATA_PREFIX");
+        const auto przywroc = qScopeGuard([&] { qputenv("TESSDATA_PREFIX", przed); });
+        qputenv("TESSDATA_PREFIX", QFile::encodeName(tmp.filePath(QStringLiteral("tessdata"))));
+        QCOMPARE(FolderDanychOcr(), tmp.filePath(QStringLiteral("tessdata")));
+        qputenv("TESSDATA_PREFIX", QFile::encodeName(tmp.path()));
+        QCOMPARE(FolderDanychOcr(), tmp.filePath(QStringLiteral("tessdata")));
+        qputenv("TESSDATA_PREFIX", QFile::encodeName(tmp.filePath(QStringLiteral("brak"))));
+        QCOMPARE(FolderDanychOcr(), systemowy);
+
+        // Only English there: read with it alone.
+        TUstawieniaOcr u;
+        u.FolderDanych = tmp.filePath(QStringLiteral("tessdata"));
+        const TWynikOcr w = RozpoznajSlowaOcr(ArkuszZNapisami({900, 600}, {{QStringLiteral("120,5"), {450, 300}}}, 300), u);
+        QVERIFY2(w.Blad.isEmpty(), qPrintable(w.Blad));
+        QCOMPARE(w.Slowa.size(), 1);
+        QCOMPARE(w.Slowa[0].Tekst, QStringLiteral("120,5"));
+    }
+
     // A folder without language data: a message for the user, no words.
     void brakDanych()
     {
