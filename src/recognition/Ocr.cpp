@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPainter>
-#include <QPolygonF>
 #include <QRegularExpression>
 #include <QThread>
 #include <QTransform>
@@ -89,7 +88,7 @@ bool Przerwac(void *flaga, int)
 }
 
 // Ink darker than the paper: the threshold halfway between the darkest
-// grey and the paper's.
+// grey and the paper's, and well below the paper.
 int Prog(const QImage &g)
 {
     std::vector<qint64> hist(256, 0);
