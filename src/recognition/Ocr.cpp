@@ -1,0 +1,516 @@
+#include "recognition/Ocr.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QThread>
+#include <QTransform>
+
+#include <tesseract/baseapi.h>
+#include <tesseract/ocrclass.h>
+#include <tesseract/resultiterator.h>
+
+#include <algorithm>
+#include <cmath>
+#include <condition_variable>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+
+bool MaDane(const QString &folder)
+{
+    return !folder.isEmpty() && QFileInfo::exists(folder + QStringLiteral("/eng.traineddata"));
+}
+
+// A word read in a pass, its box already in sheet pixels.
+struct TSurowe {
+    QString Tekst;
+    QRectF Ramka;
+    int Kat;
+    double Pewnosc;
+};
+
+// One piece of work: a tile of the sheet read in one direction.
+struct TZadanie {
+    QRect Kafel;
+    int Kat;
+};
+
+// The tile turned so that text at reading angle `kat` runs left to right,
+// and the matrix from the tile to the turned picture.
+QImage Obroc(const QImage &kafel, int kat, QTransform *m)
+{
+    const QTransform obrot = QTransform().rotate(kat);
+    *m = QImage::trueMatrix(obrot, kafel.width(), kafel.height());
+    if (kat % 90 == 0)
+        return kafel.transformed(obrot);
+    // A resampled turn: the corners it uncovers are paper, not black.
+    const QRect r = m->mapRect(QRectF(kafel.rect())).toAlignedRect();
+    QImage o(r.size(), QImage::Format_RGB32);
+    o.fill(Qt::white);
+    {
+        QPainter p(&o);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.setTransform(*m * QTransform::fromTranslate(-r.left(), -r.top()));
+        p.drawImage(0, 0, kafel);
+    }
+    *m = *m * QTransform::fromTranslate(-r.left(), -r.top());
+    return o.convertToFormat(QImage::Format_Grayscale8);
+}
+
+bool MaZnakTresci(const QString &t)
+{
+    for (const QChar c : t)
+        if (c.isLetterOrNumber() || QStringLiteral("Ø⌀±°×").contains(c))
+            return true;
+    return false;
+}
+
+// Whether the box suits text read along its width: a word of several
+// characters read sideways stands taller than wide, a single character
+// lies wider than tall.
+bool PasujeDoKierunku(const QString &t, int szer, int wys)
+{
+    if (t.size() >= 2)
+        return wys <= 1.2 * szer;
+    return szer <= 1.3 * wys;
+}
+
+bool Przerwac(void *flaga, int)
+{
+    return static_cast<const std::atomic<bool> *>(flaga)->load();
+}
+
+// Ink darker than the paper: the threshold halfway between the darkest
+// grey and the paper's, and well below the paper.
+int Prog(const QImage &g)
+{
+    std::vector<qint64> hist(256, 0);
+    for (int y = 0; y < g.height(); y += 4) {
+        const uchar *w = g.constScanLine(y);
+        for (int x = 0; x < g.width(); x += 4)
+            ++hist[w[x]];
+    }
+    qint64 suma = 0;
+    for (const qint64 h : hist)
+        suma += h;
+    int ciemny = 0, jasny = 255;
+    for (qint64 n = 0; ciemny < 255 && (n += hist[ciemny]) < suma / 1000;)
+        ++ciemny;
+    for (qint64 n = 0; jasny > 0 && (n += hist[jasny]) < suma / 4;)
+        --jasny;
+    // Ink is well darker than the paper: a sheet of grain alone has none.
+    return jasny - std::max(70, (jasny - ciemny) / 2);
+}
+
+// Ink and paper split at the threshold, each pixel taking the majority of
+// its 3 x 3 neighbourhood: the grain and the specks of dirt of a scan go
+// (a speck beside a word swells its box or spoils its reading), strokes of
+// callout text stay.
+QImage BezSzumu(const QImage &g)
+{
+    const int prog = Prog(g), w = g.width(), h = g.height();
+    QImage o(w, h, QImage::Format_Grayscale8);
+    std::vector<uchar> wiersze[3];
+    const auto tusz = [&](int y, std::vector<uchar> &r) {
+        r.assign(size_t(w) + 2, 0);
+        if (y < 0 || y >= h)
+            return;
+        const uchar *z = g.constScanLine(y);
+        for (int x = 0; x < w; ++x)
+            r[size_t(x) + 1] = z[x] < prog;
+    };
+    tusz(-1, wiersze[0]);
+    tusz(0, wiersze[1]);
+    for (int y = 0; y < h; ++y) {
+        tusz(y + 1, wiersze[(y + 2) % 3]);
+        const std::vector<uchar> &a = wiersze[y % 3], &b = wiersze[(y + 1) % 3], &c = wiersze[(y + 2) % 3];
+        uchar *d = o.scanLine(y);
+        for (int x = 0; x < w; ++x) {
+            const int n = a[x] + a[x + 1] + a[x + 2] + b[x] + b[x + 1] + b[x + 2] + c[x] + c[x + 1] + c[x + 2];
+            d[x] = n >= 5 ? 0 : 255;
+        }
+    }
+    return o;
+}
+
+// Long horizontal and vertical lines (frame, edges, extension lines) wiped
+// to paper before a turn by an angle other than a right one: slanted, the
+// engine does not take them out as it does straight ones, and the text they
+// enclose goes unread. A run of ink longer than `dlugosc` is such a line.
+QImage BezLinii(const QImage &g, int dlugosc)
+{
+    QImage o = g.copy();
+    const int w = g.width(), h = g.height();
+    const auto wymaz = [&](int x0, int x1, int y0, int y1) {
+        for (int y = std::max(0, y0); y <= std::min(h - 1, y1); ++y)
+            std::fill(o.scanLine(y) + std::max(0, x0), o.scanLine(y) + std::min(w - 1, x1) + 1, uchar(255));
+    };
+    for (int y = 0; y < h; ++y) {
+        const uchar *r = g.constScanLine(y);
+        for (int x = 0; x < w;) {
+            if (r[x] >= 128) {
+                ++x;
+                continue;
+            }
+            int k = x;
+            while (k < w && r[k] < 128)
+                ++k;
+            if (k - x >= dlugosc)
+                wymaz(x, k - 1, y - 1, y + 1);
+            x = k;
+        }
+    }
+    std::vector<int> poczatek(size_t(w), -1);
+    for (int y = 0; y <= h; ++y) {
+        const uchar *r = y < h ? g.constScanLine(y) : nullptr;
+        for (int x = 0; x < w; ++x) {
+            const bool tusz = r && r[x] < 128;
+            if (tusz && poczatek[x] < 0)
+                poczatek[x] = y;
+            else if (!tusz && poczatek[x] >= 0) {
+                if (y - poczatek[x] >= dlugosc)
+                    wymaz(x - 1, x + 1, poczatek[x], y - 1);
+                poczatek[x] = -1;
+            }
+        }
+    }
+    return o;
+}
+
+class TCzytnik {
+public:
+    bool Uruchom(const QString &folder, const QString &jezyki)
+    {
+        if (Api.Init(QFile::encodeName(folder).constData(), jezyki.toLatin1().constData(), tesseract::OEM_LSTM_ONLY)
+            != 0)
+            return false;
+        Api.SetPageSegMode(tesseract::PSM_SPARSE_TEXT);
+#ifdef Q_OS_WIN
+        Api.SetVariable("debug_file", "NUL");
+#else
+        Api.SetVariable("debug_file", "/dev/null");
+#endif
+        return true;
+    }
+
+    // Words of the tile read in direction `kat`, boxes in sheet pixels;
+    // false when cancelled.
+    bool Czytaj(const QImage &arkusz, const TZadanie &z, const TUstawieniaOcr &u, const std::atomic<bool> *przerwij,
+                std::vector<TSurowe> *wynik)
+    {
+        QTransform m;
+        QImage kawalek = arkusz.copy(z.Kafel);
+        if (z.Kat % 90 != 0)
+            kawalek = BezLinii(kawalek, int(std::lround(15.0 / 25.4 * u.Dpi)));
+        const QImage obraz = Obroc(kawalek, z.Kat, &m);
+        const QTransform wstecz = m.inverted();
+        // Edges of the tile that cut the sheet: a word at one is cut (its
+        // pieces read as other characters), and lies whole in the
+        // neighbouring tile when shorter than the overlap.
+        const QRect k = z.Kafel;
+        const bool lewa = k.left() > 0, gorna = k.top() > 0;
+        const bool prawa = k.right() < arkusz.width() - 1, dolna = k.bottom() < arkusz.height() - 1;
+        if (!Rozpoznaj(obraz, u.Dpi, przerwij))
+            return false;
+        std::unique_ptr<tesseract::ResultIterator> it(Api.GetIterator());
+        if (it)
+            do {
+                if (it->Empty(tesseract::RIL_WORD))
+                    continue;
+                std::unique_ptr<char[]> t(it->GetUTF8Text(tesseract::RIL_WORD));
+                const QString tekst = QString::fromUtf8(t.get()).trimmed();
+                const double pewnosc = std::clamp(it->Confidence(tesseract::RIL_WORD) / 100.0, 0.0, 1.0);
+                int l, g, p, d;
+                if (tekst.isEmpty() || !it->BoundingBox(tesseract::RIL_WORD, &l, &g, &p, &d))
+                    continue;
+                // A lone character is what an arrowhead or a hatch mark reads as.
+                const double prog = tekst.size() == 1 ? std::max(u.MinPewnosc, 0.7) : u.MinPewnosc;
+                if (pewnosc < prog || !MaZnakTresci(tekst) || !PasujeDoKierunku(tekst, p - l, d - g))
+                    continue;
+                const QRectF r = wstecz.mapRect(QRectF(l, g, p - l, d - g));
+                // The engine drops a sliver of a cut glyph as noise: a word that
+                // close to the edge may have lost one.
+                const double brzeg = std::max(2.0, std::min(r.width(), r.height()) / 2);
+                if ((lewa && r.left() < brzeg) || (gorna && r.top() < brzeg) || (prawa && r.right() > k.width() - brzeg)
+                    || (dolna && r.bottom() > k.height() - brzeg))
+                    continue;
+                wynik->push_back({tekst, r.translated(k.topLeft()), z.Kat, pewnosc});
+            } while (it->Next(tesseract::RIL_WORD));
+        return true;
+    }
+
+private:
+    // Recognises the picture; false when cancelled.
+    bool Rozpoznaj(const QImage &obraz, int dpi, const std::atomic<bool> *przerwij)
+    {
+        Api.SetImage(obraz.constBits(), obraz.width(), obraz.height(), 1, int(obraz.bytesPerLine()));
+        Api.SetSourceResolution(dpi);
+        tesseract::ETEXT_DESC monitor;
+        if (przerwij) {
+            monitor.cancel = &Przerwac;
+            monitor.cancel_this = const_cast<std::atomic<bool> *>(przerwij);
+        }
+        const int kod = Api.Recognize(&monitor);
+        if (przerwij && przerwij->load())
+            return false;
+        if (kod != 0)
+            Api.Clear();
+        return true;
+    }
+
+    tesseract::TessBaseAPI Api;
+};
+
+// Starts of tiles of length `kafel` overlapping by at least `zakladka` over `dlugosc`.
+std::vector<int> Podzial(int dlugosc, int kafel, int zakladka, int *rozmiar)
+{
+    if (dlugosc <= kafel) {
+        *rozmiar = dlugosc;
+        return {0};
+    }
+    const int n = int(std::ceil(double(dlugosc - zakladka) / (kafel - zakladka)));
+    *rozmiar = std::min(dlugosc, int(std::ceil(double(dlugosc + (n - 1) * zakladka) / n)));
+    std::vector<int> poczatki;
+    for (int i = 0; i < n; ++i)
+        poczatki.push_back(int(std::lround(double(dlugosc - *rozmiar) * i / std::max(1, n - 1))));
+    return poczatki;
+}
+
+bool Nakladaja(const QRectF &a, const QRectF &b, double czesc)
+{
+    const QRectF w = a.intersected(b);
+    const double mniejsze = std::min(a.width() * a.height(), b.width() * b.height());
+    return !w.isEmpty() && w.width() * w.height() >= czesc * mniejsze;
+}
+
+// How much the word looks like a callout's piece: 1 for a number, tolerance,
+// fit, thread, angle or count as a whole, else the share of its characters
+// that are digits or callout signs. Text read upside down (7 as L, 5 as S,
+// 4 as h) scores low, while the engine's confidence in it is often as high
+// as in the upright reading.
+double Wiarygodnosc(const QString &t)
+{
+    static const QRegularExpression wzorce[] = {
+        QRegularExpression(QStringLiteral(R"(^\(?[Ø⌀øO@R]?\d+([.,]\d+)?\)?$)")),
+        QRegularExpression(QStringLiteral(R"(^\d*[x×]?M\d+([.,]\d+)?([x×]\d+([.,]\d+)?)?(-\d[A-Za-z])?$)")),
+        QRegularExpression(QStringLiteral(R"(^[A-Za-z]{1,2}\d{1,2}$)")),
+        QRegularExpression(QStringLiteral(R"(^[±+\-−]\d+([.,]\d+)?$)")),
+        QRegularExpression(QStringLiteral(R"(^\d+([.,]\d+)?°(\d+')?$)")),
+        QRegularExpression(QStringLiteral(R"(^\d+([.,]\d+)?[x×](\d+°)?$)")),
+    };
+    for (const QRegularExpression &w : wzorce)
+        if (w.match(t).hasMatch())
+            return 1;
+    int znaki = 0;
+    for (const QChar c : t)
+        if (c.isDigit() || QStringLiteral("±°Ø⌀×,.+-−/()'").contains(c))
+            ++znaki;
+    return double(znaki) / std::max<qsizetype>(1, t.size());
+}
+
+double Ocena(const TSurowe &s)
+{
+    return s.Tekst.size() * s.Pewnosc * (0.25 + Wiarygodnosc(s.Tekst));
+}
+
+// Within one direction, the same word read in two tiles (or a part of it in
+// one): the reading of the best score stays, so "47°" wins over a surer "47".
+std::vector<TSurowe> BezPowtorzen(std::vector<TSurowe> slowa)
+{
+    std::stable_sort(slowa.begin(), slowa.end(),
+                     [](const TSurowe &a, const TSurowe &b) { return Ocena(a) > Ocena(b); });
+    std::vector<TSurowe> zostaja;
+    for (const TSurowe &s : slowa)
+        if (std::none_of(zostaja.begin(), zostaja.end(), [&](const TSurowe &z) {
+                return z.Kat == s.Kat && Nakladaja(z.Ramka, s.Ramka, 0.5);
+            }))
+            zostaja.push_back(s);
+    return zostaja;
+}
+
+// Ink read in several directions: the words that overlap form a group, and
+// the group keeps the words of the one direction whose reading scores best
+// (length x confidence, weighted by how callout-like the text is).
+std::vector<TSurowe> JedenKierunek(const std::vector<TSurowe> &slowa)
+{
+    const size_t n = slowa.size();
+    std::vector<size_t> grupa(n);
+    for (size_t i = 0; i < n; ++i)
+        grupa[i] = i;
+    const std::function<size_t(size_t)> korzen = [&](size_t i) {
+        return grupa[i] == i ? i : grupa[i] = korzen(grupa[i]);
+    };
+    for (size_t i = 0; i < n; ++i)
+        for (size_t j = i + 1; j < n; ++j)
+            if (slowa[i].Kat != slowa[j].Kat && Nakladaja(slowa[i].Ramka, slowa[j].Ramka, 0.3))
+                grupa[korzen(i)] = korzen(j);
+    std::map<std::pair<size_t, int>, double> wynik;
+    for (size_t i = 0; i < n; ++i) {
+        const TSurowe &s = slowa[i];
+        wynik[{korzen(i), s.Kat}] += Ocena(s);
+    }
+    std::map<size_t, int> najlepszy;
+    std::map<size_t, double> najwyzszy;
+    for (const auto &[klucz, w] : wynik)
+        if (!najwyzszy.count(klucz.first) || w > najwyzszy[klucz.first]) {
+            najwyzszy[klucz.first] = w;
+            najlepszy[klucz.first] = klucz.second;
+        }
+    std::vector<TSurowe> zostaja;
+    for (size_t i = 0; i < n; ++i)
+        if (najlepszy[korzen(i)] == slowa[i].Kat)
+            zostaja.push_back(slowa[i]);
+    return zostaja;
+}
+
+QList<TSlowoOcr> Scal(const std::vector<TSurowe> &slowa, const QSizeF &arkusz)
+{
+    std::vector<TSurowe> zostaja = JedenKierunek(BezPowtorzen(slowa));
+    std::sort(zostaja.begin(), zostaja.end(), [](const TSurowe &a, const TSurowe &b) {
+        const double ya = a.Ramka.center().y(), yb = b.Ramka.center().y();
+        if (std::abs(ya - yb) > std::min(a.Ramka.height(), b.Ramka.height()) / 2)
+            return ya < yb;
+        return a.Ramka.center().x() < b.Ramka.center().x();
+    });
+    QList<TSlowoOcr> wynik;
+    for (const TSurowe &s : zostaja) {
+        const QRectF r(s.Ramka.left() / arkusz.width(), s.Ramka.top() / arkusz.height(),
+                       s.Ramka.width() / arkusz.width(), s.Ramka.height() / arkusz.height());
+        wynik.append({s.Tekst, r, ((s.Kat % 360) + 360) % 360, s.Pewnosc});
+    }
+    return wynik;
+}
+
+} // namespace
+
+QString FolderDanychOcr()
+{
+    const QString zmienna = qEnvironmentVariable("TESSDATA_PREFIX");
+    QStringList kandydaci;
+    if (!zmienna.isEmpty())
+        kandydaci << zmienna << zmienna + QStringLiteral("/tessdata");
+    if (QCoreApplication::instance())
+        kandydaci << QCoreApplication::applicationDirPath() + QStringLiteral("/tessdata");
+    kandydaci << QStringLiteral("/usr/share/tesseract-ocr/5/tessdata")
+              << QStringLiteral("/usr/share/tesseract-ocr/4.00/tessdata")
+              << QStringLiteral("/usr/share/tessdata") << QStringLiteral("/usr/local/share/tessdata");
+    for (const QString &k : kandydaci)
+        if (MaDane(k))
+            return QDir::cleanPath(k);
+    return {};
+}
+
+TWynikOcr RozpoznajSlowaOcr(const QImage &Arkusz, const TUstawieniaOcr &Ustawienia,
+                            const std::function<void(int, int)> &Postep, const std::atomic<bool> *Przerwij)
+{
+    TWynikOcr wynik;
+    const QString folder = Ustawienia.FolderDanych.isEmpty() ? FolderDanychOcr() : Ustawienia.FolderDanych;
+    if (!MaDane(folder)) {
+        wynik.Blad = QStringLiteral("Brak danych językowych rozpoznawania tekstu (pliku eng.traineddata). "
+                                    "Zainstaluj pakiety tesseract-ocr-eng i tesseract-ocr-pol.");
+        return wynik;
+    }
+    if (Arkusz.isNull() || Arkusz.width() < 8 || Arkusz.height() < 8)
+        return wynik;
+    const QString jezyki = QFileInfo::exists(folder + QStringLiteral("/pol.traineddata")) ? QStringLiteral("eng+pol")
+                                                                                        : QStringLiteral("eng");
+    QImage szary = Arkusz.convertToFormat(QImage::Format_Grayscale8);
+    if (Ustawienia.BezSzumu)
+        szary = BezSzumu(szary);
+
+    std::vector<TZadanie> zadania;
+    {
+        const int kafel = std::max(256, Ustawienia.Kafel);
+        const int zakladka = std::clamp(Ustawienia.Zakladka, 0, kafel / 2);
+        int w = 0, h = 0;
+        const std::vector<int> xs = Podzial(szary.width(), kafel, zakladka, &w);
+        const std::vector<int> ys = Podzial(szary.height(), kafel, zakladka, &h);
+        for (const int kat : Ustawienia.Katy)
+            for (const int y : ys)
+                for (const int x : xs)
+                    zadania.push_back({QRect(x, y, w, h), kat});
+    }
+    if (zadania.empty())
+        return wynik;
+
+    // Two by default: the engine runs its own inner loops on OpenMP threads
+    // too, so more workers only crowd the processors.
+    int watki = Ustawienia.Watki > 0 ? Ustawienia.Watki : std::min(2, std::max(1, QThread::idealThreadCount()));
+    watki = std::min<int>(watki, int(zadania.size()));
+
+    std::mutex mutex;
+    std::condition_variable zmiana;
+    size_t nastepne = 0;
+    int gotowe = 0, pracujace = watki;
+    bool bladStartu = false;
+    std::vector<TSurowe> slowa;
+    const auto przerwane = [&] { return Przerwij && Przerwij->load(); };
+
+    std::vector<std::thread> pula;
+    for (int i = 0; i < watki; ++i)
+        pula.emplace_back([&] {
+            TCzytnik czytnik;
+            const bool dziala = czytnik.Uruchom(folder, jezyki);
+            for (;;) {
+                size_t nr;
+                {
+                    std::lock_guard<std::mutex> l(mutex);
+                    if (!dziala)
+                        bladStartu = true;
+                    if (!dziala || nastepne >= zadania.size() || przerwane()) {
+                        --pracujace;
+                        zmiana.notify_all();
+                        return;
+                    }
+                    nr = nastepne++;
+                }
+                std::vector<TSurowe> czesc;
+                const bool skonczone = czytnik.Czytaj(szary, zadania[nr], Ustawienia, Przerwij, &czesc);
+                std::lock_guard<std::mutex> l(mutex);
+                if (skonczone) {
+                    slowa.insert(slowa.end(), czesc.begin(), czesc.end());
+                    ++gotowe;
+                }
+                zmiana.notify_all();
+            }
+        });
+
+    int zgloszone = -1;
+    {
+        std::unique_lock<std::mutex> l(mutex);
+        while (pracujace > 0) {
+            if (gotowe != zgloszone && Postep) {
+                zgloszone = gotowe;
+                const int n = int(zadania.size());
+                l.unlock();
+                Postep(zgloszone, n);
+                l.lock();
+                continue;
+            }
+            zmiana.wait(l);
+        }
+    }
+    for (std::thread &t : pula)
+        t.join();
+
+    if (przerwane()) {
+        wynik.Przerwane = true;
+        return wynik;
+    }
+    if (bladStartu) {
+        wynik.Blad = QStringLiteral("Nie można uruchomić rozpoznawania tekstu z danymi językowymi z folderu %1.")
+                         .arg(QDir::toNativeSeparators(folder));
+        return wynik;
+    }
+    if (Postep && gotowe != zgloszone)
+        Postep(gotowe, int(zadania.size()));
+    wynik.Slowa = Scal(slowa, QSizeF(szary.size()));
+    return wynik;
+}
