@@ -1,0 +1,72 @@
+#pragma once
+// The edit-mode tool "Rozpoznaj wymiary": reads the open sheet on a worker,
+// shows the proposals on the drawing and in a list, and makes the accepted
+// ones ordinary dimensions (one undo step).
+#include "recognition/PropozycjeWymiarow.h"
+#include "recognition/RozpoznawanieWymiarow.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTableWidget;
+class QThread;
+class QTimer;
+class TForm1;
+class TNakladkaPropozycji;
+
+class TOknoRozpoznawania : public QWidget {
+public:
+    explicit TOknoRozpoznawania(TForm1 &F);
+    ~TOknoRozpoznawania() override;
+
+    void Rozpocznij();
+    void Przerwij();
+    bool Pracuje() const { return FWatek; }
+    void PrzyjmijBiezaca();
+    void OdrzucBiezaca();
+    void PrzyjmijWszystkie();
+    // After the undo of an acceptance: those proposals wait again.
+    void Cofnieto(int Od, int Do);
+
+    const std::vector<TPropozycja> &Propozycje() const { return FPropozycje; }
+    QTableWidget *Lista = nullptr;
+    QLabel *Stan = nullptr, *Wycinek = nullptr;
+    QProgressBar *Postep = nullptr;
+    QPushButton *PrzPrzerwij = nullptr, *PrzPrzyjmij = nullptr, *PrzOdrzuc = nullptr, *PrzWszystkie = nullptr;
+    QComboBox *Kolejnosc = nullptr;
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override;
+
+private:
+    struct TPraca;
+    void Zakonczone();
+    void Wypelnij();
+    void Wiersz(int i);
+    void Wybrano();
+    void Przyjmij(std::vector<int> ktore);
+    void Edytowano(int wiersz, int kolumna);
+
+    TForm1 &F;
+    std::shared_ptr<TPraca> FPraca;
+    QPointer<QThread> FWatek;
+    QTimer *FTimer = nullptr;
+    std::vector<TPropozycja> FPropozycje;
+    QChar FKlasa;
+    int FKlikniecia = 0;
+    bool FWypelnia = false;
+    TNakladkaPropozycji *FNakladka = nullptr;
+    // The dimension numbers each accepted proposal got, for the undo.
+    std::vector<int> FNumery;
+};
+
+// The tool's button, menu item and undo hook in the main window.
+void PodlaczRozpoznawanie(TForm1 &F);
+// Undo: takes back the last acceptance when it is the most recent step.
+bool CofnijPrzyjecieRozpoznanych(TForm1 &F);
