@@ -34,7 +34,8 @@
 #include <cmath>
 
 namespace {
-const char *const PRZYJECIE = "przyjecieRozpoznanych"; // {kolejność, ile przed, ile po, stara klasa}
+// The acceptances made, oldest first, each {sequence, count before, count after, old class}.
+const char *const PRZYJECIE = "przyjecieRozpoznanych";
 const QColor KOLOR_PROPOZYCJI(142, 36, 170);            // violet: no dimension marker uses it
 enum { kNr, kTekst, kRodzaj, kNominal, kDolna, kGorna, kPasowanie, kIlosc, kPewnosc, kStan, kKolumn };
 
@@ -205,6 +206,11 @@ TOknoRozpoznawania::TOknoRozpoznawania(TForm1 &Form) : QWidget(&Form, Qt::Tool),
     connect(PrzOdrzuc, &QPushButton::clicked, this, [this] { OdrzucBiezaca(); });
     connect(PrzWszystkie, &QPushButton::clicked, this, [this] { PrzyjmijWszystkie(); });
     connect(Lista, &QTableWidget::itemSelectionChanged, this, [this] { Wybrano(); });
+    // Only a click on a row counts for "w kolejności klikania", not the arrows.
+    connect(Lista, &QTableWidget::cellClicked, this, [this](int w, int) {
+        if (w >= 0 && w < int(FPropozycje.size()) && !FPropozycje[w].Klikniecie)
+            FPropozycje[w].Klikniecie = ++FKlikniecia;
+    });
     connect(Lista, &QTableWidget::cellChanged, this, [this](int w, int k) { Edytowano(w, k); });
     FTimer = new QTimer(this);
     FTimer->setInterval(50);
@@ -278,10 +284,9 @@ void TOknoRozpoznawania::Zakonczone()
         Dialogi().Komunikat(w.Opis.isEmpty() ? QStringLiteral("Nie można odczytać rysunku.") : w.Opis, rkBlad);
         return;
     case TStanRozpoznania::PotrzebaOcr:
-        Stan->setText(QStringLiteral("Ten rysunek nie ma warstwy tekstowej."));
-        Dialogi().Komunikat(QStringLiteral("Ten rysunek nie ma warstwy tekstowej (skan, JPG albo tekst zamieniony na "
-                                           "krzywe) - wymiary trzeba odczytać rozpoznawaniem pisma (OCR), którego ta "
-                                           "wersja programu jeszcze nie ma.\n\nWpisz wymiary ręcznie."),
+        Stan->setText(QStringLiteral("Ten rysunek wymaga rozpoznawania tekstu (OCR)."));
+        Dialogi().Komunikat(w.Opis + QStringLiteral("\n\nRozpoznawanie tekstu (OCR) pojawi się w kolejnej wersji "
+                                                    "programu - wymiary tego rysunku wpisz ręcznie."),
                             rkInformacja, QStringLiteral("Rozpoznaj wymiary"));
         return;
     case TStanRozpoznania::Gotowe:
@@ -372,9 +377,7 @@ void TOknoRozpoznawania::Wybrano()
     Wycinek->clear();
     if (i < 0 || i >= int(FPropozycje.size()))
         return;
-    TPropozycja &p = FPropozycje[i];
-    if (!p.Klikniecie)
-        p.Klikniecie = ++FKlikniecia;
+    const TPropozycja &p = FPropozycje[i];
     if (p.W.Wymiar.Pewnosc >= PROG_PEWNOSCI)
         return;
     // The piece of the sheet it was read from, as the panel shows it.
@@ -507,11 +510,13 @@ void TOknoRozpoznawania::Przyjmij(std::vector<int> ktore)
         FPropozycje[ktore[j]].Stan = TStanPropozycji::Przyjeta;
         Wiersz(ktore[j]);
     }
-    FNumery.assign(FPropozycje.size(), 0);
+    FNumery.resize(FPropozycje.size(), 0);
     for (int j = 0; j < n; ++j)
         FNumery[ktore[j]] = ile + j + 1;
     OdswiezOkno(F, ile + 1);
-    F.setProperty(PRZYJECIE, QVariantList{++F.FLicznikOperacji, ile, ile + n, staraKlasa});
+    QVariantList kroki = F.property(PRZYJECIE).toList();
+    kroki.append(QVariant(QVariantList{++F.FLicznikOperacji, ile, ile + n, staraKlasa}));
+    F.setProperty(PRZYJECIE, kroki);
     FNakladka->update();
     if (n < int(ktore.size()))
         Dialogi().Komunikat(TekstLimituWymiarow(LIMIT_WYMIAROW), rkInformacja, TYTUL_LIMITU_WYMIAROW);
@@ -524,15 +529,17 @@ void TOknoRozpoznawania::Cofnieto(int Od, int Do)
             FPropozycje[i].Stan = TStanPropozycji::Czeka;
             Wiersz(int(i));
         }
-    FNumery.clear();
     FNakladka->update();
 }
 
 bool CofnijPrzyjecieRozpoznanych(TForm1 &F)
 {
-    const QVariantList krok = F.property(PRZYJECIE).toList();
+    QVariantList kroki = F.property(PRZYJECIE).toList();
     TDokument &d = Dokument();
-    if (krok.size() != 4 || !d.edycja)
+    if (kroki.isEmpty() || !d.edycja)
+        return false;
+    const QVariantList krok = kroki.last().toList();
+    if (krok.size() != 4)
         return false;
     const qint64 kolejnosc = krok[0].toLongLong();
     const int przed = krok[1].toInt(), po = krok[2].toInt();
@@ -541,9 +548,12 @@ bool CofnijPrzyjecieRozpoznanych(TForm1 &F)
     if ((!F.FHistoria.isEmpty() && F.FHistoria.last().Kolejnosc > kolejnosc)
         || (!F.FHistoriaWymiarow.isEmpty() && F.FHistoriaWymiarow.last().Kolejnosc > kolejnosc))
         return false;
-    F.setProperty(PRZYJECIE, QVariant());
-    if (d.pozycja_max != po)
+    kroki.removeLast();
+    if (d.pozycja_max != po) {
+        F.setProperty(PRZYJECIE, QVariant());
         return false;
+    }
+    F.setProperty(PRZYJECIE, kroki);
     if (!ZKomunikatem([&] {
             TPlikIni ini(d.FPlikIni);
             for (int n = po; n > przed; --n)

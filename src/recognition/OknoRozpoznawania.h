@@ -6,6 +6,7 @@
 #include "recognition/RozpoznawanieWymiarow.h"
 
 #include <QPointer>
+#include <QThread>
 #include <QWidget>
 
 #include <memory>
@@ -15,12 +16,13 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 class QTableWidget;
-class QThread;
 class QTimer;
 class TForm1;
 class TNakladkaPropozycji;
 
 class TOknoRozpoznawania : public QWidget {
+    Q_OBJECT
+
 public:
     explicit TOknoRozpoznawania(TForm1 &F);
     ~TOknoRozpoznawania() override;
@@ -61,7 +63,7 @@ private:
     QChar FKlasa;
     int FKlikniecia = 0;
     bool FWypelnia = false;
-    TNakladkaPropozycji *FNakladka = nullptr;
+    QPointer<TNakladkaPropozycji> FNakladka; // on the drawing panel, which may go first
     // The dimension numbers each accepted proposal got, for the undo.
     std::vector<int> FNumery;
 };
