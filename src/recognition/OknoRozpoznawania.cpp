@@ -583,8 +583,12 @@ void Uruchom(TForm1 &F)
         return;
     }
     auto *okno = F.findChild<TOknoRozpoznawania *>();
-    if (!okno)
+    if (!okno) {
         okno = new TOknoRozpoznawania(F);
+        // Over the edit panel, the drawing left free for the markers.
+        const QRect g = F.geometry();
+        okno->move(std::max(g.left(), g.right() - okno->width() - 24), g.top() + 110);
+    }
     okno->show();
     okno->raise();
     okno->Rozpocznij();

@@ -69,8 +69,12 @@ int ZapiszPropozycje(TPlikIni &ini, int Ile, const std::vector<const TPropozycja
         ini.PiszTekst(s, QStringLiteral("X"), LiczbaDoIni(std::clamp(x->W.Srodek.x(), 0.0, 1.0)));
         ini.PiszTekst(s, QStringLiteral("Y"), LiczbaDoIni(std::clamp(x->W.Srodek.y(), 0.0, 1.0)));
         ini.PiszTekst(s, QStringLiteral("NOMINAL"), LiczbaDoIni(x->Nominal));
-        // Plain callouts keep zero tolerances: the general class judges them.
-        const bool zKlasy = x->W.Wymiar.ZrodloGranic == TZrodloGranic::KlasaOgolna;
+        // Plain lengths and diameters keep zero tolerances: the part's general
+        // class judges them. Radii, chamfers and angles have tables of their
+        // own, so their limits are stored.
+        const TRodzajWymiaru r = x->W.Wymiar.Rodzaj;
+        const bool zKlasy = x->W.Wymiar.ZrodloGranic == TZrodloGranic::KlasaOgolna
+                            && (r == TRodzajWymiaru::Liniowy || r == TRodzajWymiaru::Srednica);
         const double tm = x->SaGranice && !zKlasy ? x->Nominal - x->Dolna : 0;
         const double tp = x->SaGranice && !zKlasy ? x->Gorna - x->Nominal : 0;
         ini.PiszTekst(s, QStringLiteral("TOL_MINUS"), LiczbaDoIni(tm));

@@ -170,8 +170,12 @@ private slots:
         QCOMPARE(o->Lista->item(fi, 6)->text(), QStringLiteral("H7"));
         QCOMPARE(o->Lista->item(r5, 2)->text(), QStringLiteral("promień"));
         QVERIFY(o->Stan->text().contains(QStringLiteral("ISO 2768-m")));
-        ZapiszZrzut(F.get(), QStringLiteral("rozpoznawanie_okno"));
-        ZapiszZrzut(o, QStringLiteral("rozpoznawanie_lista"));
+        if (!FolderZrzutow().isEmpty()) {
+            QTest::qWait(1500); // the sharp render of the sheet
+            o->Lista->setCurrentCell(r5, 1);
+            ZapiszZrzut(F.get(), QStringLiteral("rozpoznawanie_okno.png"));
+            ZapiszZrzut(o, QStringLiteral("rozpoznawanie_lista.png"));
+        }
 
         Klawisz(o, fi, Qt::Key_Return);
         QCOMPARE(Dokument().pozycja_max, 1);
@@ -266,6 +270,10 @@ private slots:
         QCOMPARE(Dokument().pozycja_max, 3);
         QCOMPARE(Klucz(1, QStringLiteral("OPIS")), QStringLiteral("R5"));
         QCOMPARE(Liczba(1, QStringLiteral("NOMINAL")), 6.0);
+        // A radius by the general class keeps the radius table's ±0,5, not the linear ±0,1.
+        QVERIFY(std::abs(Liczba(1, QStringLiteral("TOL_MINUS")) - 0.5) < 1e-9);
+        QVERIFY(std::abs(Liczba(1, QStringLiteral("TOL_PLUS")) - 0.5) < 1e-9);
+        QCOMPARE(Klucz(2, KLUCZ_PASOWANIA), QStringLiteral("H7"));
         QCOMPARE(Klucz(2, QStringLiteral("OPIS")), QStringLiteral("Ø20 H7"));
         QCOMPARE(Klucz(3, QStringLiteral("OPIS")), QStringLiteral("45 ±0,1"));
     }
