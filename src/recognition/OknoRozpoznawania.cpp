@@ -243,6 +243,8 @@ void TOknoRozpoznawania::Rozpocznij()
         praca->Strona = std::max(0, ini.CzytajCalkowita(QStringLiteral("MAIN"), QStringLiteral("STRONA"), 1) - 1);
     }
     FPraca = praca;
+    FProjekt = d.FPlikIni;
+    FRysunek = d.nazwa_rysunku;
     FPropozycje.clear();
     Wypelnij();
     Stan->setText(QStringLiteral("Czytanie rysunku…"));
@@ -292,6 +294,8 @@ void TOknoRozpoznawania::Zakonczone()
     case TStanRozpoznania::Gotowe:
         break;
     }
+    if (!TenSamRysunek())
+        return;
     FKlasa = w.Wymiary.KlasaOgolna;
     std::vector<QPointF> istniejace;
     const TDokument &d = Dokument();
@@ -482,11 +486,30 @@ void TOknoRozpoznawania::PrzyjmijWszystkie()
     Przyjmij(ktore);
 }
 
+bool TOknoRozpoznawania::TenSamRysunek()
+{
+    const TDokument &d = Dokument();
+    if (d.FPlikIni == FProjekt && d.nazwa_rysunku == FRysunek)
+        return true;
+    FPropozycje.clear();
+    Wypelnij();
+    Stan->setText(QStringLiteral("Otwarto inny projekt lub rysunek."));
+    Dialogi().Komunikat(QStringLiteral("Propozycje dotyczyły rysunku poprzedniego projektu i zostały usunięte.\n"
+                                       "Uruchom „Rozpoznaj wymiary” ponownie."),
+                        rkInformacja, QStringLiteral("Rozpoznaj wymiary"));
+    return false;
+}
+
 void TOknoRozpoznawania::Przyjmij(std::vector<int> ktore)
 {
     TDokument &d = Dokument();
-    if (ktore.empty() || !d.edycja || d.FPlikIni.isEmpty())
+    if (ktore.empty() || !TenSamRysunek())
         return;
+    if (!d.edycja) {
+        Dialogi().Komunikat(QStringLiteral("Propozycje przyjmuje się w trybie edycji - włącz „Edycja”."),
+                            rkInformacja, QStringLiteral("Rozpoznaj wymiary"));
+        return;
+    }
     const int ile = d.pozycja_max;
     if (ile >= LIMIT_WYMIAROW) {
         Dialogi().Komunikat(TekstLimituWymiarow(LIMIT_WYMIAROW), rkInformacja, TYTUL_LIMITU_WYMIAROW);

@@ -54,8 +54,12 @@ private:
     void Wybrano();
     void Przyjmij(std::vector<int> ktore);
     void Edytowano(int wiersz, int kolumna);
+    // The proposals still belong to the open project and drawing; otherwise
+    // says so and drops them.
+    bool TenSamRysunek();
 
     TForm1 &F;
+    QString FProjekt, FRysunek; // what was read
     std::shared_ptr<TPraca> FPraca;
     QPointer<QThread> FWatek;
     QTimer *FTimer = nullptr;

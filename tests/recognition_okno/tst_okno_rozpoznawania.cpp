@@ -314,6 +314,28 @@ private slots:
         QCOMPARE(Dokument().pozycja_max, 0);
     }
 
+    // Proposals of one project are never written into another opened since,
+    // nor accepted outside edit mode.
+    void innyProjekt()
+    {
+        TDialogiTestowe dialogi;
+        OtworzPdf();
+        TOknoRozpoznawania *o = Propozycje();
+        QVERIFY(o);
+        F->FPrzelTryb->SetWlaczony(false);
+        F->PrzelTrybChange();
+        dialogi.OczekujKomunikatu(QStringLiteral("w trybie edycji"));
+        o->PrzWszystkie->click();
+        QCOMPARE(Dokument().pozycja_max, 0);
+        Otworz({W(QString(), 10)});
+        Edycja();
+        dialogi.OczekujKomunikatu(QStringLiteral("poprzedniego projektu"));
+        o->PrzWszystkie->click();
+        QCOMPARE(Dokument().pozycja_max, 1);
+        QVERIFY(Klucz(1, QStringLiteral("OPIS")).isEmpty());
+        QVERIFY(o->Propozycje().empty());
+    }
+
     // A JPG drawing has no text to read: the OCR-needed message.
     void rysunekJpg()
     {
