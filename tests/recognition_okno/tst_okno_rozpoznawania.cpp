@@ -9,6 +9,7 @@
 #include "common/Zrzuty.h"
 #include "app/Panele.h"
 #include "app/Unit1.h"
+#include "editing/PanelTolerancji.h"
 #include "editing/OperacjeWymiarow.h"
 #include "project/Dokument.h"
 #include "project/Liczby.h"
@@ -203,6 +204,10 @@ private slots:
         QVERIFY(std::abs(Liczba(2, QStringLiteral("TOL_PLUS")) - 0.1) < 1e-9);
         QVERIFY(Klucz(2, KLUCZ_PASOWANIA).isEmpty());
         QCOMPARE(KlasaOgolnaProjektu(ModelProjektu().Dla(Dokument().FPlikIni)), QStringLiteral("m"));
+        // The edit panel shows the class and the current dimension's values.
+        QCOMPARE(F->FPanelTolerancji->Pola.Klasa->currentData().toString(), QStringLiteral("m"));
+        QCOMPARE(Dokument().pozycja_pomiaru, 2);
+        QCOMPARE(F->Edit1->text(), QStringLiteral("45,00"));
 
         // One undo takes back "Przyjmij wszystkie", the next one the Enter.
         F->CofnijEdycje();
