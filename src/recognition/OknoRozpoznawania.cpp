@@ -4,7 +4,6 @@
 #include "app/Panele.h"
 #include "app/Unit1.h"
 #include "editing/OperacjeWymiarow.h"
-#include "editing/PanelTolerancji.h"
 #include "project/CyklProjektu.h"
 #include "project/Dokument.h"
 #include "project/Liczby.h"
@@ -71,8 +70,6 @@ void OdswiezOkno(TForm1 &F, int Biezacy)
         d.pozycja_pomiaru = std::clamp(Biezacy, d.pozycja_max ? 1 : 0, d.pozycja_max);
         F.OdswiezListeWymiarow(ini);
         F.WczytajParametry(ini);
-        // The fit box and the part's general class as stored now.
-        WczytajPanelTolerancji(F, ini);
         ModelProjektu().Zapisz(ini);
     });
     F.OznaczBiezace();
