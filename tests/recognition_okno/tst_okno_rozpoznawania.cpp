@@ -209,6 +209,13 @@ private slots:
         QCOMPARE(Dokument().pozycja_pomiaru, 2);
         QCOMPARE(F->Edit1->text(), QStringLiteral("45,00"));
 
+        // A value typed since is the most recent step: undone first.
+        F->Edit1->setText(QStringLiteral("46"));
+        F->Edit1Exit();
+        QCOMPARE(Liczba(2, QStringLiteral("NOMINAL")), 46.0);
+        F->CofnijEdycje();
+        QCOMPARE(Liczba(2, QStringLiteral("NOMINAL")), 45.0);
+        QCOMPARE(Dokument().pozycja_max, 2);
         // One undo takes back "Przyjmij wszystkie", the next one the Enter.
         F->CofnijEdycje();
         QCOMPARE(Dokument().pozycja_max, 1);
