@@ -147,7 +147,7 @@ class TestOknaRozpoznawania : public QObject, TOknoZProjektem {
     }
 
 private slots:
-    void init() { QVERIFY(ZrobOkno()); }
+    void init() { QVERIFY(ZrobOkno(czDuze)); }
     void cleanup() { ZamknijOkno(); }
 
     // Enter accepts one as dimension D1, Delete rejects another, "Przyjmij
@@ -355,7 +355,12 @@ private slots:
         Otworz({});
         Edycja();
         dialogi.OczekujKomunikatu(QStringLiteral("OCR"));
-        TOknoRozpoznawania *o = Uruchom();
+        // Started from the menu this time.
+        QAction *menu = F->findChild<QAction *>(QStringLiteral("menuRozpoznaj"));
+        QVERIFY(menu);
+        QCOMPARE(menu->text(), QStringLiteral("Rozpoznaj wymiary…"));
+        menu->trigger();
+        TOknoRozpoznawania *o = F->findChild<TOknoRozpoznawania *>();
         QVERIFY(o);
         QVERIFY(QTest::qWaitFor([o] { return !o->Pracuje(); }, 10000));
         QCOMPARE(dialogi.Zadane.size(), 1);
