@@ -79,10 +79,10 @@ class TestOknaRozpoznawania : public QObject, TOknoZProjektem {
     QList<TNapis> FNapisy;
 
     // The part "Wałek" on a PDF sheet of the callouts above, with these dimensions, in edit mode.
-    void OtworzPdf(const QList<TWymiarTestowy> &wymiary = {}, int szum = 0)
+    void OtworzPdf(const QList<TWymiarTestowy> &wymiary = {}, int szum = 0, const QStringList &teksty = TEKSTY)
     {
         const QString folder = S->Folder(QStringLiteral("Parts/Wałek"));
-        FNapisy = ZrobRysunek(folder + QStringLiteral("Wałek.pdf"), TEKSTY, MIEJSCA, szum);
+        FNapisy = ZrobRysunek(folder + QStringLiteral("Wałek.pdf"), teksty, MIEJSCA, szum);
         QString t = TekstProjektu(QStringLiteral("Wałek"), wymiary);
         t.replace(QStringLiteral("Wałek.jpg"), QStringLiteral("Wałek.pdf"));
         Projekt = S->Plik(QStringLiteral("Parts/Wałek/Wałek.mervo"), t.toUtf8());
@@ -324,6 +324,26 @@ private slots:
         QVERIFY(o->Stan->text().contains(QStringLiteral("przerwane")));
         QVERIFY(o->Propozycje().empty());
         QCOMPARE(Dokument().pozycja_max, 0);
+    }
+
+    // A proposal the reader is unsure of is flagged and, chosen, shows the
+    // piece of the sheet it was read from.
+    void niskaPewnosc()
+    {
+        TDialogiTestowe dialogi;
+        OtworzPdf({}, 0, {QStringLiteral("Ø20 H7"), QStringLiteral("30°"), QStringLiteral("R5"),
+                          QStringLiteral("ISO 2768-m")});
+        TOknoRozpoznawania *o = Propozycje();
+        QVERIFY(o);
+        const int kat = Wiersz(o, QStringLiteral("30°")), fi = Wiersz(o, QStringLiteral("Ø20 H7"));
+        QVERIFY(kat >= 0 && fi >= 0);
+        QCOMPARE(o->Lista->item(kat, 9)->text(), QStringLiteral("sprawdź"));
+        QVERIFY(o->Stan->text().contains(QStringLiteral("do sprawdzenia: 1")));
+        o->Lista->setCurrentCell(fi, 1);
+        QVERIFY(o->Wycinek->pixmap().isNull());
+        o->Lista->setCurrentCell(kat, 1);
+        QVERIFY(!o->Wycinek->pixmap().isNull());
+        QVERIFY(o->Wycinek->toolTip().contains(QStringLiteral("ramienia")));
     }
 
     // Proposals of one project are never written into another opened since,
