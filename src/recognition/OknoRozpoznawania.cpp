@@ -103,7 +103,8 @@ protected:
     }
     void paintEvent(QPaintEvent *) override
     {
-        if (!Okno)
+        // The operator measuring never sees them.
+        if (!Okno || !Okno->NaTymRysunku() || !Dokument().edycja)
             return;
         QPainter c(this);
         c.setRenderHint(QPainter::Antialiasing);
@@ -486,10 +487,15 @@ void TOknoRozpoznawania::PrzyjmijWszystkie()
     Przyjmij(ktore);
 }
 
-bool TOknoRozpoznawania::TenSamRysunek()
+bool TOknoRozpoznawania::NaTymRysunku() const
 {
     const TDokument &d = Dokument();
-    if (d.FPlikIni == FProjekt && d.nazwa_rysunku == FRysunek)
+    return d.FPlikIni == FProjekt && d.nazwa_rysunku == FRysunek;
+}
+
+bool TOknoRozpoznawania::TenSamRysunek()
+{
+    if (NaTymRysunku())
         return true;
     FPropozycje.clear();
     Wypelnij();

@@ -37,6 +37,8 @@ public:
     void Cofnieto(int Od, int Do);
 
     const std::vector<TPropozycja> &Propozycje() const { return FPropozycje; }
+    // The open project and drawing are those the proposals were read from.
+    bool NaTymRysunku() const;
     QTableWidget *Lista = nullptr;
     QLabel *Stan = nullptr, *Wycinek = nullptr;
     QProgressBar *Postep = nullptr;

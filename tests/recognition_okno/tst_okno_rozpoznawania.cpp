@@ -133,6 +133,16 @@ class TestOknaRozpoznawania : public QObject, TOknoZProjektem {
         ProbujTekstNaLiczbe(Klucz(nr, k), x);
         return x;
     }
+    // Pixels of the proposal markers' violet on the drawing panel.
+    int Fioletowe() const
+    {
+        const QImage obraz = F->PanelRysunek->grab().toImage();
+        int n = 0;
+        for (int y = 0; y < obraz.height(); ++y)
+            for (int x = 0; x < obraz.width(); ++x)
+                n += obraz.pixelColor(x, y) == QColor(142, 36, 170);
+        return n;
+    }
     QPointF Srodek(const QString &tekst) const
     {
         for (const TNapis &n : FNapisy)
@@ -354,8 +364,11 @@ private slots:
         OtworzPdf();
         TOknoRozpoznawania *o = Propozycje();
         QVERIFY(o);
+        QVERIFY(Fioletowe() > 100);
         F->FPrzelTryb->SetWlaczony(false);
         F->PrzelTrybChange();
+        // Measuring: no proposal marker on the drawing.
+        QCOMPARE(Fioletowe(), 0);
         dialogi.OczekujKomunikatu(QStringLiteral("w trybie edycji"));
         o->PrzWszystkie->click();
         QCOMPARE(Dokument().pozycja_max, 0);
