@@ -10,6 +10,7 @@
 #include "project/Parametry.h"
 #include "project/ModelProjektu.h"
 #include "project/PlikIni.h"
+#include "recognition/OknoRozpoznawania.h"
 #include "ui/Przelacznik.h"
 #include "view/PanelRysunku.h"
 
@@ -115,6 +116,10 @@ void TForm1::CofnijEdycje()
         return;
     }
     const QPointer<QLineEdit> fokus = ZatwierdzPole(*this);
+    if (CofnijPrzyjecieRozpoznanych(*this)) {
+        OddajFokus(fokus);
+        return;
+    }
     FPonowienia.Sprawdz(FLicznikOperacji);
     switch (CoCofnac(FHistoria, FHistoriaWymiarow)) {
     case tcNic:

@@ -17,6 +17,7 @@
 #include "project/Parametry.h"
 #include "project/ModelProjektu.h"
 #include "project/PlikIni.h"
+#include "recognition/OknoRozpoznawania.h"
 #include "settings/Konfiguracja.h"
 #include "tolerances/Pasowania.h"
 #include "tolerances/TolerancjeWymiaru.h"
@@ -327,6 +328,7 @@ void TForm1::UtworzEdycje()
         p->setToolTip(p->toolTip() + QStringLiteral("\nPonów cofniętą zmianę: Ctrl+Y lub Ctrl+Shift+Z"));
 
     PodlaczPanelEdycji(*this);
+    PodlaczRozpoznawanie(*this);
     auto *filtr = new TFiltrPanelu(this);
     for (QLineEdit *e : {Edit1, Edit2, Edit3, EditNomW, EditTolMinusW, EditTolPlusW}) {
         e->installEventFilter(filtr);
