@@ -479,7 +479,7 @@ void RysujWynikBadania(QPainter &C, const QRect &R, const TBadanieMsa &b)
     f.setPixelSize(13);
     C.setFont(f);
     // Left: what was studied and the figures.
-    const QRect lewa(R.left() + 10, R.top() + 10, 380, R.height() - 20);
+    const QRect lewa(R.left() + 10, R.top() + 10, 450, R.height() - 20);
     RysujKarteW(C, lewa, W_PULPIT, 6);
     int y = lewa.top() + 10;
     QFont fb = f;
@@ -494,10 +494,13 @@ void RysujWynikBadania(QPainter &C, const QRect &R, const TBadanieMsa &b)
     y += 24;
     C.setPen(W_TEKST_2);
     C.drawText(lewa.left() + 12, y + 12,
-               QStringLiteral("Nominał %1, tolerancja %2 / %3 (T = %4) · %5")
+               QStringLiteral("Nominał %1, tolerancja %2 / %3 (T = %4)")
                    .arg(L(b.Nominal, 3), TekstTolerancjiDolnej(QStringLiteral("0.00"), b.TolMinus),
-                        TekstTolerancjiGornej(QStringLiteral("0.00"), b.TolPlus), L(b.Tolerancja(), 3),
-                        QLocale().toString(b.Data, QStringLiteral("yyyy-MM-dd HH:mm"))));
+                        TekstTolerancjiGornej(QStringLiteral("0.00"), b.TolPlus), L(b.Tolerancja(), 3)));
+    y += 18;
+    C.drawText(lewa.left() + 12, y + 12,
+               QStringLiteral("Operatorzy: ") + b.Operatorzy.join(QStringLiteral(", "))
+                   + QStringLiteral(" · ") + QLocale().toString(b.Data, QStringLiteral("yyyy-MM-dd HH:mm")));
     y += 26;
     for (const QString &l : LinieWynikuBadania(b)) {
         const QString nazwa = l.section(QLatin1Char(';'), 0, 0), wart = l.section(QLatin1Char(';'), 1);
@@ -535,11 +538,11 @@ void RysujWynikBadania(QPainter &C, const QRect &R, const TBadanieMsa &b)
     C.setPen(W_TEKST);
     C.setFont(fb);
     C.drawText(lewa.left() + 12, y + 12,
-               QStringLiteral("ANOVA") + (r.Anova.Polaczona ? QStringLiteral(" (interakcja dołączona do powtarzalności)")
-                                                          : QStringLiteral(" (z interakcją)")));
+               QStringLiteral("ANOVA") + (r.Anova.Polaczona ? QStringLiteral(" · interakcja dołączona do powtarzalności")
+                                                          : QStringLiteral(" · z interakcją")));
     C.setFont(f);
     y += 22;
-    const int kol[] = {12, 112, 172, 202, 262, 312};
+    const int kol[] = {12, 122, 202, 237, 327, 387};
     const QStringList nag = {QStringLiteral("Źródło"), QStringLiteral("SS"), QStringLiteral("df"),
                              QStringLiteral("MS"), QStringLiteral("F"), QStringLiteral("p")};
     C.setPen(W_TEKST_2);

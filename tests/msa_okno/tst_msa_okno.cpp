@@ -107,7 +107,7 @@ void TstMsaOkno::grrPrzerwaneIWznowione()
         o->Proby->setValue(2);
         NaOknieModalnym<TOknoPrzebieguBadania>([&](TOknoPrzebieguBadania *r) {
             przebiegBylo = true;
-            ZapiszZrzut(r, QStringLiteral("msa_przebieg"));
+            ZapiszZrzut(r, QStringLiteral("msa_przebieg.png"));
             const TKomorka k = ZPaska(r->Pasek->text());
             QVERIFY2(k.O >= 0, qPrintable(r->Pasek->text()));
             // A wrong reading, redone: the same cell is asked again.
@@ -167,7 +167,7 @@ void TstMsaOkno::grrPrzerwaneIWznowione()
             NaOknieModalnym<TOknoWynikuBadania>([&](TOknoWynikuBadania *w) {
                 wynikByl = true;
                 QVERIFY(w->width() <= 1100 && w->height() <= 700);
-                ZapiszZrzut(w, QStringLiteral("msa_wynik_grr"));
+                ZapiszZrzut(w, QStringLiteral("msa_wynik_grr.png"));
                 const QStringList linie = LinieWynikuBadania(w->Badanie());
                 // By hand: R̿ = 0,02, x̄diff = 0,01, Rp = 0,4; K1 = 0,8862 (2
                 // trials), K2 = 0,7071 (2 operators), K3 = 0,4030 (5 parts).
@@ -238,11 +238,11 @@ void TstMsaOkno::typ1()
         QCOMPARE(o->Wzorzec->text(), QStringLiteral("25,000")); // the nominal by default
         QCOMPARE(o->Pomiary->value(), 50);
         o->Pomiary->setValue(25);
-        o->Wzorzec->setText(QStringLiteral("25,001"));
+        o->Wzorzec->setText(QStringLiteral("25,002"));
         NaOknieModalnym<TOknoPrzebieguBadania>([&](TOknoPrzebieguBadania *r) {
             NaOknieModalnym<TOknoWynikuBadania>([&](TOknoWynikuBadania *w) {
                 wynikByl = true;
-                ZapiszZrzut(w, QStringLiteral("msa_wynik_typ1"));
+                ZapiszZrzut(w, QStringLiteral("msa_wynik_typ1.png"));
                 // By hand.
                 double suma = 0;
                 for (double v : wartosci)
@@ -252,13 +252,16 @@ void TstMsaOkno::typ1()
                 for (double v : wartosci)
                     ss += (v - sr) * (v - sr);
                 const double s = std::sqrt(ss / 24);
-                const double cg = 0.2 * 0.2 / (6 * s), cgk = (0.1 * 0.2 - std::abs(sr - 25.001)) / (3 * s);
+                const double cg = 0.2 * 0.2 / (6 * s), cgk = (0.1 * 0.2 - std::abs(sr - 25.002)) / (3 * s);
+                const double tHand = (sr - 25.002) / (s / std::sqrt(25.0));
                 const TWynikTyp1 t = w->Badanie().WynikTyp1();
                 QCOMPARE(t.N, 25);
                 QVERIFY(std::abs(t.Srednia - sr) < 1e-9);
                 QVERIFY(std::abs(t.S - s) < 1e-9);
                 QVERIFY(std::abs(t.Cg - cg) < 1e-9);
                 QVERIFY(std::abs(t.Cgk - cgk) < 1e-9);
+                QVERIFY(std::abs(t.BiasT - tHand) < 1e-9);
+                QVERIFY(t.BiasIstotny); // t = −3,5 on 24 degrees of freedom
                 const QStringList linie = LinieWynikuBadania(w->Badanie());
                 QCOMPARE(Figura(linie, QStringLiteral("Cg")), std::round(cg * 100) / 100);
                 QCOMPARE(Figura(linie, QStringLiteral("Cgk")), std::round(cgk * 100) / 100);
@@ -282,7 +285,7 @@ void TstMsaOkno::typ1()
     QVERIFY(QFileInfo(pliki[0]).fileName().startsWith(QStringLiteral("D2_typ1_")));
     const QByteArray dane = CzytajBajty(pliki[0]);
     QVERIFY(dane.startsWith("\xEF\xBB\xBF" "Badanie;typ1\r\n"));
-    QVERIFY(dane.contains("Wzorzec;25,001\r\n"));
+    QVERIFY(dane.contains("Wzorzec;25,002\r\n"));
 }
 
 void TstMsaOkno::bezProjektu()
