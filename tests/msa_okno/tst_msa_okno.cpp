@@ -224,6 +224,8 @@ void TstMsaOkno::grrPrzerwaneIWznowione()
     for (const TOdczytMsa &o : b.Odczyty())
         QVERIFY(std::abs(o.Wartosc - WartoscGrr(o.Operator, o.Czesc + 1, o.Proba + 1)) < 1e-9);
     QVERIFY(QFileInfo(pdf).size() > 1000);
+    if (!FolderZrzutow().isEmpty()) // the printed page, to look at
+        QFile::copy(pdf, QDir(FolderZrzutow()).filePath(QStringLiteral("msa_raport.pdf")));
 }
 
 void TstMsaOkno::typ1()
