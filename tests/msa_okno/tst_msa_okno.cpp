@@ -79,7 +79,8 @@ private slots:
 
     void grrPrzerwaneIWznowione();
     void typ1();
-    void bezProjektu();
+    void niedostepne_data();
+    void niedostepne();
 };
 
 void TstMsaOkno::grrPrzerwaneIWznowione()
@@ -290,12 +291,30 @@ void TstMsaOkno::typ1()
     QVERIFY(dane.contains("Wzorzec;25,002\r\n"));
 }
 
-void TstMsaOkno::bezProjektu()
+void TstMsaOkno::niedostepne_data()
 {
+    QTest::addColumn<bool>("projekt");
+    QTest::addColumn<bool>("edycja");
+    QTest::addColumn<QString>("komunikat");
+    QTest::newRow("bez projektu") << false << false << QStringLiteral("otwórz projekt");
+    QTest::newRow("tryb edycji") << true << true << QStringLiteral("w trybie pomiaru");
+}
+
+void TstMsaOkno::niedostepne()
+{
+    QFETCH(bool, projekt);
+    QFETCH(bool, edycja);
+    QFETCH(QString, komunikat);
+    if (projekt)
+        Otworz({W()});
+    if (edycja)
+        F->UstawTrybEdycji(true);
     TDialogiTestowe dialogi;
-    dialogi.OczekujKomunikatu(QStringLiteral("otwórz projekt"));
+    TStrazOkienModalnych straz;
+    dialogi.OczekujKomunikatu(komunikat);
     F->MenuBadaniePrzyrzadu->trigger();
     QVERIFY(QApplication::activeModalWidget() == nullptr);
+    QVERIFY(!QDir(FolderBadan(Projekt)).exists() || PlikiBadan(Projekt).isEmpty());
 }
 
 QTEST_MAIN(TstMsaOkno)
