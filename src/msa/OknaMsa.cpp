@@ -382,10 +382,10 @@ struct TLiniaGraniczna {
     QString Opis;
 };
 
-void RysujWykres(QPainter &C, const QRect &R, const QString &Tytul, const QVector<QVector<double>> &Serie,
+void RysujWykres(QPainter &C, const QColor &Tlo, const QRect &R, const QString &Tytul, const QVector<QVector<double>> &Serie,
                  const QVector<TLiniaGraniczna> &Granice, const QStringList &Nazwy)
 {
-    RysujKarteW(C, R, W_PULPIT, 6);
+    RysujKarteW(C, R, Tlo, 6);
     C.setPen(W_TEKST);
     C.drawText(R.adjusted(10, 4, -10, 0), Qt::AlignLeft | Qt::AlignTop, Tytul);
     const QRect P = R.adjusted(60, 26, -14, -18);
@@ -449,10 +449,10 @@ void RysujWykres(QPainter &C, const QRect &R, const QString &Tytul, const QVecto
     C.setBrush(Qt::NoBrush);
 }
 
-void RysujSlupki(QPainter &C, const QRect &R, const QString &Tytul, const QStringList &Nazwy,
+void RysujSlupki(QPainter &C, const QColor &Tlo, const QRect &R, const QString &Tytul, const QStringList &Nazwy,
                  const QVector<double> &Wartosci)
 {
-    RysujKarteW(C, R, W_PULPIT, 6);
+    RysujKarteW(C, R, Tlo, 6);
     C.setPen(W_TEKST);
     C.drawText(R.adjusted(10, 4, -10, 0), Qt::AlignLeft | Qt::AlignTop, Tytul);
     const QRect P = R.adjusted(40, 26, -14, -20);
@@ -472,15 +472,15 @@ void RysujSlupki(QPainter &C, const QRect &R, const QString &Tytul, const QStrin
 }
 } // namespace
 
-void RysujWynikBadania(QPainter &C, const QRect &R, const TBadanieMsa &b)
+void RysujWynikBadania(QPainter &C, const QRect &R, const TBadanieMsa &b, const QColor &Tlo)
 {
-    C.fillRect(R, W_PULPIT);
+    C.fillRect(R, Tlo);
     QFont f = C.font();
     f.setPixelSize(13);
     C.setFont(f);
     // Left: what was studied and the figures.
     const QRect lewa(R.left() + 10, R.top() + 10, 450, R.height() - 20);
-    RysujKarteW(C, lewa, W_PULPIT, 6);
+    RysujKarteW(C, lewa, Tlo, 6);
     int y = lewa.top() + 10;
     QFont fb = f;
     fb.setBold(true);
@@ -523,7 +523,7 @@ void RysujWynikBadania(QPainter &C, const QRect &R, const TBadanieMsa &b)
     const QRect prawa(lewa.right() + 12, R.top() + 10, R.right() - lewa.right() - 22, R.height() - 20);
     if (b.Rodzaj == TRodzajBadania::Typ1) {
         const TWynikTyp1 r = b.WynikTyp1();
-        RysujWykres(C, prawa, QStringLiteral("Przebieg pomiarów, xm ± 0,1·T"), {r.Wartosci},
+        RysujWykres(C, Tlo, prawa, QStringLiteral("Przebieg pomiarów, xm ± 0,1·T"), {r.Wartosci},
                     {{r.Wzorzec, W_OK, QStringLiteral("xm")},
                      {r.GranicaDolna, W_NOK, QStringLiteral("xm − 0,1·T")},
                      {r.GranicaGorna, W_NOK, QStringLiteral("xm + 0,1·T")}},
@@ -591,14 +591,14 @@ void RysujWynikBadania(QPainter &C, const QRect &R, const TBadanieMsa &b)
         serieR << sr;
         serieX << sx;
     }
-    RysujWykres(C, w1, QStringLiteral("Rozstępy wg operatorów"), serieR,
+    RysujWykres(C, Tlo, w1, QStringLiteral("Rozstępy wg operatorów"), serieR,
                 {{r.RBis, W_OK, QStringLiteral("R̄")}, {r.GornaR, W_NOK, QStringLiteral("GGK")}}, b.Operatorzy);
-    RysujWykres(C, w2, QStringLiteral("Średnie wg operatorów"), serieX,
+    RysujWykres(C, Tlo, w2, QStringLiteral("Średnie wg operatorów"), serieX,
                 {{r.SrodekX, W_OK, QStringLiteral("x̄̄")},
                  {r.DolnaX, W_NOK, QStringLiteral("DGK")},
                  {r.GornaX, W_NOK, QStringLiteral("GGK")}},
                 b.Operatorzy);
-    RysujSlupki(C, w3, QStringLiteral("Składowe zmienności (% zmienności całkowitej)"),
+    RysujSlupki(C, Tlo, w3, QStringLiteral("Składowe zmienności (% zmienności całkowitej)"),
                 {QStringLiteral("GRR"), QStringLiteral("EV"), QStringLiteral("AV"), QStringLiteral("PV")},
                 {r.Sk.PctGRR, r.Sk.PctEV, r.Sk.PctAV, r.Sk.PctPV});
 }
@@ -611,7 +611,7 @@ TPanelWynikuBadania::TPanelWynikuBadania(const TBadanieMsa &b, QWidget *parent) 
 void TPanelWynikuBadania::paintEvent(QPaintEvent *)
 {
     QPainter C(this);
-    RysujWynikBadania(C, rect(), FB);
+    RysujWynikBadania(C, rect(), FB, W_PULPIT);
 }
 
 TOknoWynikuBadania::TOknoWynikuBadania(const TBadanieMsa &b, QWidget *parent) : QDialog(parent), FB(b)
@@ -646,7 +646,7 @@ bool TOknoWynikuBadania::DrukujClick()
     obraz.setDevicePixelRatio(2);
     {
         QPainter c(&obraz);
-        RysujWynikBadania(c, QRect(0, 0, 1060, 600), FB);
+        RysujWynikBadania(c, QRect(0, 0, 1060, 600), FB, Qt::white);
     }
     QPainter C;
     if (!C.begin(&p)) {

@@ -102,7 +102,8 @@ private:
     TBadanieMsa FB;
 };
 
-// The report drawn into R (the window and the print share it).
-void RysujWynikBadania(QPainter &C, const QRect &R, const TBadanieMsa &b);
+// The report drawn into R on `Tlo` (the window and the print share it;
+// the page is white).
+void RysujWynikBadania(QPainter &C, const QRect &R, const TBadanieMsa &b, const QColor &Tlo);
 // The lines of figures the report shows, as "Nazwa;wartość" pairs.
 QStringList LinieWynikuBadania(const TBadanieMsa &b);
