@@ -10,6 +10,9 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -158,6 +161,7 @@ void TstMsaOkno::grrPrzerwaneIWznowione()
 
     // Resumed: the rest, then the results.
     bool wynikByl = false;
+    QStringList liniePokazane;
     const QString pdf = S->Program() + QStringLiteral("raport_msa.pdf");
     NaOknieModalnym<TOknoNowegoBadania>([&](TOknoNowegoBadania *o) {
         QVERIFY(!o->Wznow->isHidden());
@@ -170,6 +174,7 @@ void TstMsaOkno::grrPrzerwaneIWznowione()
                 QVERIFY(w->width() <= 1100 && w->height() <= 700);
                 ZapiszZrzut(w, QStringLiteral("msa_wynik_grr.png"));
                 const QStringList linie = LinieWynikuBadania(w->Badanie());
+                liniePokazane = linie;
                 // By hand: R̿ = 0,02, x̄diff = 0,01, Rp = 0,4; K1 = 0,8862 (2
                 // trials), K2 = 0,7071 (2 operators), K3 = 0,4030 (5 parts).
                 const double ev = 0.02 * 0.8862;
@@ -225,6 +230,27 @@ void TstMsaOkno::grrPrzerwaneIWznowione()
     for (const TOdczytMsa &o : b.Odczyty())
         QVERIFY(std::abs(o.Wartosc - WartoscGrr(o.Operator, o.Czesc + 1, o.Proba + 1)) < 1e-9);
     QVERIFY(QFileInfo(pdf).size() > 1000);
+
+    // The window's figures are those of the command-line tool on the file.
+    QProcess p;
+    p.start(QCoreApplication::applicationDirPath() + QStringLiteral("/mervo-dane"),
+            {QStringLiteral("msa"), pliki[0], QStringLiteral("--json")});
+    QVERIFY(p.waitForFinished(30000));
+    QCOMPARE(p.exitCode(), 0);
+    const QJsonObject j = QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+    QCOMPARE(j.value(QStringLiteral("study")).toString(), QStringLiteral("grr"));
+    const struct {
+        const char *Klucz, *Linia;
+        double Dokladnosc;
+    } figury[] = {{"ev", "EV", 5e-5},       {"av", "AV", 5e-5},         {"grr", "GRR", 5e-5},
+                  {"pv", "PV", 5e-5},       {"tv", "TV", 5e-5},         {"pct_grr", "%GRR", 0.05},
+                  {"pct_tol", "%tolerancji", 0.05}, {"ndc", "ndc", 0}};
+    for (const auto &f : figury) {
+        const double cli = j.value(QLatin1String(f.Klucz)).toDouble(NAN);
+        const double okno = Figura(liniePokazane, QString::fromUtf8(f.Linia));
+        QVERIFY2(std::abs(cli - okno) <= f.Dokladnosc + 1e-12,
+                 qPrintable(QStringLiteral("%1: %2 / %3").arg(f.Linia).arg(cli).arg(okno)));
+    }
     if (!FolderZrzutow().isEmpty()) // the printed page, to look at
         QFile::copy(pdf, QDir(FolderZrzutow()).filePath(QStringLiteral("msa_raport.pdf")));
 }
