@@ -3,6 +3,7 @@
 #include "app/Dialogi.h"
 #include "app/Unit1.h"
 #include "measuring/Odczyt.h"
+#include "measuring/SesjaPomiaru.h"
 #include "project/Dokument.h"
 #include "project/Liczby.h"
 #include "project/ModelProjektu.h"
@@ -265,7 +266,8 @@ void TOknoPrzebieguBadania::Odswiez()
 
 bool TOknoPrzebieguBadania::Przyjmij()
 {
-    const QString tekst = Pole->text();
+    // Cleaned as a measuring box takes keys: a caliper's blanks and "+" go.
+    const QString tekst = TekstPolaPoWpisaniu(QString(), Pole->text());
     if (tekst.trimmed().isEmpty())
         return false;
     double v = 0;

@@ -135,6 +135,8 @@ void TstMsaOkno::grrPrzerwaneIWznowione()
                 const double v = WartoscGrr(c.O, c.C, c.T);
                 if (i == 3) // the serial caliper: a point, through the main window
                     QCOMPARE(F->WpiszOdczyt(QString::number(v, 'f', 3)), QString());
+                else if (i == 5) // a keyboard caliper's sign and blank
+                    WpiszOdczyt(r, QStringLiteral("+ ") + QString::number(v, 'f', 3));
                 else
                     WpiszOdczyt(r, Liczba(v));
             }
