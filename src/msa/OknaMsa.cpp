@@ -7,7 +7,9 @@
 #include "project/Dokument.h"
 #include "project/Liczby.h"
 #include "project/ModelProjektu.h"
+#include "settings/Konfiguracja.h"
 #include "tolerances/TolerancjeWymiaru.h"
+#include "traceability/RejestrPrzyrzadow.h"
 #include "ui/Wyglad.h"
 
 #include <QComboBox>
@@ -74,6 +76,16 @@ TOknoNowegoBadania::TOknoNowegoBadania(const QString &PlikProjektu, const QStrin
         Wymiar->addItem(TekstWymiaru(nr, w.Tolerancja), nr);
     }
     forma->addRow(QStringLiteral("Wymiar:"), Wymiar);
+
+    // The gauge studied, from the register (withdrawn ones left out).
+    Przyrzad = new QComboBox(this);
+    Przyrzad->addItem(QStringLiteral("(nie podano)"), QString());
+    TRejestrPrzyrzadow rejestr(PlikRejestruPrzyrzadow(KatalogDetali));
+    if (rejestr.Wczytaj())
+        for (const TPrzyrzad &p : rejestr.Przyrzady())
+            if (!p.Wycofany)
+                Przyrzad->addItem(p.Id + QStringLiteral(" – ") + p.Nazwa, p.Id);
+    forma->addRow(QStringLiteral("Przyrząd:"), Przyrzad);
 
     Wzorzec = new QLineEdit(this);
     forma->addRow(QStringLiteral("Wartość wzorca xm:"), Wzorzec);
@@ -160,6 +172,7 @@ void TOknoNowegoBadania::RozpocznijClick()
     b.Nominal = w.Tolerancja.Nominal;
     b.TolMinus = w.Tolerancja.TolMinus;
     b.TolPlus = w.Tolerancja.TolPlus;
+    b.Przyrzad = Przyrzad->currentData().toString();
     const QDateTime teraz = QDateTime::currentDateTime();
     b.Data = teraz.addMSecs(-teraz.time().msec());
     QStringList ops;
@@ -502,6 +515,7 @@ void RysujWynikBadania(QPainter &C, const QRect &R, const TBadanieMsa &b, const 
     y += 18;
     C.drawText(lewa.left() + 12, y + 12,
                QStringLiteral("Operatorzy: ") + b.Operatorzy.join(QStringLiteral(", "))
+                   + (b.Przyrzad.isEmpty() ? QString() : QStringLiteral(" · przyrząd ") + b.Przyrzad)
                    + QStringLiteral(" · ") + QLocale().toString(b.Data, QStringLiteral("yyyy-MM-dd HH:mm")));
     y += 26;
     for (const QString &l : LinieWynikuBadania(b)) {

@@ -25,7 +25,7 @@ class TOknoNowegoBadania : public QDialog {
 public:
     TOknoNowegoBadania(const QString &PlikProjektu, const QString &Detal, QWidget *parent = nullptr);
 
-    QComboBox *Rodzaj = nullptr, *Wymiar = nullptr, *Niedokonczone = nullptr;
+    QComboBox *Rodzaj = nullptr, *Wymiar = nullptr, *Przyrzad = nullptr, *Niedokonczone = nullptr;
     QLineEdit *Wzorzec = nullptr, *Operatorzy = nullptr;
     QSpinBox *Pomiary = nullptr, *Czesci = nullptr, *Proby = nullptr;
     QPushButton *Rozpocznij = nullptr, *Wznow = nullptr;

@@ -7,6 +7,8 @@
 #include "common/OknoZProjektem.h"
 #include "common/Zrzuty.h"
 #include "msa/OknaMsa.h"
+#include "settings/Konfiguracja.h"
+#include "traceability/RejestrPrzyrzadow.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -260,6 +262,20 @@ void TstMsaOkno::grrPrzerwaneIWznowione()
 void TstMsaOkno::typ1()
 {
     Otworz({W(), W(QString(), 25)});
+    {
+        // The register: one gauge in use, one withdrawn.
+        TRejestrPrzyrzadow rejestr(PlikRejestruPrzyrzadow(KatalogDetali));
+        rejestr.Wczytaj();
+        TPrzyrzad p;
+        p.Id = QStringLiteral("SUW-0042");
+        p.Nazwa = QStringLiteral("Suwmiarka 150");
+        QVERIFY(rejestr.Ustaw(p, true));
+        p.Id = QStringLiteral("SUW-0007");
+        QVERIFY(rejestr.Ustaw(p, true));
+        QVERIFY(rejestr.Zapisz());
+        QVERIFY(rejestr.Wycofaj(QStringLiteral("SUW-0007")));
+        QVERIFY(rejestr.Zapisz());
+    }
     TDialogiTestowe dialogi;
     QVector<double> wartosci;
     bool wynikByl = false;
@@ -269,6 +285,9 @@ void TstMsaOkno::typ1()
         QCOMPARE(o->Wzorzec->text(), QStringLiteral("25,000")); // the nominal by default
         QCOMPARE(o->Pomiary->value(), 50);
         o->Pomiary->setValue(25);
+        QCOMPARE(o->Przyrzad->count(), 2);
+        QCOMPARE(o->Przyrzad->itemText(1), QStringLiteral("SUW-0042 – Suwmiarka 150"));
+        o->Przyrzad->setCurrentIndex(1);
         o->Wzorzec->setText(QStringLiteral("25,002"));
         NaOknieModalnym<TOknoPrzebieguBadania>([&](TOknoPrzebieguBadania *r) {
             NaOknieModalnym<TOknoWynikuBadania>([&](TOknoWynikuBadania *w) {
@@ -317,6 +336,7 @@ void TstMsaOkno::typ1()
     const QByteArray dane = CzytajBajty(pliki[0]);
     QVERIFY(dane.startsWith("\xEF\xBB\xBF" "Badanie;typ1\r\n"));
     QVERIFY(dane.contains("Wzorzec;25,002\r\n"));
+    QVERIFY(dane.contains("Przyrz\xC4\x85""d;SUW-0042\r\n"));
 }
 
 void TstMsaOkno::niedostepne_data()
