@@ -14,6 +14,7 @@
 #include "measuring/Tolerancja.h"
 #include "project/Dokument.h"
 #include "settings/Konfiguracja.h"
+#include "msa/OknaMsa.h"
 #include "stats/StatystykaForm1.h"
 #include "ui/Ekran.h"
 #include "ui/Przelacznik.h"
@@ -211,6 +212,8 @@ void TForm1::UtworzMenu()
     MenuFolderPomiarow = pomiary->addAction(QStringLiteral("Otwórz folder pomiarów"), this,
                                             [this] { MenuFolderPomiarowClick(); });
     pomiary->addAction(QStringLiteral("Statystyka…"), this, [this] { MenuStatystykaClick(*this); });
+    MenuBadaniePrzyrzadu = pomiary->addAction(QStringLiteral("Badanie przyrządu…"), this,
+                                              [this] { MenuBadaniePrzyrzaduClick(*this); });
     pomiary->addSeparator();
     MenuPomijanie = pomiary->addAction(QStringLiteral("Pomijanie pomiarów (odczyt 0 – 0,02 = pominięty)"));
     MenuNiePowtarzaj = pomiary->addAction(

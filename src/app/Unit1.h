@@ -260,7 +260,7 @@ public:
 
     // Menu items.
     QAction *MenuNowy = nullptr, *MenuOtworz = nullptr, *MenuEkranStartowy = nullptr, *MenuZamknij = nullptr;
-    QAction *MenuArchiwum = nullptr, *MenuFolderPomiarow = nullptr;
+    QAction *MenuArchiwum = nullptr, *MenuFolderPomiarow = nullptr, *MenuBadaniePrzyrzadu = nullptr;
     QAction *MenuPomijanie = nullptr, *MenuNiePowtarzaj = nullptr, *MenuAutomatyczny = nullptr;
     QAction *MenuPowieksz = nullptr, *MenuPomniejsz = nullptr, *MenuDopasuj = nullptr;
     QAction *MenuAutoPowiekszanie = nullptr, *MenuPokazujBiezacy = nullptr;

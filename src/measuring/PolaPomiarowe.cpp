@@ -330,6 +330,12 @@ QString TForm1::WpiszOdczyt(const QString &Wartosc)
     const TDokument &d = Dokument();
     QWidget *modalne = QApplication::activeModalWidget();
     if (modalne && modalne != this) {
+        // A gauge study's run takes the reading into its own box.
+        if (modalne->property("PrzyjmujeOdczyt").toBool()) {
+            QString powod;
+            QMetaObject::invokeMethod(modalne, "WpiszOdczyt", Q_RETURN_ARG(QString, powod), Q_ARG(QString, Wartosc));
+            return powod;
+        }
         // A window made for the caliper's button takes its Enter, as it
         // would from the keys; the value itself means nothing there.
         if (modalne->property("PrzyjmujeSuwmiarke").toBool()) {

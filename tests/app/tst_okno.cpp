@@ -76,8 +76,8 @@ private slots:
         }
         QCOMPARE(paski, QStringList({"Plik", "Pomiary", "Widok", "Ustawienia…", "Pomoc"}));
         QCOMPARE(Pozycje(menu[0]), QStringList({"Nowy detal…", "Otwórz…", "Ekran startowy…", "-", "Zamknij"}));
-        QCOMPARE(Pozycje(menu[1]).mid(0, 4),
-                 QStringList({"Archiwum pomiarów…", "Otwórz folder pomiarów", "Statystyka…", "-"}));
+        QCOMPARE(Pozycje(menu[1]).mid(0, 5), QStringList({"Archiwum pomiarów…", "Otwórz folder pomiarów",
+                                                          "Statystyka…", "Badanie przyrządu…", "-"}));
         QCOMPARE(Pozycje(menu[3]), QStringList({"Pomoc                  (F1)", "-", "O programie MERVO…"}));
         QCOMPARE(f.MenuPomijanie->isChecked(), pom);
         QCOMPARE(f.MenuNiePowtarzaj->isChecked(), !powt);
