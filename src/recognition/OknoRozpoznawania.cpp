@@ -634,9 +634,22 @@ void PodlaczRozpoznawanie(TForm1 &F)
     p->setGeometry(432, 4, 180, 30);
     F.FNarzedzia->resize(616, F.FNarzedzia->height());
     QObject::connect(p, &TPrzycisk::clicked, &F, [f = &F] { Uruchom(*f); });
-    auto *menu = new QMenu(QStringLiteral("Edycja"), &F);
-    QAction *a = menu->addAction(QStringLiteral("Rozpoznaj wymiary…"), &F, [f = &F] { Uruchom(*f); });
+    // In the "Pomiary" menu, in a group of its own after the studies: the
+    // menu bar keeps its menus.
+    QMenu *menu = nullptr;
+    for (QObject *o : F.MenuBadaniePrzyrzadu->associatedObjects())
+        if ((menu = qobject_cast<QMenu *>(o)))
+            break;
+    if (!menu)
+        return;
+    const QList<QAction *> pozycje = menu->actions();
+    const qsizetype i = pozycje.indexOf(F.MenuBadaniePrzyrzadu);
+    // After the separator that ends the group of windows.
+    QAction *przed = i >= 0 && i + 2 < pozycje.size() ? pozycje[i + 2] : nullptr;
+    auto *a = new QAction(QStringLiteral("Rozpoznaj wymiary…"), menu);
     a->setObjectName(QStringLiteral("menuRozpoznaj"));
+    QObject::connect(a, &QAction::triggered, &F, [f = &F] { Uruchom(*f); });
+    menu->insertAction(przed, a);
+    menu->insertSeparator(przed);
     QObject::connect(menu, &QMenu::aboutToShow, &F, [a] { a->setEnabled(Dokument().edycja); });
-    F.menuBar()->insertMenu(F.MenuUstawienia, menu);
 }
