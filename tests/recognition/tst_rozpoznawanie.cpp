@@ -160,6 +160,10 @@ private slots:
         wiersz("Rz 6,3", "Rz 6,3", "", "", "m", false, N, "", 0, BRAK, BRAK);
         wiersz("pozycja", "⌖ 0,05 A", "", "", "m", false, N, "", 0, BRAK, BRAK);
         wiersz("rownoleglosc", "// 0,02 B", "", "", "m", false, N, "", 0, BRAK, BRAK);
+        // a frame's symbol drawn as lines leaves the value and the datum letters
+        wiersz("ramka bez znaku", "0,02 A", "", "", "m", false, N, "", 0, BRAK, BRAK);
+        wiersz("ramka Ø z bazami", "⌀0,1 A B", "", "", "m", false, N, "", 0, BRAK, BRAK);
+        wiersz("ramka z modyfikatorem", "Ø0.05 Ⓜ A B Ⓜ", "", "", "m", false, N, "", 0, BRAK, BRAK);
         wiersz("baza", "A", "", "", "m", false, N, "", 0, BRAK, BRAK);
         wiersz("skala", "1:2", "", "", "m", false, P, "", 0, BRAK, BRAK);
         wiersz("skala M", "M 1:5", "", "", "m", false, P, "", 0, BRAK, BRAK);
