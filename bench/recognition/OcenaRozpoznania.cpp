@@ -28,6 +28,12 @@ bool NominalDobry(const TWymiarRysunku &e, const TWymiarRysunku &p)
         && ((e.Dolna && Zgodne(*e.Dolna, p.Nominal)) || (e.Gorna && Zgodne(*e.Gorna, p.Nominal)));
 }
 
+QString Granice(const TWymiarRysunku &w)
+{
+    auto liczba = [](const std::optional<double> &x) { return x ? QString::number(*x, 'f', 3) : QStringLiteral("—"); };
+    return QStringLiteral("%1 [%2 … %3]").arg(w.Tekst, liczba(w.Dolna), liczba(w.Gorna));
+}
+
 } // namespace
 
 QString Znormalizuj(QString t)
@@ -49,6 +55,7 @@ TOcena &TOcena::operator+=(const TOcena &o)
     Falszywe += o.Falszywe;
     Pominiete += o.Pominiete;
     Bledne += o.Bledne;
+    ZleGranice += o.ZleGranice;
     for (auto i = o.EtykietRodzaju.cbegin(); i != o.EtykietRodzaju.cend(); ++i)
         EtykietRodzaju[i.key()] += i.value();
     for (auto i = o.ZnalezionychRodzaju.cbegin(); i != o.ZnalezionychRodzaju.cend(); ++i)
@@ -120,6 +127,8 @@ TOcena Ocen(const TEtykietyRysunku &etykiety, const TEtykietyRysunku &propozycje
             ++o.NominalDobry;
         if (ZgodneGranice(e.Dolna, p.Dolna) && ZgodneGranice(e.Gorna, p.Gorna))
             ++o.GraniceDobre;
+        else
+            o.ZleGranice << Granice(e) + QStringLiteral(" ≠ ") + Granice(p);
         if (e.Rodzaj == p.Rodzaj)
             ++o.RodzajDobry;
     }

@@ -20,6 +20,7 @@ struct TOcena {
     int RodzajDobry = 0;  // of those, the kind right
     int Falszywe = 0;     // proposals matched to no label
     QStringList Pominiete, Bledne; // texts of missed labels and false proposals
+    QStringList ZleGranice;        // found with a limit wrong: the label's limits against the proposal's
     QMap<QString, int> EtykietRodzaju, ZnalezionychRodzaju; // by the label's kind
 
     TOcena &operator+=(const TOcena &o);

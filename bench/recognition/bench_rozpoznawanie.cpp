@@ -286,6 +286,8 @@ int main(int argc, char **argv)
                     std::printf("      pominięte: %s\n", qPrintable(o.Pominiete.join(QStringLiteral(" | "))));
                 if (!o.Bledne.isEmpty())
                     std::printf("      fałszywe:  %s\n", qPrintable(o.Bledne.join(QStringLiteral(" | "))));
+                for (const QString &g : o.ZleGranice)
+                    std::printf("      granice:   %s\n", qPrintable(g));
             }
         }
         std::printf("%s (%lld arkuszy, %d wymiarów, %d propozycji):\n", z.Nazwa, qlonglong(arkusze.size()), razem.Etykiet,

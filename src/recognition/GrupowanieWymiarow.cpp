@@ -261,6 +261,56 @@ std::vector<TKawalek> ZlozUkosne(std::vector<TKawalek> k)
     return wynik;
 }
 
+// Poppler glues deviations stacked in rotated text into one word ("0-0,1"):
+// a word of two signed numbers, boxed across as two lines of its letters, is
+// put back as the two, the upper deviation (the larger) on top.
+std::vector<TKawalek> RozdzielPietrowe(std::vector<TKawalek> k)
+{
+    static const QRegularExpression DWIE(
+        QStringLiteral("^([+\\-−]?\\d+(?:[.,]\\d+)?)([+\\-−]\\d+(?:[.,]\\d+)?)$"));
+    const size_t n = k.size();
+    for (size_t i = 0; i < n; ++i) {
+        const auto m = DWIE.match(k[i].Tekst);
+        if (!m.hasMatch())
+            continue;
+        const QString a = m.captured(1), b = m.captured(2);
+        if (!(a == QLatin1String("0") || !a[0].isDigit()))
+            continue;
+        if (k[i].Wysokosc < 3.5 * k[i].Dlugosc / k[i].Tekst.size())
+            continue;
+        auto wartosc = [](QString t) {
+            t.replace(QChar(0x2212), QLatin1Char('-')).replace(QLatin1Char(','), QLatin1Char('.'));
+            return t.toDouble();
+        };
+        const bool aGora = wartosc(a) >= wartosc(b);
+        const QPointF gora = Gora(k[i].Kat);
+        TKawalek d = k[i];
+        TKawalek &g = k[i];
+        g.Tekst = aGora ? a : b;
+        d.Tekst = aGora ? b : a;
+        g.Wysokosc = d.Wysokosc = k[i].Wysokosc / 2;
+        g.Srodek += gora * (g.Wysokosc / 2);
+        d.Srodek -= gora * (d.Wysokosc / 2);
+        const QRectF r = g.Ramka;
+        QRectF rg = r, rd = r;
+        if (std::fabs(gora.x()) > std::fabs(gora.y())) {
+            rg.setWidth(r.width() / 2);
+            rd.setLeft(r.center().x());
+            if (gora.x() > 0)
+                std::swap(rg, rd);
+        } else {
+            rg.setHeight(r.height() / 2);
+            rd.setTop(r.center().y());
+            if (gora.y() > 0)
+                std::swap(rg, rd);
+        }
+        g.Ramka = rg;
+        d.Ramka = rd;
+        k.push_back(d);
+    }
+    return k;
+}
+
 // A line: pieces on one baseline in one direction, close along it.
 struct TLinia {
     std::vector<TKawalek> Kawalki; // in reading order
@@ -438,7 +488,7 @@ TWynikGrupowania GrupujWymiary(const TStronaSlow &strona, const std::atomic_bool
         if (!s.Tekst.trimmed().isEmpty() && s.Ramka.isValid())
             k.push_back(ZeSlowa(s, W, H));
     if (!strona.ZOcr)
-        k = ZlozUkosne(std::move(k));
+        k = RozdzielPietrowe(ZlozUkosne(std::move(k)));
     if (przerwane()) {
         wynik.Przerwano = true;
         return wynik;
@@ -596,7 +646,7 @@ TWynikGrupowania GrupujWymiary(const TStronaSlow &strona, const std::atomic_bool
                 continue;
             const double dv = a.V - b.V; // a above b
             const double zachodzi = std::min(a.U1, b.U1) - std::max(a.U0, b.U0);
-            if (dv < 0.8 * t || dv > 1.8 * t || zachodzi < 0.5 * std::min(a.U1 - a.U0, b.U1 - b.U0))
+            if (dv < 0.55 * t || dv > 1.8 * t || zachodzi < 0.5 * std::min(a.U1 - a.U0, b.U1 - b.U0))
                 continue;
             const double x = Liczba(a.Tekst), y = Liczba(b.Tekst);
             if (x == y || !(std::min(x, y) > 0) || std::fabs(x - y) > 0.1 * std::max(x, y))

@@ -349,6 +349,12 @@ TWymiarRozpoznany Rozbierz(const TTekstWymiaru &tekst, const TKontekstRozbioru &
         return NieDoSuwmiarki(w, QStringLiteral("chropowatość powierzchni"));
     if (CzyTolerancjaGeometryczna(g))
         return NieDoSuwmiarki(w, QStringLiteral("tolerancja geometryczna"));
+    // A frame whose symbol is drawn, not written: its value and the datum
+    // letters in the cells after it are all the text it leaves.
+    static const QRegularExpression RAMKA
+        = Wzor(QStringLiteral("(?:Ø\\s*)?") + N + QStringLiteral("(?:\\s*[ⓂⓁⓅⓈⒻ])?(?:\\s+[A-Z](?:\\s*[ⓂⓁ])?){1,3}"));
+    if (gorny.isEmpty() && dolny.isEmpty() && RAMKA.match(g).hasMatch())
+        return NieDoSuwmiarki(w, QStringLiteral("tolerancja geometryczna"));
     static const QRegularExpression BAZA = Wzor(QStringLiteral("[A-Z]"));
     if (gorny.isEmpty() && dolny.isEmpty() && BAZA.match(g).hasMatch())
         return NieDoSuwmiarki(w, QStringLiteral("litera bazy"));

@@ -160,6 +160,10 @@ private slots:
         wiersz("Rz 6,3", "Rz 6,3", "", "", "m", false, N, "", 0, BRAK, BRAK);
         wiersz("pozycja", "⌖ 0,05 A", "", "", "m", false, N, "", 0, BRAK, BRAK);
         wiersz("rownoleglosc", "// 0,02 B", "", "", "m", false, N, "", 0, BRAK, BRAK);
+        // a frame's symbol drawn as lines leaves the value and the datum letters
+        wiersz("ramka bez znaku", "0,02 A", "", "", "m", false, N, "", 0, BRAK, BRAK);
+        wiersz("ramka Ø z bazami", "⌀0,1 A B", "", "", "m", false, N, "", 0, BRAK, BRAK);
+        wiersz("ramka z modyfikatorem", "Ø0.05 Ⓜ A B Ⓜ", "", "", "m", false, N, "", 0, BRAK, BRAK);
         wiersz("baza", "A", "", "", "m", false, N, "", 0, BRAK, BRAK);
         wiersz("skala", "1:2", "", "", "m", false, P, "", 0, BRAK, BRAK);
         wiersz("skala M", "M 1:5", "", "", "m", false, P, "", 0, BRAK, BRAK);
@@ -297,8 +301,13 @@ private slots:
             // smaller letters at the size's own height: "±0,1" in the middle, a fit code on the baseline
             Slowo("45", 110, 300, 15.3, 14), Slowo("±0,1", 126.5, 303, 17, 8.1),
             Slowo("Ø20", 300, 300, 24.7, 14), Slowo("H7", 326, 305, 10, 8.1),
+            // vertical: poppler glues the two stacked deviations into one word, two lines tall
+            Slowo("⌀72", 702.3, 520.3, 22.9, 29.8, 90), Slowo("0-0,1", 700, 500, 26, 16.8, 90),
         }));
-        QCOMPARE(g.Wymiary.size(), size_t(6));
+        QCOMPARE(g.Wymiary.size(), size_t(7));
+        const TWymiarNaRysunku *p = Znajdz(g, QStringLiteral("Ø72 0/-0,1"));
+        QVERIFY2(p, qPrintable(Teksty(g.Wymiary)));
+        QVERIFY(Blisko(p->Wymiar.Dolna, 71.9) && Blisko(p->Wymiar.Gorna, 72));
         const TWymiarNaRysunku *r = Znajdz(g, QStringLiteral("120 +0,05/0"));
         QVERIFY2(r, qPrintable(Teksty(g.Wymiary)));
         QVERIFY(Blisko(r->Wymiar.Dolna, 120) && Blisko(r->Wymiar.Gorna, 120.05));
@@ -341,8 +350,13 @@ private slots:
             Slowo("20,021", 500, 300, 40, 14), Slowo("20,000", 500, 316, 40, 14),
             // far apart, different sizes: two dimensions
             Slowo("20", 700, 300, 15, 14), Slowo("80", 700, 316, 15, 14),
+            // set close, the boxes overlapping by a third (vertical, read from the right)
+            Slowo("46,5", 900, 600, 25.3, 21.5), Slowo("46,4", 900, 614.2, 25.3, 21.5),
+            Slowo("262,2", 300, 600, 21.5, 32.5, 90), Slowo("262,1", 314.2, 600, 21.5, 32.5, 90),
         }));
-        QCOMPARE(g.Wymiary.size(), size_t(3));
+        QCOMPARE(g.Wymiary.size(), size_t(5));
+        for (const char *t : {"46,5/46,4", "262,2/262,1"})
+            QVERIFY2(Znajdz(g, QString::fromUtf8(t)), qPrintable(Teksty(g.Wymiary)));
         const TWymiarNaRysunku *w = Znajdz(g, QStringLiteral("20,021/20,000"));
         QVERIFY2(w, qPrintable(Teksty(g.Wymiary)));
         QCOMPARE(w->Wymiar.Rodzaj, TRodzajWymiaru::Graniczny);
