@@ -3,6 +3,7 @@
 #include "measuring/PlikPomiaru.h"
 #include "project/Liczebniki.h"
 #include "project/SystemPlikow.h"
+#include "project/Tlo.h"
 #include "project/ZapisBezpieczny.h"
 #include "settings/Konfiguracja.h"
 
@@ -568,6 +569,13 @@ std::unique_ptr<TPisarzWynikow> &WlasnyPisarz()
     return p;
 }
 
+// Its stop at the program's end, once the window's own call has not come.
+int &ZatrzymaniePisarza()
+{
+    static int nr = 0;
+    return nr;
+}
+
 QString FolderOczekujacychWynikow()
 {
     return FolderDanychLokalnych() + QStringLiteral("Oczekujace wyniki/");
@@ -581,8 +589,12 @@ TPisarzWynikow &PisarzWynikow()
     std::unique_ptr<TPisarzWynikow> &p = WlasnyPisarz();
     const QString folder = FolderOczekujacychWynikow();
     if (!p || p->FolderOczekujacych() != folder) {
-        p.reset();
+        ZatrzymajPisarzaWynikow();
         p = std::make_unique<TPisarzWynikow>(folder, [](const QString &plik) { PowiadomOZapisiePomiaru(plik); });
+        // Registered after the results database starts, so stopped before
+        // it: the database hears of every part the writer sends.
+        ZatrzymaniePisarza() =
+            ZarejestrujZatrzymanie(QStringLiteral("pisarz wyników"), [] { WlasnyPisarz().reset(); });
     }
     return *p;
 }
@@ -594,6 +606,9 @@ void UruchomPisarzaWynikow()
 
 void ZatrzymajPisarzaWynikow()
 {
+    if (ZatrzymaniePisarza())
+        WyrejestrujZatrzymanie(ZatrzymaniePisarza());
+    ZatrzymaniePisarza() = 0;
     WlasnyPisarz().reset();
 }
 

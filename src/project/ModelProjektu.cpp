@@ -23,14 +23,14 @@ TStanPliku StanPliku(const QString &plik)
 
 TModelProjektu::TModelProjektu() : FIni(std::make_unique<TPlikIni>(QString(), QByteArray()))
 {
-    FWatek.setMaxThreadCount(1);
     FTimer.setInterval(ODSTEP_SPRAWDZANIA_PROJEKTU);
     connect(&FTimer, &QTimer::timeout, this, [this] { SprawdzZmiane(); });
 }
 
 TModelProjektu::~TModelProjektu()
 {
-    FWatek.waitForDone();
+    // The check owns copies; its answer is dropped once this is gone.
+    FSprawdzenie.Przerwij();
 }
 
 void TModelProjektu::Otworz(const QString &plik)
@@ -96,22 +96,27 @@ void TModelProjektu::SprawdzZmiane()
     const QDateTime czas = FCzas;
     const qint64 rozmiar = FRozmiar;
     const quint64 pokolenie = FPokolenie;
-    FWatek.start([this, plik, czas, rozmiar, pokolenie] {
-        const TStanPliku s = StanPliku(plik);
-        const bool zmieniony = s.Istnieje && (s.Czas != czas || s.Rozmiar != rozmiar);
-        QByteArray tresc;
-        const bool przeczytany = zmieniony && CzytajPlikWspolny(plik, &tresc, nullptr);
-        QMetaObject::invokeMethod(
-            this,
-            [this, s, tresc, przeczytany, pokolenie] {
-                if (pokolenie == FPokolenieSprawdzane)
-                    FSprawdzanie = false;
-                // An edit saved here meanwhile is newer than this read.
-                if (przeczytany && pokolenie == FPokolenie)
-                    Przyjmij(tresc, s.Czas, s.Rozmiar);
-            },
-            Qt::QueuedConnection);
-    });
+    struct TOdczyt {
+        TStanPliku S;
+        QByteArray Tresc;
+        bool Przeczytany = false;
+    };
+    FSprawdzenie = UruchomWTle(
+        this, QStringLiteral("sprawdzenie pliku projektu"),
+        [plik, czas, rozmiar] {
+            TOdczyt o;
+            o.S = StanPliku(plik);
+            const bool zmieniony = o.S.Istnieje && (o.S.Czas != czas || o.S.Rozmiar != rozmiar);
+            o.Przeczytany = zmieniony && CzytajPlikWspolny(plik, &o.Tresc, nullptr);
+            return o;
+        },
+        [this, pokolenie](const TOdczyt &o) {
+            if (pokolenie == FPokolenieSprawdzane)
+                FSprawdzanie = false;
+            // An edit saved here meanwhile is newer than this read.
+            if (o.Przeczytany && pokolenie == FPokolenie)
+                Przyjmij(o.Tresc, o.S.Czas, o.S.Rozmiar);
+        });
 }
 
 void TModelProjektu::Zapomnij()

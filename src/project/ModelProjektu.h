@@ -3,11 +3,12 @@
 // read from here, every edit saved through TPlikIni (the merge under the
 // file's lock) and taken back as written. Another station's change of the
 // file is noticed by its time, checked off the GUI thread, and taken in.
+#include "project/Tlo.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QObject>
 #include <QString>
-#include <QThreadPool>
 #include <QTimer>
 #include <memory>
 
@@ -54,7 +55,7 @@ public:
     // never been read).
     void Zapomnij();
     // Waits for a check in flight (tests).
-    void CzekajNaSprawdzenie() { FWatek.waitForDone(); }
+    void CzekajNaSprawdzenie() { FSprawdzenie.Zaczekaj(10000); }
 
 signals:
     // The project's keys changed: an edit saved here or another station's.
@@ -71,7 +72,7 @@ private:
     quint64 FPokolenie = 0; // a check started before a change is dropped
     bool FSprawdzanie = false;
     quint64 FPokolenieSprawdzane = 0;
-    QThreadPool FWatek;
+    TZadanieTla FSprawdzenie;
     QTimer FTimer;
 };
 

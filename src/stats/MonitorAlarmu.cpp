@@ -1,7 +1,5 @@
 #include "stats/MonitorAlarmu.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 
@@ -42,17 +40,14 @@ void Wstaw(QVector<TWynikCzesci> &Wyniki, const TWynikCzesci &W)
 }
 } // namespace
 
-TMonitorAlarmu::TMonitorAlarmu(QObject *Rodzic) : QObject(Rodzic)
-{
-    FPula.setMaxThreadCount(1);
-}
+TMonitorAlarmu::TMonitorAlarmu(QObject *Rodzic) : QObject(Rodzic) {}
 
 TMonitorAlarmu::~TMonitorAlarmu()
 {
-    if (FPrzerwij)
-        *FPrzerwij = true;
-    // The worker posts to this object: it must be done before the object goes.
-    FPula.waitForDone();
+    // The worker owns what it reads and delivers nothing to an object gone;
+    // it is still let end (a folder on a share that hangs: not for long).
+    FZasiew.Przerwij();
+    FZasiew.Zaczekaj(2000);
 }
 
 void TMonitorAlarmu::Zasiej(const QString &Folder, bool OdNowa)
@@ -70,23 +65,31 @@ void TMonitorAlarmu::Zasiej(const QString &Folder, bool OdNowa)
     FOczekujace = oczekujace;
     const quint64 numer = FNumer;
     FWersjaKart = WersjaUstawienKart();
-    FPrzerwij = std::make_shared<std::atomic<bool>>(false);
-    FPula.start([this, folder, numer, przerwij = FPrzerwij, zrodlo = FZrodlo ? FZrodlo() : TNajnowsze()] {
-        TZasiew z;
-        QStringList pliki;
-        // A few more than the window: the source may order one second's names otherwise.
-        z.BezListowania = zrodlo && zrodlo(folder, OKNO_ALARMU + 5, pliki);
-        if (!z.BezListowania)
-            pliki = NajnowszePliki(folder, OKNO_ALARMU);
-        TWynikiCzesci w = WczytajWynikiCzesci(pliki, [&przerwij](int, int) { return !*przerwij; });
-        z.Wyniki = std::move(w.Wyniki);
-        Uporzadkuj(z.Wyniki, OKNO_ALARMU);
-        z.Karty = WczytajUstawieniaKart(folder);
-        if (*przerwij)
-            return;
-        QMetaObject::invokeMethod(
-            this, [this, numer, z = std::move(z)] { PrzyjmijZasiew(numer, z); }, Qt::QueuedConnection);
-    });
+    auto wynik = std::make_shared<TZasiew>();
+    FWynikZasiewu = wynik;
+    FZasiew = UruchomWTle(
+        this, QStringLiteral("wyniki do alarmu trendu"),
+        [folder, wynik, zrodlo = FZrodlo ? FZrodlo() : TNajnowsze()](const TPracaWTle &p) {
+            TZasiew &z = *wynik;
+            QStringList pliki;
+            // A few more than the window: the source may order one second's names otherwise.
+            z.BezListowania = zrodlo && zrodlo(folder, OKNO_ALARMU + 5, pliki);
+            if (!z.BezListowania)
+                pliki = NajnowszePliki(folder, OKNO_ALARMU);
+            TWynikiCzesci w = WczytajWynikiCzesci(pliki, [&p](int, int) { return !p.Przerwana(); });
+            z.Wyniki = std::move(w.Wyniki);
+            Uporzadkuj(z.Wyniki, OKNO_ALARMU);
+            z.Karty = WczytajUstawieniaKart(folder);
+            z.Gotowy = !p.Przerwana();
+        },
+        [this, numer, wynik] { PrzyjmijZasiew(numer, *wynik); });
+}
+
+void TMonitorAlarmu::PrzyjmijGotowy()
+{
+    // The task's end is seen under the helper's lock: the worker's writes are done.
+    if (!FZasiany && FWynikZasiewu && !FZasiew.Trwa() && FWynikZasiewu->Gotowy)
+        PrzyjmijZasiew(FNumer, *FWynikZasiewu);
 }
 
 void TMonitorAlarmu::PrzyjmijZasiew(quint64 Numer, const TZasiew &Z)
@@ -113,7 +116,7 @@ void TMonitorAlarmu::Zapisano(const QString &Folder, const TWynikCzesci &W)
     Zasiej(Folder);
     // A reading done but not yet taken in is taken now, not waited for.
     if (!FZasiany)
-        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+        PrzyjmijGotowy();
     if (!FZasiany) {
         // The newest last: it is the one judged when the reading comes.
         const QString n = Nazwa(W.Plik);
@@ -130,9 +133,9 @@ void TMonitorAlarmu::Zapisano(const QString &Folder, const TWynikCzesci &W)
 void TMonitorAlarmu::Zapomnij()
 {
     ++FNumer;
-    if (FPrzerwij)
-        *FPrzerwij = true;
-    FPrzerwij.reset();
+    FZasiew.Przerwij();
+    FZasiew = TZadanieTla();
+    FWynikZasiewu.reset();
     FFolder.clear();
     FZasiany = false;
     FOkno.clear();
@@ -142,14 +145,12 @@ void TMonitorAlarmu::Zapomnij()
 
 bool TMonitorAlarmu::Zaczekaj(int LimitMs)
 {
-    QDeadlineTimer limit(LimitMs);
-    while (!FZasiany && !FFolder.isEmpty()) {
-        if (limit.hasExpired())
-            return false;
-        FPula.waitForDone(10);
-        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
-    }
-    return true;
+    if (FZasiany || FFolder.isEmpty())
+        return true;
+    if (!FZasiew.Zaczekaj(LimitMs))
+        return false;
+    PrzyjmijGotowy();
+    return FZasiany;
 }
 
 void TMonitorAlarmu::Dodaj(const TWynikCzesci &W)

@@ -6,10 +6,10 @@
 // Results another station stores into the same folder come in with the
 // next reading (the project opened again).
 #include "archive/WynikiCzesci.h"
+#include "project/Tlo.h"
 #include "stats/Statystyka.h"
 
 #include <QObject>
-#include <QThreadPool>
 
 #include <atomic>
 #include <functional>
@@ -24,7 +24,8 @@ public:
     using TNajnowsze = std::function<bool(const QString &Folder, int Ile, QStringList &Pliki)>;
 
     explicit TMonitorAlarmu(QObject *Rodzic = nullptr);
-    // Waits for the reading in flight (told to stop first).
+    // Tells the reading in flight to stop and lets it end (bounded); its
+    // answer is dropped.
     ~TMonitorAlarmu() override;
 
     // Asked on this thread as each reading starts: where the newest results
@@ -68,8 +69,11 @@ private:
         QVector<TWynikCzesci> Wyniki;
         TUstawieniaKart Karty;
         bool BezListowania = false;
+        bool Gotowy = false; // read whole, not cut short
     };
     void PrzyjmijZasiew(quint64 Numer, const TZasiew &Z);
+    // The reading ended, not yet delivered: taken now.
+    void PrzyjmijGotowy();
     void Dodaj(const TWynikCzesci &W);
     void Ocen(const QString &Plik);
     void OdswiezKarty();
@@ -77,7 +81,8 @@ private:
     std::function<TNajnowsze()> FZrodlo;
     QString FFolder;
     quint64 FNumer = 0; // of the reading that counts; older ones are dropped
-    std::shared_ptr<std::atomic<bool>> FPrzerwij;
+    TZadanieTla FZasiew;
+    std::shared_ptr<TZasiew> FWynikZasiewu; // filled by the worker before its task ends
     bool FZasiany = false, FBezListowania = false;
     QVector<TWynikCzesci> FOkno;
     QVector<TWynikCzesci> FOczekujace; // stored before the reading came
@@ -85,5 +90,4 @@ private:
     quint64 FWersjaKart = 0;
     int FOcenione = 0;
     QString FKomunikat;
-    QThreadPool FPula;
 };

@@ -7,8 +7,10 @@
 #include "store/Czekanie.h"
 #include "store/NadawcaSerwera.h"
 
+#include <QDeadlineTimer>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QPointer>
 #include <QSemaphore>
 #include <QSet>
 #include <QThread>
@@ -38,11 +40,15 @@ constexpr int CZEKANIE_OTWARCIA_MS = 1000;
 constexpr int PONOWIENIE_INDEKSU_MS = 5000;
 // A mark that could not be written is tried again this often.
 constexpr int PONOWIENIE_ZNAKU_MS = 5000;
+// The stop waits this long for the worker's last task; a worker still
+// busy then (a disk that hangs) is left to end with the process.
+constexpr int CZEKANIE_ZATRZYMANIA_MS = 3000;
 
 struct TStan {
     QString Plik;
     QThread Watek;
-    QObject *Robotnik = nullptr;                // lives on Watek
+    TPrzekaznikTla *Robotnik = nullptr;         // lives on Watek
+    TPrzekaznikTla Glowny;                      // the main thread's end of the worker's answers
     std::unique_ptr<TBazaWynikow> BazaWatku;    // used on Watek only
     std::unique_ptr<TBazaWynikow> BazaGlowna;   // used on the main thread only
     QSet<QString> Oznaczone;                    // own files already marked
@@ -59,7 +65,7 @@ TStan *Stan = nullptr;
 
 void NaWatku(std::function<void()> Zadanie)
 {
-    QMetaObject::invokeMethod(Stan->Robotnik, std::move(Zadanie), Qt::QueuedConnection);
+    WyslijNaWatek(Stan->Robotnik, std::move(Zadanie));
 }
 
 // Runs on the worker and waits for it, at most `LimitMs` (negative: no
@@ -240,7 +246,7 @@ void UruchomMagazynWynikow(const QString &PlikBazy)
     QObject::connect(&Stan->Zwloka, &QTimer::timeout, [] { Indeksuj(); });
     Stan->PonowZnaki.setInterval(PONOWIENIE_ZNAKU_MS);
     QObject::connect(&Stan->PonowZnaki, &QTimer::timeout, [] { OznaczZalegle(); });
-    Stan->Robotnik = new QObject;
+    Stan->Robotnik = new TPrzekaznikTla;
     Stan->Robotnik->moveToThread(&Stan->Watek);
     QObject::connect(&Stan->Watek, &QThread::finished, Stan->Robotnik, &QObject::deleteLater);
     Stan->Watek.setObjectName(QStringLiteral("BazaWynikow"));
@@ -280,10 +286,15 @@ void ZatrzymajMagazynWynikow()
     Stan->Koniec = true;
     if (Stan->Nadawca)
         Stan->Nadawca->Zatrzymaj();
-    NaWatkuICzekaj([] { Stan->BazaWatku.reset(); }, -1);
+    const bool skonczyl = NaWatkuICzekaj([] { Stan->BazaWatku.reset(); }, CZEKANIE_ZATRZYMANIA_MS);
     Stan->Nadawca.reset();
     Stan->Watek.quit();
-    Stan->Watek.wait();
+    if (!skonczyl || !Stan->Watek.wait(QDeadlineTimer(CZEKANIE_ZATRZYMANIA_MS))) {
+        // Its state stays for the worker; the files it indexes are whole already.
+        std::fprintf(stderr, "MERVO: baza wyników stanowiska nie zakończyła pracy na czas\n");
+        Stan = nullptr;
+        return;
+    }
     delete Stan;
     Stan = nullptr;
 }
@@ -353,32 +364,19 @@ void UzgodnijWTle(const QString &Folder, QObject *Odbiorca, std::function<void(b
 {
     if (!Stan || Folder.isEmpty())
         return;
-    struct TSprawdzenie {
-        std::atomic<bool> Gotowe{false};
-        bool Ok = false;
-        QStringList Klucze;
-    };
-    auto wynik = std::make_shared<TSprawdzenie>();
-    NaWatku([Folder, wynik] {
+    NaWatku([Folder, odbiorca = QPointer<QObject>(Odbiorca), Gotowe = std::move(Gotowe)]() mutable {
         // The keys are read here too: other work of the worker may have
         // changed the records since the caller read them.
         bool pewne = false;
-        wynik->Ok = Stan->BazaWatku && Stan->BazaWatku->Uzgodnij(Folder) >= 0
-            && Stan->BazaWatku->KluczeZBazy(Folder, wynik->Klucze, pewne);
-        wynik->Gotowe = true;
+        QStringList klucze;
+        const bool ok = Stan->BazaWatku && Stan->BazaWatku->Uzgodnij(Folder) >= 0
+            && Stan->BazaWatku->KluczeZBazy(Folder, klucze, pewne);
+        // The store outlives its worker's answers: its stop waits for them.
+        WyslijNaWatek(&Stan->Glowny, [odbiorca, ok, klucze, Gotowe = std::move(Gotowe)] {
+            if (odbiorca)
+                Gotowe(ok, klucze);
+        });
     });
-    // Collected by a timer of the caller's: a call posted from the worker
-    // can wait in a dialog's nested event loop until it closes.
-    auto *zegar = new QTimer(Odbiorca);
-    zegar->setInterval(10);
-    QObject::connect(zegar, &QTimer::timeout, Odbiorca, [zegar, wynik, Gotowe = std::move(Gotowe)] {
-        if (!wynik->Gotowe)
-            return;
-        zegar->stop();
-        zegar->deleteLater();
-        Gotowe(wynik->Ok, wynik->Klucze);
-    });
-    zegar->start();
 }
 
 bool OdbudujBazeWynikow(QString &Blad, int *Ile)

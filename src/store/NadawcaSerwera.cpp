@@ -2,6 +2,7 @@
 
 #include "project/CyklProjektu.h"
 #include "project/Liczebniki.h"
+#include "project/Tlo.h"
 #include "project/ZapisBezpieczny.h"
 #include "store/BazaWynikow.h"
 
@@ -189,6 +190,8 @@ void TNadawcaSerwera::Start()
     FWatek = QThread::create([w, p] { Praca(w, p); });
     FWatek->setObjectName(QStringLiteral("NadawcaSerwera"));
     FWatek->start(QThread::LowPriority);
+    // The program's end stops it, bounded, like every long-lived worker.
+    FZatrzymanie = ZarejestrujZatrzymanie(QStringLiteral("nadawca serwera wyników"), [this] { Zatrzymaj(); });
     // A statement the server does not answer: the thread cannot say so.
     if (!FStraz) {
         FStraz = new QTimer(this);
@@ -233,6 +236,8 @@ void TNadawcaSerwera::Zatrzymaj()
 {
     if (!FWatek)
         return;
+    WyrejestrujZatrzymanie(FZatrzymanie);
+    FZatrzymanie = 0;
     if (SluchaZmianNazw == this) {
         UstawPoZmianieNazwyDetalu({});
         SluchaZmianNazw = nullptr;

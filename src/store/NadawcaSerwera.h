@@ -76,6 +76,7 @@ private:
     TUstawieniaSerwera FU;
     QString FPlikBazy;
     QThread *FWatek = nullptr;
+    int FZatrzymanie = 0; // its stop among the program's workers
     QTimer *FStraz = nullptr;
     // Shared with the thread, which may outlive this object.
     std::shared_ptr<TWspolne> FW;

@@ -4,14 +4,14 @@
 #include "measuring/Tolerancja.h"
 #include "project/Dokument.h"
 #include "project/TekstBleduSystemu.h"
+#include "project/Tlo.h"
 #include "store/Czekanie.h"
 #include "store/SerwerWynikow.h"
 
 #include <QFileInfo>
-#include <QThread>
 
-#include <atomic>
 #include <functional>
+#include <memory>
 
 bool SerwerWynikowUstawiony()
 {
@@ -19,8 +19,8 @@ bool SerwerWynikowUstawiony()
 }
 
 namespace {
-// Runs Odczyt(the server's settings, error) on a thread of its own; the
-// network never holds the window: it waits in its own loop.
+// Runs Odczyt(the server's settings, error) in the background; the network
+// never holds the window: it waits in its own loop, responsive.
 bool NaWatkuSerwera(const std::function<bool(const TUstawieniaSerwera &, QString &)> &Odczyt, QString &Blad)
 {
     const TUstawieniaSerwera u = UstawieniaSerweraZKonfiguracji();
@@ -28,18 +28,17 @@ bool NaWatkuSerwera(const std::function<bool(const TUstawieniaSerwera &, QString
         Blad = QStringLiteral("Serwer wyników nie jest ustawiony.");
         return false;
     }
-    bool ok = false;
-    QString blad;
-    std::atomic<bool> gotowe{false};
-    std::unique_ptr<QThread> watek(QThread::create([&] {
-        ok = Odczyt(u, blad);
-        gotowe = true;
-    }));
-    watek->start();
-    CzekajAz([&] { return bool(gotowe); }, QEventLoop::ExcludeUserInputEvents);
-    watek->wait();
-    Blad = blad;
-    return ok;
+    struct TOdczyt {
+        bool Ok = false;
+        QString Blad;
+    };
+    auto odczyt = std::make_shared<TOdczyt>();
+    // Odczyt may use the caller's locals: the loop below outlasts it.
+    const TZadanieTla zadanie = UruchomWTle(QStringLiteral("odczyt wyników z serwera"),
+                                            [odczyt, u, Odczyt] { odczyt->Ok = Odczyt(u, odczyt->Blad); });
+    CzekajAz([&zadanie] { return !zadanie.Trwa(); }, QEventLoop::ExcludeUserInputEvents);
+    Blad = odczyt->Blad;
+    return odczyt->Ok;
 }
 } // namespace
 

@@ -1,6 +1,6 @@
 #pragma once
 // Every station's results of a part, for the archive and statistics
-// windows: read from the server on a thread of its own while the window
+// windows: read from the server in the background while the window
 // waits, responsive.
 #include "archive/WynikiCzesci.h"
 

@@ -10,6 +10,8 @@
 #include "common/OknoZProjektem.h"
 #include "common/Zrzuty.h"
 #include "project/Dokument.h"
+#include "measuring/PisarzWynikow.h"
+#include "project/Tlo.h"
 #include "settings/Konfiguracja.h"
 #include "stats/OknoStatystyki.h"
 #include "store/MagazynWynikow.h"
@@ -72,6 +74,39 @@ class TstStanowiska : public QObject, TOknoZProjektem, TKlasterTestu
         QVERIFY2(p.Wyslij(QStringLiteral("Tokarka 2"), w, QString()), qPrintable(p.Blad()));
     }
 
+    // A result in flight to a server whose backend is stopped, then the
+    // window closed: by the store's own stop, or by the program's way out
+    // (the writer, then every registered worker).
+    void ZamknijGdySerwerStoi(bool WyjscieProgramu)
+    {
+        TDialogiTestowe dialogi;
+        Otworz({W()});
+        Detal(QStringLiteral("10,02\n"));
+        QTRY_COMPARE_WITH_TIMEOUT(K->Liczba(Baza, QStringLiteral("SELECT count(*) FROM pomiary")), 1, 10000);
+        QTRY_COMPARE(F->FStan->Segment(TSegmentStanu::Serwer), QStringLiteral("serwer: połączono"));
+        TZatrzymanyProces zatrzymany(K->ProcesProgramu(Baza));
+        QVERIFY(zatrzymany.Zatrzymany());
+        Detal(QStringLiteral("10,03\n"));
+        ZaczekajNaMagazyn(); // indexed: the sender is woken and waits for the server
+        QTest::qWait(300);
+        QElapsedTimer t;
+        t.start();
+        F->close();
+        if (WyjscieProgramu) {
+            ZatrzymajPisarzaWynikow();
+            QStringList trwajace;
+            QVERIFY(ZatrzymajTlo(CZAS_ZATRZYMANIA_TLA_MS, &trwajace));
+            QCOMPARE(trwajace, QStringList());
+            QVERIFY(!MagazynWynikowWlaczony());
+        } else
+            ZatrzymajMagazynWynikow();
+        qInfo("closed in %.2f s", t.elapsed() / 1000.0);
+        QVERIFY2(t.elapsed() < 2000, qPrintable(QStringLiteral("%1 ms").arg(t.elapsed())));
+        zatrzymany.Wznow();
+        UruchomMagazynWynikow(S->Program() + QStringLiteral("dane/wyniki.sqlite"));
+        QTRY_COMPARE_WITH_TIMEOUT(K->Liczba(Baza, QStringLiteral("SELECT count(*) FROM pomiary")), 2, 15000);
+    }
+
 private slots:
     void initTestCase() { UruchomKlaster(); }
     void init()
@@ -120,28 +155,7 @@ private slots:
 
     // The program closed while the server's backend is stopped: within
     // 2 s, and the result it was sending goes at the next start.
-    void zamkniecieGdySerwerStoi()
-    {
-        TDialogiTestowe dialogi;
-        Otworz({W()});
-        Detal(QStringLiteral("10,02\n"));
-        QTRY_COMPARE_WITH_TIMEOUT(K->Liczba(Baza, QStringLiteral("SELECT count(*) FROM pomiary")), 1, 10000);
-        QTRY_COMPARE(F->FStan->Segment(TSegmentStanu::Serwer), QStringLiteral("serwer: połączono"));
-        TZatrzymanyProces zatrzymany(K->ProcesProgramu(Baza));
-        QVERIFY(zatrzymany.Zatrzymany());
-        Detal(QStringLiteral("10,03\n"));
-        ZaczekajNaMagazyn(); // indexed: the sender is woken and waits for the server
-        QTest::qWait(300);
-        QElapsedTimer t;
-        t.start();
-        F->close();
-        ZatrzymajMagazynWynikow();
-        qInfo("closed in %.2f s", t.elapsed() / 1000.0);
-        QVERIFY2(t.elapsed() < 2000, qPrintable(QStringLiteral("%1 ms").arg(t.elapsed())));
-        zatrzymany.Wznow();
-        UruchomMagazynWynikow(S->Program() + QStringLiteral("dane/wyniki.sqlite"));
-        QTRY_COMPARE_WITH_TIMEOUT(K->Liczba(Baza, QStringLiteral("SELECT count(*) FROM pomiary")), 2, 15000);
-    }
+    void zamkniecieGdySerwerStoi() { ZamknijGdySerwerStoi(false); }
 
     // A renamed part keeps its history on the server: "wszystkie
     // stanowiska" lists its results under the new name. A server down at
@@ -276,6 +290,10 @@ private slots:
         QCOMPARE(okno.Klucze().size(), 1);
         QCOMPARE(okno.Lista->model()->columnCount(), 3);
     }
+
+    // The program's way out with a send in flight. Last: after the
+    // program's stop no background work starts in this process.
+    void wyjscieProgramuGdySerwerStoi() { ZamknijGdySerwerStoi(true); }
 };
 
 QTEST_MAIN(TstStanowiska)
