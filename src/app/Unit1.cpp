@@ -11,10 +11,12 @@
 #include "measuring/OdczytPozaPolem.h"
 #include "measuring/PisarzWynikow.h"
 #include "measuring/PlikPomiaru.h"
+#include "measuring/SesjaPomiaru.h"
 #include "measuring/Tolerancja.h"
 #include "project/Dokument.h"
 #include "settings/Konfiguracja.h"
 #include "stats/StatystykaForm1.h"
+#include "traceability/PasekIdentyfikacji.h"
 #include "ui/Ekran.h"
 #include "ui/Przelacznik.h"
 #include "ui/Przycisk.h"
@@ -303,6 +305,9 @@ void TForm1::UtworzPanelPrawy()
     PanelPrawy = new TPanelMalowany(FTlo, KOLOR_PULPITU);
     PanelPrawy->OnPaint = [this](QPainter &C) { RysujPanelPrawy(C, PanelPrawy->width(), PanelPrawy->height()); };
     PanelPrawy->OnResize = [this] { UlozPrawyPanel(); };
+    FIdentyfikacja = new TPasekIdentyfikacji(PanelPrawy);
+    FIdentyfikacja->PoEnter = [this] { UstawFokusNaPierwszymPolu(); };
+    PodlaczIdentyfikacje(SesjaPomiaru(), this, [this] { FIdentyfikacja->Odswiez(); });
     // Painted over the right panel's card by the measuring bar and the progress table.
     FPasek = new TPanelMalowany(PanelPrawy, QColor());
     FPostep = new TPanelMalowany(PanelPrawy, QColor());
@@ -423,10 +428,15 @@ void TForm1::UlozPrawyPanel()
     int gora = 0;
     // Progress and bar only while measuring a project that has dimensions.
     const bool postep = !edycja && !Dokument().nazwa_rysunku.isEmpty() && Dokument().pozycja_max >= 1;
+    FIdentyfikacja->setVisible(postep);
+    if (postep) {
+        FIdentyfikacja->setGeometry(13, 14, w - 13 - 21, TPasekIdentyfikacji::WYSOKOSC);
+        gora += 14 + TPasekIdentyfikacji::WYSOKOSC - 8;
+    }
     FPasek->setVisible(postep && PokazujBiezacy);
     if (!FPasek->isHidden()) {
         // Inside the panel's card, over the columns of the table below it.
-        FPasek->setGeometry(13, 20, w - 13 - 21, WYS_PASKA);
+        FPasek->setGeometry(13, gora + 20, w - 13 - 21, WYS_PASKA);
         gora += 20 + WYS_PASKA;
     }
     FPostep->setVisible(postep);

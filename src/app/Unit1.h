@@ -23,6 +23,7 @@ class QCheckBox;
 class TPanelMalowany;
 class TPanelRysunku;
 class TPanelTolerancji;
+class TPasekIdentyfikacji;
 class QScrollArea;
 class TPrzycisk;
 class TPrzelacznik;
@@ -238,6 +239,7 @@ public:
     QLabel *FLabelZoom = nullptr;
     TPanelMalowany *PanelPrawy = nullptr;
     TPanelMalowany *FPasek = nullptr;
+    TPasekIdentyfikacji *FIdentyfikacja = nullptr; // order, batch, serial… above the bar
     QListWidget *ListBox1 = nullptr;
     TPanelMalowany *FPostep = nullptr;
     TPanelMalowany *PanelEdycji = nullptr;
