@@ -11,6 +11,7 @@
 #include "measuring/OdczytPozaPolem.h"
 #include "measuring/PisarzWynikow.h"
 #include "measuring/PlikPomiaru.h"
+#include "measuring/PolePomiarowe.h"
 #include "measuring/SesjaPomiaru.h"
 #include "measuring/Tolerancja.h"
 #include "project/Dokument.h"
@@ -306,7 +307,16 @@ void TForm1::UtworzPanelPrawy()
     PanelPrawy->OnPaint = [this](QPainter &C) { RysujPanelPrawy(C, PanelPrawy->width(), PanelPrawy->height()); };
     PanelPrawy->OnResize = [this] { UlozPrawyPanel(); };
     FIdentyfikacja = new TPasekIdentyfikacji(PanelPrawy);
-    FIdentyfikacja->PoEnter = [this] { UstawFokusNaPierwszymPolu(); };
+    // Back to the box the reading was to go to.
+    FIdentyfikacja->PoEnter = [this] {
+        const int Nr = BiezacyNr();
+        if (Nr > 0 && edit_pomiar[Nr]->focusPolicy() == Qt::StrongFocus && edit_pomiar[Nr]->isVisible()) {
+            edit_pomiar[Nr]->setFocus(Qt::OtherFocusReason);
+            edit_pomiar[Nr]->selectAll();
+        } else {
+            UstawFokusNaPierwszymPolu();
+        }
+    };
     PodlaczIdentyfikacje(SesjaPomiaru(), this, [this] { FIdentyfikacja->Odswiez(); });
     // Painted over the right panel's card by the measuring bar and the progress table.
     FPasek = new TPanelMalowany(PanelPrawy, QColor());

@@ -7,7 +7,7 @@ TPasekIdentyfikacji::TPasekIdentyfikacji(QWidget *rodzic) : QWidget(rodzic)
 {
     for (int i = 0; i < LICZBA_POL_IDENTYFIKACJI; ++i) {
         const QString klawisz = QStringLiteral("F") + QString::number(i + 5);
-        FOpisy[i] = new QLabel(NazwaPolaIdentyfikacji(i).toUpper() + QStringLiteral("  ·  ") + klawisz, this);
+        FOpisy[i] = new QLabel(NazwaPolaIdentyfikacji(i).toUpper() + QStringLiteral("   ") + klawisz, this);
         FOpisy[i]->setStyleSheet(QStringLiteral("color:#969696;font-size:8pt;font-weight:bold;"));
         FPola[i] = new QLineEdit(this);
         FPola[i]->setObjectName(QStringLiteral("identyfikacja") + QString::number(i));
