@@ -18,7 +18,7 @@ struct TStanKlawiatury {
     TFokusKlawisza Fokus = fkInny;
     bool NarzedzieLinii = false; // the dimension-line tool is on
     bool RysujeLinie = false;    // a new dimension line is being dragged
-    int KlawiszZapytania = 0;    // the caliper's query key when one is set: it stays the caliper's
+    int KlawiszZapytania = 0;    // the caliper's query key while a port is set: it stays the caliper's
 };
 
 enum TAkcjaKlawisza {

@@ -64,7 +64,7 @@ bool TForm1::FormKeyDown(int Klawisz, Qt::KeyboardModifiers Shift)
     // The dimension-line tool and its gesture.
     s.NarzedzieLinii = PanelRysunek->NarzedzieLinii;
     s.RysujeLinie = FRysujeLinie;
-    if (!ZapytaniePortu.isEmpty() && KLAWISZE_ZAPYTANIA.contains(KlawiszZapytania))
+    if (!PortSuwmiarki.isEmpty() && KLAWISZE_ZAPYTANIA.contains(KlawiszZapytania))
         s.KlawiszZapytania = Qt::Key_F2 + int(KLAWISZE_ZAPYTANIA.indexOf(KlawiszZapytania));
 
     const TAkcjaKlawisza akcja = AkcjaKlawisza(s, Klawisz, Shift);

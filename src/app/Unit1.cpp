@@ -17,6 +17,7 @@
 #include "project/Dokument.h"
 #include "settings/Konfiguracja.h"
 #include "stats/StatystykaForm1.h"
+#include "traceability/OknoWymaganych.h"
 #include "traceability/PasekIdentyfikacji.h"
 #include "ui/Ekran.h"
 #include "ui/Przelacznik.h"
@@ -228,6 +229,10 @@ void TForm1::UtworzMenu()
         ZapiszKonfiguracje();
     });
     connect(MenuAutomatyczny, &QAction::triggered, this, [this] { MenuPomiarAutomatycznyClick(); });
+    pomiary->addSeparator();
+    MenuWymaganeDane = pomiary->addAction(QStringLiteral("Wymagane dane detalu (tryb edycji)…"), this,
+                                          [this] { UstawWymaganeDane(this, Dokument().FPlikIni); });
+    MenuWymaganeDane->setEnabled(false);
 
     QMenu *widok = mb->addMenu(QStringLiteral("Widok"));
     MenuPowieksz = widok->addAction(QStringLiteral("Powiększ          (kółko myszy, PgUp, Ctrl +)"), this,
@@ -536,6 +541,7 @@ void TForm1::PokazKontrolkiEdycji(bool Wlacz)
         EditNazwa->setText(Dokument().FNazwaPrzyjazna);
     for (QWidget *w : std::initializer_list<QWidget *>{FPrzPoprzedni, FPrzNastepny, FLabelZapis, FPrzNowyPomiar, ListBox1})
         w->setVisible(!Wlacz);
+    MenuWymaganeDane->setEnabled(Wlacz);
     OdswiezNarzedzia();
     UlozPanel(Wlacz);
 }

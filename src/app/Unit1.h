@@ -263,6 +263,7 @@ public:
     // Menu items.
     QAction *MenuNowy = nullptr, *MenuOtworz = nullptr, *MenuEkranStartowy = nullptr, *MenuZamknij = nullptr;
     QAction *MenuArchiwum = nullptr, *MenuFolderPomiarow = nullptr;
+    QAction *MenuWymaganeDane = nullptr; // edit mode: fields a part needs before it is measured
     QAction *MenuPomijanie = nullptr, *MenuNiePowtarzaj = nullptr, *MenuAutomatyczny = nullptr;
     QAction *MenuPowieksz = nullptr, *MenuPomniejsz = nullptr, *MenuDopasuj = nullptr;
     QAction *MenuAutoPowiekszanie = nullptr, *MenuPokazujBiezacy = nullptr;

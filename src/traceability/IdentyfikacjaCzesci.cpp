@@ -268,3 +268,12 @@ void UstawPoleIdentyfikacji(int pole, const QString &wartosc)
         NumerUzyty() = false;
     ZapiszKonfiguracje();
 }
+
+void ZapiszWymagane(TPlikIni &projekt, const QVector<int> &pola)
+{
+    const QString w = WartoscWymaganych(pola);
+    if (!w.isEmpty())
+        projekt.PiszTekst(QStringLiteral("MAIN"), KLUCZ_WYMAGANYCH, w);
+    else if (projekt.KluczIstnieje(QStringLiteral("MAIN"), KLUCZ_WYMAGANYCH))
+        projekt.UsunKlucz(QStringLiteral("MAIN"), KLUCZ_WYMAGANYCH);
+}

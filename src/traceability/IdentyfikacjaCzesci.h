@@ -88,3 +88,6 @@ void PodlaczIdentyfikacje(TSesjaPomiaru &sesja, QObject *kontekst, const std::fu
 // The station changed a value itself: stored at once (the settings), and a
 // serial typed after a stored part is that of the next one.
 void UstawPoleIdentyfikacji(int pole, const QString &wartosc);
+// Writes the required fields into the project's main section (the key
+// removed when none is).
+void ZapiszWymagane(TPlikIni &projekt, const QVector<int> &pola);

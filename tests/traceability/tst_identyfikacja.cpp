@@ -5,6 +5,7 @@
 #include "app/Unit1.h"
 #include "archive/WynikiCzesci.h"
 #include "common/DialogiTestowe.h"
+#include "common/OknoModalne.h"
 #include "common/OknoZProjektem.h"
 #include "common/Pliki.h"
 #include "common/UruchomTesty.h"
@@ -15,9 +16,13 @@
 #include "project/PlikIni.h"
 #include "settings/Konfiguracja.h"
 #include "traceability/IdentyfikacjaCzesci.h"
+#include "traceability/OknoWymaganych.h"
 #include "traceability/PasekIdentyfikacji.h"
+#include "ui/Przelacznik.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
@@ -238,11 +243,28 @@ class TestPaskaIdentyfikacji : public QObject, TOknoZProjektem {
     }
     QString Pasek(int pole) const { return F->FIdentyfikacja->Pole(pole)->text(); }
     void Klawisz(Qt::Key k) { QTest::keyClick(F->windowHandle(), k); }
-    void Wymagaj(const QString &pola)
+    void Edycja(bool wlacz)
     {
-        TPlikIni ini(Projekt, CzytajBajty(Projekt));
-        ini.PiszTekst(QStringLiteral("MAIN"), KLUCZ_WYMAGANYCH, pola);
-        ModelProjektu().Zapisz(ini);
+        F->FPrzelTryb->SetWlaczony(wlacz);
+        F->PrzelTrybChange();
+        QCoreApplication::processEvents(); // the posted focus call
+    }
+    // Chosen in edit mode, as the technologist does.
+    void Wymagaj(std::initializer_list<int> pola)
+    {
+        QVERIFY(!F->MenuWymaganeDane->isEnabled());
+        Edycja(true);
+        QVERIFY(F->MenuWymaganeDane->isEnabled());
+        bool pokazane = false;
+        NaOknieModalnym<TOknoWymaganych>([&](TOknoWymaganych *o) {
+            pokazane = true;
+            for (int i : pola)
+                o->Pole(i)->setChecked(true);
+            o->accept();
+        });
+        F->MenuWymaganeDane->trigger();
+        QVERIFY(pokazane);
+        Edycja(false);
     }
 
 private slots:
@@ -343,7 +365,9 @@ private slots:
     void wymaganePole()
     {
         Otworz({W(), W(QString(), 20)});
-        Wymagaj(QStringLiteral("ZLECENIE,OPERATOR"));
+        Wymagaj({piZlecenie, piOperator});
+        QVERIFY2(CzytajBajty(Projekt).contains("WYMAGANE_DANE=ZLECENIE,OPERATOR"), CzytajBajty(Projekt).constData());
+        QCOMPARE(Fokus(), 1);
         Wpisz(QStringLiteral("O:JK\n"));
         {
             TDialogiTestowe dialogi;
