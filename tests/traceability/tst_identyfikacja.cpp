@@ -3,6 +3,7 @@
 // archive, and the strip of the real main window fed by a scanner.
 #include "app/Panele.h"
 #include "app/Unit1.h"
+#include "archive/Protokol.h"
 #include "archive/WynikiCzesci.h"
 #include "common/DialogiTestowe.h"
 #include "common/OknoModalne.h"
@@ -25,6 +26,10 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QListWidget>
 #include <QtTest>
 
@@ -204,6 +209,34 @@ private slots:
         QCOMPARE(w.Identyfikacja.Pola[piPartia], QStringLiteral("P-7"));
         QVERIFY(w.Identyfikacja.Pola[piZlecenie].isEmpty());
         QCOMPARE(w.Wiersze.size(), 1);
+    }
+
+    // The printed protocol names the set fields and only those.
+    void protokol()
+    {
+        const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+        if (pdftotext.isEmpty())
+            QFAIL("pdftotext (poppler-utils) is needed to read the protocol back");
+        TSrodowiskoTestowe s;
+        const QString pdf = s.Program() + QStringLiteral("p.pdf");
+        const QStringList L =
+            Naglowek(LinieNaglowka(Id({"ZL-2027-001", "", "S-0041", "JKOWALSKI"}))).split(QStringLiteral("\r\n"));
+        {
+            QPdfWriter w(pdf);
+            w.setPageSize(QPageSize(QPageSize::A4));
+            w.setResolution(300);
+            QPainter C(&w);
+            QCOMPARE(RysujProtokol(C, L, QStringLiteral("W.csv"), w.width(), w.height(), 300, 300, 1, 1), 1);
+        }
+        QProcess p;
+        p.start(pdftotext, {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf,
+                            QStringLiteral("-")});
+        QVERIFY(p.waitForFinished(30000));
+        const QString tekst = QString::fromUtf8(p.readAllStandardOutput()).simplified();
+        for (const char *t : {"Zlecenie: ZL-2027-001", "Nr detalu: S-0041", "Operator: JKOWALSKI", "Wynik: OK"})
+            QVERIFY2(tekst.contains(QString::fromUtf8(t)), qPrintable(tekst));
+        for (const char *t : {"Partia:", "Maszyna:"})
+            QVERIFY2(!tekst.contains(QString::fromUtf8(t)), qPrintable(tekst));
     }
 
     // The station's values and prefixes survive a restart; a prefix at its
