@@ -322,7 +322,7 @@ void TForm1::UtworzPanelPrawy()
             UstawFokusNaPierwszymPolu();
         }
     };
-    PodlaczIdentyfikacje(SesjaPomiaru(), this, [this] { FIdentyfikacja->Odswiez(); });
+    PodlaczIdentyfikacje(SesjaPomiaru(), this);
     // Painted over the right panel's card by the measuring bar and the progress table.
     FPasek = new TPanelMalowany(PanelPrawy, QColor());
     FPostep = new TPanelMalowany(PanelPrawy, QColor());

@@ -20,7 +20,7 @@
 #include "project/ModelProjektu.h"
 #include "project/PlikIni.h"
 #include "settings/Konfiguracja.h"
-#include "traceability/PasekIdentyfikacji.h"
+#include "traceability/IdentyfikacjaCzesci.h"
 #include "ui/Przycisk.h"
 #include "ui/Wyglad.h"
 #include "view/GeometriaZnacznika.h"
@@ -98,7 +98,7 @@ QString PrzyjmijZPola(TForm1 &F, int Nr, TZrodloOdczytu zrodlo)
     // A scanner's code typed here belongs to the strip, never to the part.
     const TSkan skan = RozpoznajSkan(tekst, PrefiksySkanu());
     if (skan.Pole >= 0) {
-        F.FIdentyfikacja->Ustaw(skan.Pole, skan.Wartosc);
+        UstawPoleIdentyfikacji(skan.Pole, skan.Wartosc);
         if (e) {
             e->setText(e->property(PRZED_SKANEM).toString());
             e->selectAll();
@@ -132,7 +132,7 @@ QString PrzyjmijZPola(TForm1 &F, int Nr, TZrodloOdczytu zrodlo)
         }
         const QVector<int> brak = BrakujaceDoPomiaru(ModelProjektu().Dla(Dokument().FPlikIni));
         if (!brak.isEmpty())
-            F.FIdentyfikacja->Skup(brak.first());
+            emit ZmianyIdentyfikacji().Wskazane(brak.first());
         return zrodlo == TZrodloOdczytu::Klawiatura ? QString() : w.Tekst;
     }
     default:

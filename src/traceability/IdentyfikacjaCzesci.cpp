@@ -239,10 +239,16 @@ QVector<int> BrakujaceDoPomiaru(const TPlikIni &projekt)
                          WymaganePola(projekt.CzytajTekst(QStringLiteral("MAIN"), KLUCZ_WYMAGANYCH)));
 }
 
-void PodlaczIdentyfikacje(TSesjaPomiaru &sesja, QObject *kontekst, const std::function<void()> &poZmianie)
+TZmianyIdentyfikacji &ZmianyIdentyfikacji()
+{
+    static TZmianyIdentyfikacji z;
+    return z;
+}
+
+void PodlaczIdentyfikacje(TSesjaPomiaru &sesja, QObject *kontekst)
 {
     QObject::connect(&sesja, &TSesjaPomiaru::CzescZapisana, kontekst, [] { NumerUzyty() = true; });
-    QObject::connect(&sesja, &TSesjaPomiaru::NowaCzescZaczeta, kontekst, [poZmianie] {
+    QObject::connect(&sesja, &TSesjaPomiaru::NowaCzescZaczeta, kontekst, [] {
         if (!NumerUzyty())
             return;
         NumerUzyty() = false;
@@ -251,8 +257,7 @@ void PodlaczIdentyfikacje(TSesjaPomiaru &sesja, QObject *kontekst, const std::fu
         if (IdentyfikacjaStanowiska().Pola[piNrDetalu] == stary)
             return;
         ZapiszKonfiguracje();
-        if (poZmianie)
-            poZmianie();
+        emit ZmianyIdentyfikacji().Zmienione();
     });
 }
 
@@ -267,6 +272,7 @@ void UstawPoleIdentyfikacji(int pole, const QString &wartosc)
     if (pole == piNrDetalu)
         NumerUzyty() = false;
     ZapiszKonfiguracje();
+    emit ZmianyIdentyfikacji().Zmienione();
 }
 
 void ZapiszWymagane(TPlikIni &projekt, const QVector<int> &pola)

@@ -3,6 +3,7 @@
 // machine. Kept for the station between parts (the serial counts up), read
 // from a scanner typing "prefix + text + Enter" into any box, written into
 // the result file's header and checked before a part's first reading.
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -82,12 +83,22 @@ class QObject;
 // the station leaves empty.
 QVector<int> BrakujaceDoPomiaru(const TPlikIni &projekt);
 // The serial counts up when a part begins after one was stored with it (a
-// project opened, an edit ended or a part dropped unstored keep it);
-// `poZmianie` follows a change. Tied to `kontekst`'s lifetime.
-void PodlaczIdentyfikacje(TSesjaPomiaru &sesja, QObject *kontekst, const std::function<void()> &poZmianie);
-// The station changed a value itself: stored at once (the settings), and a
-// serial typed after a stored part is that of the next one.
+// project opened, an edit ended or a part dropped unstored keep it). Tied
+// to `kontekst`'s lifetime.
+void PodlaczIdentyfikacje(TSesjaPomiaru &sesja, QObject *kontekst);
+// A value typed or scanned: stored at once (the settings), and a serial
+// typed after a stored part is that of the next one.
 void UstawPoleIdentyfikacji(int pole, const QString &wartosc);
+
+// What the strip listens to: the station's values changed, or a box is
+// asked for (a required one missing at a reading).
+class TZmianyIdentyfikacji : public QObject {
+    Q_OBJECT
+signals:
+    void Zmienione();
+    void Wskazane(int pole);
+};
+TZmianyIdentyfikacji &ZmianyIdentyfikacji();
 // Writes the required fields into the project's main section (the key
 // removed when none is).
 void ZapiszWymagane(TPlikIni &projekt, const QVector<int> &pola);

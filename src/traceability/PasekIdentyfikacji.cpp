@@ -22,6 +22,8 @@ TPasekIdentyfikacji::TPasekIdentyfikacji(QWidget *rodzic) : QWidget(rodzic)
                 PoEnter();
         });
     }
+    connect(&ZmianyIdentyfikacji(), &TZmianyIdentyfikacji::Zmienione, this, [this] { Odswiez(); });
+    connect(&ZmianyIdentyfikacji(), &TZmianyIdentyfikacji::Wskazane, this, [this](int pole) { Skup(pole); });
     Odswiez();
 }
 
@@ -30,14 +32,6 @@ void TPasekIdentyfikacji::Odswiez()
     for (int i = 0; i < LICZBA_POL_IDENTYFIKACJI; ++i)
         if (FPola[i]->text() != IdentyfikacjaStanowiska().Pola[i])
             FPola[i]->setText(IdentyfikacjaStanowiska().Pola[i]);
-}
-
-void TPasekIdentyfikacji::Ustaw(int pole, const QString &wartosc)
-{
-    if (pole < 0 || pole >= LICZBA_POL_IDENTYFIKACJI)
-        return;
-    UstawPoleIdentyfikacji(pole, wartosc);
-    Odswiez();
 }
 
 void TPasekIdentyfikacji::Skup(int pole)

@@ -19,8 +19,6 @@ public:
     explicit TPasekIdentyfikacji(QWidget *rodzic);
     // The boxes show the station's values again.
     void Odswiez();
-    // A scan or a value for one box (kept at once).
-    void Ustaw(int pole, const QString &wartosc);
     void Skup(int pole);
     QLineEdit *Pole(int pole) const { return FPola[pole]; }
     // Enter in a box: the focus may go back where the reading is typed.
