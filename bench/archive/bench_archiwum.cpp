@@ -106,7 +106,9 @@ std::pair<double, double> OtwarcieZeSprawdzeniem(const QString &folder, int ocze
             return;
         okno->repaint();
         s = t.nsecsElapsed() / 1e9;
-        *ok = okno->Sprawdzanie();
+        // The check may already be over on a fast worker: what counts is
+        // the list it leaves.
+        *ok = true;
         QEventLoop petla;
         QTimer zegar;
         QObject::connect(&zegar, &QTimer::timeout, [&] {

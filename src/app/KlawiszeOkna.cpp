@@ -38,6 +38,9 @@ TAkcjaKlawisza AkcjaKlawisza(const TStanKlawiatury &Stan, int Klawisz, Qt::Keybo
             return shift ? akPonow : akCofnij;
         return shift ? akNic : akPonow;
     }
+    if (!Stan.Edycja && Stan.MaRysunek && mod == Qt::NoModifier && Klawisz >= Qt::Key_F5 && Klawisz <= Qt::Key_F9
+        && Klawisz != Stan.KlawiszZapytania)
+        return akDaneCzesci;
     if (Stan.Edycja && Klawisz == Qt::Key_Escape && Stan.RysujeLinie)
         return akPrzerwijLinie;
     return akNic;

@@ -18,6 +18,7 @@ struct TStanKlawiatury {
     TFokusKlawisza Fokus = fkInny;
     bool NarzedzieLinii = false; // the dimension-line tool is on
     bool RysujeLinie = false;    // a new dimension line is being dragged
+    int KlawiszZapytania = 0;    // the caliper's query key while a port is set: it stays the caliper's
 };
 
 enum TAkcjaKlawisza {
@@ -33,6 +34,7 @@ enum TAkcjaKlawisza {
     akCofnij,         // edit mode: undo the last edit step
     akPonow,          // edit mode: redo the last undone step
     akPrzerwijLinie,  // edit mode: drop the line being drawn
+    akDaneCzesci,     // measuring: F5 … F9 focus the order, batch, serial, operator, machine
 };
 
 TAkcjaKlawisza AkcjaKlawisza(const TStanKlawiatury &Stan, int Klawisz, Qt::KeyboardModifiers Shift);

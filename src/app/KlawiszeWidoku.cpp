@@ -6,6 +6,8 @@
 #include "app/KlawiszeOkna.h"
 #include "app/Unit1.h"
 #include "measuring/PolePomiarowe.h"
+#include "settings/Konfiguracja.h"
+#include "traceability/PasekIdentyfikacji.h"
 #include "view/PanelRysunku.h"
 #include "view/Widok.h"
 
@@ -62,6 +64,8 @@ bool TForm1::FormKeyDown(int Klawisz, Qt::KeyboardModifiers Shift)
     // The dimension-line tool and its gesture.
     s.NarzedzieLinii = PanelRysunek->NarzedzieLinii;
     s.RysujeLinie = FRysujeLinie;
+    if (!PortSuwmiarki.isEmpty() && KLAWISZE_ZAPYTANIA.contains(KlawiszZapytania))
+        s.KlawiszZapytania = Qt::Key_F2 + int(KLAWISZE_ZAPYTANIA.indexOf(KlawiszZapytania));
 
     const TAkcjaKlawisza akcja = AkcjaKlawisza(s, Klawisz, Shift);
     switch (akcja) {
@@ -100,6 +104,11 @@ bool TForm1::FormKeyDown(int Klawisz, Qt::KeyboardModifiers Shift)
     case akPrzerwijLinie:
         FRysujeLinie = false;
         PanelRysunek->OdswiezObraz();
+        return true;
+    case akDaneCzesci:
+        if (FIdentyfikacja->isHidden())
+            return false;
+        FIdentyfikacja->Skup(Klawisz - PIERWSZY_KLAWISZ_IDENTYFIKACJI);
         return true;
     }
     return false;

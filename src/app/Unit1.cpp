@@ -11,11 +11,15 @@
 #include "measuring/OdczytPozaPolem.h"
 #include "measuring/PisarzWynikow.h"
 #include "measuring/PlikPomiaru.h"
+#include "measuring/PolePomiarowe.h"
+#include "measuring/SesjaPomiaru.h"
 #include "measuring/Tolerancja.h"
 #include "project/Dokument.h"
 #include "settings/Konfiguracja.h"
 #include "msa/OknaMsa.h"
 #include "stats/StatystykaForm1.h"
+#include "traceability/OknoWymaganych.h"
+#include "traceability/PasekIdentyfikacji.h"
 #include "ui/Ekran.h"
 #include "ui/Przelacznik.h"
 #include "ui/Przycisk.h"
@@ -228,6 +232,10 @@ void TForm1::UtworzMenu()
         ZapiszKonfiguracje();
     });
     connect(MenuAutomatyczny, &QAction::triggered, this, [this] { MenuPomiarAutomatycznyClick(); });
+    pomiary->addSeparator();
+    MenuWymaganeDane = pomiary->addAction(QStringLiteral("Wymagane dane detalu (tryb edycji)…"), this,
+                                          [this] { UstawWymaganeDane(this, Dokument().FPlikIni); });
+    MenuWymaganeDane->setEnabled(false);
 
     QMenu *widok = mb->addMenu(QStringLiteral("Widok"));
     MenuPowieksz = widok->addAction(QStringLiteral("Powiększ          (kółko myszy, PgUp, Ctrl +)"), this,
@@ -306,6 +314,18 @@ void TForm1::UtworzPanelPrawy()
     PanelPrawy = new TPanelMalowany(FTlo, KOLOR_PULPITU);
     PanelPrawy->OnPaint = [this](QPainter &C) { RysujPanelPrawy(C, PanelPrawy->width(), PanelPrawy->height()); };
     PanelPrawy->OnResize = [this] { UlozPrawyPanel(); };
+    FIdentyfikacja = new TPasekIdentyfikacji(PanelPrawy);
+    // Back to the box the reading was to go to.
+    FIdentyfikacja->PoEnter = [this] {
+        const int Nr = BiezacyNr();
+        if (Nr > 0 && edit_pomiar[Nr]->focusPolicy() == Qt::StrongFocus && edit_pomiar[Nr]->isVisible()) {
+            edit_pomiar[Nr]->setFocus(Qt::OtherFocusReason);
+            edit_pomiar[Nr]->selectAll();
+        } else {
+            UstawFokusNaPierwszymPolu();
+        }
+    };
+    PodlaczIdentyfikacje(SesjaPomiaru(), this);
     // Painted over the right panel's card by the measuring bar and the progress table.
     FPasek = new TPanelMalowany(PanelPrawy, QColor());
     FPostep = new TPanelMalowany(PanelPrawy, QColor());
@@ -426,10 +446,15 @@ void TForm1::UlozPrawyPanel()
     int gora = 0;
     // Progress and bar only while measuring a project that has dimensions.
     const bool postep = !edycja && !Dokument().nazwa_rysunku.isEmpty() && Dokument().pozycja_max >= 1;
+    FIdentyfikacja->setVisible(postep);
+    if (postep) {
+        FIdentyfikacja->setGeometry(13, 14, w - 13 - 21, TPasekIdentyfikacji::WYSOKOSC);
+        gora += 14 + TPasekIdentyfikacji::WYSOKOSC - 8;
+    }
     FPasek->setVisible(postep && PokazujBiezacy);
     if (!FPasek->isHidden()) {
         // Inside the panel's card, over the columns of the table below it.
-        FPasek->setGeometry(13, 20, w - 13 - 21, WYS_PASKA);
+        FPasek->setGeometry(13, gora + 20, w - 13 - 21, WYS_PASKA);
         gora += 20 + WYS_PASKA;
     }
     FPostep->setVisible(postep);
@@ -519,6 +544,7 @@ void TForm1::PokazKontrolkiEdycji(bool Wlacz)
         EditNazwa->setText(Dokument().FNazwaPrzyjazna);
     for (QWidget *w : std::initializer_list<QWidget *>{FPrzPoprzedni, FPrzNastepny, FLabelZapis, FPrzNowyPomiar, ListBox1})
         w->setVisible(!Wlacz);
+    MenuWymaganeDane->setEnabled(Wlacz);
     OdswiezNarzedzia();
     UlozPanel(Wlacz);
 }

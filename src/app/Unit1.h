@@ -23,6 +23,7 @@ class QCheckBox;
 class TPanelMalowany;
 class TPanelRysunku;
 class TPanelTolerancji;
+class TPasekIdentyfikacji;
 class QScrollArea;
 class TPrzycisk;
 class TPrzelacznik;
@@ -238,6 +239,7 @@ public:
     QLabel *FLabelZoom = nullptr;
     TPanelMalowany *PanelPrawy = nullptr;
     TPanelMalowany *FPasek = nullptr;
+    TPasekIdentyfikacji *FIdentyfikacja = nullptr; // order, batch, serial… above the bar
     QListWidget *ListBox1 = nullptr;
     TPanelMalowany *FPostep = nullptr;
     TPanelMalowany *PanelEdycji = nullptr;
@@ -261,6 +263,7 @@ public:
     // Menu items.
     QAction *MenuNowy = nullptr, *MenuOtworz = nullptr, *MenuEkranStartowy = nullptr, *MenuZamknij = nullptr;
     QAction *MenuArchiwum = nullptr, *MenuFolderPomiarow = nullptr, *MenuBadaniePrzyrzadu = nullptr;
+    QAction *MenuWymaganeDane = nullptr; // edit mode: fields a part needs before it is measured
     QAction *MenuPomijanie = nullptr, *MenuNiePowtarzaj = nullptr, *MenuAutomatyczny = nullptr;
     QAction *MenuPowieksz = nullptr, *MenuPomniejsz = nullptr, *MenuDopasuj = nullptr;
     QAction *MenuAutoPowiekszanie = nullptr, *MenuPokazujBiezacy = nullptr;

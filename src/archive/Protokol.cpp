@@ -3,6 +3,7 @@
 #include "archive/Archiwum.h"
 #include "branding/Logo.h"
 #include "project/Liczby.h"
+#include "traceability/IdentyfikacjaCzesci.h"
 #include "ui/Wyglad.h"
 
 #include <QFileInfo>
@@ -289,6 +290,11 @@ int RysujProtokol(QPainter &C, const QStringList &L, const QString &Plik, int Sz
     u.WierszNaglowka(QStringLiteral("Data pomiaru:"), WartoscNaglowka(L, QStringLiteral("Data"), naglowek), false, CZARNY, W);
     u.WierszNaglowka(QStringLiteral("Wynik:"), wynik, true, wynik.startsWith(QStringLiteral("NOK")) ? CZERWONY : ZIELONY,
                      W);
+    for (int i = 0; i < LICZBA_POL_IDENTYFIKACJI; ++i) {
+        const QString w = WartoscNaglowka(L, NazwaPolaIdentyfikacji(i), naglowek);
+        if (!w.isEmpty())
+            u.WierszNaglowka(NazwaPolaIdentyfikacji(i) + QLatin1Char(':'), w, false, CZARNY, W);
+    }
 
     u.Y += u.MMY(5);
     u.Czcionka(10, false, CZARNY);

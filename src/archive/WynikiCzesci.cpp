@@ -384,6 +384,12 @@ bool WynikZBajtow(const QString &Plik, QByteArray dane, TWynikCzesci &W, QString
                     jest[k] = true;
                 }
             }
+            if (ile > 0 && ile < 20 + NAJDLUZSZY_TEKST) {
+                const QString linia = poczatek(pos, ile, e >= n, NAJDLUZSZY_TEKST + 20);
+                const int pole = PoleLiniiNaglowka(linia);
+                if (pole >= 0 && W.Identyfikacja.Pola[pole].isEmpty())
+                    W.Identyfikacja.Pola[pole] = Przytnij(linia.mid(linia.indexOf(QLatin1Char(';')) + 1));
+            }
         }
         if (!tabela) {
             tabela = ile >= 3 && std::memcmp(d + pos, "Nr;", 3) == 0;

@@ -2,6 +2,8 @@
 // Stored results of a part read as data (statistics, exports): the header of
 // each result file and the latest row of every dimension. Tolerant as the
 // archive is: foreign and damaged files are listed, never fatal.
+#include "traceability/IdentyfikacjaCzesci.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -37,6 +39,7 @@ struct TWynikCzesci {
     QDateTime Czas; // "Data", else the time in the file name, else the file's time
     QString Werdykt;
     QString Detal, Nazwa, Rysunek;
+    TIdentyfikacja Identyfikacja; // "Zlecenie;" … of the header, empty when not there
     QString Stanowisko; // the station, for results read from the server; empty for this station's files
     QVector<TWierszWyniku> Wiersze; // latest row per dimension, ascending Nr
     bool Nok() const { return Werdykt.startsWith(QLatin1String("NOK")); }

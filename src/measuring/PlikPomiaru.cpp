@@ -9,6 +9,7 @@
 #include "project/PlikIni.h"
 #include "project/ZapisBezpieczny.h"
 #include "settings/Konfiguracja.h"
+#include "traceability/IdentyfikacjaCzesci.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -122,6 +123,7 @@ QString TekstPlikuWyniku(const TNaglowekWyniku &N, const QVector<TWynik> &Wiersz
     t += QStringLiteral("Rysunek;") + N.Rysunek + CRLF;
     t += QStringLiteral("Data;") + N.Czas.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + CRLF;
     t += QStringLiteral("Wynik;") + N.Werdykt + CRLF;
+    t += N.Identyfikacja;
     t += CRLF;
     t += NAGLOWEK_KOLUMN_POMIARU + CRLF;
     const QChar sr = QLatin1Char(';');
@@ -150,7 +152,7 @@ QString TekstPlikuPomiaru(const TDokument &d, const TPlikIni *projekt)
         opisy.append(projekt && WymiarDoOceny(*projekt, w.Nr, wymiar) ? OczyscOpis(wymiar.Opis) : QString());
     }
     return TekstPlikuWyniku({NazwaDetalu(d.FPlikIni), d.FNazwaPrzyjazna, QFileInfo(d.nazwa_rysunku).fileName(),
-                             d.FCzasPomiaru, WerdyktPomiaru(d)},
+                             d.FCzasPomiaru, WerdyktPomiaru(d), LinieNaglowka(IdentyfikacjaStanowiska())},
                             d.FWyniki, opisy);
 }
 

@@ -38,6 +38,8 @@ struct TNaglowekWyniku {
     QString Detal, Nazwa, Rysunek;
     QDateTime Czas;
     QString Werdykt;
+    // Order, batch, serial, operator, machine: lines after "Wynik;" when set.
+    QString Identyfikacja;
 };
 // The text of a result file: the header, then one row per dimension with
 // its description (`Opisy` beside `Wiersze`).

@@ -20,6 +20,7 @@
 #include "project/ModelProjektu.h"
 #include "project/PlikIni.h"
 #include "settings/Konfiguracja.h"
+#include "traceability/IdentyfikacjaCzesci.h"
 #include "ui/Przycisk.h"
 #include "ui/Wyglad.h"
 #include "view/GeometriaZnacznika.h"
@@ -40,6 +41,9 @@
 #include <algorithm>
 
 namespace {
+// What a reading box held before a scan was typed into it.
+const char *const PRZED_SKANEM = "przedSkanem";
+
 qint64 Teraz()
 {
     return QDateTime::currentMSecsSinceEpoch();
@@ -91,6 +95,16 @@ QString PrzyjmijZPola(TForm1 &F, int Nr, TZrodloOdczytu zrodlo)
 {
     QPointer<TPolePomiarowe> e(Nr >= 1 && Nr <= MAX_WYMIAROW ? F.edit_pomiar[Nr] : nullptr);
     const QString tekst = e ? e->text() : QString();
+    // A scanner's code typed here belongs to the strip, never to the part.
+    const TSkan skan = RozpoznajSkan(tekst, PrefiksySkanu());
+    if (skan.Pole >= 0) {
+        UstawPoleIdentyfikacji(skan.Pole, skan.Wartosc);
+        if (e) {
+            e->setText(e->property(PRZED_SKANEM).toString());
+            e->selectAll();
+        }
+        return QString();
+    }
     const TWynikOdczytu w = SesjaPomiaru().Przyjmij(Nr, tekst, zrodlo, Dialogi(), [&F](const TStatusZapisu &s) {
         F.FLabelZapis->setText(s.Tekst);
         F.FLabelZapis->setToolTip(s.Podpowiedz);
@@ -111,6 +125,16 @@ QString PrzyjmijZPola(TForm1 &F, int Nr, TZrodloOdczytu zrodlo)
         if (e)
             e->selectAll();
         return QString();
+    case TPowodOdrzucenia::BrakDanychCzesci: {
+        if (zrodlo == TZrodloOdczytu::Klawiatura) {
+            Dialogi().Komunikat(w.Tekst, rkOstrzezenie, QStringLiteral("Dane detalu"));
+            WrocAktywnosc(&F);
+        }
+        const QVector<int> brak = BrakujaceDoPomiaru(ModelProjektu().Dla(Dokument().FPlikIni));
+        if (!brak.isEmpty())
+            emit ZmianyIdentyfikacji().Wskazane(brak.first());
+        return zrodlo == TZrodloOdczytu::Klawiatura ? QString() : w.Tekst;
+    }
     default:
         return w.Tekst;
     }
@@ -271,6 +295,18 @@ bool TForm1::Edit5KeyPress(TPolePomiarowe *Sender, QKeyEvent *Key)
         return false;
     if (mod & (Qt::ControlModifier | Qt::MetaModifier))
         return false;
+    // A scan being typed keeps its characters as they come; the box shows
+    // again what it held before once the code has gone to the strip.
+    QString poWpisaniu = Sender->text();
+    if (Sender->hasSelectedText())
+        poWpisaniu.remove(Sender->selectionStart(), Sender->selectionLength());
+    poWpisaniu.insert(Sender->hasSelectedText() ? Sender->selectionStart() : Sender->cursorPosition(), tekst);
+    if (!Sender->isReadOnly() && MozeBycSkanem(poWpisaniu, PrefiksySkanu())) {
+        if (!MozeBycSkanem(Sender->text(), PrefiksySkanu()))
+            Sender->setProperty(PRZED_SKANEM, Sender->text());
+        Sender->insert(tekst);
+        return true;
+    }
     for (QChar c : tekst) {
         const QChar z = ZnakPolaPomiaru(Sender->text(), Sender->selectionStart(), Sender->selectionLength(),
                                         Sender->cursorPosition(), c);

@@ -6,6 +6,7 @@
 #include "project/Liczby.h"
 #include "project/ModelProjektu.h"
 #include "settings/Konfiguracja.h"
+#include "traceability/IdentyfikacjaCzesci.h"
 
 namespace {
 TWynikOdczytu Odrzucony(int Nr, TPowodOdrzucenia powod, const QString &tekst = QString())
@@ -45,6 +46,11 @@ TWynikOdczytu TSesjaPomiaru::Przyjmij(int Nr, const QString &wartosc, TZrodloOdc
     // Judged against nothing it would be a wrong verdict.
     if (!obliczany && !WymiarProjektu(d.FPlikIni, Nr, wymiar))
         return Odrzucony(Nr, TPowodOdrzucenia::BrakWymiaru, TekstOdczytuBezWymiaru(wartosc, Nr));
+    if (!obliczany && !CosZmierzono(d)) {
+        const QVector<int> brak = BrakujaceDoPomiaru(ModelProjektu().Dla(d.FPlikIni));
+        if (!brak.isEmpty())
+            return Odrzucony(Nr, TPowodOdrzucenia::BrakDanychCzesci, TekstBrakujacych(brak));
+    }
 
     TWynikOdczytu w;
     w.Nr = Nr;

@@ -28,7 +28,8 @@ enum class TPowodOdrzucenia {
     BrakPola,      // no measured box is the current one
     PoleWyliczane, // the dimension is computed from a formula
     NieLiczba,     // the text is no number
-    BrakWymiaru    // nothing to judge against (the project file away, never read)
+    BrakWymiaru,   // nothing to judge against (the project file away, never read)
+    BrakDanychCzesci // the project requires order, operator … not yet set (a part's first reading)
 };
 
 // What one reading did.

@@ -6,6 +6,7 @@
 #include "project/PlikIni.h"
 #include "project/TekstBleduSystemu.h"
 #include "project/ZapisBezpieczny.h"
+#include "traceability/IdentyfikacjaCzesci.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -176,6 +177,8 @@ QList<TWpisUstawien> WpisyKonfiguracji()
     opcjonalny(QStringLiteral("SslBazy"), SslBazy, SSL_BAZY_DOMYSLNY);
     opcjonalny(QStringLiteral("CertyfikatBazy"), CertyfikatBazy, QString());
     opcjonalny(QStringLiteral("Stanowisko"), Stanowisko, StanowiskoDomyslne());
+    for (const TKluczIdentyfikacji &k : KluczeUstawienIdentyfikacji())
+        opcjonalny(k.Klucz, k.Wartosc, k.Domyslna);
     for (int i = 0; i < OstatnieProjekty.size(); ++i)
         wpis(SEKCJA_OSTATNICH, QString::number(i + 1), DoZapisu(OstatnieProjekty[i]));
     return w;
@@ -347,6 +350,7 @@ void UstawDomyslneUstawienia()
     SslBazy = SSL_BAZY_DOMYSLNY;
     CertyfikatBazy.clear();
     Stanowisko = StanowiskoDomyslne();
+    UstawDomyslnaIdentyfikacje();
     OstatnieProjekty.clear();
 }
 
@@ -412,6 +416,7 @@ void WczytajKonfiguracje()
         const QString stanowisko = ini.CzytajTekst(s, QStringLiteral("Stanowisko")).trimmed();
         if (!stanowisko.isEmpty())
             Stanowisko = stanowisko;
+        CzytajUstawieniaIdentyfikacji([&](const QString &klucz) { return ini.CzytajTekst(s, klucz); });
 
         for (int i = 1; i <= MAX_OSTATNICH; ++i) {
             const QString klucz = QString::number(i);

@@ -93,6 +93,42 @@ private slots:
         QCOMPARE(AkcjaKlawisza(s, klawisz, Qt::KeyboardModifiers(modyfikatory)), akcja);
     }
 
+    // F5 … F9 focus the part's order … machine while measuring; the
+    // caliper's query key, when it is one of them, stays the caliper's.
+    void klawiszeDanychCzesci_data()
+    {
+        QTest::addColumn<bool>("edycja");
+        QTest::addColumn<int>("klawisz");
+        QTest::addColumn<int>("modyfikatory");
+        QTest::addColumn<int>("zapytanie");
+        QTest::addColumn<TAkcjaKlawisza>("akcja");
+        const int Shift = Qt::ShiftModifier;
+        for (int k = Qt::Key_F5; k <= Qt::Key_F9; ++k)
+            QTest::newRow(qPrintable(QStringLiteral("pomiar: F%1").arg(k - Qt::Key_F1 + 1)))
+                << false << k << 0 << 0 << akDaneCzesci;
+        QTest::newRow("edycja: F5") << true << int(Qt::Key_F5) << 0 << 0 << akNic;
+        QTest::newRow("pomiar: F4") << false << int(Qt::Key_F4) << 0 << 0 << akNic;
+        QTest::newRow("pomiar: F10") << false << int(Qt::Key_F10) << 0 << 0 << akNic;
+        QTest::newRow("pomiar: Shift F5") << false << int(Qt::Key_F5) << Shift << 0 << akNic;
+        QTest::newRow("pomiar: F6 zapytaniem suwmiarki") << false << int(Qt::Key_F6) << 0 << int(Qt::Key_F6) << akNic;
+        QTest::newRow("pomiar: F7 gdy zapytanie na F6") << false << int(Qt::Key_F7) << 0 << int(Qt::Key_F6)
+                                                         << akDaneCzesci;
+    }
+    void klawiszeDanychCzesci()
+    {
+        QFETCH(bool, edycja);
+        QFETCH(int, klawisz);
+        QFETCH(int, modyfikatory);
+        QFETCH(int, zapytanie);
+        QFETCH(TAkcjaKlawisza, akcja);
+        TStanKlawiatury s;
+        s.Edycja = edycja;
+        s.MaRysunek = true;
+        s.Fokus = fkPolePomiaru;
+        s.KlawiszZapytania = zapytanie;
+        QCOMPARE(AkcjaKlawisza(s, klawisz, Qt::KeyboardModifiers(modyfikatory)), akcja);
+    }
+
     void stanNarzedziaLinii_data()
     {
         QTest::addColumn<bool>("edycja");

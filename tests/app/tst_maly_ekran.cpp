@@ -17,6 +17,7 @@
 #include "settings/OknoUstawien.h"
 #include "start/StartOkno.h"
 #include "stats/OknoStatystyki.h"
+#include "traceability/PasekIdentyfikacji.h"
 #include "ui/Ekran.h"
 #include "ui/Przelacznik.h"
 #include "ui/Przycisk.h"
@@ -191,6 +192,35 @@ private slots:
         const QRect stan(F->FStan->mapToGlobal(QPoint(0, 0)), F->FStan->size());
         QVERIFY2(EKRAN.contains(stan), qPrintable(Opis(stan)));
         QCOMPARE(F->FStan->height(), 26);
+    }
+
+    // Measuring a part, the order/batch/serial strip fits above the bar,
+    // every box whole and every value seen.
+    void paskIdentyfikacji()
+    {
+        F->showNormal();
+        QCoreApplication::processEvents();
+        F->move(0, 0);
+        F->resize(F->minimumSize());
+        Otworz({W(QString(), 10, QStringLiteral("średnica czopu")), W(QString(), 20)});
+        QTest::keyClicks(F->focusWidget(), QStringLiteral("Z:ZL-2027-001"));
+        QTest::keyClick(F->focusWidget(), Qt::Key_Return);
+        for (const char *skan : {"P:P-2027-0815", "O:JKOWALSKI", "M:CNC-03", "N:S-0041"}) {
+            QTest::keyClicks(F->focusWidget(), QString::fromLatin1(skan));
+            QTest::keyClick(F->focusWidget(), Qt::Key_Return);
+        }
+        QCoreApplication::processEvents();
+        SprawdzWObszarze(F.get(), EKRAN);
+        const QRect pasek = F->FPasek->geometry();
+        for (int i = 0; i < LICZBA_POL_IDENTYFIKACJI; ++i) {
+            QLineEdit *p = F->FIdentyfikacja->Pole(i);
+            QVERIFY(p->isVisible());
+            QVERIFY2(!p->text().isEmpty(), qPrintable(NazwaPolaIdentyfikacji(i)));
+            const QRect g(p->mapTo(F->PanelPrawy, QPoint(0, 0)), p->size());
+            QVERIFY2(!g.intersects(pasek), qPrintable(NazwaPolaIdentyfikacji(i)));
+            QVERIFY2(p->fontMetrics().horizontalAdvance(p->text()) < p->width() - 8, qPrintable(p->text()));
+        }
+        ZapiszZrzut(F.get(), QStringLiteral("pasek_identyfikacji_1100x700.png"));
     }
 
     // Before the window system frames a window, room is kept for a title
