@@ -7,6 +7,7 @@
 #include "project/Liczby.h"
 #include "project/ModelProjektu.h"
 #include "project/PlikIni.h"
+#include "project/TekstBleduSystemu.h"
 #include "project/ZapisBezpieczny.h"
 #include "settings/Konfiguracja.h"
 
@@ -37,6 +38,18 @@ struct TNieudanyZapis {
 TNieudanyZapis &Nieudany()
 {
     static TNieudanyZapis n;
+    return n;
+}
+
+// The part the status line last told was kept on the station, and what
+// it says once the part is in its folder.
+struct TNaStanowisku {
+    QString Klucz;
+    QString Tekst;
+};
+TNaStanowisku &OstatniNaStanowisku()
+{
+    static TNaStanowisku n;
     return n;
 }
 
@@ -286,6 +299,7 @@ TWynikZapisuPomiaru ZapiszPomiar(TDokument &d, IDialogi &dialogi, const TPokazSt
             // Told to the results database when it reaches its folder.
             status.Tekst = TekstZapisuNaStanowisku(odp.Czekajace);
             status.Podpowiedz = odp.Oczekujacy;
+            OstatniNaStanowisku() = {odp.Plik, TekstZapisanegoPomiaru(nowy, Teraz().time(), werdykt)};
         }
         if (pokazStatus)
             pokazStatus(status);
@@ -308,6 +322,24 @@ TWynikZapisuPomiaru ZapiszPomiar(TDokument &d, IDialogi &dialogi, const TPokazSt
                           + QStringLiteral("Plik może być używany przez inny program."),
                       rkBlad);
     return zpBladZapisu;
+}
+
+TStatusZapisu StatusPoLosieCzesci(const TLosCzesci &Los, const QString &Biezacy)
+{
+    TStatusZapisu s;
+    if (Los.Stan == szwWFolderze) {
+        const TNaStanowisku &n = OstatniNaStanowisku();
+        if (Los.BezPrzerwy && Los.Klucz == n.Klucz && Biezacy.startsWith(QStringLiteral("✓ Zapisany na stanowisku"))) {
+            s.Tekst = n.Tekst;
+            s.Podpowiedz = Los.Plik;
+        }
+        return s;
+    }
+    s.Tekst = QStringLiteral("Nie udało się zapisać pomiaru do folderu części – wynik czeka na stanowisku: ")
+        + QFileInfo(Los.Plik).fileName() + (Los.Blad.isEmpty() ? QString() : QStringLiteral(". ") + ZdanieBleduSystemu(Los.Blad));
+    s.Podpowiedz = Los.Plik;
+    s.Blad = true;
+    return s;
 }
 
 bool OstatniZapisPomiaruNieudany(const TDokument &d)

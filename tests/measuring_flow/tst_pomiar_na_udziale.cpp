@@ -12,6 +12,7 @@
 
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QRegularExpression>
 
 class TestPomiaruNaUdziale : public QObject, TOknoZProjektem {
     Q_OBJECT
@@ -20,7 +21,7 @@ private slots:
     void init()
     {
         QVERIFY(ZrobOkno());
-        UstawCzasOdpowiedziUdzialu(200); // as in the program
+        UstawCzasOdpowiedziUdzialu(CZAS_ODPOWIEDZI_UDZIALU_MS); // as in the program
     }
     void cleanup() { ZamknijOkno(); }
 
@@ -42,6 +43,7 @@ private slots:
         else
             udzial.Spowolnij(2, 40);
         const QStringList czekaja = {"1 wynik czeka", "2 wyniki czekają", "3 wyniki czekają"};
+        const int czekania = PisarzWynikow().CzekaniaNaUdzial();
         for (int czesc = 0; czesc < 3; ++czesc) {
             if (czesc > 0)
                 F->ZerujPomiar();
@@ -53,12 +55,22 @@ private slots:
             Wpisz(QStringLiteral("10,0%1\n").arg(czesc));
             const qint64 ms = t.elapsed();
             QVERIFY2(ms < 800, qPrintable(QString::number(ms) + " ms")); // the bound and the station's copy
+            // Only the first part waits for the share (the bound at most);
+            // then it is known to be away or slower than the bound.
+            QCOMPARE(PisarzWynikow().CzekaniaNaUdzial(), czekania + 1);
             const QString status = F->FLabelZapis->text();
             if (nieobecny)
                 QCOMPARE(status, "✓ Zapisany na stanowisku – folder części niedostępny, " + czekaja[czesc]);
             else // waiting on the station only when a loaded test machine holds the share up
+                {
                 QVERIFY2(status.startsWith("✓ Pomiar zapisany ") || status.startsWith("✓ Zapisany na stanowisku"),
                          qPrintable(status));
+                // The part on the station soon shows as saved, with its time and verdict.
+                QTRY_VERIFY2(QRegularExpression("^✓ Pomiar zapisany \\d\\d:\\d\\d:\\d\\d   \\(")
+                                 .match(F->FLabelZapis->text())
+                                 .hasMatch(),
+                             qPrintable(F->FLabelZapis->text()));
+            }
         }
         ZapiszZrzut(F.get(), nieobecny ? "pomiar_udzial_nieobecny.png" : "pomiar_udzial_wolny.png");
         udzial.Przywroc();
