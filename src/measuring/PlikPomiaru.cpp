@@ -15,7 +15,6 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <memory>
 
 namespace {
 std::function<QDateTime()> &Zegar()
@@ -258,18 +257,11 @@ TWynikZapisuPomiaru ZapiszPomiar(TDokument &d, IDialogi &dialogi, const TPokazSt
 
     QString tekst;
     {
-        // Descriptions as the open project holds them (edits go through
-        // it); a project not in memory is read.
-        std::unique_ptr<TPlikIni> projekt;
-        if (!ModelProjektu().Jest(d.FPlikIni)) {
-            try {
-                projekt = std::make_unique<TPlikIni>(d.FPlikIni);
-            } catch (...) {
-            }
-        }
+        // Descriptions as the open project holds them in memory (edits go
+        // through it): the share is not read for a part.
         const QDateTime byl = d.FCzasPomiaru;
         d.FCzasPomiaru = czasPomiaru;
-        tekst = TekstPlikuPomiaru(d, projekt ? projekt.get() : &ModelProjektu().Ini());
+        tekst = TekstPlikuPomiaru(d, &ModelProjektu().Dla(d.FPlikIni));
         d.FCzasPomiaru = byl;
     }
     const QString werdykt = WerdyktPomiaru(d);

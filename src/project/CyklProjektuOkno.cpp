@@ -245,6 +245,7 @@ void TForm1::NowyProjekt(const QString &Rysunek)
         BezProjektu(*this);
         return;
     }
+    UstalFolderPomiarow(d.FPlikIni);
     ZerujPomiar();
     DodajOstatniProjekt(d.FPlikIni);
     UstawTytul();
@@ -262,6 +263,7 @@ void TForm1::OtworzProjekt(const QString &Plik, const QString &Rysunek)
     {
         // The project is read here, once; what follows reads it from memory.
         ModelProjektu().Otworz(projekt);
+        UstalFolderPomiarow(projekt);
         const TPlikIni &ini = ModelProjektu().Ini();
         zapisany = TylkoNazwaPliku(ini.CzytajTekst(MAIN, QStringLiteral("RYSUNEK")));
         strona = ini.CzytajCalkowita(MAIN, QStringLiteral("STRONA"), 1);

@@ -85,6 +85,29 @@ private slots:
         else
             QTRY_VERIFY(F->FLabelZapis->text().startsWith("✓ Pomiar zapisany "));
     }
+
+    // The results folder is the one the project opened with: a part
+    // measured while the share is gone reaches the older folder the part
+    // keeps its results in, not a new one that would hide them.
+    void folderZOtwarcia()
+    {
+        TSystemUdzialu udzial(S->Biblioteka());
+        const QString stary = S->Folder("Parts/Wałek/Pomiary");
+        Otworz({W(), W()});
+        TDialogiTestowe dialogi;
+        TStrazOkienModalnych straz;
+        const QString czesc = S->Biblioteka() + "Wałek", schowek = S->Program() + "schowek";
+        udzial.Odlacz(0);
+        QVERIFY(QDir().rename(czesc, schowek)); // not even its folder is seen
+        F->edit_pomiar[1]->setFocus();
+        Wpisz("10\n10\n");
+        QVERIFY(F->FLabelZapis->text().startsWith("✓ Zapisany na stanowisku"));
+        QVERIFY(QDir().rename(schowek, czesc));
+        udzial.Przywroc();
+        QVERIFY(PisarzWynikow().ZaczekajNaOproznienie(20000));
+        QCOMPARE(QDir(stary).entryList({QStringLiteral("*.csv")}, QDir::Files).size(), 1);
+        QVERIFY(!QFileInfo::exists(S->Biblioteka() + "Wałek/Measurements"));
+    }
 };
 
 QTEST_MAIN(TestPomiaruNaUdziale)
