@@ -108,6 +108,26 @@ private slots:
         QCOMPARE(QDir(stary).entryList({QStringLiteral("*.csv")}, QDir::Files).size(), 1);
         QVERIFY(!QFileInfo::exists(S->Biblioteka() + "Wałek/Measurements"));
     }
+
+    // Opening a project while the share is gone tells so at once (the
+    // file's read does not answer in time), and the window stays as it was.
+    void otwarcieBezUdzialu()
+    {
+        TSystemUdzialu udzial(S->Biblioteka());
+        const QString projekt = ZrobProjekt(*S, QStringLiteral("Wałek"), {W(), W()});
+        udzial.Odlacz(60000);
+        TDialogiTestowe dialogi;
+        dialogi.OczekujKomunikatu("Nie można otworzyć projektu – folder jest niedostępny (udział sieciowy nie "
+                                  "odpowiada):\n"
+                                  + projekt + "\nSprawdź połączenie z serwerem i spróbuj ponownie.");
+        QElapsedTimer t;
+        t.start();
+        F->OtworzProjekt(projekt, QString());
+        QVERIFY2(t.elapsed() < 10000, qPrintable(QString::number(t.elapsed()) + " ms")); // not the share's minute
+        QVERIFY(Dokument().FPlikIni.isEmpty());
+        udzial.Przywroc();
+        QTest::qWait(100); // the read left behind ends
+    }
 };
 
 QTEST_MAIN(TestPomiaruNaUdziale)
