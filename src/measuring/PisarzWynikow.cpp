@@ -383,7 +383,8 @@ void TPisarzWynikow::TStan::Watek()
                 if (Kontekst && Powiadom)
                     QMetaObject::invokeMethod(
                         Kontekst.data(), [f = Powiadom, plik] { f(plik); }, Qt::QueuedConnection);
-                Powiedz({k.Klucz, plik, QString(), szwWFolderze, !k.Odlozona});
+                Powiedz({k.Klucz, plik, QString(), szwWFolderze, !k.Odlozona,
+                         LiczCzekajace() - (k.Zapisana >= k.Wersja ? 1 : 0)});
                 if (k.Zapisana >= k.Wersja) {
                     k.Oczekujacy.clear();
                     if (Kontekst)
@@ -416,7 +417,7 @@ void TPisarzWynikow::TStan::Watek()
             // The share answered and refused after all attempts: the window
             // no longer waits, so it is told now; the part stays waiting.
             if (!k.Oczekujacy.isEmpty() && stan != szwNieosiagalny)
-                Powiedz({k.Klucz, plik.isEmpty() ? k.Klucz : plik, blad, stan, false});
+                Powiedz({k.Klucz, plik.isEmpty() ? k.Klucz : plik, blad, stan, false, LiczCzekajace()});
             const auto nastepna = Nieobecny(k.Folder);
             for (auto &[i, inna] : Czesci)
                 if (inna.Folder == k.Folder)

@@ -88,6 +88,7 @@ struct TLosCzesci {
     QString Klucz, Plik, Blad;
     TStanZapisuWyniku Stan = szwWFolderze;
     bool BezPrzerwy = false;
+    int Czekajace = 0; // parts still waiting after this one
 };
 // Told on the GUI thread, while `Kontekst` lives.
 void UstawPoLosieCzesci(QObject *Kontekst, std::function<void(const TLosCzesci &)> Powiadom);

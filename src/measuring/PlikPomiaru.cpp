@@ -63,6 +63,8 @@ QString Liczba(double x)
 }
 
 const QString CRLF = QStringLiteral("\r\n");
+const QString TEKST_ODMOWY_FOLDERU =
+    QStringLiteral("Nie udało się zapisać pomiaru do folderu części – wynik czeka na stanowisku: ");
 } // namespace
 
 bool PomiarKompletny(const TDokument &d)
@@ -324,11 +326,14 @@ TStatusZapisu StatusPoLosieCzesci(const TLosCzesci &Los, const QString &Biezacy)
         if (Los.BezPrzerwy && Los.Klucz == n.Klucz && Biezacy.startsWith(QStringLiteral("✓ Zapisany na stanowisku"))) {
             s.Tekst = n.Tekst;
             s.Podpowiedz = Los.Plik;
+        } else if (Biezacy.startsWith(TEKST_ODMOWY_FOLDERU + QFileInfo(Los.Plik).fileName())) {
+            // The refused part is in its folder after all.
+            s.Tekst = TekstPoZmianieOczekujacych(QStringLiteral("✓ Zapisany na stanowisku"), Los.Czekajace);
+            s.Podpowiedz = Los.Plik;
         }
         return s;
     }
-    s.Tekst = QStringLiteral("Nie udało się zapisać pomiaru do folderu części – wynik czeka na stanowisku: ")
-        + QFileInfo(Los.Plik).fileName() + (Los.Blad.isEmpty() ? QString() : QStringLiteral(". ") + ZdanieBleduSystemu(Los.Blad));
+    s.Tekst = TEKST_ODMOWY_FOLDERU + QFileInfo(Los.Plik).fileName() + (Los.Blad.isEmpty() ? QString() : QStringLiteral(". ") + ZdanieBleduSystemu(Los.Blad));
     s.Podpowiedz = Los.Plik;
     s.Blad = true;
     return s;

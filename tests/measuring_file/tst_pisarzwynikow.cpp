@@ -306,7 +306,12 @@ private slots:
         st.S.PoPauzie(1, [] { QThread::msleep(150); });
         QObject okno;
         QList<TStatusZapisu> losy;
-        UstawPoLosieCzesci(&okno, [&](const TLosCzesci &los) { losy << StatusPoLosieCzesci(los, QString()); });
+        UstawPoLosieCzesci(&okno, [&](const TLosCzesci &los) {
+            // The status line as the window keeps it.
+            const TStatusZapisu s = StatusPoLosieCzesci(los, losy.isEmpty() ? QString() : losy.last().Tekst);
+            if (!s.Tekst.isEmpty())
+                losy << s;
+        });
         const QByteArray nowszy = st.Zmierz(12.51, 20, zpZaktualizowany);
         QCOMPARE(st.Statusy.last().Tekst, "✓ Zapisany na stanowisku – folder części niedostępny, 1 wynik czeka");
         QTRY_VERIFY(!losy.isEmpty());
@@ -319,6 +324,9 @@ private slots:
         QVERIFY(QDir().rmdir(plik));
         QVERIFY(st.Pisarz->ZaczekajNaOproznienie(20000));
         QCOMPARE(CzytajBajty(plik), nowszy);
+        // The red line gives way once the part is in its folder.
+        QTRY_COMPARE(losy.last().Tekst, QString("✓ Pomiar zapisany – wyniki ze stanowiska są już w folderze części"));
+        QVERIFY(!losy.last().Blad);
         UstawPoLosieCzesci(nullptr, {});
     }
 
