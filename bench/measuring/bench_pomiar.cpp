@@ -139,7 +139,7 @@ bool Pomiary(int ile, int n, bool ZBaza = false, int Wyniki = -1, bool NaUdziale
     std::unique_ptr<TSystemUdzialu> udzial;
     if (NaUdziale) {
         udzial = std::make_unique<TSystemUdzialu>(s.Biblioteka());
-        UstawCzasOdpowiedziUdzialu(200); // as in the program
+        UstawCzasOdpowiedziUdzialu(CZAS_ODPOWIEDZI_UDZIALU_MS); // as in the program
     }
     TDialogiTestowe dialogi; // any message box would be a failure
     TForm1 okno;

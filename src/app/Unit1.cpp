@@ -378,6 +378,14 @@ void TForm1::UtworzPanelEdycji()
         if (!t.isEmpty())
             FLabelZapis->setText(t);
     });
+    UstawPoLosieCzesci(FLabelZapis, [this](const TLosCzesci &los) {
+        const TStatusZapisu s = StatusPoLosieCzesci(los, FLabelZapis->text());
+        if (s.Tekst.isEmpty())
+            return;
+        FLabelZapis->setText(s.Tekst);
+        FLabelZapis->setToolTip(s.Podpowiedz);
+        FLabelZapis->setStyleSheet(s.Blad ? QStringLiteral("color:red;") : QString());
+    });
     EditOpis = NowePole(p, 14);
     EditOpis->setMaxLength(80);
     EditOpis->setPlaceholderText(QStringLiteral("np. Ø8 otwór, szerokość rowka"));

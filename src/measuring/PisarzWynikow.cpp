@@ -22,6 +22,7 @@
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <set>
 #include <thread>
 
 namespace {
@@ -48,6 +49,9 @@ struct TCzesc {
     // The answer to the version the window waits for.
     quint64 Odpowiedziana = 0;
     TStanZapisuWyniku Stan = szwBladZapisu;
+    // Handed over while its folder was away, or an attempt failed: its
+    // arrival is told as the waiting results'.
+    bool Odlozona = false;
 };
 
 QByteArray Pole(const QString &t)
@@ -126,6 +130,23 @@ struct TPoZmianieOczekujacych {
     QPointer<QObject> Kontekst;
     std::function<void(int)> Powiadom;
 };
+struct TPoLosieCzesci {
+    QPointer<QObject> Kontekst;
+    std::function<void(const TLosCzesci &)> Powiadom;
+};
+TPoLosieCzesci &PoLosieCzesci()
+{
+    static TPoLosieCzesci p;
+    return p;
+}
+
+// On the GUI thread.
+void PowiadomOLosieCzesci(const TLosCzesci &los)
+{
+    const TPoLosieCzesci &p = PoLosieCzesci();
+    if (p.Kontekst && p.Powiadom)
+        p.Powiadom(los);
+}
 TPoZmianieOczekujacych &PoZmianieOczekujacych()
 {
     static TPoZmianieOczekujacych p;
@@ -142,7 +163,7 @@ void PowiadomOZmianieOczekujacych(int n)
 
 std::atomic<int> &CzasOdpowiedzi()
 {
-    static std::atomic<int> ms{200};
+    static std::atomic<int> ms{CZAS_ODPOWIEDZI_UDZIALU_MS};
     return ms;
 }
 } // namespace
@@ -162,6 +183,11 @@ struct TPisarzWynikow::TStan {
         TZegar::time_point Do{};
     };
     std::map<QString, TNieobecnosc> Odstepy;
+    // Folders that answer, but slower than the window waits: it does not
+    // wait for them until one of their files goes within the bound again.
+    std::set<QString> Wolne;
+    int Granica = CZAS_ODPOWIEDZI_UDZIALU_MS;
+    int Czekania = 0; // saves that waited for the share
     // The folder did not answer: the pause doubles, up to the longest.
     TZegar::time_point Nieobecny(const QString &folder)
     {
@@ -238,10 +264,17 @@ struct TPisarzWynikow::TStan {
 
     void Watek();
     // One attempt at the share for a part, outside the lock.
-    static TStanZapisuWyniku Wyslij(const TCzesc &c, QString *plik);
+    static TStanZapisuWyniku Wyslij(const TCzesc &c, QString *plik, QString *blad);
+    // Tells the window (on its thread) what became of a waiting part.
+    void Powiedz(const TLosCzesci &los)
+    {
+        if (Kontekst)
+            QMetaObject::invokeMethod(
+                Kontekst.data(), [los] { PowiadomOLosieCzesci(los); }, Qt::QueuedConnection);
+    }
 };
 
-TStanZapisuWyniku TPisarzWynikow::TStan::Wyslij(const TCzesc &c, QString *plik)
+TStanZapisuWyniku TPisarzWynikow::TStan::Wyslij(const TCzesc &c, QString *plik, QString *blad)
 {
     // A new folder's entry is synced too: a file in it counts as stored
     // only when the folder survives a power cut.
@@ -250,9 +283,8 @@ TStanZapisuWyniku TPisarzWynikow::TStan::Wyslij(const TCzesc &c, QString *plik)
     // new folders (and the part would be hidden or lost in them).
     if (!c.Oczekujacy.isEmpty() && !QFileInfo(QFileInfo(QDir::cleanPath(c.Folder)).absolutePath()).isDir())
         return szwNieosiagalny;
-    QString blad;
-    if (!UtworzFolderTrwale(c.Folder, &blad))
-        return UdzialNieosiagalny(blad) ? szwNieosiagalny : szwBladFolderu;
+    if (!UtworzFolderTrwale(c.Folder, blad))
+        return UdzialNieosiagalny(*blad) ? szwNieosiagalny : szwBladFolderu;
     *plik = c.Plik;
     if (plik->isEmpty() && c.Poprzednia) {
         // The last run may have claimed the name and died before noting it:
@@ -273,6 +305,8 @@ TStanZapisuWyniku TPisarzWynikow::TStan::Wyslij(const TCzesc &c, QString *plik)
     bool nieosiagalny = false;
     auto proba = [&](bool zapisany, QString *b) {
         nieosiagalny = !zapisany && UdzialNieosiagalny(*b);
+        if (!zapisany)
+            *blad = *b;
         return zapisany || nieosiagalny;
     };
     bool zapisany;
@@ -322,8 +356,10 @@ void TPisarzWynikow::TStan::Watek()
         const TCzesc kopia = *c;
         const quint64 id = c->Id;
         l.unlock();
-        QString plik;
-        const TStanZapisuWyniku stan = Wyslij(kopia, &plik);
+        QString plik, blad;
+        const auto start = TZegar::now();
+        const TStanZapisuWyniku stan = Wyslij(kopia, &plik, &blad);
+        const auto trwal = TZegar::now() - start;
         l.lock();
         const auto it = Czesci.find(id);
         if (it == Czesci.end())
@@ -335,6 +371,10 @@ void TPisarzWynikow::TStan::Watek()
             k.Plik = plik;
             k.Zapisana = std::max(k.Zapisana, kopia.Wersja);
             Odstepy.erase(k.Folder);
+            if (trwal > std::chrono::milliseconds(Granica))
+                Wolne.insert(k.Folder);
+            else
+                Wolne.erase(k.Folder);
             // The folder answers again: its other parts go at once.
             for (auto &[i, inna] : Czesci)
                 if (inna.Folder == k.Folder)
@@ -344,6 +384,8 @@ void TPisarzWynikow::TStan::Watek()
                 if (Kontekst && Powiadom)
                     QMetaObject::invokeMethod(
                         Kontekst.data(), [f = Powiadom, plik] { f(plik); }, Qt::QueuedConnection);
+                Powiedz({k.Klucz, plik, QString(), szwWFolderze, !k.Odlozona,
+                         LiczCzekajace() - (k.Zapisana >= k.Wersja ? 1 : 0)});
                 if (k.Zapisana >= k.Wersja) {
                     k.Oczekujacy.clear();
                     if (Kontekst)
@@ -372,6 +414,11 @@ void TPisarzWynikow::TStan::Watek()
                     z->second.Dane.clear();
             }
         } else if (!k.Oczekujacy.isEmpty() || stan == szwNieosiagalny) {
+            k.Odlozona = true;
+            // The share answered and refused after all attempts: the window
+            // no longer waits, so it is told now; the part stays waiting.
+            if (!k.Oczekujacy.isEmpty() && stan != szwNieosiagalny)
+                Powiedz({k.Klucz, plik.isEmpty() ? k.Klucz : plik, blad, stan, false, LiczCzekajace()});
             const auto nastepna = Nieobecny(k.Folder);
             for (auto &[i, inna] : Czesci)
                 if (inna.Folder == k.Folder)
@@ -446,10 +493,15 @@ TOdpowiedzPisarza TPisarzWynikow::Zapisz(const TZapisWyniku &Zapis, int CzekajMs
     // A folder known to be away is not waited for (nor probed before its time).
     const auto odstep = S->Odstepy.find(Zapis.Folder);
     const bool nieobecny = odstep != S->Odstepy.end() && TZegar::now() < odstep->second.Do;
-    if (!nieobecny)
+    const bool czekaj = !nieobecny && !S->Wolne.count(Zapis.Folder);
+    c->Odlozona = c->Odlozona || nieobecny;
+    S->Granica = std::max(0, CzekajMs);
+    if (czekaj) {
         S->Czekajacy = id;
+        ++S->Czekania;
+    }
     S->Zmiana.notify_all();
-    if (!nieobecny)
+    if (czekaj)
         S->Zmiana.wait_for(l, std::chrono::milliseconds(std::max(0, CzekajMs)), [&] {
             const auto it = S->Czesci.find(id);
             return it == S->Czesci.end() || it->second.Odpowiedziana >= wersja;
@@ -470,7 +522,7 @@ TOdpowiedzPisarza TPisarzWynikow::Zapisz(const TZapisWyniku &Zapis, int CzekajMs
     // The share has not answered (or this part already waits): the version
     // becomes durable on the station, and the next readings do not wait for
     // the folder until the writer hears from it again.
-    if (c->Odpowiedziana < wersja && !nieobecny)
+    if (c->Odpowiedziana < wersja && czekaj)
         S->Nieobecny(c->Folder);
     if (c->Klucz.isEmpty()) {
         // The window needs a name for the part now: the one it was claimed
@@ -500,6 +552,12 @@ TOdpowiedzPisarza TPisarzWynikow::Zapisz(const TZapisWyniku &Zapis, int CzekajMs
     S->Zmiana.notify_all();
     odp.Czekajace = S->LiczCzekajace();
     return odp;
+}
+
+int TPisarzWynikow::CzekaniaNaUdzial() const
+{
+    std::lock_guard<std::mutex> l(S->M);
+    return S->Czekania;
 }
 
 int TPisarzWynikow::Czekajace() const
@@ -544,6 +602,11 @@ QString TekstPoZmianieOczekujacych(const QString &Biezacy, int Czekajace)
 void UstawPoZmianieOczekujacych(QObject *Kontekst, std::function<void(int)> Powiadom)
 {
     PoZmianieOczekujacych() = {Kontekst, std::move(Powiadom)};
+}
+
+void UstawPoLosieCzesci(QObject *Kontekst, std::function<void(const TLosCzesci &)> Powiadom)
+{
+    PoLosieCzesci() = {Kontekst, std::move(Powiadom)};
 }
 
 int CzasOdpowiedziUdzialu()

@@ -54,6 +54,9 @@ public:
     TOdpowiedzPisarza Zapisz(const TZapisWyniku &Zapis, int CzekajMs);
     // Parts waiting for their folder.
     int Czekajace() const;
+    // How many saves waited for the share at all (the rest went straight to
+    // the station's copy: a folder away, or answering slower than the bound).
+    int CzekaniaNaUdzial() const;
     QString FolderOczekujacych() const;
     // The pauses between probes of an absent share: the first, doubled up to
     // the longest (tests shorten them).
@@ -78,9 +81,23 @@ QString TekstPoZmianieOczekujacych(const QString &Biezacy, int Czekajace);
 // after some reached their folders in the background.
 void UstawPoZmianieOczekujacych(QObject *Kontekst, std::function<void(int Czekajace)> Powiadom);
 
+// What became of a part the window left waiting: in its folder (`BezPrzerwy`:
+// on the first attempt, the share only slow), or refused after all attempts
+// (`Blad`: the system's words) and still waiting on the station.
+struct TLosCzesci {
+    QString Klucz, Plik, Blad;
+    TStanZapisuWyniku Stan = szwWFolderze;
+    bool BezPrzerwy = false;
+    int Czekajace = 0; // parts still waiting after this one
+};
+// Told on the GUI thread, while `Kontekst` lives.
+void UstawPoLosieCzesci(QObject *Kontekst, std::function<void(const TLosCzesci &)> Powiadom);
+
 // How long a reading waits for the share before its part is kept on the
-// station (200 ms; the test environment waits longer, so that a loaded
-// machine does not turn a slow disk into an absent share).
+// station (a share that answers at once still shows the part in its folder;
+// the test environment waits longer, so that a loaded machine does not turn
+// a slow disk into an absent share).
+constexpr int CZAS_ODPOWIEDZI_UDZIALU_MS = 25;
 int CzasOdpowiedziUdzialu();
 void UstawCzasOdpowiedziUdzialu(int ms);
 

@@ -7,6 +7,7 @@
 #include "project/Liczby.h"
 #include "project/ModelProjektu.h"
 #include "project/PlikIni.h"
+#include "project/TekstBleduSystemu.h"
 #include "project/ZapisBezpieczny.h"
 #include "settings/Konfiguracja.h"
 #include "traceability/IdentyfikacjaCzesci.h"
@@ -15,7 +16,6 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <memory>
 
 namespace {
 std::function<QDateTime()> &Zegar()
@@ -41,6 +41,18 @@ TNieudanyZapis &Nieudany()
     return n;
 }
 
+// The part the status line last told was kept on the station, and what
+// it says once the part is in its folder.
+struct TNaStanowisku {
+    QString Klucz;
+    QString Tekst;
+};
+TNaStanowisku &OstatniNaStanowisku()
+{
+    static TNaStanowisku n;
+    return n;
+}
+
 int OstatniWymiar(const TDokument &d)
 {
     return std::clamp(d.pozycja_max, 0, MAX_WYMIAROW);
@@ -52,6 +64,8 @@ QString Liczba(double x)
 }
 
 const QString CRLF = QStringLiteral("\r\n");
+const QString TEKST_ODMOWY_FOLDERU =
+    QStringLiteral("Nie udało się zapisać pomiaru do folderu części – wynik czeka na stanowisku: ");
 } // namespace
 
 bool PomiarKompletny(const TDokument &d)
@@ -247,18 +261,11 @@ TWynikZapisuPomiaru ZapiszPomiar(TDokument &d, IDialogi &dialogi, const TPokazSt
 
     QString tekst;
     {
-        // Descriptions as the open project holds them (edits go through
-        // it); a project not in memory is read.
-        std::unique_ptr<TPlikIni> projekt;
-        if (!ModelProjektu().Jest(d.FPlikIni)) {
-            try {
-                projekt = std::make_unique<TPlikIni>(d.FPlikIni);
-            } catch (...) {
-            }
-        }
+        // Descriptions as the open project holds them in memory (edits go
+        // through it): the share is not read for a part.
         const QDateTime byl = d.FCzasPomiaru;
         d.FCzasPomiaru = czasPomiaru;
-        tekst = TekstPlikuPomiaru(d, projekt ? projekt.get() : &ModelProjektu().Ini());
+        tekst = TekstPlikuPomiaru(d, &ModelProjektu().Dla(d.FPlikIni));
         d.FCzasPomiaru = byl;
     }
     const QString werdykt = WerdyktPomiaru(d);
@@ -288,6 +295,7 @@ TWynikZapisuPomiaru ZapiszPomiar(TDokument &d, IDialogi &dialogi, const TPokazSt
             // Told to the results database when it reaches its folder.
             status.Tekst = TekstZapisuNaStanowisku(odp.Czekajace);
             status.Podpowiedz = odp.Oczekujacy;
+            OstatniNaStanowisku() = {odp.Plik, TekstZapisanegoPomiaru(nowy, Teraz().time(), werdykt)};
         }
         if (pokazStatus)
             pokazStatus(status);
@@ -310,6 +318,27 @@ TWynikZapisuPomiaru ZapiszPomiar(TDokument &d, IDialogi &dialogi, const TPokazSt
                           + QStringLiteral("Plik może być używany przez inny program."),
                       rkBlad);
     return zpBladZapisu;
+}
+
+TStatusZapisu StatusPoLosieCzesci(const TLosCzesci &Los, const QString &Biezacy)
+{
+    TStatusZapisu s;
+    if (Los.Stan == szwWFolderze) {
+        const TNaStanowisku &n = OstatniNaStanowisku();
+        if (Los.BezPrzerwy && Los.Klucz == n.Klucz && Biezacy.startsWith(QStringLiteral("✓ Zapisany na stanowisku"))) {
+            s.Tekst = n.Tekst;
+            s.Podpowiedz = Los.Plik;
+        } else if (Biezacy.startsWith(TEKST_ODMOWY_FOLDERU + QFileInfo(Los.Plik).fileName())) {
+            // The refused part is in its folder after all.
+            s.Tekst = TekstPoZmianieOczekujacych(QStringLiteral("✓ Zapisany na stanowisku"), Los.Czekajace);
+            s.Podpowiedz = Los.Plik;
+        }
+        return s;
+    }
+    s.Tekst = TEKST_ODMOWY_FOLDERU + QFileInfo(Los.Plik).fileName() + (Los.Blad.isEmpty() ? QString() : QStringLiteral(". ") + ZdanieBleduSystemu(Los.Blad));
+    s.Podpowiedz = Los.Plik;
+    s.Blad = true;
+    return s;
 }
 
 bool OstatniZapisPomiaruNieudany(const TDokument &d)

@@ -69,6 +69,13 @@ struct TStatusZapisu {
 };
 using TPokazStatusu = std::function<void(const TStatusZapisu &)>;
 
+struct TLosCzesci;
+// What the status line says when the writer tells what became of a part
+// the window left on the station: the saved text of the part it last
+// showed, once that reached its folder on the first attempt; a refusal in
+// red. Empty `Tekst`: it stays as it is (`Biezacy`).
+TStatusZapisu StatusPoLosieCzesci(const TLosCzesci &Los, const QString &Biezacy);
+
 enum TWynikZapisuPomiaru {
     zpNic,            // no project or no drawing: nothing written
     zpZapisany,       // first save of the part

@@ -12,6 +12,7 @@
 #include "project/Parametry.h"
 #include "project/ModelProjektu.h"
 #include "project/PlikIni.h"
+#include "project/SystemPlikow.h"
 #include "project/ZapisBezpieczny.h"
 #include "settings/Konfiguracja.h"
 #include "ui/Przelacznik.h"
@@ -245,23 +246,40 @@ void TForm1::NowyProjekt(const QString &Rysunek)
         BezProjektu(*this);
         return;
     }
+    UstalFolderPomiarow(d.FPlikIni);
     ZerujPomiar();
     DodajOstatniProjekt(d.FPlikIni);
     UstawTytul();
 }
+
+// How long opening a project waits for its file before telling the share is away.
+constexpr int CZAS_OTWARCIA_Z_UDZIALU_MS = 1500;
 
 void TForm1::OtworzProjekt(const QString &Plik, const QString &Rysunek)
 {
     if (!ZakonczPomiar())
         return;
     TDokument &d = Dokument();
-    WyczyscProjekt();
     const QString projekt = ProjektMERVO(Plik);
+    {
+        // A share gone away hangs every call: asked on a thread of its own,
+        // a file that does not answer in time is told, and what is open stays.
+        QByteArray tresc;
+        if (CzytajZGranica(projekt, &tresc, nullptr, CZAS_OTWARCIA_Z_UDZIALU_MS) < 0) {
+            Dialogi().Komunikat(QStringLiteral("Nie można otworzyć projektu – folder jest niedostępny (udział "
+                                               "sieciowy nie odpowiada):\n")
+                                    + projekt + QStringLiteral("\nSprawdź połączenie z serwerem i spróbuj ponownie."),
+                                rkBlad);
+            return;
+        }
+    }
+    WyczyscProjekt();
     QString zapisany, przyjazna;
     int strona = 1;
     {
         // The project is read here, once; what follows reads it from memory.
         ModelProjektu().Otworz(projekt);
+        UstalFolderPomiarow(projekt);
         const TPlikIni &ini = ModelProjektu().Ini();
         zapisany = TylkoNazwaPliku(ini.CzytajTekst(MAIN, QStringLiteral("RYSUNEK")));
         strona = ini.CzytajCalkowita(MAIN, QStringLiteral("STRONA"), 1);

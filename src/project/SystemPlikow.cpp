@@ -4,6 +4,10 @@
 #include <QFile>
 
 #include <cerrno>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
 #include <cstring>
 
 #ifdef Q_OS_WIN
@@ -64,6 +68,49 @@ TSystemPlikow &SystemPlikow()
 void UstawSystemPlikow(TSystemPlikow *system)
 {
     Ustawiony() = system;
+}
+
+bool TSystemPlikow::Czytaj(const QString &plik, QByteArray *dane, QString *blad)
+{
+    QFile f(plik);
+    if (f.open(QIODevice::ReadOnly)) {
+        *dane = f.readAll();
+        if (f.error() == QFileDevice::NoError)
+            return true;
+    }
+    if (blad)
+        *blad = f.errorString();
+    return false;
+}
+
+int CzytajZGranica(const QString &plik, QByteArray *dane, QString *blad, int ms)
+{
+    struct TOdczyt {
+        std::mutex M;
+        std::condition_variable Gotowy;
+        bool Koniec = false, Przeczytany = false;
+        QByteArray Dane;
+        QString Blad;
+    };
+    const auto o = std::make_shared<TOdczyt>();
+    std::thread([o, plik] {
+        QByteArray d;
+        QString b;
+        const bool ok = SystemPlikow().Czytaj(plik, &d, &b);
+        std::lock_guard<std::mutex> l(o->M);
+        o->Dane = d;
+        o->Blad = b;
+        o->Przeczytany = ok;
+        o->Koniec = true;
+        o->Gotowy.notify_all();
+    }).detach();
+    std::unique_lock<std::mutex> l(o->M);
+    if (!o->Gotowy.wait_for(l, std::chrono::milliseconds(ms), [&] { return o->Koniec; }))
+        return -1;
+    *dane = o->Dane;
+    if (blad)
+        *blad = o->Blad;
+    return o->Przeczytany ? 1 : 0;
 }
 
 #ifdef Q_OS_WIN

@@ -33,9 +33,16 @@ public:
     virtual bool SynchronizujFolder(const QString &folder, QString *blad);
     // Creates one folder (its parent exists).
     virtual bool UtworzFolder(const QString &folder, QString *blad);
+    // Reads a whole file.
+    virtual bool Czytaj(const QString &plik, QByteArray *dane, QString *blad);
 };
 
 // The seam in use; the system's unless a test set another.
 TSystemPlikow &SystemPlikow();
 // nullptr restores the system's. The caller keeps ownership.
 void UstawSystemPlikow(TSystemPlikow *system);
+
+// Reads a whole file on a thread of its own, waiting at most `ms`: 1 read,
+// 0 refused (`blad` says why), -1 no answer in time (a share gone away;
+// the read is left behind).
+int CzytajZGranica(const QString &plik, QByteArray *dane, QString *blad, int ms);

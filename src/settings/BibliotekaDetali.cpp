@@ -93,7 +93,17 @@ QString ZnajdzRysunekProjektu(const QString &PlikProjektu, int &Strona)
     return ZnajdzRysunek(PlikProjektu, nazwa);
 }
 
-QString FolderPomiarowProjektu(const QString &PlikIni)
+namespace {
+struct TFolderPomiarow {
+    QString Projekt, Folder;
+};
+TFolderPomiarow &FolderOtwartego()
+{
+    static TFolderPomiarow f;
+    return f;
+}
+
+QString ZnajdzFolderPomiarow(const QString &PlikIni)
 {
     const QString baza = FolderPliku(PlikIni);
     const QString wynik = baza + FOLDER_POMIAROW + QLatin1Char('/');
@@ -103,6 +113,18 @@ QString FolderPomiarowProjektu(const QString &PlikIni)
         if (QFileInfo(baza + stary).isDir())
             return baza + stary + QLatin1Char('/');
     return wynik;
+}
+} // namespace
+
+QString FolderPomiarowProjektu(const QString &PlikIni)
+{
+    const TFolderPomiarow &f = FolderOtwartego();
+    return !PlikIni.isEmpty() && PlikIni == f.Projekt ? f.Folder : ZnajdzFolderPomiarow(PlikIni);
+}
+
+void UstalFolderPomiarow(const QString &PlikIni)
+{
+    FolderOtwartego() = {PlikIni, PlikIni.isEmpty() ? QString() : ZnajdzFolderPomiarow(PlikIni)};
 }
 
 QString NaprawSciezkeProjektu(const QString &S)

@@ -127,7 +127,10 @@ QString ZnajdzRysunek(const QString &PlikProjektu, const QString &ZapisanaNazwa)
 QString ZnajdzRysunekProjektu(const QString &PlikProjektu, int &Strona);
 // The project's results folder ("Measurements/", or an older one that
 // exists when it does not), with a trailing "/"; not created here.
+// The open project's, as found when it opened (a share is not asked again).
 QString FolderPomiarowProjektu(const QString &PlikIni);
+// Finds the results folder of the project that opens and keeps it.
+void UstalFolderPomiarow(const QString &PlikIni);
 // A recent-project path moved along with the library, when that file exists.
 QString NaprawSciezkeProjektu(const QString &S);
 // Puts a project at the head of the recent list and saves the settings.

@@ -117,6 +117,10 @@ public:
     {
         return Przejdz(folder, false, blad) && TSystemPlikow::UtworzFolder(folder, blad);
     }
+    bool Czytaj(const QString &plik, QByteArray *dane, QString *blad) override
+    {
+        return Przejdz(plik, false, blad) && TSystemPlikow::Czytaj(plik, dane, blad);
+    }
 
 private:
     bool NaUdziale(const QString &sciezka) const

@@ -13,6 +13,7 @@
 
 #include <QElapsedTimer>
 #include <QTest>
+#include <QThread>
 
 #include <algorithm>
 #include <memory>
@@ -286,6 +287,47 @@ private slots:
         QVERIFY(!PomiarNiezapisany(st.D));
         QCOMPARE(st.Tresci(), QList<QByteArray>{bajty});
         QCOMPARE(st.Statusy.last().Tekst, QString("✓ Pomiar zapisany 14:05:09   (OK)"));
+    }
+
+    // A file the share refuses through all attempts, which outlast the
+    // window's bound: the status line says so in red with the file and the
+    // reason, no message; the part waits on the station and goes at a later
+    // probe once the file is free.
+    void odmowaPoGranicy()
+    {
+        TStacja st;
+        st.Zmierz(12.5, 20);
+        QCOMPARE(st.Pliki().size(), 1);
+        const QString plik = st.Folder + "Measurements/" + st.Pliki()[0];
+        // Held by another program: a folder under its name refuses the replace.
+        QVERIFY(QFile::remove(plik));
+        QVERIFY(QDir().mkdir(plik));
+        UstawCzasOdpowiedziUdzialu(20);
+        st.S.PoPauzie(1, [] { QThread::msleep(150); });
+        QObject okno;
+        QList<TStatusZapisu> losy;
+        UstawPoLosieCzesci(&okno, [&](const TLosCzesci &los) {
+            // The status line as the window keeps it.
+            const TStatusZapisu s = StatusPoLosieCzesci(los, losy.isEmpty() ? QString() : losy.last().Tekst);
+            if (!s.Tekst.isEmpty())
+                losy << s;
+        });
+        const QByteArray nowszy = st.Zmierz(12.51, 20, zpZaktualizowany);
+        QCOMPARE(st.Statusy.last().Tekst, "✓ Zapisany na stanowisku – folder części niedostępny, 1 wynik czeka");
+        QTRY_VERIFY(!losy.isEmpty());
+        QVERIFY(losy[0].Blad);
+        QCOMPARE(losy[0].Tekst, "Nie udało się zapisać pomiaru do folderu części – wynik czeka na stanowisku: "
+                     + QFileInfo(plik).fileName()
+                     + ". Przyczyna: w tym miejscu jest folder, nie plik (Is a directory).");
+        QCOMPARE(losy[0].Podpowiedz, plik);
+        QCOMPARE(st.Oczekujace(st.Pisarz->FolderOczekujacych()), 1);
+        QVERIFY(QDir().rmdir(plik));
+        QVERIFY(st.Pisarz->ZaczekajNaOproznienie(20000));
+        QCOMPARE(CzytajBajty(plik), nowszy);
+        // The red line gives way once the part is in its folder.
+        QTRY_COMPARE(losy.last().Tekst, QString("✓ Pomiar zapisany – wyniki ze stanowiska są już w folderze części"));
+        QVERIFY(!losy.last().Blad);
+        UstawPoLosieCzesci(nullptr, {});
     }
 
     // A waiting part whose part folder is not there (a share's mount point

@@ -12,6 +12,7 @@
 
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QRegularExpression>
 
 class TestPomiaruNaUdziale : public QObject, TOknoZProjektem {
     Q_OBJECT
@@ -20,7 +21,7 @@ private slots:
     void init()
     {
         QVERIFY(ZrobOkno());
-        UstawCzasOdpowiedziUdzialu(200); // as in the program
+        UstawCzasOdpowiedziUdzialu(CZAS_ODPOWIEDZI_UDZIALU_MS); // as in the program
     }
     void cleanup() { ZamknijOkno(); }
 
@@ -42,6 +43,7 @@ private slots:
         else
             udzial.Spowolnij(2, 40);
         const QStringList czekaja = {"1 wynik czeka", "2 wyniki czekają", "3 wyniki czekają"};
+        const int czekania = PisarzWynikow().CzekaniaNaUdzial();
         for (int czesc = 0; czesc < 3; ++czesc) {
             if (czesc > 0)
                 F->ZerujPomiar();
@@ -53,12 +55,22 @@ private slots:
             Wpisz(QStringLiteral("10,0%1\n").arg(czesc));
             const qint64 ms = t.elapsed();
             QVERIFY2(ms < 800, qPrintable(QString::number(ms) + " ms")); // the bound and the station's copy
+            // Only the first part waits for the share (the bound at most);
+            // then it is known to be away or slower than the bound.
+            QCOMPARE(PisarzWynikow().CzekaniaNaUdzial(), czekania + 1);
             const QString status = F->FLabelZapis->text();
             if (nieobecny)
                 QCOMPARE(status, "✓ Zapisany na stanowisku – folder części niedostępny, " + czekaja[czesc]);
             else // waiting on the station only when a loaded test machine holds the share up
+                {
                 QVERIFY2(status.startsWith("✓ Pomiar zapisany ") || status.startsWith("✓ Zapisany na stanowisku"),
                          qPrintable(status));
+                // The part on the station soon shows as saved, with its time and verdict.
+                QTRY_VERIFY2(QRegularExpression("^✓ Pomiar zapisany \\d\\d:\\d\\d:\\d\\d   \\(")
+                                 .match(F->FLabelZapis->text())
+                                 .hasMatch(),
+                             qPrintable(F->FLabelZapis->text()));
+            }
         }
         ZapiszZrzut(F.get(), nieobecny ? "pomiar_udzial_nieobecny.png" : "pomiar_udzial_wolny.png");
         udzial.Przywroc();
@@ -72,6 +84,49 @@ private slots:
                          QString("✓ Pomiar zapisany – wyniki ze stanowiska są już w folderze części"));
         else
             QTRY_VERIFY(F->FLabelZapis->text().startsWith("✓ Pomiar zapisany "));
+    }
+
+    // The results folder is the one the project opened with: a part
+    // measured while the share is gone reaches the older folder the part
+    // keeps its results in, not a new one that would hide them.
+    void folderZOtwarcia()
+    {
+        TSystemUdzialu udzial(S->Biblioteka());
+        const QString stary = S->Folder("Parts/Wałek/Pomiary");
+        Otworz({W(), W()});
+        TDialogiTestowe dialogi;
+        TStrazOkienModalnych straz;
+        const QString czesc = S->Biblioteka() + "Wałek", schowek = S->Program() + "schowek";
+        udzial.Odlacz(0);
+        QVERIFY(QDir().rename(czesc, schowek)); // not even its folder is seen
+        F->edit_pomiar[1]->setFocus();
+        Wpisz("10\n10\n");
+        QVERIFY(F->FLabelZapis->text().startsWith("✓ Zapisany na stanowisku"));
+        QVERIFY(QDir().rename(schowek, czesc));
+        udzial.Przywroc();
+        QVERIFY(PisarzWynikow().ZaczekajNaOproznienie(20000));
+        QCOMPARE(QDir(stary).entryList({QStringLiteral("*.csv")}, QDir::Files).size(), 1);
+        QVERIFY(!QFileInfo::exists(S->Biblioteka() + "Wałek/Measurements"));
+    }
+
+    // Opening a project while the share is gone tells so at once (the
+    // file's read does not answer in time), and the window stays as it was.
+    void otwarcieBezUdzialu()
+    {
+        TSystemUdzialu udzial(S->Biblioteka());
+        const QString projekt = ZrobProjekt(*S, QStringLiteral("Wałek"), {W(), W()});
+        udzial.Odlacz(60000);
+        TDialogiTestowe dialogi;
+        dialogi.OczekujKomunikatu("Nie można otworzyć projektu – folder jest niedostępny (udział sieciowy nie "
+                                  "odpowiada):\n"
+                                  + projekt + "\nSprawdź połączenie z serwerem i spróbuj ponownie.");
+        QElapsedTimer t;
+        t.start();
+        F->OtworzProjekt(projekt, QString());
+        QVERIFY2(t.elapsed() < 10000, qPrintable(QString::number(t.elapsed()) + " ms")); // not the share's minute
+        QVERIFY(Dokument().FPlikIni.isEmpty());
+        udzial.Przywroc();
+        QTest::qWait(100); // the read left behind ends
     }
 };
 
