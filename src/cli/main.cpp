@@ -1,4 +1,5 @@
 #include "cli/PolecenieDane.h"
+#include "recognition/CzytnikOcr.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -8,6 +9,7 @@
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    WlaczOcrRozpoznawania();
     QTextStream wyjscie(stdout);
     QTextStream bledy(stderr);
     const int kod = UruchomDane(app.arguments().mid(1), wyjscie, bledy);

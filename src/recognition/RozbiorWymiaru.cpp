@@ -68,8 +68,8 @@ QString Ujednolic(const QString &t)
 QString NaprawOcr(const QString &t, TWymiarRozpoznany &w)
 {
     QString s = t;
-    // "@20", "x @6,6": the diameter sign read as an at sign.
-    static const QRegularExpression MALPA(QStringLiteral("(^|\\s|x)@\\s*(?=\\d)"));
+    // "@20", "x @6,6", "O20": the diameter sign read as an at sign or a letter O.
+    static const QRegularExpression MALPA(QStringLiteral("(^|\\s|x)[@O]\\s*(?=\\d)"));
     if (s.contains(MALPA)) {
         s.replace(MALPA, QStringLiteral("\\1Ø"));
         w.Naprawiony = true;

@@ -3,6 +3,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <mutex>
+
 namespace {
 TWynikRozpoznania Stan(TStanRozpoznania s, const QString &opis)
 {
@@ -18,7 +21,51 @@ QString PotrzebaOcr(const QString &nazwa)
                           "wymaga rozpoznawania tekstu (OCR).")
         .arg(nazwa);
 }
+std::mutex MutexCzytnika;
+TCzytnikOcr &Czytnik()
+{
+    static TCzytnikOcr c;
+    return c;
+}
+
+TCzytnikOcr CzytnikOcr()
+{
+    std::lock_guard<std::mutex> l(MutexCzytnika);
+    return Czytnik();
+}
+
+// The page read by OCR and grouped; the progress from `od` to 100.
+TWynikRozpoznania PrzezOcr(const TCzytnikOcr &czytnik, const QString &rysunek, int strona, int stron, int od,
+                           const TPostepRozpoznania &postep, const std::atomic_bool *przerwij)
+{
+    QString blad;
+    const TPostepRozpoznania czesc = [&](int p) {
+        if (postep)
+            postep(od + (100 - od) * std::clamp(p, 0, 100) * 9 / 1000);
+    };
+    TStronaSlow slowa = czytnik(rysunek, strona, czesc, przerwij, &blad);
+    if (przerwij && przerwij->load())
+        return Stan(TStanRozpoznania::Przerwano, QStringLiteral("Przerwano."));
+    if (!blad.isEmpty())
+        return Stan(TStanRozpoznania::BladPliku, blad);
+    slowa.ZOcr = true;
+    TWynikRozpoznania w;
+    w.Stron = stron;
+    w.Wymiary = GrupujWymiary(slowa, przerwij);
+    if (w.Wymiary.Przerwano)
+        return Stan(TStanRozpoznania::Przerwano, QStringLiteral("Przerwano."));
+    w.Stan = TStanRozpoznania::Gotowe;
+    if (postep)
+        postep(100);
+    return w;
+}
 } // namespace
+
+void UstawCzytnikOcr(TCzytnikOcr czytnik)
+{
+    std::lock_guard<std::mutex> l(MutexCzytnika);
+    Czytnik() = std::move(czytnik);
+}
 
 bool UzytecznyTekst(const TStronaSlow &strona)
 {
@@ -50,11 +97,14 @@ TWynikRozpoznania RozpoznajWymiary(const QString &rysunek, int strona, const TPo
     if (!poczatek.contains("%PDF-")) {
         const QString roz = info.suffix().toLower();
         if (poczatek.startsWith("\xFF\xD8\xFF") || poczatek.startsWith("\x89PNG") || roz == QLatin1String("jpg")
-            || roz == QLatin1String("jpeg") || roz == QLatin1String("png"))
+            || roz == QLatin1String("jpeg") || roz == QLatin1String("png")) {
+            if (const TCzytnikOcr czytnik = CzytnikOcr())
+                return PrzezOcr(czytnik, rysunek, strona, 1, 0, postep, przerwij);
             return Stan(TStanRozpoznania::PotrzebaOcr,
                         QStringLiteral("Rysunek „%1” jest obrazem: wymiary można z niego odczytać tylko "
                                        "rozpoznawaniem tekstu (OCR).")
                             .arg(nazwa));
+        }
         return Stan(TStanRozpoznania::BladPliku,
                     QStringLiteral("Plik „%1” nie jest rysunkiem PDF ani JPG.").arg(nazwa));
     }
@@ -67,7 +117,10 @@ TWynikRozpoznania RozpoznajWymiary(const QString &rysunek, int strona, const TPo
         return Stan(TStanRozpoznania::BladPliku, slowa.Opis);
     if (postep)
         postep(60);
+    const TCzytnikOcr czytnik = CzytnikOcr();
     if (!UzytecznyTekst(slowa.Strona)) {
+        if (czytnik)
+            return PrzezOcr(czytnik, rysunek, strona, slowa.Stron, 60, postep, przerwij);
         TWynikRozpoznania w = Stan(TStanRozpoznania::PotrzebaOcr, PotrzebaOcr(nazwa));
         w.Stron = slowa.Stron;
         return w;
@@ -79,6 +132,8 @@ TWynikRozpoznania RozpoznajWymiary(const QString &rysunek, int strona, const TPo
         return Stan(TStanRozpoznania::Przerwano, QStringLiteral("Przerwano."));
     // Text without a single callout: the title block and notes are live text,
     // the dimensions drawn as outlines (CAD exports often do this).
+    if (w.Wymiary.Wymiary.empty() && czytnik)
+        return PrzezOcr(czytnik, rysunek, strona, slowa.Stron, 60, postep, przerwij);
     w.Stan = w.Wymiary.Wymiary.empty() ? TStanRozpoznania::PotrzebaOcr : TStanRozpoznania::Gotowe;
     if (w.Wymiary.Wymiary.empty())
         w.Opis = QStringLiteral("W warstwie tekstowej rysunku „%1” nie ma wymiarów (mogą być narysowane jako "

@@ -26,6 +26,13 @@ struct TWynikRozpoznania {
 // Progress 0..100.
 using TPostepRozpoznania = std::function<void(int)>;
 
+// Reads the words of page `strona` (from 0) of a PDF, or of a picture, by OCR;
+// `blad` gets a Polish message when it cannot (words then none). Set by the
+// programs that link the OCR library; unset, such pages stay PotrzebaOcr.
+using TCzytnikOcr = std::function<TStronaSlow(const QString &plik, int strona, const TPostepRozpoznania &postep,
+                                              const std::atomic_bool *przerwij, QString *blad)>;
+void UstawCzytnikOcr(TCzytnikOcr czytnik);
+
 // Page `strona` counts from 0. Safe to call on any thread; `przerwij`, when
 // given and set, stops the work soon (Przerwano).
 TWynikRozpoznania RozpoznajWymiary(const QString &rysunek, int strona, const TPostepRozpoznania &postep = {},

@@ -124,7 +124,8 @@ private slots:
         // Computed from the executables and the module, plus what is loaded at run time.
         for (const char *zalezy : {"libc6", "libqt6widgets6", "libqt6pdf6", "libqt6multimedia6", "libqt6printsupport6",
                                    "qt6-translations-l10n", "fonts-liberation2", "libqt6sql6-sqlite",
-                                   "libqt6sql6-psql", "libpoppler-qt6-3", "tesseract-ocr-eng", "tesseract-ocr-pol"})
+                                   "libqt6sql6-psql", "libpoppler-qt6-3", "tesseract-ocr-eng", "tesseract-ocr-pol",
+                                   "libtesseract5"})
             QVERIFY2(QRegularExpression(QStringLiteral("[:,] %1[ ,\n]").arg(QLatin1String(zalezy))).match(t).hasMatch(),
                      qPrintable(QLatin1String(zalezy) + QStringLiteral(" nie ma w:\n") + t));
     }

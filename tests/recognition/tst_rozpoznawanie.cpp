@@ -182,12 +182,14 @@ private slots:
         // Symbols OCR misreads, mended only for OCR text.
         wiersz("ocr @20 H7", "@20 H7", "", "", "", true, W, "diameter", 20, 20, 20.021, "H7", 1, true, 0.8);
         wiersz("ocr 020 H7", "020 H7", "", "", "", true, W, "diameter", 20, 20, 20.021, "H7", 1, true, 0.8);
+        wiersz("ocr O20 H7", "O20 H7", "", "", "", true, W, "diameter", 20, 20, 20.021, "H7", 1, true, 0.8);
         wiersz("ocr 4x @6,6", "4x @6,6", "", "", "", true, W, "diameter", 6.6, BRAK, BRAK, "", 4, true, 0.8);
         wiersz("ocr 45 +0,1", "45 +0,1", "", "", "", true, W, "linear", 45, 44.9, 45.1, "", 1, true, 0.8);
         wiersz("ocr 0,5 zostaje", "0,5", "", "", "", true, W, "linear", 0.5, BRAK, BRAK);
         wiersz("tekst 45 +0,1", "45 +0,1", "", "", "", false, W, "linear", 45, 45, 45.1, "", 1, false, 0.7);
         wiersz("tekst 020 bez naprawy", "020", "", "", "", false, W, "linear", 20, BRAK, BRAK);
         wiersz("tekst @20 bez naprawy", "@20", "", "", "", false, P, "", 0, BRAK, BRAK);
+        wiersz("tekst O20 bez naprawy", "O20", "", "", "", false, P, "", 0, BRAK, BRAK);
     }
     void rozbior()
     {
