@@ -3,6 +3,7 @@
 #include "cli/PolecenieDane.h"
 #include "cli/PolecenieEksport.h"
 #include "project/Liczby.h"
+#include "recognition/PropozycjeWymiarow.h"
 #include "recognition/RozpoznawanieWymiarow.h"
 
 #include <QTextStream>
@@ -10,7 +11,7 @@
 namespace {
 const QString UZYCIE = QStringLiteral(
     "Użycie: mervo-dane wymiary RYSUNEK [--strona N] [--json]\n"
-    "  RYSUNEK    rysunek PDF z warstwą tekstową\n"
+    "  RYSUNEK    rysunek PDF albo JPG (bez warstwy tekstowej czytany przez OCR)\n"
     "  --strona N  strona rysunku, od 1 (domyślnie 1)\n");
 
 QString Json(double x, const QString &wzorzec = QStringLiteral("0.######"))
@@ -21,20 +22,6 @@ QString Json(double x, const QString &wzorzec = QStringLiteral("0.######"))
 QString Polski(double x)
 {
     return FormatFloat(QStringLiteral("0.###"), x, QLatin1Char(','));
-}
-
-QString RodzajPolski(TRodzajWymiaru r)
-{
-    switch (r) {
-    case TRodzajWymiaru::Liniowy: return QStringLiteral("liniowy");
-    case TRodzajWymiaru::Srednica: return QStringLiteral("średnica");
-    case TRodzajWymiaru::Promien: return QStringLiteral("promień");
-    case TRodzajWymiaru::Gwint: return QStringLiteral("gwint");
-    case TRodzajWymiaru::Kat: return QStringLiteral("kąt");
-    case TRodzajWymiaru::Faza: return QStringLiteral("faza");
-    case TRodzajWymiaru::Graniczny: return QStringLiteral("wymiar graniczny");
-    }
-    return QString();
 }
 
 void PiszJson(const TWynikGrupowania &g, QTextStream &o)
