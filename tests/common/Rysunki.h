@@ -19,6 +19,16 @@ inline void ZrobJpg(const QString &plik, QSize rozmiar = QSize(120, 80))
     QVERIFY(img.save(plik, "JPG"));
 }
 
+// A sheet as a CAD program exports it: no margins, one unit a point.
+inline void UstawArkusz(QPdfWriter &w, QPageSize::PageSizeId Rozmiar = QPageSize::A3,
+                        QPageLayout::Orientation Uklad = QPageLayout::Landscape)
+{
+    w.setPageSize(QPageSize(Rozmiar));
+    w.setPageOrientation(Uklad);
+    w.setPageMargins(QMarginsF(0, 0, 0, 0));
+    w.setResolution(72);
+}
+
 // A4 portrait pages; page n carries n black bars, so pages differ.
 inline void ZrobPdf(const QString &plik, int strony)
 {

@@ -1,4 +1,5 @@
 #include "cli/PolecenieDane.h"
+#include "common/Rysunki.h"
 #include "recognition/GrupowanieWymiarow.h"
 #include "recognition/RozbiorWymiaru.h"
 #include "recognition/RozpoznawanieWymiarow.h"
@@ -411,10 +412,7 @@ private slots:
         std::vector<TRysowany> oczekiwane;
         {
             QPdfWriter w(pdf);
-            w.setPageSize(QPageSize(QPageSize::A3));
-            w.setPageOrientation(QPageLayout::Landscape);
-            w.setPageMargins(QMarginsF(0, 0, 0, 0));
-            w.setResolution(72);
+            UstawArkusz(w);
             QPainter p(&w);
             QFont f(QStringLiteral("DejaVu Sans"));
             f.setPixelSize(12);

@@ -44,10 +44,7 @@ QList<TNapis> ZrobRysunek(const QString &plik, const QStringList &teksty, const 
 {
     QList<TNapis> wynik;
     QPdfWriter w(plik);
-    w.setPageSize(QPageSize(QPageSize::A3));
-    w.setPageOrientation(QPageLayout::Landscape);
-    w.setPageMargins(QMarginsF(0, 0, 0, 0));
-    w.setResolution(72);
+    UstawArkusz(w);
     QPainter p(&w);
     QFont f(QStringLiteral("DejaVu Sans"));
     f.setPixelSize(12);
