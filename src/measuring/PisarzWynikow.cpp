@@ -539,6 +539,9 @@ TOdpowiedzPisarza TPisarzWynikow::Zapisz(const TZapisWyniku &Zapis, int CzekajMs
         c->Oczekujacy = S->NowyOczekujacy(id);
     odp.Plik = c->Klucz; // the window keeps the name the writer knows the part by
     odp.Oczekujacy = c->Oczekujacy;
+    // Counted while this part surely waits: the writer may deliver it before
+    // the copy is written, and then tells the window itself.
+    const int czekajace = S->LiczCzekajace();
     l.unlock();
     const bool zapisany = S->ZapiszOczekujacy(id);
     l.lock();
@@ -550,7 +553,7 @@ TOdpowiedzPisarza TPisarzWynikow::Zapisz(const TZapisWyniku &Zapis, int CzekajMs
         odp.Stan = zapisany ? szwNaStanowisku : szwBladStanowiska;
     }
     S->Zmiana.notify_all();
-    odp.Czekajace = S->LiczCzekajace();
+    odp.Czekajace = odp.Stan == szwNaStanowisku ? std::max(czekajace, S->LiczCzekajace()) : S->LiczCzekajace();
     return odp;
 }
 
