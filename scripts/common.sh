@@ -10,9 +10,10 @@ PAKIETY_PROGRAMU=(cmake ninja-build g++ make pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-pdf-dev qt6-multimedia-dev libgl-dev
   fonts-dejavu-core fonts-liberation2 qt6-translations-l10n qt6-serialport-dev
   libqt6sql6-sqlite libqt6sql6-psql libpq-dev libboost-math-dev
-  libpoppler-qt6-dev libtesseract-dev tesseract-ocr-eng tesseract-ocr-pol)
+  libpoppler-qt6-dev libtesseract-dev tesseract-ocr-eng tesseract-ocr-pol
+  libqpdf-dev libxlsxwriter-dev)
 # Extra needs of the tests: fixtures, the end-to-end run and the package check.
-PAKIETY_TESTOW=(qpdf ghostscript imagemagick xvfb xdotool xauth libxcb1-dev poppler-utils dpkg-dev file desktop-file-utils libxml2-utils shared-mime-info postgresql openssl)
+PAKIETY_TESTOW=(qpdf ghostscript imagemagick xvfb xdotool xauth libxcb1-dev poppler-utils dpkg-dev file desktop-file-utils libxml2-utils shared-mime-info postgresql openssl fuse3 libfuse3-dev)
 # Building the Debian package: dpkg-shlibdeps computes its dependencies, on
 # the files that `file` tells to be programs and libraries.
 PAKIETY_PAKIETU=(dpkg-dev file)
