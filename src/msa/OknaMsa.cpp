@@ -10,6 +10,8 @@
 #include "settings/Konfiguracja.h"
 #include "tolerances/TolerancjeWymiaru.h"
 #include "traceability/RejestrPrzyrzadow.h"
+#include "ui/Podzialka.h"
+#include "ui/Przycisk.h"
 #include "ui/Wyglad.h"
 
 #include <QComboBox>
@@ -24,7 +26,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPrinter>
-#include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include <cmath>
@@ -39,6 +40,27 @@ QString L(double v, int miejsca = 4)
 QString Pct(double v)
 {
     return std::isfinite(v) ? L(v, 1) + QStringLiteral(" %") : QStringLiteral("–");
+}
+
+// The program's own button, as wide as its caption needs.
+TPrzycisk *NowyPrzycisk(const QString &Tekst, QWidget *Rodzic, TRodzajPrzycisku Rodzaj = rpZwykly)
+{
+    auto *p = new TPrzycisk(Tekst, Rodzic);
+    p->SetRodzaj(Rodzaj);
+    QFont f = p->font();
+    UstawWysokoscCzcionki(f, p->RozmiarTekstu());
+    p->setFixedSize(qMax(96, QFontMetrics(f).horizontalAdvance(Tekst) + 32), 32);
+    return p;
+}
+
+QLabel *Objasnienie(const QString &Tekst, QWidget *Rodzic)
+{
+    auto *l = new QLabel(Tekst, Rodzic);
+    l->setWordWrap(true);
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::WindowText, W_TEKST_2);
+    l->setPalette(pal);
+    return l;
 }
 
 QString TekstWymiaru(int Nr, const TTolerancjaWymiaru &t)
@@ -57,6 +79,17 @@ TOknoNowegoBadania::TOknoNowegoBadania(const QString &PlikProjektu, const QStrin
 {
     setWindowTitle(QStringLiteral("Badanie przyrządu"));
     auto *uklad = new QVBoxLayout(this);
+    Opis = Objasnienie(
+        QStringLiteral("Typ 1 – jeden operator mierzy wzorzec o znanej wartości xm 25–50 razy; przyrząd jest "
+                       "zdolny, gdy Cg i Cgk ≥ 1,33.\n"
+                       "GRR – 2–3 operatorów mierzy te same 5–10 ponumerowanych części po 2–3 razy; w każdej "
+                       "próbie program podaje części w losowej kolejności. Wynik: %GRR i ndc.\n"
+                       "Odczyt przychodzi z suwmiarki lub klawiatury, jak przy pomiarze. Każdy zapisuje się od "
+                       "razu w folderze MSA detalu – przerwane badanie można wznowić, zakończone obejrzeć "
+                       "i wydrukować ponownie."),
+        this);
+    uklad->addWidget(Opis);
+    uklad->addSpacing(8);
     auto *forma = new QFormLayout;
     uklad->addLayout(forma);
 
@@ -104,39 +137,61 @@ TOknoNowegoBadania::TOknoNowegoBadania(const QString &PlikProjektu, const QStrin
     Proby->setValue(3);
     forma->addRow(QStringLiteral("Próby:"), Proby);
 
-    // Unfinished studies of this part, newest first.
+    // The part's studies, newest first: unfinished ones to resume, finished
+    // ones to view again.
     Niedokonczone = new QComboBox(this);
+    Zakonczone = new QComboBox(this);
     QDir folder(FolderBadan(PlikProjektu));
     for (const QString &n : folder.entryList({QStringLiteral("*.csv")}, QDir::Files, QDir::Name | QDir::Reversed)) {
         TBadanieMsa b;
         QString blad;
         const QString plik = folder.filePath(n);
-        if (TBadanieMsa::CzytajPlik(plik, b, &blad) && !b.Kompletne()) {
+        if (!TBadanieMsa::CzytajPlik(plik, b, &blad))
+            continue;
+        if (!b.Kompletne()) {
             FPlikiNiedokonczone << plik;
             Niedokonczone->addItem(QStringLiteral("%1  (%2 z %3)").arg(n).arg(b.Wykonane()).arg(b.Wszystkie()));
+        } else {
+            FPlikiZakonczone << plik;
+            Zakonczone->addItem(QStringLiteral("D%1 · %2 · %3")
+                                    .arg(b.Wymiar)
+                                    .arg(b.Rodzaj == TRodzajBadania::Typ1 ? QStringLiteral("typ 1")
+                                                                          : QStringLiteral("GRR"))
+                                    .arg(QLocale().toString(b.Data, QStringLiteral("dd.MM.yyyy HH:mm"))));
+            Zakonczone->setItemData(Zakonczone->count() - 1, n, Qt::ToolTipRole);
         }
     }
-    if (!FPlikiNiedokonczone.isEmpty())
-        forma->addRow(QStringLiteral("Niedokończone:"), Niedokonczone);
-    else
-        Niedokonczone->hide();
+    Wznow = NowyPrzycisk(QStringLiteral("Wznów badanie"), this);
+    PokazWynik = NowyPrzycisk(QStringLiteral("Pokaż wynik"), this);
+    for (auto [lista, przycisk, pliki, etykieta] :
+         {std::tuple{Niedokonczone, Wznow, &FPlikiNiedokonczone, QStringLiteral("Niedokończone:")},
+          std::tuple{Zakonczone, PokazWynik, &FPlikiZakonczone, QStringLiteral("Zakończone:")}}) {
+        if (pliki->isEmpty()) {
+            lista->hide();
+            przycisk->hide();
+            continue;
+        }
+        auto *wiersz = new QHBoxLayout;
+        wiersz->addWidget(lista, 1);
+        wiersz->addWidget(przycisk);
+        forma->addRow(etykieta, wiersz);
+    }
 
     auto *przyciski = new QHBoxLayout;
+    uklad->addSpacing(6);
     uklad->addLayout(przyciski);
-    Wznow = new QPushButton(QStringLiteral("Wznów badanie"), this);
-    Wznow->setVisible(!FPlikiNiedokonczone.isEmpty());
-    Rozpocznij = new QPushButton(QStringLiteral("Rozpocznij"), this);
-    Rozpocznij->setDefault(true);
-    auto *anuluj = new QPushButton(QStringLiteral("Anuluj"), this);
-    przyciski->addWidget(Wznow);
+    Rozpocznij = NowyPrzycisk(QStringLiteral("Rozpocznij"), this, rpGlowny);
+    auto *anuluj = NowyPrzycisk(QStringLiteral("Anuluj"), this);
     przyciski->addStretch();
     przyciski->addWidget(Rozpocznij);
     przyciski->addWidget(anuluj);
     connect(Rodzaj, &QComboBox::currentIndexChanged, this, [this] { RodzajZmieniony(); });
     connect(Wymiar, &QComboBox::currentIndexChanged, this, [this] { WymiarZmieniony(); });
-    connect(Rozpocznij, &QPushButton::clicked, this, [this] { RozpocznijClick(); });
-    connect(Wznow, &QPushButton::clicked, this, [this] { WznowClick(); });
-    connect(anuluj, &QPushButton::clicked, this, &QDialog::reject);
+    connect(Rozpocznij, &TPrzycisk::clicked, this, [this] { RozpocznijClick(); });
+    connect(Wznow, &TPrzycisk::clicked, this, [this] { WznowClick(); });
+    connect(PokazWynik, &TPrzycisk::clicked, this, [this] { PokazWynikClick(); });
+    connect(anuluj, &TPrzycisk::clicked, this, &QDialog::reject);
+    setMinimumWidth(660);
     WymiarZmieniony();
     RodzajZmieniony();
 }
@@ -204,6 +259,30 @@ void TOknoNowegoBadania::RozpocznijClick()
     accept();
 }
 
+void TOknoNowegoBadania::keyPressEvent(QKeyEvent *e)
+{
+    // Enter starts the study, as the main button says; a focused button
+    // takes its own Enter first.
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && e->modifiers() == Qt::NoModifier) {
+        RozpocznijClick();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+void TOknoNowegoBadania::PokazWynikClick()
+{
+    const QString plik = FPlikiZakonczone.value(Zakonczone->currentIndex());
+    QString blad;
+    TBadanieMsa b;
+    if (plik.isEmpty() || !TBadanieMsa::CzytajPlik(plik, b, &blad)) {
+        Dialogi().Komunikat(blad, rkBlad);
+        return;
+    }
+    TOknoWynikuBadania wynik(b, this);
+    wynik.exec();
+}
+
 void TOknoNowegoBadania::WznowClick()
 {
     const QString plik = FPlikiNiedokonczone.value(Niedokonczone->currentIndex());
@@ -244,17 +323,15 @@ TOknoPrzebieguBadania::TOknoPrzebieguBadania(TBadanieMsa &b, const QString &plik
     uklad->addWidget(Pole);
     auto *przyciski = new QHBoxLayout;
     uklad->addLayout(przyciski);
-    Cofnij = new QPushButton(QStringLiteral("Cofnij pomiar"), this);
-    Przerwij = new QPushButton(QStringLiteral("Przerwij (dokończ później)"), this);
-    for (QPushButton *p : {Cofnij, Przerwij}) {
-        p->setAutoDefault(false);
-        p->setFocusPolicy(Qt::NoFocus);
-    }
+    Cofnij = NowyPrzycisk(QStringLiteral("Cofnij pomiar"), this);
+    Przerwij = NowyPrzycisk(QStringLiteral("Przerwij (dokończ później)"), this);
+    for (TPrzycisk *p : {Cofnij, Przerwij})
+        p->setFocusPolicy(Qt::NoFocus); // the reading box keeps the caliper's Enter
     przyciski->addWidget(Cofnij);
     przyciski->addStretch();
     przyciski->addWidget(Przerwij);
-    connect(Cofnij, &QPushButton::clicked, this, [this] { CofnijPomiar(); });
-    connect(Przerwij, &QPushButton::clicked, this, &QDialog::reject);
+    connect(Cofnij, &TPrzycisk::clicked, this, [this] { CofnijPomiar(); });
+    connect(Przerwij, &TPrzycisk::clicked, this, &QDialog::reject);
     resize(560, 220);
     Odswiez();
 }
@@ -397,13 +474,17 @@ struct TLiniaGraniczna {
     QString Opis;
 };
 
+// PodpisyX: a label under each point (empty ones skipped); Grupa > 0
+// draws a divider after every Grupa points (one operator's parts).
 void RysujWykres(QPainter &C, const QColor &Tlo, const QRect &R, const QString &Tytul, const QVector<QVector<double>> &Serie,
-                 const QVector<TLiniaGraniczna> &Granice, const QStringList &Nazwy)
+                 const QVector<TLiniaGraniczna> &Granice, const QStringList &Nazwy, const QStringList &PodpisyX = {},
+                 int Grupa = 0)
 {
     RysujKarteW(C, R, Tlo, 6);
     C.setPen(W_TEKST);
     C.drawText(R.adjusted(10, 4, -10, 0), Qt::AlignLeft | Qt::AlignTop, Tytul);
-    const QRect P = R.adjusted(60, 26, -14, -18);
+    const int podX = PodpisyX.isEmpty() ? 0 : 13;
+    const QRect P = R.adjusted(60, 26, -14, -18 - podX);
     double lo = INFINITY, hi = -INFINITY;
     int n = 0;
     for (const auto &s : Serie) {
@@ -424,11 +505,33 @@ void RysujWykres(QPainter &C, const QColor &Tlo, const QRect &R, const QString &
     hi += zapas;
     auto y = [&](double v) { return P.bottom() - (v - lo) / (hi - lo) * P.height(); };
     auto x = [&](int i) { return P.left() + (n == 1 ? P.width() / 2.0 : i * double(P.width()) / (n - 1)); };
-    C.setPen(W_LINIA);
+    // The value axis as a ruler: round ticks with a hairline across.
+    const QVector<double> podzialka = PodzialkaOsi(lo, hi, qBound(2, P.height() / 22, 6));
+    const int miejsca = MiejscaPodzialki(podzialka);
+    for (double v : podzialka) {
+        C.setPen(W_LINIA);
+        C.drawLine(QPointF(P.left(), y(v)), QPointF(P.right(), y(v)));
+        C.setPen(W_TEKST_2);
+        C.drawText(QRectF(R.left() + 2, y(v) - 8, 52, 16), Qt::AlignRight | Qt::AlignVCenter, L(v, miejsca));
+    }
+    C.setPen(W_RAMKA);
     C.drawRect(P);
     C.setPen(W_TEKST_2);
-    for (double v : {lo + zapas, hi - zapas})
-        C.drawText(QRect(R.left() + 2, int(y(v)) - 8, 56, 16), Qt::AlignRight | Qt::AlignVCenter, L(v, 3));
+    const double krokX = n > 1 ? double(P.width()) / (n - 1) : P.width();
+    // As many labels as fit: one that would touch the last drawn is left out.
+    double wolneOd = -INFINITY;
+    for (int i = 0; i < PodpisyX.size() && i < n; ++i) {
+        const double szer = C.fontMetrics().horizontalAdvance(PodpisyX[i]);
+        if (PodpisyX[i].isEmpty() || x(i) - szer / 2 < wolneOd)
+            continue;
+        C.drawText(QRectF(x(i) - 20, P.bottom() + 1, 40, 13), Qt::AlignHCenter | Qt::AlignTop, PodpisyX[i]);
+        wolneOd = x(i) + szer / 2 + 4;
+    }
+    if (Grupa > 0) {
+        C.setPen(QPen(W_RAMKA, 1, Qt::DotLine));
+        for (int g = Grupa; g < n; g += Grupa)
+            C.drawLine(QPointF(x(g) - krokX / 2, P.top()), QPointF(x(g) - krokX / 2, P.bottom()));
+    }
     for (const auto &g : Granice) {
         if (!std::isfinite(g.Y))
             continue;
@@ -462,6 +565,15 @@ void RysujWykres(QPainter &C, const QColor &Tlo, const QRect &R, const QString &
     }
     C.setRenderHint(QPainter::Antialiasing, false);
     C.setBrush(Qt::NoBrush);
+}
+
+// The run chart's readings numbered 1, 5, 10, … as a ruler counts them.
+QStringList PodpisyPomiarow(int n)
+{
+    QStringList w;
+    for (int i = 1; i <= n; ++i)
+        w << (i == 1 || i % 5 == 0 ? QString::number(i) : QString());
+    return w;
 }
 
 void RysujSlupki(QPainter &C, const QColor &Tlo, const QRect &R, const QString &Tytul, const QStringList &Nazwy,
@@ -543,7 +655,7 @@ void RysujWynikBadania(QPainter &C, const QRect &R, const TBadanieMsa &b, const 
                     {{r.Wzorzec, W_OK, QStringLiteral("xm")},
                      {r.GranicaDolna, W_NOK, QStringLiteral("xm − 0,1·T")},
                      {r.GranicaGorna, W_NOK, QStringLiteral("xm + 0,1·T")}},
-                    {});
+                    {}, PodpisyPomiarow(int(r.Wartosci.size())));
         return;
     }
     const TWynikGrr r = b.WynikGrr();
@@ -607,13 +719,19 @@ void RysujWynikBadania(QPainter &C, const QRect &R, const TBadanieMsa &b, const 
         serieR << sr;
         serieX << sx;
     }
+    // Under each point its part's number; a divider between operators.
+    QStringList czesci;
+    for (int o = 0; o < r.Rozstepy.size(); ++o)
+        for (int c = 0; c < r.N; ++c)
+            czesci << QString::number(c + 1);
     RysujWykres(C, Tlo, w1, QStringLiteral("Rozstępy wg operatorów"), serieR,
-                {{r.RBis, W_OK, QStringLiteral("R̄")}, {r.GornaR, W_NOK, QStringLiteral("GGK")}}, b.Operatorzy);
+                {{r.RBis, W_OK, QStringLiteral("R̄")}, {r.GornaR, W_NOK, QStringLiteral("GGK")}}, b.Operatorzy, czesci,
+                r.N);
     RysujWykres(C, Tlo, w2, QStringLiteral("Średnie wg operatorów"), serieX,
                 {{r.SrodekX, W_OK, QStringLiteral("x̄̄")},
                  {r.DolnaX, W_NOK, QStringLiteral("DGK")},
                  {r.GornaX, W_NOK, QStringLiteral("GGK")}},
-                b.Operatorzy);
+                b.Operatorzy, czesci, r.N);
     RysujSlupki(C, Tlo, w3, QStringLiteral("Składowe zmienności (% zmienności całkowitej)"),
                 {QStringLiteral("GRR"), QStringLiteral("EV"), QStringLiteral("AV"), QStringLiteral("PV")},
                 {r.Sk.PctGRR, r.Sk.PctEV, r.Sk.PctAV, r.Sk.PctPV});
@@ -639,14 +757,14 @@ TOknoWynikuBadania::TOknoWynikuBadania(const TBadanieMsa &b, QWidget *parent) : 
     uklad->addWidget(Panel);
     auto *przyciski = new QHBoxLayout;
     uklad->addLayout(przyciski);
-    Drukuj = new QPushButton(QStringLiteral("Drukuj…"), this);
-    Zamknij = new QPushButton(QStringLiteral("Zamknij"), this);
+    Drukuj = NowyPrzycisk(QStringLiteral("Drukuj…"), this, rpGlowny);
+    Zamknij = NowyPrzycisk(QStringLiteral("Zamknij"), this);
     przyciski->addStretch();
     przyciski->addWidget(Drukuj);
     przyciski->addWidget(Zamknij);
     przyciski->addSpacing(10);
-    connect(Drukuj, &QPushButton::clicked, this, [this] { DrukujClick(); });
-    connect(Zamknij, &QPushButton::clicked, this, &QDialog::accept);
+    connect(Drukuj, &TPrzycisk::clicked, this, [this] { DrukujClick(); });
+    connect(Zamknij, &TPrzycisk::clicked, this, &QDialog::accept);
     resize(1060, 650);
 }
 

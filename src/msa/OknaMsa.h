@@ -11,9 +11,9 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 class QSpinBox;
 class TForm1;
+class TPrzycisk;
 
 // "Badanie przyrządu…": the plan dialog, the run, the results.
 void MenuBadaniePrzyrzaduClick(TForm1 &F);
@@ -25,14 +25,22 @@ class TOknoNowegoBadania : public QDialog {
 public:
     TOknoNowegoBadania(const QString &PlikProjektu, const QString &Detal, QWidget *parent = nullptr);
 
-    QComboBox *Rodzaj = nullptr, *Wymiar = nullptr, *Przyrzad = nullptr, *Niedokonczone = nullptr;
+    QComboBox *Rodzaj = nullptr, *Wymiar = nullptr, *Przyrzad = nullptr, *Niedokonczone = nullptr,
+              *Zakonczone = nullptr;
     QLineEdit *Wzorzec = nullptr, *Operatorzy = nullptr;
     QSpinBox *Pomiary = nullptr, *Czesci = nullptr, *Proby = nullptr;
-    QPushButton *Rozpocznij = nullptr, *Wznow = nullptr;
+    TPrzycisk *Rozpocznij = nullptr, *Wznow = nullptr, *PokazWynik = nullptr;
+    QLabel *Opis = nullptr;
 
     // After accept(): the study and its file.
     TBadanieMsa Badanie;
     QString Plik;
+
+    // "Pokaż wynik": a finished study of the part, viewed (and printed) again.
+    void PokazWynikClick();
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override;
 
 private:
     void RodzajZmieniony();
@@ -41,7 +49,7 @@ private:
     void WznowClick();
 
     QString FPlikProjektu, FDetal;
-    QStringList FPlikiNiedokonczone;
+    QStringList FPlikiNiedokonczone, FPlikiZakonczone;
 };
 
 // The guided run: the bar names the cell to measure, one box takes the
@@ -61,7 +69,7 @@ public:
 
     QLabel *Pasek = nullptr, *Postep = nullptr;
     QLineEdit *Pole = nullptr;
-    QPushButton *Cofnij = nullptr, *Przerwij = nullptr;
+    TPrzycisk *Cofnij = nullptr, *Przerwij = nullptr;
 
 protected:
     bool eventFilter(QObject *o, QEvent *e) override;
@@ -96,7 +104,7 @@ public:
     const TBadanieMsa &Badanie() const { return FB; }
 
     TPanelWynikuBadania *Panel = nullptr;
-    QPushButton *Drukuj = nullptr, *Zamknij = nullptr;
+    TPrzycisk *Drukuj = nullptr, *Zamknij = nullptr;
 
 private:
     TBadanieMsa FB;

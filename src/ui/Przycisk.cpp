@@ -170,6 +170,12 @@ void TPrzycisk::mouseReleaseEvent(QMouseEvent *e)
         emit clicked();
 }
 
+void TPrzycisk::click()
+{
+    if (isEnabled())
+        emit clicked();
+}
+
 void TPrzycisk::keyPressEvent(QKeyEvent *e)
 {
     switch (e->key()) {

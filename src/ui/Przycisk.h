@@ -24,6 +24,9 @@ public:
     QString text() const { return FTekst; }
     void setText(const QString &Tekst);
 
+    // As a click of the mouse: clicked() when the button is enabled.
+    void click();
+
     bool PodKursorem() const { return FPodKursorem; }
     bool Naciskany() const { return FNaciskany; }
 

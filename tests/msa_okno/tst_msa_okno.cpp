@@ -337,6 +337,38 @@ void TstMsaOkno::typ1()
     QVERIFY(dane.startsWith("\xEF\xBB\xBF" "Badanie;typ1\r\n"));
     QVERIFY(dane.contains("Wzorzec;25,002\r\n"));
     QVERIFY(dane.contains("Przyrz\xC4\x85""d;SUW-0042\r\n"));
+
+    // Viewed again later: the finished study is offered (a damaged file
+    // beside it is not), and shows the figures it showed.
+    {
+        QFile zly(QDir(FolderBadan(Projekt)).filePath(QStringLiteral("D1_grr_zly.csv")));
+        QVERIFY(zly.open(QIODevice::WriteOnly));
+        zly.write("\xEF\xBB\xBF" "Badanie;");
+    }
+    TBadanieMsa zPliku;
+    QString blad;
+    QVERIFY(TBadanieMsa::CzytajPlik(pliki[0], zPliku, &blad));
+    bool pokazany = false;
+    NaOknieModalnym<TOknoNowegoBadania>([&](TOknoNowegoBadania *o) {
+        ZapiszZrzut(o, QStringLiteral("msa_plan.png"));
+        QVERIFY(o->Wznow->isHidden());
+        QVERIFY(!o->PokazWynik->isHidden());
+        QCOMPARE(o->Zakonczone->count(), 1);
+        QVERIFY2(o->Zakonczone->itemText(0).startsWith(QStringLiteral("D2 · typ 1 · ")), qPrintable(o->Zakonczone->itemText(0)));
+        NaOknieModalnym<TOknoWynikuBadania>([&](TOknoWynikuBadania *w) {
+            pokazany = true;
+            QCOMPARE(LinieWynikuBadania(w->Badanie()), LinieWynikuBadania(zPliku));
+            QVERIFY(w->Badanie().Kompletne());
+            w->Zamknij->click();
+        });
+        o->PokazWynik->click();
+        QVERIFY(pokazany);
+        o->reject();
+    });
+    F->MenuBadaniePrzyrzadu->trigger();
+    QVERIFY(pokazany);
+    QCOMPARE(PlikiBadan(Projekt).size(), 2); // nothing written by viewing
+    QCOMPARE(CzytajBajty(pliki[0]), dane);
 }
 
 void TstMsaOkno::niedostepne_data()

@@ -75,3 +75,10 @@ private slots:
     void kolory();
     void segmentNieZaslaniaTekstu();
 };
+
+class TestPodzialka : public QObject {
+    Q_OBJECT
+private slots:
+    void podzialka_data();
+    void podzialka();
+};

@@ -6,5 +6,5 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    return UruchomTesty<TestWyglad, TestPrzycisk, TestPrzelacznik, TestPasekStanu>(argc, argv);
+    return UruchomTesty<TestWyglad, TestPrzycisk, TestPrzelacznik, TestPasekStanu, TestPodzialka>(argc, argv);
 }
