@@ -8,3 +8,17 @@ add_library(mervo_ocr STATIC
   ${CMAKE_CURRENT_LIST_DIR}/CzytnikOcr.cpp ${CMAKE_CURRENT_LIST_DIR}/CzytnikOcr.h
 )
 target_link_libraries(mervo_ocr PUBLIC mervo_core PkgConfig::MERVO_TESSERACT PkgConfig::POPPLER_QT6)
+
+# The same reader as a module the window loads when a drawing first needs
+# OCR. The core's objects it carries stay its own (not exported).
+add_library(mervo_ocr_modul MODULE ${CMAKE_CURRENT_LIST_DIR}/ModulOcrWejscie.cpp)
+target_include_directories(mervo_ocr_modul PRIVATE ${CMAKE_SOURCE_DIR}/src)
+target_link_libraries(mervo_ocr_modul PRIVATE mervo_ocr)
+target_link_options(mervo_ocr_modul PRIVATE "LINKER:--exclude-libs,ALL")
+set_target_properties(mervo_ocr_modul PROPERTIES
+  CXX_VISIBILITY_PRESET hidden
+  VISIBILITY_INLINES_HIDDEN ON)
+if(WIN32)
+  set_target_properties(mervo_ocr_modul PROPERTIES PREFIX "")
+endif()
+add_dependencies(mervo_gui mervo_ocr_modul)

@@ -9,6 +9,7 @@
 #include "project/Liczby.h"
 #include "project/ModelProjektu.h"
 #include "project/PlikIni.h"
+#include "recognition/ModulOcr.h"
 #include "tolerances/TolerancjeWymiaru.h"
 #include "ui/Przycisk.h"
 #include "view/PanelRysunku.h"
@@ -147,7 +148,9 @@ struct TOknoRozpoznawania::TPraca {
     int Strona = 0;
     std::atomic_bool Przerwij{false};
     std::atomic_int Postep{0};
+    std::atomic_bool Ocr{false}; // the sheet is being read by OCR
     TWynikRozpoznania Wynik;
+    QString BladOcr;             // why OCR could not be loaded
 };
 
 TOknoRozpoznawania::TOknoRozpoznawania(TForm1 &Form) : QWidget(&Form, Qt::Tool), F(Form)
@@ -216,8 +219,11 @@ TOknoRozpoznawania::TOknoRozpoznawania(TForm1 &Form) : QWidget(&Form, Qt::Tool),
     FTimer = new QTimer(this);
     FTimer->setInterval(50);
     connect(FTimer, &QTimer::timeout, this, [this] {
-        if (FPraca)
-            Postep->setValue(FPraca->Postep);
+        if (!FPraca)
+            return;
+        Postep->setValue(FPraca->Postep);
+        if (FPraca->Ocr && !FPraca->Przerwij)
+            Stan->setText(QStringLiteral("Rozpoznawanie tekstu rysunku (OCR)…"));
     });
     FNakladka = new TNakladkaPropozycji(this, F.PanelRysunek);
     resize(760, 520);
@@ -254,8 +260,13 @@ void TOknoRozpoznawania::Rozpocznij()
     PrzPrzerwij->show();
     PrzPrzerwij->setEnabled(true);
     QThread *w = QThread::create([praca] {
-        praca->Wynik = RozpoznajWymiary(praca->Plik, praca->Strona, [praca](int p) { praca->Postep = p; },
-                                        &praca->Przerwij);
+        const auto postep = [praca](int p) { praca->Postep = p; };
+        praca->Wynik = RozpoznajWymiary(praca->Plik, praca->Strona, postep, &praca->Przerwij);
+        // A sheet without usable text: OCR is loaded the first time one comes.
+        if (praca->Wynik.Stan == TStanRozpoznania::PotrzebaOcr && WlaczModulOcr(&praca->BladOcr)) {
+            praca->Ocr = true;
+            praca->Wynik = RozpoznajWymiary(praca->Plik, praca->Strona, postep, &praca->Przerwij);
+        }
     });
     FWatek = w;
     connect(w, &QThread::finished, w, &QObject::deleteLater);
@@ -287,10 +298,11 @@ void TOknoRozpoznawania::Zakonczone()
         Dialogi().Komunikat(w.Opis.isEmpty() ? QStringLiteral("Nie można odczytać rysunku.") : w.Opis, rkBlad);
         return;
     case TStanRozpoznania::PotrzebaOcr:
+        // Only when the OCR module itself is missing or unusable.
         Stan->setText(QStringLiteral("Ten rysunek wymaga rozpoznawania tekstu (OCR)."));
-        Dialogi().Komunikat(w.Opis + QStringLiteral("\n\nRozpoznawanie tekstu (OCR) pojawi się w kolejnej wersji "
-                                                    "programu - wymiary tego rysunku wpisz ręcznie."),
-                            rkInformacja, QStringLiteral("Rozpoznaj wymiary"));
+        Dialogi().Komunikat(w.Opis + QStringLiteral("\n\n") + FPraca->BladOcr
+                                + QStringLiteral("\nWymiary tego rysunku wpisz ręcznie."),
+                            rkOstrzezenie, QStringLiteral("Rozpoznaj wymiary"));
         return;
     case TStanRozpoznania::Gotowe:
         break;
@@ -313,6 +325,8 @@ void TOknoRozpoznawania::Zakonczone()
         niskich += p.W.Wymiar.Pewnosc < PROG_PEWNOSCI;
     QString t = FPropozycje.empty() ? QStringLiteral("Na rysunku nie znaleziono wymiarów.")
                                     : QStringLiteral("Propozycji: %1").arg(FPropozycje.size());
+    if (FPraca->Ocr)
+        t += QStringLiteral(" (tekst odczytany przez OCR)");
     if (niskich)
         t += QStringLiteral(", do sprawdzenia: %1").arg(niskich);
     if (!FKlasa.isNull())

@@ -140,6 +140,7 @@ private slots:
             "usr/bin/mervo-dane -> ../lib/mervo/mervo-dane",
             "usr/lib/mervo/LICENSES.txt",
             "usr/lib/mervo/libmervo_dzwiek.so",
+            "usr/lib/mervo/libmervo_ocr_modul.so",
             "usr/lib/mervo/libpdfium.so",
             "usr/lib/mervo/mervo*",
             "usr/lib/mervo/mervo-dane*",

@@ -1,7 +1,7 @@
 // The edit tool "Rozpoznaj wymiary" through the real main window: a PDF
 // sheet with callouts, the proposals read on a worker, accepted with Enter,
 // rejected with Delete, all accepted at once, one undo, an existing field,
-// the limit, cancelling, and a JPG drawing.
+// the limit, cancelling, and a JPG drawing read by OCR.
 #include "common/DialogiTestowe.h"
 #include "common/OknoZProjektem.h"
 #include "common/Rysunki.h"
@@ -378,13 +378,32 @@ private slots:
         QVERIFY(o->Propozycje().empty());
     }
 
-    // A JPG drawing has no text to read: the OCR-needed message.
-    void rysunekJpg()
+    // A JPG drawing has no text layer: the OCR module is loaded on the
+    // worker and its words give the proposals, at their callouts.
+    void rysunekJpgPrzezOcr()
     {
         TDialogiTestowe dialogi;
-        Otworz({});
+        const QString folder = S->Folder(QStringLiteral("Parts/Wałek"));
+        QImage arkusz(1800, 1200, QImage::Format_RGB32);
+        arkusz.fill(Qt::white);
+        arkusz.setDotsPerMeterX(11811); // 300 dpi
+        arkusz.setDotsPerMeterY(11811);
+        const QStringList teksty = {QStringLiteral("45 ±0,1"), QStringLiteral("R5"), QStringLiteral("120,5")};
+        const QList<QPoint> gdzie = {{300, 300}, {1100, 500}, {500, 900}};
+        {
+            QPainter p(&arkusz);
+            p.setPen(Qt::black);
+            QFont f(QStringLiteral("DejaVu Sans"));
+            f.setPixelSize(44);
+            p.setFont(f);
+            for (int i = 0; i < teksty.size(); ++i)
+                p.drawText(gdzie[i], teksty[i]);
+        }
+        QVERIFY(arkusz.save(folder + QStringLiteral("Wałek.jpg"), "JPG", 95));
+        Projekt = S->Plik(QStringLiteral("Parts/Wałek/Wałek.mervo"), TekstProjektu(QStringLiteral("Wałek"), {}).toUtf8());
+        F->OtworzProjekt(Projekt, QString());
+        F->PanelRysunek->PrzeskalujTeraz();
         Edycja();
-        dialogi.OczekujKomunikatu(QStringLiteral("OCR"));
         // Started from the menu this time.
         QAction *menu = F->findChild<QAction *>(QStringLiteral("menuRozpoznaj"));
         QVERIFY(menu);
@@ -392,10 +411,31 @@ private slots:
         menu->trigger();
         TOknoRozpoznawania *o = F->findChild<TOknoRozpoznawania *>();
         QVERIFY(o);
-        QVERIFY(QTest::qWaitFor([o] { return !o->Pracuje(); }, 10000));
-        QCOMPARE(dialogi.Zadane.size(), 1);
-        QVERIFY(dialogi.Zadane[0].Tekst.contains(QStringLiteral("obrazem")));
-        QVERIFY(o->Propozycje().empty());
+        QVERIFY(QTest::qWaitFor([o] { return !o->Pracuje(); }, 60000));
+        QVERIFY2(dialogi.Zadane.isEmpty(), qPrintable(dialogi.Zadane.value(0).Tekst));
+        ZapiszZrzut(o, QStringLiteral("rozpoznawanie_ocr.png"));
+        const struct {
+            double Nominal, Dolna, Gorna;
+            int Napis;
+        } oczekiwane[] = {{45, 44.9, 45.1, 0}, {5, qQNaN(), qQNaN(), 1}, {120.5, qQNaN(), qQNaN(), 2}};
+        for (const auto &e : oczekiwane) {
+            const TPropozycja *znaleziona = nullptr;
+            for (const TPropozycja &p : o->Propozycje())
+                if (std::abs(p.W.Wymiar.Nominal - e.Nominal) < 1e-9)
+                    znaleziona = &p;
+            QVERIFY2(znaleziona, qPrintable(teksty[e.Napis]));
+            QVERIFY(znaleziona->W.ZOcr);
+            if (!std::isnan(e.Dolna)) {
+                QVERIFY(std::abs(znaleziona->W.Wymiar.Dolna - e.Dolna) < 1e-9);
+                QVERIFY(std::abs(znaleziona->W.Wymiar.Gorna - e.Gorna) < 1e-9);
+            }
+            // At its callout: within 3 % of the sheet of the text's middle.
+            const QPointF srodek(double(gdzie[e.Napis].x() + 60) / arkusz.width(),
+                                 double(gdzie[e.Napis].y() - 16) / arkusz.height());
+            QVERIFY2(std::abs(znaleziona->W.Srodek.x() - srodek.x()) < 0.06
+                         && std::abs(znaleziona->W.Srodek.y() - srodek.y()) < 0.03,
+                     qPrintable(QStringLiteral("%1: %2;%3").arg(teksty[e.Napis]).arg(znaleziona->W.Srodek.x()).arg(znaleziona->W.Srodek.y())));
+        }
     }
 
 private:
