@@ -14,6 +14,7 @@
 #include "ui/Przycisk.h"
 #include "view/PanelRysunku.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -192,6 +193,10 @@ TOknoRozpoznawania::TOknoRozpoznawania(TForm1 &Form) : QWidget(&Form, Qt::Tool),
     Kolejnosc = new QComboBox(this);
     Kolejnosc->addItems({QStringLiteral("według stref"), QStringLiteral("w kolejności klikania")});
     dol->addWidget(Kolejnosc);
+    Rozwijaj = new QCheckBox(QStringLiteral("Krotności osobno"), this);
+    Rozwijaj->setToolTip(QStringLiteral("Wymiar powtórzony na rysunku (np. 4× Ø6,6) przyjmij jako osobny wymiar "
+                                        "dla każdego elementu – pola obok siebie, opis z numerem (1/4)"));
+    dol->addWidget(Rozwijaj);
     dol->addStretch();
     PrzPrzyjmij = new QPushButton(QStringLiteral("Przyjmij (Enter)"), this);
     PrzOdrzuc = new QPushButton(QStringLiteral("Odrzuć (Delete)"), this);
@@ -540,28 +545,30 @@ void TOknoRozpoznawania::Przyjmij(std::vector<int> ktore)
         p.push_back(&FPropozycje[i]);
     F.ZatwierdzEdycje();
     int n = 0;
+    std::vector<int> pierwsze; // each accepted proposal's first number
     QString staraKlasa;
     if (!ZKomunikatem([&] {
             TPlikIni ini(d.FPlikIni);
             staraKlasa = KlasaOgolnaProjektu(ini);
-            n = ZapiszPropozycje(ini, ile, p, FKlasa);
+            pierwsze.clear();
+            n = ZapiszPropozycje(ini, ile, p, FKlasa, Rozwijaj->isChecked(), &pierwsze);
             ModelProjektu().Zapisz(ini);
         }))
         return;
     d.pozycja_max = ile + n;
-    for (int j = 0; j < n; ++j) {
+    const int przyjete = int(pierwsze.size());
+    FNumery.resize(FPropozycje.size(), 0);
+    for (int j = 0; j < przyjete; ++j) {
         FPropozycje[ktore[j]].Stan = TStanPropozycji::Przyjeta;
+        FNumery[ktore[j]] = pierwsze[j];
         Wiersz(ktore[j]);
     }
-    FNumery.resize(FPropozycje.size(), 0);
-    for (int j = 0; j < n; ++j)
-        FNumery[ktore[j]] = ile + j + 1;
     OdswiezOkno(F, ile + 1);
     QVariantList kroki = F.property(PRZYJECIE).toList();
     kroki.append(QVariant(QVariantList{++F.FLicznikOperacji, ile, ile + n, staraKlasa}));
     F.setProperty(PRZYJECIE, kroki);
     FNakladka->update();
-    if (n < int(ktore.size()))
+    if (przyjete < int(ktore.size()))
         Dialogi().Komunikat(TekstLimituWymiarow(LIMIT_WYMIAROW), rkInformacja, TYTUL_LIMITU_WYMIAROW);
 }
 

@@ -11,6 +11,7 @@
 
 #include <memory>
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QProgressBar;
@@ -44,6 +45,8 @@ public:
     QProgressBar *Postep = nullptr;
     QPushButton *PrzPrzerwij = nullptr, *PrzPrzyjmij = nullptr, *PrzOdrzuc = nullptr, *PrzWszystkie = nullptr;
     QComboBox *Kolejnosc = nullptr;
+    // "4× Ø6,6" accepted as four dimensions.
+    QCheckBox *Rozwijaj = nullptr;
 
 protected:
     bool eventFilter(QObject *o, QEvent *e) override;

@@ -54,35 +54,44 @@ std::vector<int> KolejnoscStref(const std::vector<TPropozycja> &p, double pasmo)
     return k;
 }
 
-int ZapiszPropozycje(TPlikIni &ini, int Ile, const std::vector<const TPropozycja *> &p, QChar klasa)
+int ZapiszPropozycje(TPlikIni &ini, int Ile, const std::vector<const TPropozycja *> &p, QChar klasa, bool Rozwin,
+                     std::vector<int> *Pierwsze)
 {
     const QString MAIN = QStringLiteral("MAIN");
     if (!klasa.isNull() && KlasaOgolnaProjektu(ini).isEmpty())
         ini.PiszTekst(MAIN, KLUCZ_TOLERANCJI_OGOLNYCH, QString(klasa));
     int n = 0;
     for (const TPropozycja *x : p) {
-        if (Ile + n >= LIMIT_WYMIAROW)
+        const int kopii = Rozwin ? std::max(1, x->W.Wymiar.Krotnosc) : 1;
+        if (Ile + n + kopii > LIMIT_WYMIAROW)
             break;
-        const QString s = QString::number(Ile + n + 1);
-        for (const QString &k : ini.Klucze(s))
-            ini.UsunKlucz(s, k);
-        ini.PiszTekst(s, QStringLiteral("X"), LiczbaDoIni(std::clamp(x->W.Srodek.x(), 0.0, 1.0)));
-        ini.PiszTekst(s, QStringLiteral("Y"), LiczbaDoIni(std::clamp(x->W.Srodek.y(), 0.0, 1.0)));
-        ini.PiszTekst(s, QStringLiteral("NOMINAL"), LiczbaDoIni(x->Nominal));
-        // Plain lengths and diameters keep zero tolerances: the part's general
-        // class judges them. Radii, chamfers and angles have tables of their
-        // own, so their limits are stored.
-        const TRodzajWymiaru r = x->W.Wymiar.Rodzaj;
-        const bool zKlasy = x->W.Wymiar.ZrodloGranic == TZrodloGranic::KlasaOgolna
-                            && (r == TRodzajWymiaru::Liniowy || r == TRodzajWymiaru::Srednica);
-        const double tm = x->SaGranice && !zKlasy ? x->Nominal - x->Dolna : 0;
-        const double tp = x->SaGranice && !zKlasy ? x->Gorna - x->Nominal : 0;
-        ini.PiszTekst(s, QStringLiteral("TOL_MINUS"), LiczbaDoIni(tm));
-        ini.PiszTekst(s, QStringLiteral("TOL_PLUS"), LiczbaDoIni(tp));
-        if (!x->W.Wymiar.Pasowanie.isEmpty())
-            ini.PiszTekst(s, KLUCZ_PASOWANIA, x->W.Wymiar.Pasowanie);
-        ini.PiszTekst(s, QStringLiteral("OPIS"), x->W.Wymiar.Tekst);
-        ++n;
+        if (Pierwsze)
+            Pierwsze->push_back(Ile + n + 1);
+        for (int kopia = 0; kopia < kopii; ++kopia) {
+            const QString s = QString::number(Ile + n + 1);
+            for (const QString &k : ini.Klucze(s))
+                ini.UsunKlucz(s, k);
+            ini.PiszTekst(s, QStringLiteral("X"),
+                          LiczbaDoIni(std::clamp(x->W.Srodek.x() + kopia * KROK_ROZWINIETYCH, 0.0, 1.0)));
+            ini.PiszTekst(s, QStringLiteral("Y"), LiczbaDoIni(std::clamp(x->W.Srodek.y(), 0.0, 1.0)));
+            ini.PiszTekst(s, QStringLiteral("NOMINAL"), LiczbaDoIni(x->Nominal));
+            // Plain lengths and diameters keep zero tolerances: the part's general
+            // class judges them. Radii, chamfers and angles have tables of their
+            // own, so their limits are stored.
+            const TRodzajWymiaru r = x->W.Wymiar.Rodzaj;
+            const bool zKlasy = x->W.Wymiar.ZrodloGranic == TZrodloGranic::KlasaOgolna
+                                && (r == TRodzajWymiaru::Liniowy || r == TRodzajWymiaru::Srednica);
+            const double tm = x->SaGranice && !zKlasy ? x->Nominal - x->Dolna : 0;
+            const double tp = x->SaGranice && !zKlasy ? x->Gorna - x->Nominal : 0;
+            ini.PiszTekst(s, QStringLiteral("TOL_MINUS"), LiczbaDoIni(tm));
+            ini.PiszTekst(s, QStringLiteral("TOL_PLUS"), LiczbaDoIni(tp));
+            if (!x->W.Wymiar.Pasowanie.isEmpty())
+                ini.PiszTekst(s, KLUCZ_PASOWANIA, x->W.Wymiar.Pasowanie);
+            ini.PiszTekst(s, QStringLiteral("OPIS"),
+                          kopii > 1 ? x->W.Wymiar.Tekst + QStringLiteral(" (%1/%2)").arg(kopia + 1).arg(kopii)
+                                    : x->W.Wymiar.Tekst);
+            ++n;
+        }
     }
     // A section left behind just past the new end would become a dimension again.
     if (Ile + n + 1 <= LIMIT_WYMIAROW && WymiarIstnieje(ini, Ile + n + 1))

@@ -36,4 +36,11 @@ std::vector<int> KolejnoscStref(const std::vector<TPropozycja> &p, double pasmo 
 // Appends the given proposals (in this order) as dimensions Ile+1.. and
 // sets the part's general class when it has none and `klasa` is given.
 // Returns the number written (never past LIMIT_WYMIAROW). Does not save.
-int ZapiszPropozycje(TPlikIni &ini, int Ile, const std::vector<const TPropozycja *> &p, QChar klasa);
+// With `Rozwin` a callout for several features ("4× Ø6,6") becomes one
+// dimension per feature, each field a little right of the one before; a
+// proposal is written whole or not at all. `Pierwsze`, when given, gets
+// the first number of each proposal written.
+int ZapiszPropozycje(TPlikIni &ini, int Ile, const std::vector<const TPropozycja *> &p, QChar klasa,
+                     bool Rozwin = false, std::vector<int> *Pierwsze = nullptr);
+// The step between the fields of one expanded callout (fraction of the sheet).
+constexpr double KROK_ROZWINIETYCH = 0.015;

@@ -16,12 +16,14 @@
 #include "project/ModelProjektu.h"
 #include "project/PlikIni.h"
 #include "recognition/OknoRozpoznawania.h"
+#include "recognition/PropozycjeWymiarow.h"
 #include "tolerances/TolerancjeWymiaru.h"
 #include "ui/Przelacznik.h"
 #include "ui/Przycisk.h"
 #include "view/PanelRysunku.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QPainter>
@@ -314,6 +316,56 @@ private slots:
         dialogi.OczekujKomunikatu(QStringLiteral("wymiarów - tyle obsługuje"));
         Klawisz(o, Wiersz(o, QStringLiteral("R5")), Qt::Key_Return);
         QCOMPARE(Dokument().pozycja_max, LIMIT_WYMIAROW);
+    }
+
+    // "Krotności osobno": "4× Ø6,6" becomes four dimensions side by side,
+    // numbered on; one undo takes them all back. Near the limit a callout
+    // is taken whole or not at all.
+    void krotnosciOsobno_data()
+    {
+        QTest::addColumn<int>("istniejace");
+        QTest::newRow("pusty projekt") << 0;
+        QTest::newRow("trzy do limitu") << LIMIT_WYMIAROW - 3;
+    }
+    void krotnosciOsobno()
+    {
+        QFETCH(int, istniejace);
+        TDialogiTestowe dialogi;
+        QList<TWymiarTestowy> wymiary;
+        for (int i = 0; i < istniejace; ++i)
+            wymiary << W(QString(), 10);
+        OtworzPdf(wymiary, 0,
+                  {QStringLiteral("4× Ø6,6"), QStringLiteral("2x M8"), QStringLiteral("45 ±0,1"),
+                   QStringLiteral("ISO 2768-m")});
+        TOknoRozpoznawania *o = Propozycje();
+        QVERIFY(o);
+        const int fi = Wiersz(o, QStringLiteral("4x Ø6,6")); // "×" as the parser unifies it
+        QVERIFY2(fi >= 0, qPrintable(o->Lista->item(0, 1)->text()));
+        QCOMPARE(o->Propozycje()[fi].W.Wymiar.Krotnosc, 4);
+        o->Rozwijaj->setChecked(true);
+        if (istniejace) {
+            dialogi.OczekujKomunikatu(QStringLiteral("wymiarów - tyle obsługuje"));
+            o->PrzWszystkie->click();
+            QCOMPARE(Dokument().pozycja_max, istniejace); // not three of the four
+            QCOMPARE(o->Lista->item(fi, 9)->text(), QString());
+            return;
+        }
+        o->PrzWszystkie->click();
+        QCOMPARE(Dokument().pozycja_max, 7);
+        const double x = Srodek(QStringLiteral("4× Ø6,6")).x();
+        for (int i = 1; i <= 4; ++i) {
+            QCOMPARE(Klucz(i, QStringLiteral("OPIS")), QStringLiteral("4x Ø6,6 (%1/4)").arg(i));
+            QCOMPARE(Liczba(i, QStringLiteral("NOMINAL")), 6.6);
+            QVERIFY(std::abs(Liczba(i, QStringLiteral("X")) - (x + (i - 1) * KROK_ROZWINIETYCH)) < 0.01);
+        }
+        QCOMPARE(Klucz(5, QStringLiteral("OPIS")), QStringLiteral("2x M8 (1/2)"));
+        QCOMPARE(Klucz(6, QStringLiteral("OPIS")), QStringLiteral("2x M8 (2/2)"));
+        QCOMPARE(Klucz(7, QStringLiteral("OPIS")), QStringLiteral("45 ±0,1"));
+        QCOMPARE(o->Lista->item(fi, 9)->text(), QStringLiteral("przyjęty"));
+        F->CofnijEdycje();
+        QCOMPARE(Dokument().pozycja_max, 0);
+        QCOMPARE(o->Lista->item(fi, 9)->text(), QString());
+        QCOMPARE(o->Lista->item(Wiersz(o, QStringLiteral("45 ±0,1")), 9)->text(), QString());
     }
 
     // The reading runs on a worker: the window returns at once, and
