@@ -183,6 +183,10 @@ TOknoRozpoznawania::TOknoRozpoznawania(TForm1 &Form) : QWidget(&Form, Qt::Tool),
     Lista->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     Lista->installEventFilter(this);
     uklad->addWidget(Lista, 1);
+    NieDoSuwmiarki = new QLabel(this);
+    NieDoSuwmiarki->setWordWrap(true);
+    NieDoSuwmiarki->hide();
+    uklad->addWidget(NieDoSuwmiarki);
     Wycinek = new QLabel(this);
     Wycinek->setMinimumHeight(90);
     Wycinek->setAlignment(Qt::AlignCenter);
@@ -258,6 +262,7 @@ void TOknoRozpoznawania::Rozpocznij()
     FProjekt = d.FPlikIni;
     FRysunek = d.nazwa_rysunku;
     FPropozycje.clear();
+    NieDoSuwmiarki->hide();
     Wypelnij();
     Stan->setText(QStringLiteral("Czytanie rysunku…"));
     Postep->setValue(0);
@@ -315,6 +320,7 @@ void TOknoRozpoznawania::Zakonczone()
     if (!TenSamRysunek())
         return;
     FKlasa = w.Wymiary.KlasaOgolna;
+    PokazNieDoSuwmiarki(w.Wymiary.NieDoSuwmiarki);
     std::vector<QPointF> istniejace;
     const TDokument &d = Dokument();
     for (int n = 1; n <= d.pozycja_max && n <= MAX_WYMIAROW; ++n)
@@ -342,6 +348,25 @@ void TOknoRozpoznawania::Zakonczone()
         Lista->setCurrentCell(0, kTekst);
         Lista->setFocus();
     }
+}
+
+void TOknoRozpoznawania::PokazNieDoSuwmiarki(const std::vector<TWymiarNaRysunku> &Lista)
+{
+    NieDoSuwmiarki->setVisible(!Lista.empty());
+    if (Lista.empty())
+        return;
+    QStringList krotko, dlugo;
+    for (const TWymiarNaRysunku &w : Lista) {
+        krotko << w.Wymiar.Tekst;
+        dlugo << w.Wymiar.Tekst + (w.Wymiar.Powod.isEmpty() ? QString() : QStringLiteral(" – ") + w.Wymiar.Powod);
+    }
+    constexpr int POKAZANE = 8;
+    QString t = QStringLiteral("Nie do suwmiarki (bez propozycji): ")
+                + QStringList(krotko.mid(0, POKAZANE)).join(QStringLiteral(" · "));
+    if (krotko.size() > POKAZANE)
+        t += QStringLiteral(" … (razem %1)").arg(krotko.size());
+    NieDoSuwmiarki->setText(t);
+    NieDoSuwmiarki->setToolTip(dlugo.join(QLatin1Char('\n')));
 }
 
 void TOknoRozpoznawania::Wypelnij()

@@ -42,6 +42,9 @@ public:
     bool NaTymRysunku() const;
     QTableWidget *Lista = nullptr;
     QLabel *Stan = nullptr, *Wycinek = nullptr;
+    // What the sheet asks that a caliper does not measure (roughness,
+    // geometric tolerances, datums): listed, never proposed.
+    QLabel *NieDoSuwmiarki = nullptr;
     QProgressBar *Postep = nullptr;
     QPushButton *PrzPrzerwij = nullptr, *PrzPrzyjmij = nullptr, *PrzOdrzuc = nullptr, *PrzWszystkie = nullptr;
     QComboBox *Kolejnosc = nullptr;
@@ -55,6 +58,7 @@ private:
     struct TPraca;
     void Zakonczone();
     void Wypelnij();
+    void PokazNieDoSuwmiarki(const std::vector<TWymiarNaRysunku> &Lista);
     void Wiersz(int i);
     void Wybrano();
     void Przyjmij(std::vector<int> ktore);

@@ -318,6 +318,23 @@ private slots:
         QCOMPARE(Dokument().pozycja_max, LIMIT_WYMIAROW);
     }
 
+    // Roughness is listed apart as not for the caliper, never proposed.
+    void nieDoSuwmiarki()
+    {
+        OtworzPdf({}, 0,
+                  {QStringLiteral("Ø20 H7"), QStringLiteral("Ra 1,6"), QStringLiteral("45 ±0,1"),
+                   QStringLiteral("ISO 2768-m")});
+        TOknoRozpoznawania *o = Propozycje();
+        QVERIFY(o);
+        QCOMPARE(int(o->Propozycje().size()), 2);
+        QVERIFY(Wiersz(o, QStringLiteral("Ra 1,6")) < 0);
+        QVERIFY(!o->NieDoSuwmiarki->isHidden());
+        ZapiszZrzut(o, QStringLiteral("rozpoznawanie_nie_do_suwmiarki.png"));
+        QVERIFY2(o->NieDoSuwmiarki->text().contains(QStringLiteral("Ra 1,6")), qPrintable(o->NieDoSuwmiarki->text()));
+        QVERIFY2(o->NieDoSuwmiarki->toolTip().contains(QStringLiteral("chropowatość")),
+                 qPrintable(o->NieDoSuwmiarki->toolTip()));
+    }
+
     // "Krotności osobno": "4× Ø6,6" becomes four dimensions side by side,
     // numbered on; one undo takes them all back. Near the limit a callout
     // is taken whole or not at all.
