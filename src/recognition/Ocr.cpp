@@ -64,6 +64,93 @@ QImage Obroc(const QImage &kafel, int kat, QTransform *m)
     return o.convertToFormat(QImage::Format_Grayscale8);
 }
 
+// Whether the glyph in `znak` of the (grey) picture is a diameter sign the
+// engine took for a digit: Ø is about as wide as tall, and its stroke cuts
+// the ring's inside into two holes lying corner to corner (an 8's lie one
+// over the other, a 0, 6 or 9 has one).
+bool WygladaNaSrednice(const QImage &obraz, const QRect &znak)
+{
+    const QRect r = znak.intersected(obraz.rect());
+    if (r.height() < 10 || r.width() < 6)
+        return false;
+    const auto tusz = [&](int x, int y) { return qGray(obraz.pixel(x, y)) < 140; };
+    int x0 = r.right(), x1 = r.left(), y0 = r.bottom(), y1 = r.top();
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (tusz(x, y)) {
+                x0 = std::min(x0, x), x1 = std::max(x1, x);
+                y0 = std::min(y0, y), y1 = std::max(y1, y);
+            }
+    const int w = x1 - x0 + 1, h = y1 - y0 + 1;
+    if (w < 6 || h < 10 || double(w) / h < 0.78 || double(w) / h > 1.3)
+        return false;
+    // The paper inside the glyph's box, one pixel of margin round it:
+    // pieces that do not reach the margin are holes.
+    const int W = w + 2, H = h + 2;
+    std::vector<int> znacznik(size_t(W * H), 0);
+    const auto papier = [&](int x, int y) {
+        const int px = x0 - 1 + x, py = y0 - 1 + y;
+        return x == 0 || y == 0 || x == W - 1 || y == H - 1 || !r.contains(px, py) || !tusz(px, py);
+    };
+    struct TDziura {
+        long Pole = 0;
+        double Sx = 0, Sy = 0;
+    };
+    std::vector<TDziura> dziury;
+    std::vector<int> stos;
+    int etykieta = 0;
+    for (int sy = 0; sy < H; ++sy)
+        for (int sx = 0; sx < W; ++sx) {
+            if (znacznik[size_t(sy * W + sx)] || !papier(sx, sy))
+                continue;
+            ++etykieta;
+            TDziura d;
+            bool brzeg = false;
+            stos.assign(1, sy * W + sx);
+            znacznik[size_t(sy * W + sx)] = etykieta;
+            while (!stos.empty()) {
+                const int i = stos.back();
+                stos.pop_back();
+                const int x = i % W, y = i / W;
+                brzeg = brzeg || x == 0 || y == 0 || x == W - 1 || y == H - 1;
+                ++d.Pole;
+                d.Sx += x, d.Sy += y;
+                for (const auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+                    const int nx = x + dx, ny = y + dy;
+                    if (nx < 0 || ny < 0 || nx >= W || ny >= H || znacznik[size_t(ny * W + nx)] || !papier(nx, ny))
+                        continue;
+                    znacznik[size_t(ny * W + nx)] = etykieta;
+                    stos.push_back(ny * W + nx);
+                }
+            }
+            if (!brzeg && d.Pole >= std::max(3L, long(0.01 * w * h)))
+                dziury.push_back({d.Pole, d.Sx / d.Pole, d.Sy / d.Pole});
+        }
+    if (dziury.size() < 2)
+        return false;
+    std::sort(dziury.begin(), dziury.end(), [](const TDziura &a, const TDziura &b) { return a.Pole > b.Pole; });
+    const TDziura &a = dziury[0], &b = dziury[1];
+    return std::abs(a.Sx - b.Sx) >= 0.2 * w && std::abs(a.Sy - b.Sy) >= 0.15 * h;
+}
+
+// A number read with its diameter sign as a digit ("963" for Ø63): the
+// sign back when the first glyph's shape says so. The engine may read the
+// sign as two characters over one glyph ("009,5"): the second goes too.
+QString ZeZnakiemSrednicy(const QString &tekst, const QImage &obraz, const QRect &pierwszyZnak,
+                          const QRect &drugiZnak)
+{
+    static const QString MYLONE = QStringLiteral("0123456789@OoQD");
+    if (tekst.size() < 2 || !MYLONE.contains(tekst[0]) || !tekst[1].isDigit())
+        return tekst;
+    const QRect ten = drugiZnak.isValid() ? pierwszyZnak.united(drugiZnak) : pierwszyZnak;
+    const bool dwaZnaki = drugiZnak.isValid() && tekst.size() > 2
+                          && pierwszyZnak.intersected(drugiZnak).width() >= drugiZnak.width() / 2
+                          && WygladaNaSrednice(obraz, ten);
+    if (dwaZnaki)
+        return QStringLiteral("Ø") + tekst.mid(2);
+    return WygladaNaSrednice(obraz, pierwszyZnak) ? QStringLiteral("Ø") + tekst.mid(1) : tekst;
+}
+
 bool MaZnakTresci(const QString &t)
 {
     for (const QChar c : t)
@@ -225,7 +312,17 @@ public:
                 if (it->Empty(tesseract::RIL_WORD))
                     continue;
                 std::unique_ptr<char[]> t(it->GetUTF8Text(tesseract::RIL_WORD));
-                const QString tekst = QString::fromUtf8(t.get()).trimmed();
+                QString tekst = QString::fromUtf8(t.get()).trimmed();
+                int zl, zg, zp, zd; // the word's first two glyphs
+                if (it->BoundingBox(tesseract::RIL_SYMBOL, &zl, &zg, &zp, &zd)) {
+                    const QRect pierwszy(QPoint(zl, zg), QPoint(zp - 1, zd - 1));
+                    QRect drugi;
+                    tesseract::ResultIterator znak(*it);
+                    if (znak.Next(tesseract::RIL_SYMBOL) && !znak.IsAtBeginningOf(tesseract::RIL_WORD)
+                        && znak.BoundingBox(tesseract::RIL_SYMBOL, &zl, &zg, &zp, &zd))
+                        drugi = QRect(QPoint(zl, zg), QPoint(zp - 1, zd - 1));
+                    tekst = ZeZnakiemSrednicy(tekst, obraz, pierwszy, drugi);
+                }
                 const double pewnosc = std::clamp(it->Confidence(tesseract::RIL_WORD) / 100.0, 0.0, 1.0);
                 int l, g, p, d;
                 if (tekst.isEmpty() || !it->BoundingBox(tesseract::RIL_WORD, &l, &g, &p, &d))

@@ -111,6 +111,37 @@ private slots:
                                 .arg(oczekiwana.height())));
     }
 
+    // The diameter sign the engine reads as a digit ("963" for Ø63) is
+    // told by its shape; a number without the sign keeps its digits.
+    void znakSrednicy_data()
+    {
+        QTest::addColumn<QString>("tekst");
+        QTest::addColumn<QString>("czcionka");
+        for (const char *c : {"DejaVu Sans", "Liberation Sans"})
+            for (const char *t : {"Ø63", "Ø80", "⌀44", "Ø9,5", "963", "880", "80", "2068", "06"})
+                QTest::addRow("%s %s", t, c) << QString::fromUtf8(t) << QString::fromUtf8(c);
+    }
+    void znakSrednicy()
+    {
+        WYMAGAJ_DANYCH();
+        QFETCH(QString, tekst);
+        QFETCH(QString, czcionka);
+        const QSize rozmiar(900, 500);
+        QList<QRectF> ramki;
+        const QImage arkusz = ArkuszZNapisami(rozmiar, {{tekst, QPointF(400, 250), 3.5, 0, czcionka}}, 300, &ramki);
+        const TWynikOcr w = RozpoznajSlowaOcr(arkusz, TUstawieniaOcr());
+        QVERIFY2(w.Blad.isEmpty(), qPrintable(w.Blad));
+        const TSlowaNapisu przy = SlowaPrzy(w.Slowa, rozmiar, ramki.value(0).adjusted(-12, -12, 12, 12), 0);
+        const bool srednica = tekst.startsWith(QStringLiteral("Ø")) || tekst.startsWith(QStringLiteral("⌀"));
+        QString oczekiwany = tekst;
+        oczekiwany.replace(QStringLiteral("⌀"), QStringLiteral("Ø"));
+        QString przeczytany = przy.Tekst;
+        przeczytany.replace(QStringLiteral("⌀"), QStringLiteral("Ø"));
+        if (srednica && (przeczytany.startsWith(QLatin1Char('@')) || przeczytany.startsWith(QLatin1Char('O'))))
+            przeczytany = QStringLiteral("Ø") + przeczytany.mid(1); // the parser's own mend
+        QCOMPARE(przeczytany, oczekiwany);
+    }
+
     // Callouts along a row at every offset to the tiles' edges: each is read
     // whole once, nothing of its pieces cut by an edge is left.
     void kafle()
