@@ -80,6 +80,13 @@ QString NaprawOcr(const QString &t, TWymiarRozpoznany &w)
         s.replace(ZERO, QStringLiteral("\\1Ø"));
         w.Naprawiony = true;
     }
+    // "2/8": a 7 read as a slash; a callout's slash stands before a sign
+    // ("+0,1/-0,2"), never between two digits.
+    static const QRegularExpression UKOSNIK(QStringLiteral("(?<=\\d)/(?=\\d)"));
+    if (s.contains(UKOSNIK)) {
+        s.replace(UKOSNIK, QStringLiteral("7"));
+        w.Naprawiony = true;
+    }
     return s;
 }
 

@@ -187,6 +187,8 @@ private slots:
         wiersz("ocr 4x @6,6", "4x @6,6", "", "", "", true, W, "diameter", 6.6, BRAK, BRAK, "", 4, true, 0.8);
         wiersz("ocr 45 +0,1", "45 +0,1", "", "", "", true, W, "linear", 45, 44.9, 45.1, "", 1, true, 0.8);
         wiersz("ocr 0,5 zostaje", "0,5", "", "", "", true, W, "linear", 0.5, BRAK, BRAK);
+        wiersz("ocr 2/8 to 278", "2/8", "", "", "", true, W, "linear", 278, BRAK, BRAK, "", 1, true, 0.8);
+        wiersz("ocr ukośnik przed znakiem zostaje", "45 +0,1/-0,2", "", "", "", true, W, "linear", 45, 44.8, 45.1);
         wiersz("tekst 45 +0,1", "45 +0,1", "", "", "", false, W, "linear", 45, 45, 45.1, "", 1, false, 0.7);
         wiersz("tekst 020 bez naprawy", "020", "", "", "", false, W, "linear", 20, BRAK, BRAK);
         wiersz("tekst @20 bez naprawy", "@20", "", "", "", false, P, "", 0, BRAK, BRAK);
