@@ -7,6 +7,17 @@
 #include <cmath>
 #include <numeric>
 
+
+TOrientacja Orientacja(double kat)
+{
+    double k = std::fmod(std::fabs(kat), 180.0);
+    if (k < 2 || k > 178)
+        return TOrientacja::Pozioma;
+    if (std::fabs(k - 90) < 2)
+        return TOrientacja::Pionowa;
+    return TOrientacja::Ukosna;
+}
+
 namespace {
 constexpr double STOPIEN = M_PI / 180.0;
 

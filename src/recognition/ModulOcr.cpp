@@ -9,12 +9,12 @@
 namespace {
 std::mutex Blokada;
 bool Proba = false;
-TCzytajStroneOcr Funkcja = nullptr;
+TRozpoznajWymiary Funkcja = nullptr;
 QString Powod;
 QLibrary *Biblioteka = nullptr;
 } // namespace
 
-bool WlaczModulOcr(QString *blad)
+TRozpoznajWymiary ModulRozpoznawania(QString *blad)
 {
     const std::lock_guard<std::mutex> b(Blokada);
     if (!Proba) {
@@ -23,16 +23,15 @@ bool WlaczModulOcr(QString *blad)
         auto *biblioteka =
             new QLibrary(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("mervo_ocr_modul")));
         if (biblioteka->load())
-            Funkcja = reinterpret_cast<TCzytajStroneOcr>(biblioteka->resolve(MERVO_FUNKCJA_OCR));
+            Funkcja = reinterpret_cast<TRozpoznajWymiary>(biblioteka->resolve(MERVO_FUNKCJA_ROZPOZNANIA));
         if (Funkcja) {
             Biblioteka = biblioteka;
-            UstawCzytnikOcr(Funkcja);
         } else {
-            Powod = QStringLiteral("Nie można wczytać modułu rozpoznawania tekstu (OCR): ") + biblioteka->errorString();
+            Powod = QStringLiteral("Nie można wczytać modułu rozpoznawania wymiarów: ") + biblioteka->errorString();
             delete biblioteka;
         }
     }
     if (!Funkcja && blad)
         *blad = Powod;
-    return Funkcja != nullptr;
+    return Funkcja;
 }

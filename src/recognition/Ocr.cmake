@@ -3,14 +3,17 @@
 # A library of its own: only what reads by OCR links Tesseract (and loads it).
 pkg_check_modules(MERVO_TESSERACT REQUIRED IMPORTED_TARGET GLOBAL tesseract)
 add_library(mervo_ocr STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/SlowaRysunku.cpp ${CMAKE_CURRENT_LIST_DIR}/SlowaRysunku.h
+  ${CMAKE_CURRENT_LIST_DIR}/RozpoznawanieWymiarow.cpp ${CMAKE_CURRENT_LIST_DIR}/RozpoznawanieWymiarow.h
   ${CMAKE_CURRENT_LIST_DIR}/Ocr.cpp ${CMAKE_CURRENT_LIST_DIR}/Ocr.h
   ${CMAKE_CURRENT_LIST_DIR}/ArkuszOcr.cpp ${CMAKE_CURRENT_LIST_DIR}/ArkuszOcr.h
   ${CMAKE_CURRENT_LIST_DIR}/CzytnikOcr.cpp ${CMAKE_CURRENT_LIST_DIR}/CzytnikOcr.h
 )
 target_link_libraries(mervo_ocr PUBLIC mervo_core PkgConfig::MERVO_TESSERACT PkgConfig::POPPLER_QT6)
 
-# The same reader as a module the window loads when a drawing first needs
-# OCR. The core's objects it carries stay its own (not exported).
+# Recognition with its text layer and OCR as a module the window loads the
+# first time it reads a drawing. The core's objects it carries stay its own
+# (not exported).
 add_library(mervo_ocr_modul MODULE ${CMAKE_CURRENT_LIST_DIR}/ModulOcrWejscie.cpp)
 target_include_directories(mervo_ocr_modul PRIVATE ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(mervo_ocr_modul PRIVATE mervo_ocr)

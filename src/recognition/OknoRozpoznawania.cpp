@@ -149,9 +149,7 @@ struct TOknoRozpoznawania::TPraca {
     int Strona = 0;
     std::atomic_bool Przerwij{false};
     std::atomic_int Postep{0};
-    std::atomic_bool Ocr{false}; // the sheet is being read by OCR
     TWynikRozpoznania Wynik;
-    QString BladOcr;             // why OCR could not be loaded
 };
 
 TOknoRozpoznawania::TOknoRozpoznawania(TForm1 &Form) : QWidget(&Form, Qt::Tool), F(Form)
@@ -228,11 +226,8 @@ TOknoRozpoznawania::TOknoRozpoznawania(TForm1 &Form) : QWidget(&Form, Qt::Tool),
     FTimer = new QTimer(this);
     FTimer->setInterval(50);
     connect(FTimer, &QTimer::timeout, this, [this] {
-        if (!FPraca)
-            return;
-        Postep->setValue(FPraca->Postep);
-        if (FPraca->Ocr && !FPraca->Przerwij)
-            Stan->setText(QStringLiteral("Rozpoznawanie tekstu rysunku (OCR)…"));
+        if (FPraca)
+            Postep->setValue(FPraca->Postep);
     });
     FNakladka = new TNakladkaPropozycji(this, F.PanelRysunek);
     resize(760, 520);
@@ -270,12 +265,14 @@ void TOknoRozpoznawania::Rozpocznij()
     PrzPrzerwij->show();
     PrzPrzerwij->setEnabled(true);
     QThread *w = QThread::create([praca] {
-        const auto postep = [praca](int p) { praca->Postep = p; };
-        praca->Wynik = RozpoznajWymiary(praca->Plik, praca->Strona, postep, &praca->Przerwij);
-        // A sheet without usable text: OCR is loaded the first time one comes.
-        if (praca->Wynik.Stan == TStanRozpoznania::PotrzebaOcr && WlaczModulOcr(&praca->BladOcr)) {
-            praca->Ocr = true;
-            praca->Wynik = RozpoznajWymiary(praca->Plik, praca->Strona, postep, &praca->Przerwij);
+        // The module (poppler, Tesseract) loads the first time it is needed.
+        QString blad;
+        if (const TRozpoznajWymiary rozpoznaj = ModulRozpoznawania(&blad)) {
+            praca->Wynik = rozpoznaj(praca->Plik, praca->Strona, [praca](int p) { praca->Postep = p; },
+                                     &praca->Przerwij);
+        } else {
+            praca->Wynik.Stan = TStanRozpoznania::BladPliku;
+            praca->Wynik.Opis = blad;
         }
     });
     FWatek = w;
@@ -308,11 +305,10 @@ void TOknoRozpoznawania::Zakonczone()
         Dialogi().Komunikat(w.Opis.isEmpty() ? QStringLiteral("Nie można odczytać rysunku.") : w.Opis, rkBlad);
         return;
     case TStanRozpoznania::PotrzebaOcr:
-        // Only when the OCR module itself is missing or unusable.
+        // OCR could not read it (the language data missing).
         Stan->setText(QStringLiteral("Ten rysunek wymaga rozpoznawania tekstu (OCR)."));
-        Dialogi().Komunikat(w.Opis + QStringLiteral("\n\n") + FPraca->BladOcr
-                                + QStringLiteral("\nWymiary tego rysunku wpisz ręcznie."),
-                            rkOstrzezenie, QStringLiteral("Rozpoznaj wymiary"));
+        Dialogi().Komunikat(w.Opis + QStringLiteral("\nWymiary tego rysunku wpisz ręcznie."), rkOstrzezenie,
+                            QStringLiteral("Rozpoznaj wymiary"));
         return;
     case TStanRozpoznania::Gotowe:
         break;
@@ -336,7 +332,8 @@ void TOknoRozpoznawania::Zakonczone()
         niskich += p.W.Wymiar.Pewnosc < PROG_PEWNOSCI;
     QString t = FPropozycje.empty() ? QStringLiteral("Na rysunku nie znaleziono wymiarów.")
                                     : QStringLiteral("Propozycji: %1").arg(FPropozycje.size());
-    if (FPraca->Ocr)
+    if (std::any_of(w.Wymiary.Wymiary.begin(), w.Wymiary.Wymiary.end(),
+                    [](const TWymiarNaRysunku &x) { return x.ZOcr; }))
         t += QStringLiteral(" (tekst odczytany przez OCR)");
     if (niskich)
         t += QStringLiteral(", do sprawdzenia: %1").arg(niskich);

@@ -27,16 +27,6 @@ TWynikSlow Blad(TBladSlow b, const QString &opis)
 }
 } // namespace
 
-TOrientacja Orientacja(double kat)
-{
-    double k = std::fmod(std::fabs(kat), 180.0);
-    if (k < 2 || k > 178)
-        return TOrientacja::Pozioma;
-    if (std::fabs(k - 90) < 2)
-        return TOrientacja::Pionowa;
-    return TOrientacja::Ukosna;
-}
-
 TWynikSlow SlowaZPdf(const QString &plik, int strona, const std::atomic_bool *przerwij)
 {
     // Poppler's complaints about a damaged file would go to standard error;
