@@ -5,6 +5,7 @@
 #include "measuring/OdczytPozaPolem.h"
 #include "stats/MonitorAlarmu.h"
 #include "stats/StatystykaForm1.h"
+#include "traceability/PrzyrzadyOkna.h"
 #include "store/MagazynWynikow.h"
 #include "ui/PasekStanu.h"
 
@@ -24,6 +25,7 @@ void PodlaczPasekStanu(TForm1 &F)
     });
     QObject::connect(&s, &TSuwmiarkaOkna::KomunikatZmieniony, p,
                      [p](const QString &Tekst) { p->UstawKomunikat(TWarstwaStanu::Przyrzad, Tekst); });
+    PodlaczKalibracje(*p);
 }
 
 void PokazStatusSerwera(TForm1 &F)

@@ -4,6 +4,7 @@
 #include "measuring/Tolerancja.h"
 #include "project/Dokument.h"
 #include "project/Liczby.h"
+#include "project/PlikIni.h"
 #include "project/ModelProjektu.h"
 #include "settings/Konfiguracja.h"
 #include "traceability/IdentyfikacjaCzesci.h"
@@ -52,8 +53,23 @@ TWynikOdczytu TSesjaPomiaru::Przyjmij(int Nr, const QString &wartosc, TZrodloOdc
             return Odrzucony(Nr, TPowodOdrzucenia::BrakDanychCzesci, TekstBrakujacych(brak));
     }
 
+    // The gauge as the station's copy of the register has it: the share is
+    // not asked at a reading.
+    TOcenaPrzyrzadu przyrzad;
+    if (!obliczany && !OdczytPominiety(Zaokraglij(liczba, 3), PomijaniePomiarow)) {
+        przyrzad = PrzyrzadyStanowiska().Ocen(PrzyrzadOdczytu(PrzyrzadWymiaru(ModelProjektu().Dla(d.FPlikIni), Nr),
+                                                              zrodlo == TZrodloOdczytu::Port, PrzyrzadPortu));
+        if (przyrzad.Waga == TWagaPrzyrzadu::Niewazny && BlokujNiewaznePrzyrzady) {
+            PrzyrzadyStanowiska().UstawKomunikat(przyrzad);
+            TWynikOdczytu o = Odrzucony(Nr, TPowodOdrzucenia::PrzyrzadNiewazny, przyrzad.Tekst);
+            o.Przyrzad = przyrzad;
+            return o;
+        }
+    }
+
     TWynikOdczytu w;
     w.Nr = Nr;
+    w.Przyrzad = przyrzad;
     w.Skutek = TSkutekOdczytu::Przeliczony;
     d.FBylNOK = false;
     d.FBylOK = false;
@@ -62,6 +78,13 @@ TWynikOdczytu TSesjaPomiaru::Przyjmij(int Nr, const QString &wartosc, TZrodloOdc
             PrzyjmijOdczyt(d, Nr, liczba, wymiar.Tolerancja, PomijaniePomiarow, ZapisujPowtorzone);
         w.Skutek = pominiety ? TSkutekOdczytu::Pominiety : TSkutekOdczytu::Oceniony;
         w.Kolor = pominiety ? KOLOR_WYNIKU_POMINIETY : d.kolor;
+        const int wiersz = d.FWierszListy[Nr];
+        if (wiersz >= 0 && wiersz < d.FWyniki.size()) {
+            d.FWyniki[wiersz].Przyrzad = przyrzad.Id;
+            d.FWyniki[wiersz].UwagaPrzyrzadu =
+                przyrzad.Waga == TWagaPrzyrzadu::Niewazny ? przyrzad.Tekst : QString();
+        }
+        PrzyrzadyStanowiska().UstawKomunikat(przyrzad);
     }
     w.Pola = Przelicz();
     w.BylOK = d.FBylOK;

@@ -1,4 +1,5 @@
 #include "traceability/OknoPrzyrzadow.h"
+#include "traceability/PrzyrzadyPomiaru.h"
 
 #include "app/Dialogi.h"
 #include "project/Liczebniki.h"
@@ -378,6 +379,8 @@ bool TOknoPrzyrzadow::ZapiszClick()
     const bool ok = Rejestr.Zapisz(&blad);
     if (!ok)
         Dialogi().Komunikat(blad, rkBlad, TYTUL);
+    else
+        PrzyrzadyStanowiska().Przyjmij(Rejestr.Plik(), Rejestr.Przyrzady());
     // Another station's gauges show up too once merged.
     Odswiez();
     return ok;
