@@ -57,9 +57,10 @@ TWynikOdczytu TSesjaPomiaru::Przyjmij(int Nr, const QString &wartosc, TZrodloOdc
     // not asked at a reading.
     TOcenaPrzyrzadu przyrzad;
     if (!obliczany && !OdczytPominiety(Zaokraglij(liczba, 3), PomijaniePomiarow)) {
-        przyrzad = PrzyrzadyStanowiska().Ocen(PrzyrzadOdczytu(PrzyrzadWymiaru(ModelProjektu().Dla(d.FPlikIni), Nr),
-                                                              zrodlo == TZrodloOdczytu::Port, PrzyrzadPortu));
-        if (przyrzad.Waga == TWagaPrzyrzadu::Niewazny && BlokujNiewaznePrzyrzady) {
+        const TPlikIni &projekt = ModelProjektu().Dla(d.FPlikIni);
+        przyrzad = PrzyrzadyStanowiska().Ocen(
+            PrzyrzadOdczytu(PrzyrzadWymiaru(projekt, Nr), zrodlo == TZrodloOdczytu::Port, PrzyrzadPortu));
+        if (przyrzad.Waga == TWagaPrzyrzadu::Niewazny && OdrzucajNiewazne(projekt)) {
             PrzyrzadyStanowiska().UstawKomunikat(przyrzad);
             TWynikOdczytu o = Odrzucony(Nr, TPowodOdrzucenia::PrzyrzadNiewazny, przyrzad.Tekst);
             o.Przyrzad = przyrzad;
@@ -84,7 +85,13 @@ TWynikOdczytu TSesjaPomiaru::Przyjmij(int Nr, const QString &wartosc, TZrodloOdc
             d.FWyniki[wiersz].UwagaPrzyrzadu =
                 przyrzad.Waga == TWagaPrzyrzadu::Niewazny ? przyrzad.Tekst : QString();
         }
-        PrzyrzadyStanowiska().UstawKomunikat(przyrzad);
+        // A reading of this part taken with a gauge past its date stays
+        // told until the part is done, whatever was read after it.
+        TOcenaPrzyrzadu komunikat = przyrzad;
+        for (const TWynik &r : std::as_const(d.FWyniki))
+            if (komunikat.Waga != TWagaPrzyrzadu::Niewazny && !r.UwagaPrzyrzadu.isEmpty())
+                komunikat = {r.Przyrzad, TWagaPrzyrzadu::Niewazny, r.UwagaPrzyrzadu};
+        PrzyrzadyStanowiska().UstawKomunikat(komunikat);
     }
     w.Pola = Przelicz();
     w.BylOK = d.FBylOK;
@@ -108,6 +115,7 @@ void TSesjaPomiaru::NowaCzesc()
     FD.WyczyscWartosci();
     FD.pozycja_pomiaru = 1;
     FD.FPlikPomiaru.clear();
+    PrzyrzadyStanowiska().UstawKomunikat({});
     emit NowaCzescZaczeta();
 }
 

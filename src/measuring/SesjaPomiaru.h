@@ -63,7 +63,7 @@ public:
     // without a current box and for a computed dimension. The gauge is the
     // port's (for a port's reading) or the dimension's; one whose
     // calibration does not hold marks the row, or refuses the reading when
-    // BlokujNiewaznePrzyrzady. A complete part
+    // the settings or the project say so (OdrzucajNiewazne). A complete part
     // is stored (messages through `dialogi`, the save's status to
     // `pokazStatus`) after Oceniony has been told.
     TWynikOdczytu Przyjmij(int Nr, const QString &wartosc, TZrodloOdczytu zrodlo, IDialogi &dialogi,

@@ -214,7 +214,7 @@ TOknoUstawien::TOknoUstawien(QWidget *Rodzic)
 
     // Caliper on a serial port: one row under its heading.
     const int yl = Y_PORTU + 16, yk = Y_PORTU + 32;
-    Etykieta(QStringLiteral("Port"), QRect(20, yl, 200, 16), W_TEKST_2, -11);
+    Etykieta(QStringLiteral("Port"), QRect(20, yl, 156, 16), W_TEKST_2, -11);
     ComboPort = new QComboBox(Tresc);
     ComboPort->setEditable(true);
     ComboPort->setInsertPolicy(QComboBox::NoInsert);

@@ -25,6 +25,25 @@ QString PrzyrzadWymiaru(const TPlikIni &projekt, int Nr)
     return projekt.CzytajTekst(QString::number(Nr), KLUCZ_PRZYRZADU).trimmed();
 }
 
+bool BlokujPrzyrzadyProjektu(const TPlikIni &projekt)
+{
+    const QString t = projekt.CzytajTekst(QStringLiteral("MAIN"), KLUCZ_BLOKADY_PRZYRZADOW).trimmed();
+    return !t.isEmpty() && t != QLatin1String("0");
+}
+
+void ZapiszBlokadePrzyrzadow(TPlikIni &projekt, bool blokuj)
+{
+    if (blokuj)
+        projekt.PiszTekst(QStringLiteral("MAIN"), KLUCZ_BLOKADY_PRZYRZADOW, QStringLiteral("1"));
+    else if (projekt.KluczIstnieje(QStringLiteral("MAIN"), KLUCZ_BLOKADY_PRZYRZADOW))
+        projekt.UsunKlucz(QStringLiteral("MAIN"), KLUCZ_BLOKADY_PRZYRZADOW);
+}
+
+bool OdrzucajNiewazne(const TPlikIni &projekt)
+{
+    return BlokujNiewaznePrzyrzady || BlokujPrzyrzadyProjektu(projekt);
+}
+
 void DodajKluczePrzyrzadow(QVector<TKluczIdentyfikacji> &k)
 {
     k.append({K_PRZYRZAD_PORTU, PrzyrzadPortu.trimmed(), QString()});

@@ -30,6 +30,15 @@ void DodajKluczePrzyrzadow(QVector<TKluczIdentyfikacji> &k);
 void CzytajUstawieniaPrzyrzadow(const std::function<QString(const QString &klucz)> &czytaj);
 void UstawDomyslnePrzyrzady();
 
+// The project's own rule (its main section's KLUCZ_BLOKADY_PRZYRZADOW = 1):
+// readings with a gauge past its date are refused for this part.
+inline const QString KLUCZ_BLOKADY_PRZYRZADOW = QStringLiteral("BLOKUJ_NIEWAZNE_PRZYRZADY");
+bool BlokujPrzyrzadyProjektu(const TPlikIni &projekt);
+// The key written, or removed when off (the file as it was).
+void ZapiszBlokadePrzyrzadow(TPlikIni &projekt, bool blokuj);
+// The settings' rule or the project's.
+bool OdrzucajNiewazne(const TPlikIni &projekt);
+
 // A reading from the port is the port's gauge when one is tied to it;
 // otherwise (and from the keys) the dimension's.
 QString PrzyrzadOdczytu(const QString &przyrzadWymiaru, bool zPortu, const QString &przyrzadPortu);
