@@ -6,7 +6,9 @@
 #include "stats/MonitorAlarmu.h"
 #include "stats/StatystykaForm1.h"
 #include "traceability/PrzyrzadyOkna.h"
+#include "traceability/PrzyrzadyPomiaru.h"
 #include "store/MagazynWynikow.h"
+#include "store/PrzyrzadySerwera.h"
 #include "ui/PasekStanu.h"
 
 void PodlaczPasekStanu(TForm1 &F)
@@ -36,4 +38,9 @@ void PokazStatusSerwera(TForm1 &F)
     TPasekStanu *p = F.FStan;
     QObject::connect(m, &TMagazynWynikow::StatusSerwera, p,
                      [p](const QString &Tekst, bool Blad) { p->UstawSegment(TSegmentStanu::Serwer, Tekst, Blad); });
+    // The office's copy of the gauge register follows every change of it.
+    TPrzyrzadyStanowiska &r = PrzyrzadyStanowiska();
+    QObject::connect(&r, &TPrzyrzadyStanowiska::Zmienione, p, [&r] { ZglosPrzyrzadyDoSerwera(r.Przyrzady()); });
+    if (r.Znany())
+        ZglosPrzyrzadyDoSerwera(r.Przyrzady());
 }
