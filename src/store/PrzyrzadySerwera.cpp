@@ -19,6 +19,12 @@ std::optional<QList<TPrzyrzad>> Czekajace;
 quint64 Pokolenie = 0;
 std::function<void()> Budzik;
 
+// Never NULL: an empty field is an empty text.
+QString Tekst(const QString &t)
+{
+    return t.isNull() ? QStringLiteral("") : t;
+}
+
 QVariant Data(const QDate &d)
 {
     return d.isValid() ? QVariant(d.toString(Qt::ISODate)) : QVariant(QMetaType(QMetaType::QString));
@@ -108,16 +114,16 @@ bool WyslijPrzyrzady(TPolaczenieSerwera &S, const QList<TPrzyrzad> &Przyrzady, c
         return porazka(q.lastError());
     for (const TPrzyrzad &p : Przyrzady) {
         q.addBindValue(p.Id.trimmed());
-        q.addBindValue(p.Nazwa);
-        q.addBindValue(p.Typ);
+        q.addBindValue(Tekst(p.Nazwa));
+        q.addBindValue(Tekst(p.Typ));
         q.addBindValue(p.ZakresOd);
         q.addBindValue(p.ZakresDo);
         q.addBindValue(p.Rozdzielczosc);
-        q.addBindValue(p.Miejsce);
+        q.addBindValue(Tekst(p.Miejsce));
         q.addBindValue(Data(p.Kalibracja));
         q.addBindValue(Data(p.Termin));
         q.addBindValue(p.Wycofany);
-        q.addBindValue(Stanowisko);
+        q.addBindValue(Tekst(Stanowisko));
         if (!q.exec())
             return porazka(q.lastError());
     }

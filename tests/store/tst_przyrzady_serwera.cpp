@@ -3,29 +3,13 @@
 // unchanged one keeps its time), and the sender carrying a register handed
 // over from the GUI thread.
 #include "common/KlasterPostgres.h"
+#include "common/Przyrzady.h"
 #include "store/NadawcaSerwera.h"
 #include "store/PrzyrzadySerwera.h"
 #include "store/SerwerWynikow.h"
 
 #include <QTemporaryDir>
 #include <QTest>
-
-namespace {
-TPrzyrzad Przyrzad(const QString &id, const QDate &termin, bool wycofany = false)
-{
-    TPrzyrzad p;
-    p.Id = id;
-    p.Nazwa = QStringLiteral("Suwmiarka ") + id;
-    p.Typ = QStringLiteral("suwmiarka");
-    p.ZakresDo = 150;
-    p.Rozdzielczosc = 0.01;
-    p.Miejsce = QStringLiteral("Hala 2");
-    p.Kalibracja = termin.addYears(-1);
-    p.Termin = termin;
-    p.Wycofany = wycofany;
-    return p;
-}
-} // namespace
 
 class TestPrzyrzadowSerwera : public QObject, TKlasterTestu {
     Q_OBJECT
@@ -40,8 +24,9 @@ private slots:
         TPolaczenieSerwera s(K->Ustawienia(Baza, QStringLiteral("Tokarka 2")));
         QVERIFY2(s.Otwarte(), qPrintable(s.Blad()));
         QString blad;
-        QVERIFY2(WyslijPrzyrzady(s, {Przyrzad(QStringLiteral("SUW-0042"), QDate(2026, 11, 12)),
-                                     Przyrzad(QStringLiteral("MIK-7"), QDate(2027, 6, 1))},
+        TPrzyrzad suwmiarka = Przyrzad(QStringLiteral("SUW-0042"), QDate(2026, 11, 12));
+        suwmiarka.Miejsce = QStringLiteral("Hala 2");
+        QVERIFY2(WyslijPrzyrzady(s, {suwmiarka, Przyrzad(QStringLiteral("MIK-7"), QDate(2027, 6, 1))},
                                  QStringLiteral("Tokarka 2"), &blad),
                  qPrintable(blad));
         QCOMPARE(K->Liczba(Baza, QStringLiteral("SELECT count(*) FROM przyrzady")), 2);

@@ -9,6 +9,7 @@
 #include "common/OknoModalne.h"
 #include "common/OknoZProjektem.h"
 #include "common/Pliki.h"
+#include "common/Przyrzady.h"
 #include "common/Projekt.h"
 #include "common/SrodowiskoTestowe.h"
 #include "common/UruchomTesty.h"
@@ -48,20 +49,6 @@ Q_DECLARE_METATYPE(TPowodOdrzucenia)
 
 namespace {
 const QDate DZIS(2027, 1, 3);
-
-TPrzyrzad Przyrzad(const QString &id, const QDate &termin, bool wycofany = false, double rozdzielczosc = 0.01)
-{
-    TPrzyrzad p;
-    p.Id = id;
-    p.Nazwa = QStringLiteral("Suwmiarka ") + id;
-    p.Typ = QStringLiteral("suwmiarka");
-    p.ZakresDo = 150;
-    p.Rozdzielczosc = rozdzielczosc;
-    p.Kalibracja = termin.isValid() ? termin.addYears(-1) : QDate();
-    p.Termin = termin;
-    p.Wycofany = wycofany;
-    return p;
-}
 
 // The shop's register: SUW-0042 past its date, MIK-7 valid, SUW-0050 due
 // in 9 days, SUW-0001 withdrawn, CZ-3 without a date, SUW-0100 coarse.
