@@ -111,22 +111,6 @@ void OdswiezZProjektu(TForm1 &F)
 }
 } // namespace
 
-QString UwagaPrzyrzaduWymiaru(const TPrzyrzad *p, const QString &id, double TolMinus, double TolPlus)
-{
-    if (id.trimmed().isEmpty())
-        return QString();
-    if (!p)
-        return PrzyrzadyStanowiska().Znany() ? QStringLiteral("%1: brak przyrządu w rejestrze").arg(id.trimmed())
-                                             : QString();
-    QStringList t;
-    if (const QString r = TekstRegulyDziesieciu(*p, TolMinus, TolPlus); !r.isEmpty())
-        t.append(r);
-    const TOcenaPrzyrzadu o = OcenPrzyrzad(id, p, true, TPrzyrzadyStanowiska::Dzis());
-    if (o.Waga == TWagaPrzyrzadu::Niewazny || o.Waga == TWagaPrzyrzadu::Ostrzezenie)
-        t.append(o.Tekst);
-    return t.join(QStringLiteral("  ·  "));
-}
-
 void PodlaczPrzyrzadWymiaru(TForm1 &F)
 {
     QWidget *p = Rodzic(F);

@@ -4,7 +4,6 @@
 #include <QString>
 
 class TPasekStanu;
-struct TPrzyrzad;
 class TForm1;
 class TPlikIni;
 
@@ -24,6 +23,3 @@ void WczytajPrzyrzadWymiaru(TForm1 &F, const TPlikIni &Ini);
 void UstawPrzyrzadWymiaru(TForm1 &F, const QString &id);
 // The flag for the boxes' tolerances (texts as typed).
 void OdswiezUwagePrzyrzadu(TForm1 &F, const QString &TolMinus, const QString &TolPlus);
-// "SUW-0042: rozdzielczość 0,1 mm za gruba …", the calibration's state,
-// or both; empty when the gauge fits and is valid.
-QString UwagaPrzyrzaduWymiaru(const TPrzyrzad *p, const QString &id, double TolMinus, double TolPlus);

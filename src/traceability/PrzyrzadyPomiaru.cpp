@@ -110,6 +110,22 @@ QString TekstOdmowyPrzyrzadu(const QString &odczyt, const TOcenaPrzyrzadu &o)
     return QStringLiteral("Odczyt „") + odczyt.trimmed() + QStringLiteral("” nie został przyjęty – ") + o.Tekst;
 }
 
+QString UwagaPrzyrzaduWymiaru(const TPrzyrzad *p, const QString &id, double TolMinus, double TolPlus)
+{
+    if (id.trimmed().isEmpty())
+        return QString();
+    if (!p)
+        return PrzyrzadyStanowiska().Znany() ? QStringLiteral("%1: brak przyrządu w rejestrze").arg(id.trimmed())
+                                             : QString();
+    QStringList t;
+    if (const QString r = TekstRegulyDziesieciu(*p, TolMinus, TolPlus); !r.isEmpty())
+        t.append(r);
+    const TOcenaPrzyrzadu o = OcenPrzyrzad(id, p, true, TPrzyrzadyStanowiska::Dzis());
+    if (o.Waga == TWagaPrzyrzadu::Niewazny || o.Waga == TWagaPrzyrzadu::Ostrzezenie)
+        t.append(o.Tekst);
+    return t.join(QStringLiteral("  ·  "));
+}
+
 TPrzyrzadyStanowiska::TPrzyrzadyStanowiska()
 {
     FTimer.setInterval(ODSTEP_SPRAWDZANIA_PRZYRZADOW);

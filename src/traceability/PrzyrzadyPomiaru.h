@@ -55,6 +55,12 @@ TOcenaPrzyrzadu OcenPrzyrzad(const QString &id, const TPrzyrzad *p, bool rejestr
 // The status text of a reading `odczyt` (as typed) refused for its gauge.
 QString TekstOdmowyPrzyrzadu(const QString &odczyt, const TOcenaPrzyrzadu &o);
 
+// The edit panel's flag for gauge `id` (`p` its entry, null when not in
+// the register) on a field of these tolerances: "SUW-0042: rozdzielczość
+// 0,1 mm za gruba …", the calibration's state, or both; empty when the
+// gauge fits and is valid.
+QString UwagaPrzyrzaduWymiaru(const TPrzyrzad *p, const QString &id, double TolMinus, double TolPlus);
+
 // The station's copy of the register in the parts library (KatalogDetali).
 class TPrzyrzadyStanowiska : public QObject {
     Q_OBJECT

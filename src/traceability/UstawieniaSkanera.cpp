@@ -89,4 +89,5 @@ void TUstawieniaSkanera::Zastosuj()
         const QString p = EditPrefiks[i]->text().trimmed();
         PrefiksySkanu()[i] = p.isEmpty() ? PrefiksDomyslny(i) : p;
     }
+    emit ZmianyIdentyfikacji().Zmienione();
 }

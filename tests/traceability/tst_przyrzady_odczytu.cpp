@@ -25,6 +25,7 @@
 #include "traceability/IdentyfikacjaCzesci.h"
 #include "traceability/OknoPrzyrzadow.h"
 #include "traceability/OknoWymaganych.h"
+#include "traceability/PasekIdentyfikacji.h"
 #include "traceability/PrzyrzadyOkna.h"
 #include "traceability/PrzyrzadyPomiaru.h"
 #include "traceability/UstawieniaSkanera.h"
@@ -642,6 +643,9 @@ private slots:
         QCOMPARE(PrzyrzadPortu, QStringLiteral("MIK-7"));
         QCOMPARE(PrefiksySkanu()[piOperator], QStringLiteral("#O"));
         QCOMPARE(PrefiksySkanu()[piPartia], QStringLiteral("P:"));
+        // The strip's hint follows.
+        QVERIFY2(F->FIdentyfikacja->Pole(piOperator)->toolTip().contains(QStringLiteral("„#O”")),
+                 qPrintable(F->FIdentyfikacja->Pole(piOperator)->toolTip()));
         ZapiszZrzut(&okno, QStringLiteral("ustawienia_skaner.png"));
         // No control of the port's row runs into another.
         QList<QWidget *> wiersz;
