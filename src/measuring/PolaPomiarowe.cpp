@@ -331,6 +331,7 @@ void TForm1::PolePomiaroweEnter(TPolePomiarowe *Sender)
     if (!d.edycja) {
         PodswietlBiezace();
         Sender->selectAll();
+        SesjaPomiaru().PokazPrzyrzadPola(Sender->Tag);
     }
 }
 

@@ -119,6 +119,19 @@ void TSesjaPomiaru::NowaCzesc()
     emit NowaCzescZaczeta();
 }
 
+void TSesjaPomiaru::PokazPrzyrzadPola(int Nr)
+{
+    const TDokument &d = FD;
+    if (d.nazwa_rysunku.isEmpty() || d.edycja || Nr < 1 || Nr > MAX_WYMIAROW || d.Obliczany[Nr])
+        return;
+    for (const TWynik &r : d.FWyniki)
+        if (!r.UwagaPrzyrzadu.isEmpty())
+            return;
+    const TPlikIni &projekt = ModelProjektu().Dla(d.FPlikIni);
+    PrzyrzadyStanowiska().UstawKomunikat(PrzyrzadyStanowiska().Ocen(
+        PrzyrzadOdczytu(PrzyrzadWymiaru(projekt, Nr), !PortSuwmiarki.trimmed().isEmpty(), PrzyrzadPortu)));
+}
+
 TPolaWzorow TSesjaPomiaru::Przelicz()
 {
     TPolaWzorow pola;

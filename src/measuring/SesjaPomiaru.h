@@ -72,6 +72,10 @@ public:
     TPolaWzorow Przelicz();
     // A new part: no values, no result rows, no result file yet.
     void NowaCzesc();
+    // Dimension Nr became the current one: its gauge's state (the port's
+    // when a port is set) is told before the reading; a reading of this
+    // part already marked for its gauge stays told instead.
+    void PokazPrzyrzadPola(int Nr);
 
     TDokument &Dokument() const { return FD; }
 

@@ -504,9 +504,12 @@ private slots:
         ZapiszRejestr(Rejestr());
         OtworzZPrzyrzadami({QStringLiteral("SUW-0042"), QStringLiteral("SUW-0050")});
         QCOMPARE(Fokus(), 1);
+        // Told as soon as D1 is the one to measure, before any reading.
+        const QString minela = QStringLiteral("SUW-0042: kalibracja minęła 12.11.2026");
+        QCOMPARE(F->FStan->Tekst(), minela);
+        QCOMPARE(F->FStan->Rola(), TRolaStanu::Blad);
         Wpisz(QStringLiteral("10,02\n"));
         QVERIFY(Dokument().Zmierzony[1]);
-        const QString minela = QStringLiteral("SUW-0042: kalibracja minęła 12.11.2026");
         QCOMPARE(F->FStan->Tekst(), minela);
         QCOMPARE(F->FStan->Rola(), TRolaStanu::Blad);
         // D2's gauge runs out soon, yet D1's stays told for the part.
@@ -526,11 +529,13 @@ private slots:
         BlokujNiewaznePrzyrzady = true;
         F->Button4Click();
         QCoreApplication::processEvents();
-        QCOMPARE(F->FStan->Komunikat(TWarstwaStanu::Kalibracja), QString());
-        // D2 first: only its warning.
+        QCOMPARE(Fokus(), 1);
+        QCOMPARE(F->FStan->Tekst(), minela);
+        // D2 first: only its warning, on arriving and after the reading.
         F->edit_pomiar[2]->setFocus();
         F->edit_pomiar[2]->selectAll();
         QCOMPARE(Fokus(), 2);
+        QCOMPARE(F->FStan->Tekst(), QStringLiteral("SUW-0050: kalibracja za 9 dni (12.01.2027)"));
         Wpisz(QStringLiteral("20\n"));
         QCOMPARE(F->FStan->Tekst(), QStringLiteral("SUW-0050: kalibracja za 9 dni (12.01.2027)"));
         QCOMPARE(F->FStan->Rola(), TRolaStanu::Ostrzezenie);
