@@ -1,6 +1,7 @@
 #include "traceability/PrzyrzadyOkna.h"
 
 #include "app/Unit1.h"
+#include "measuring/SesjaPomiaru.h"
 #include "project/CyklProjektu.h"
 #include "project/Dokument.h"
 #include "project/Liczby.h"
@@ -30,6 +31,10 @@ void PodlaczKalibracje(TPasekStanu &p)
                          q->UstawKomunikat(TWarstwaStanu::Kalibracja, Tekst, Rola(Waga));
                      });
     p.UstawKomunikat(TWarstwaStanu::Kalibracja, s.Komunikat().Tekst, Rola(s.Komunikat().Waga));
+    // A register read anew (another station calibrated a gauge) judges the
+    // current dimension's gauge again.
+    QObject::connect(&s, &TPrzyrzadyStanowiska::Zmienione, &p,
+                     [] { SesjaPomiaru().PokazPrzyrzadPola(Dokument().FBiezacePole); });
 }
 
 namespace {

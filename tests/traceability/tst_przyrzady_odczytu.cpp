@@ -565,6 +565,16 @@ private slots:
         QCOMPARE(Dokument().FWyniki.value(1).Przyrzad, QStringLiteral("SUW-0050"));
         const QString drugi = Wiersze(Dokument().FPlikPomiaru);
         QVERIFY2(drugi.contains(QStringLiteral(";10,01;0,01;OK;;0,00;MIK-7\r\n")), qPrintable(drugi));
+
+        // Another part; SUW-0042 calibrated meanwhile (the register saved
+        // elsewhere): D1's red goes once the register is read again.
+        PrzyrzadPortu.clear();
+        F->Button4Click();
+        QCoreApplication::processEvents();
+        QCOMPARE(Fokus(), 1);
+        QCOMPARE(F->FStan->Komunikat(TWarstwaStanu::Kalibracja), minela);
+        ZapiszRejestr({Przyrzad(QStringLiteral("SUW-0042"), QDate(2027, 11, 12))});
+        QCOMPARE(F->FStan->Komunikat(TWarstwaStanu::Kalibracja), QString());
     }
 
     // In the edit panel the register's gauges are offered; the chosen one
