@@ -5,7 +5,10 @@
 #include "measuring/OdczytPozaPolem.h"
 #include "stats/MonitorAlarmu.h"
 #include "stats/StatystykaForm1.h"
+#include "traceability/PrzyrzadyOkna.h"
+#include "traceability/PrzyrzadyPomiaru.h"
 #include "store/MagazynWynikow.h"
+#include "store/PrzyrzadySerwera.h"
 #include "ui/PasekStanu.h"
 
 void PodlaczPasekStanu(TForm1 &F)
@@ -24,6 +27,7 @@ void PodlaczPasekStanu(TForm1 &F)
     });
     QObject::connect(&s, &TSuwmiarkaOkna::KomunikatZmieniony, p,
                      [p](const QString &Tekst) { p->UstawKomunikat(TWarstwaStanu::Przyrzad, Tekst); });
+    PodlaczKalibracje(*p);
 }
 
 void PokazStatusSerwera(TForm1 &F)
@@ -34,4 +38,9 @@ void PokazStatusSerwera(TForm1 &F)
     TPasekStanu *p = F.FStan;
     QObject::connect(m, &TMagazynWynikow::StatusSerwera, p,
                      [p](const QString &Tekst, bool Blad) { p->UstawSegment(TSegmentStanu::Serwer, Tekst, Blad); });
+    // The office's copy of the gauge register follows every change of it.
+    TPrzyrzadyStanowiska &r = PrzyrzadyStanowiska();
+    QObject::connect(&r, &TPrzyrzadyStanowiska::Zmienione, p, [&r] { ZglosPrzyrzadyDoSerwera(r.Przyrzady()); });
+    if (r.Znany())
+        ZglosPrzyrzadyDoSerwera(r.Przyrzady());
 }

@@ -578,7 +578,7 @@ void TForm1::UlozPanel(bool Wlacz)
         const int wiersze = IleWierszyChipow(W - 28);
         // On a low panel the chips give up rows, and scroll, before the
         // formula box would run into the buttons at the bottom.
-        const int podChipami = 34 + 52 + 52 + 106 + Edit4->sizeHint().height() + 37;
+        const int podChipami = 34 + 52 + 52 + 106 + 32 + Edit4->sizeHint().height() + 37;
         const int miejsce = (H - 52 - 6) - (yWymiar + podChipami);
         const int g = yWymiar + UlozChipy(*this, 14, yWymiar + 24, W - 28, std::clamp(miejsce / 34, 1, wiersze)) + 34;
         Label2->setGeometry(14, g, 76, 40);
@@ -597,7 +597,7 @@ void TForm1::UlozPanel(bool Wlacz)
             e->setGeometry(284, yWartosci + 18, 106, e->sizeHint().height());
         FLabelGranice->setGeometry(404, yWartosci + 16, W - 418, 44);
         UlozPanelTolerancji(*this, yWartosci, W);
-        const int yWzor = yWartosci + 106;
+        const int yWzor = yWartosci + 106 + 32; // the gauge's flag line above
         Edit4->setGeometry(14, yWzor + 18, W - 28, Edit4->sizeHint().height());
         FLabelWzor->setGeometry(14, yWzor + Edit4->height() + 22, W - 28, 15);
         const int yDodaj = (H - 72 < yWzor + 186) ? H - 52 : yWzor + 148;

@@ -11,6 +11,7 @@
 #include "project/PlikIni.h"
 #include "tolerances/Pasowania.h"
 #include "tolerances/TolerancjeWymiaru.h"
+#include "traceability/PrzyrzadyOkna.h"
 #include "ui/Wyglad.h"
 
 #include <QComboBox>
@@ -163,6 +164,7 @@ void PodlaczPanelTolerancji(TForm1 &F)
     lk->hide();
     F.FPanelTolerancji = new TPanelTolerancji(&F);
     F.FPanelTolerancji->Pola = {e, l, c, lk};
+    PodlaczPrzyrzadWymiaru(F);
 }
 
 QLineEdit *PolePasowania(const TForm1 &F)
@@ -182,6 +184,7 @@ void UlozPanelTolerancji(TForm1 &F, int yWartosci, int W)
         l->setGeometry(14, yWartosci + 56, 140, 22);
     if (auto *c = Pola(F).Klasa)
         c->setGeometry(164, yWartosci + 54, 132, 26);
+    UlozPrzyrzadWymiaru(F, yWartosci + 82, W);
 }
 
 void PokazPanelTolerancji(TForm1 &F, bool Widoczny)
@@ -191,6 +194,7 @@ void PokazPanelTolerancji(TForm1 &F, bool Widoczny)
                        static_cast<QWidget *>(p.Klasa), static_cast<QWidget *>(p.EtykietaKlasy)})
         if (w)
             w->setVisible(Widoczny);
+    PokazPrzyrzadWymiaru(F, Widoczny);
 }
 
 void WczytajPanelTolerancji(TForm1 &F, const TPlikIni &Ini)
@@ -206,6 +210,7 @@ void WczytajPanelTolerancji(TForm1 &F, const TPlikIni &Ini)
         const QSignalBlocker b(c);
         c->setCurrentIndex(std::max(0, c->findData(KlasaOgolnaProjektu(Ini))));
     }
+    WczytajPrzyrzadWymiaru(F, Ini);
 }
 
 void UstawPasowanie(TForm1 &F, const QString &Kod, bool Zawsze)
@@ -285,6 +290,7 @@ void PrzeliczPasowanie(TForm1 &F)
 
 QString TekstGranicPanelu(TForm1 &F, const QString &Nominal, const QString &TolMinus, const QString &TolPlus)
 {
+    OdswiezUwagePrzyrzadu(F, TolMinus, TolPlus);
     const QString granice = TekstGranic(Nominal, TolMinus, TolPlus);
     double n = 0, m = 0, p = 0;
     if (!ProbujTekstNaLiczbe(Nominal, n) || !ProbujTekstNaLiczbe(TolMinus, m) || !ProbujTekstNaLiczbe(TolPlus, p))

@@ -138,8 +138,18 @@ QString TekstPlikuWyniku(const TNaglowekWyniku &N, const QVector<TWynik> &Wiersz
     t += QStringLiteral("Data;") + N.Czas.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + CRLF;
     t += QStringLiteral("Wynik;") + N.Werdykt + CRLF;
     t += N.Identyfikacja;
+    // The 11th field only where a gauge was named: other files stay as they were.
+    bool przyrzady = false;
+    QStringList uwagi;
+    for (const TWynik &w : Wiersze) {
+        przyrzady = przyrzady || !w.Przyrzad.isEmpty();
+        if (!w.UwagaPrzyrzadu.isEmpty() && !uwagi.contains(w.UwagaPrzyrzadu))
+            uwagi.append(w.UwagaPrzyrzadu);
+    }
+    if (!uwagi.isEmpty())
+        t += QStringLiteral("Kalibracja;") + OczyscOpis(uwagi.join(QStringLiteral(", "))) + CRLF;
     t += CRLF;
-    t += NAGLOWEK_KOLUMN_POMIARU + CRLF;
+    t += NAGLOWEK_KOLUMN_POMIARU + (przyrzady ? QStringLiteral(";Przyrząd") : QString()) + CRLF;
     const QChar sr = QLatin1Char(';');
     for (int i = 0; i < Wiersze.size(); ++i) {
         const TWynik &w = Wiersze[i];
@@ -151,6 +161,8 @@ QString TekstPlikuWyniku(const TNaglowekWyniku &N, const QVector<TWynik> &Wiersz
         else
             t += Liczba(w.Wartosc) + sr + Liczba(w.Odchylka) + sr + (w.OK ? QStringLiteral("OK") : QStringLiteral("NOK"))
                 + sr + opis + sr + Liczba(w.Poza);
+        if (przyrzady)
+            t += sr + OczyscOpis(w.Przyrzad);
         t += CRLF;
     }
     return t;

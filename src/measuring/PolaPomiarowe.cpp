@@ -119,6 +119,13 @@ QString PrzyjmijZPola(TForm1 &F, int Nr, TZrodloOdczytu zrodlo)
         if (e && MozeMiecFokus(e))
             Skup(&F, e, Qt::OtherFocusReason);
         return QString();
+    case TPowodOdrzucenia::PrzyrzadNiewazny:
+        if (zrodlo != TZrodloOdczytu::Klawiatura)
+            return w.Tekst;
+        OdczytPozaPolem().Odrzucony(TekstOdmowyPrzyrzadu(tekst, w.Przyrzad));
+        if (e)
+            e->selectAll();
+        return QString();
     case TPowodOdrzucenia::BrakWymiaru:
         // The box keeps the reading for another Enter.
         OdczytPozaPolem().Odrzucony(w.Tekst);
@@ -324,6 +331,7 @@ void TForm1::PolePomiaroweEnter(TPolePomiarowe *Sender)
     if (!d.edycja) {
         PodswietlBiezace();
         Sender->selectAll();
+        SesjaPomiaru().PokazPrzyrzadPola(Sender->Tag);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "measuring/Tolerancja.h"
 #include "project/Dokument.h"
 #include "project/Liczby.h"
+#include "project/PlikIni.h"
 #include "project/ModelProjektu.h"
 #include "settings/Konfiguracja.h"
 #include "traceability/IdentyfikacjaCzesci.h"
@@ -52,8 +53,24 @@ TWynikOdczytu TSesjaPomiaru::Przyjmij(int Nr, const QString &wartosc, TZrodloOdc
             return Odrzucony(Nr, TPowodOdrzucenia::BrakDanychCzesci, TekstBrakujacych(brak));
     }
 
+    // The gauge as the station's copy of the register has it: the share is
+    // not asked at a reading.
+    TOcenaPrzyrzadu przyrzad;
+    if (!obliczany && !OdczytPominiety(Zaokraglij(liczba, 3), PomijaniePomiarow)) {
+        const TPlikIni &projekt = ModelProjektu().Dla(d.FPlikIni);
+        przyrzad = PrzyrzadyStanowiska().Ocen(
+            PrzyrzadOdczytu(PrzyrzadWymiaru(projekt, Nr), zrodlo == TZrodloOdczytu::Port, PrzyrzadPortu));
+        if (przyrzad.Waga == TWagaPrzyrzadu::Niewazny && OdrzucajNiewazne(projekt)) {
+            PrzyrzadyStanowiska().UstawKomunikat(przyrzad);
+            TWynikOdczytu o = Odrzucony(Nr, TPowodOdrzucenia::PrzyrzadNiewazny, przyrzad.Tekst);
+            o.Przyrzad = przyrzad;
+            return o;
+        }
+    }
+
     TWynikOdczytu w;
     w.Nr = Nr;
+    w.Przyrzad = przyrzad;
     w.Skutek = TSkutekOdczytu::Przeliczony;
     d.FBylNOK = false;
     d.FBylOK = false;
@@ -62,6 +79,19 @@ TWynikOdczytu TSesjaPomiaru::Przyjmij(int Nr, const QString &wartosc, TZrodloOdc
             PrzyjmijOdczyt(d, Nr, liczba, wymiar.Tolerancja, PomijaniePomiarow, ZapisujPowtorzone);
         w.Skutek = pominiety ? TSkutekOdczytu::Pominiety : TSkutekOdczytu::Oceniony;
         w.Kolor = pominiety ? KOLOR_WYNIKU_POMINIETY : d.kolor;
+        const int wiersz = d.FWierszListy[Nr];
+        if (wiersz >= 0 && wiersz < d.FWyniki.size()) {
+            d.FWyniki[wiersz].Przyrzad = przyrzad.Id;
+            d.FWyniki[wiersz].UwagaPrzyrzadu =
+                przyrzad.Waga == TWagaPrzyrzadu::Niewazny ? przyrzad.Tekst : QString();
+        }
+        // A reading of this part taken with a gauge past its date stays
+        // told until the part is done, whatever was read after it.
+        TOcenaPrzyrzadu komunikat = przyrzad;
+        for (const TWynik &r : std::as_const(d.FWyniki))
+            if (komunikat.Waga != TWagaPrzyrzadu::Niewazny && !r.UwagaPrzyrzadu.isEmpty())
+                komunikat = {r.Przyrzad, TWagaPrzyrzadu::Niewazny, r.UwagaPrzyrzadu};
+        PrzyrzadyStanowiska().UstawKomunikat(komunikat);
     }
     w.Pola = Przelicz();
     w.BylOK = d.FBylOK;
@@ -85,7 +115,21 @@ void TSesjaPomiaru::NowaCzesc()
     FD.WyczyscWartosci();
     FD.pozycja_pomiaru = 1;
     FD.FPlikPomiaru.clear();
+    PrzyrzadyStanowiska().UstawKomunikat({});
     emit NowaCzescZaczeta();
+}
+
+void TSesjaPomiaru::PokazPrzyrzadPola(int Nr)
+{
+    const TDokument &d = FD;
+    if (d.nazwa_rysunku.isEmpty() || d.edycja || Nr < 1 || Nr > MAX_WYMIAROW || d.Obliczany[Nr])
+        return;
+    for (const TWynik &r : d.FWyniki)
+        if (!r.UwagaPrzyrzadu.isEmpty())
+            return;
+    const TPlikIni &projekt = ModelProjektu().Dla(d.FPlikIni);
+    PrzyrzadyStanowiska().UstawKomunikat(PrzyrzadyStanowiska().Ocen(
+        PrzyrzadOdczytu(PrzyrzadWymiaru(projekt, Nr), !PortSuwmiarki.trimmed().isEmpty(), PrzyrzadPortu)));
 }
 
 TPolaWzorow TSesjaPomiaru::Przelicz()

@@ -4,6 +4,7 @@
 // complete part is stored here; the window only shows what happened.
 #include "formula/Przeliczanie.h"
 #include "measuring/PlikPomiaru.h"
+#include "traceability/PrzyrzadyPomiaru.h"
 
 #include <QColor>
 #include <QObject>
@@ -29,7 +30,8 @@ enum class TPowodOdrzucenia {
     PoleWyliczane, // the dimension is computed from a formula
     NieLiczba,     // the text is no number
     BrakWymiaru,   // nothing to judge against (the project file away, never read)
-    BrakDanychCzesci // the project requires order, operator … not yet set (a part's first reading)
+    BrakDanychCzesci, // the project requires order, operator … not yet set (a part's first reading)
+    PrzyrzadNiewazny  // the gauge is past its date or withdrawn, and such readings are refused
 };
 
 // What one reading did.
@@ -47,6 +49,7 @@ struct TWynikOdczytu {
     TPolaWzorow Pola; // what the computed boxes show now
     bool Kompletny = false;
     TWynikZapisuPomiaru Zapis = zpNic; // the part's file, when complete
+    TOcenaPrzyrzadu Przyrzad; // the gauge the reading was (or would have been) taken with
 };
 
 class TSesjaPomiaru : public QObject {
@@ -57,7 +60,10 @@ public:
     // The reading `wartosc` (as typed or sent) of dimension Nr (0 = no box
     // is the current one). Keys reach only a shown box of the open project;
     // readings from elsewhere are refused without a project, while editing,
-    // without a current box and for a computed dimension. A complete part
+    // without a current box and for a computed dimension. The gauge is the
+    // port's (for a port's reading) or the dimension's; one whose
+    // calibration does not hold marks the row, or refuses the reading when
+    // the settings or the project say so (OdrzucajNiewazne). A complete part
     // is stored (messages through `dialogi`, the save's status to
     // `pokazStatus`) after Oceniony has been told.
     TWynikOdczytu Przyjmij(int Nr, const QString &wartosc, TZrodloOdczytu zrodlo, IDialogi &dialogi,
@@ -66,6 +72,10 @@ public:
     TPolaWzorow Przelicz();
     // A new part: no values, no result rows, no result file yet.
     void NowaCzesc();
+    // Dimension Nr became the current one: its gauge's state (the port's
+    // when a port is set) is told before the reading; a reading of this
+    // part already marked for its gauge stays told instead.
+    void PokazPrzyrzadPola(int Nr);
 
     TDokument &Dokument() const { return FD; }
 

@@ -25,6 +25,10 @@ struct TWynik {
     double Poza = 0;
     bool OK = false;
     bool Pominiety = false;
+    // The gauge the reading was taken with (empty: none named) and, when
+    // its calibration did not hold then, what was wrong with it.
+    QString Przyrzad;
+    QString UwagaPrzyrzadu;
 };
 
 // One item of the results list: its text row and colour.

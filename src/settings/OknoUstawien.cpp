@@ -11,6 +11,7 @@
 #include "store/NadawcaSerwera.h"
 #include "store/SerwerWynikow.h"
 #include "traceability/OknoPrzyrzadow.h"
+#include "traceability/UstawieniaSkanera.h"
 #include "ui/Przelacznik.h"
 #include "ui/Ekran.h"
 #include "ui/Przycisk.h"
@@ -213,38 +214,40 @@ TOknoUstawien::TOknoUstawien(QWidget *Rodzic)
 
     // Caliper on a serial port: one row under its heading.
     const int yl = Y_PORTU + 16, yk = Y_PORTU + 32;
-    Etykieta(QStringLiteral("Port"), QRect(20, yl, 200, 16), W_TEKST_2, -11);
+    Etykieta(QStringLiteral("Port"), QRect(20, yl, 156, 16), W_TEKST_2, -11);
     ComboPort = new QComboBox(Tresc);
     ComboPort->setEditable(true);
     ComboPort->setInsertPolicy(QComboBox::NoInsert);
-    ComboPort->setGeometry(20, yk, 200, 28);
+    ComboPort->setGeometry(20, yk, 156, 28);
     ComboPort->lineEdit()->setPlaceholderText(QStringLiteral("brak (tylko klawiatura)"));
     ComboPort->setToolTip(QStringLiteral("Port szeregowy suwmiarki albo jej odbiornika radiowego (np. /dev/ttyUSB0, "
                                          "COM3).\nŁącze /dev/serial/by-id/… działa także po ponownym podłączeniu "
                                          "kabla.\nPuste pole – odczyty tylko z klawiatury."));
-    Etykieta(QStringLiteral("Prędkość"), QRect(228, yl, 90, 16), W_TEKST_2, -11);
+    Etykieta(QStringLiteral("Prędkość"), QRect(182, yl, 80, 16), W_TEKST_2, -11);
     ComboPredkosc = new QComboBox(Tresc);
-    ComboPredkosc->setGeometry(228, yk, 90, 28);
+    ComboPredkosc->setGeometry(182, yk, 80, 28);
     for (int p : PREDKOSCI)
         ComboPredkosc->addItem(QString::number(p), p);
     ComboPredkosc->setToolTip(QStringLiteral("Bity na sekundę, jak w instrukcji przyrządu (zwykle 9600)"));
-    Etykieta(QStringLiteral("Format"), QRect(326, yl, 70, 16), W_TEKST_2, -11);
+    Etykieta(QStringLiteral("Format"), QRect(268, yl, 64, 16), W_TEKST_2, -11);
     ComboFormat = new QComboBox(Tresc);
-    ComboFormat->setGeometry(326, yk, 70, 28);
+    ComboFormat->setGeometry(268, yk, 64, 28);
     ComboFormat->addItems(FORMATY);
     ComboFormat->setToolTip(QStringLiteral("Bity danych, parzystość (N – brak, E – parzysta, O – nieparzysta) "
                                            "i bity stopu"));
-    Etykieta(QStringLiteral("Wyślij, aby odczytać"), QRect(404, yl, 120, 16), W_TEKST_2, -11);
+    Etykieta(QStringLiteral("Wyślij, aby odczytać"), QRect(338, yl, 116, 16), W_TEKST_2, -11);
     EditZapytanie = new QLineEdit(Tresc);
-    EditZapytanie->setGeometry(404, yk, 120, 28);
+    EditZapytanie->setGeometry(338, yk, 110, 28);
     EditZapytanie->setPlaceholderText(QStringLiteral("nic"));
     EditZapytanie->setToolTip(QStringLiteral("Tekst, o który prosi niektóre przyrządy przed odczytem, np. ? albo \\r "
                                              "(\\r – CR, \\n – LF, \\xHH – bajt).\nWysyłany klawiszem obok; "
                                              "puste pole – nic nie jest wysyłane."));
-    Etykieta(QStringLiteral("Klawiszem"), QRect(532, yl, 88, 16), W_TEKST_2, -11);
+    Etykieta(QStringLiteral("Klawiszem"), QRect(454, yl, 66, 16), W_TEKST_2, -11);
     ComboKlawisz = new QComboBox(Tresc);
-    ComboKlawisz->setGeometry(532, yk, 88, 28);
+    ComboKlawisz->setGeometry(454, yk, 66, 28);
     ComboKlawisz->addItems(KLAWISZE_ZAPYTANIA);
+    // The port's gauge closes the row; the scanner's prefixes go under the functions.
+    Skaner = new TUstawieniaSkanera(Tresc, QRect(526, yl, 94, 44), QRect(FXFunkcji, 574, 326, 64));
 
     // Disk cache of drawings: a drawing opened before shows at once.
     Etykieta(QStringLiteral("Pamięć podręczna rysunków"), QRect(20, Y_PAMIECI + 4, 180, 18), W_TEKST_2);
@@ -491,6 +494,7 @@ void TOknoUstawien::Wczytaj()
     ComboFormat->setCurrentIndex(ComboFormat->findText(FormatPortu));
     EditZapytanie->setText(ZapytaniePortu);
     ComboKlawisz->setCurrentIndex(std::max(0, ComboKlawisz->findText(KlawiszZapytania)));
+    Skaner->Wczytaj();
     PrzelacznikTrendu->SetWlaczony(OstrzezeniaTrendu);
     EditSerwer->setText(SerwerBazy);
     SpinPortBazy->setValue(PortBazy);
@@ -595,6 +599,10 @@ void TOknoUstawien::OdswiezPorty()
 
 TOknoUstawien::TWynikZapisu TOknoUstawien::Zastosuj()
 {
+    if (const QString b = Skaner->Blad(); !b.isEmpty()) {
+        Dialogi().Komunikat(b + QStringLiteral("\n\nUstawienia nie zostały jeszcze zapisane."), rkOstrzezenie);
+        return wzPopraw;
+    }
     QString folder = QDir::fromNativeSeparators(EditKatalog->text().trimmed());
     if (folder.isEmpty())
         folder = DomyslnyKatalogDetali();
@@ -659,6 +667,7 @@ TOknoUstawien::TWynikZapisu TOknoUstawien::Zastosuj()
     FormatPortu = ComboFormat->currentText();
     ZapytaniePortu = EditZapytanie->text();
     KlawiszZapytania = ComboKlawisz->currentText();
+    Skaner->Zastosuj();
     SerwerBazy = EditSerwer->text().trimmed();
     PortBazy = SpinPortBazy->value();
     NazwaBazy = EditNazwaBazy->text().trimmed();

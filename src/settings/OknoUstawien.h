@@ -17,6 +17,7 @@ class QPainter;
 class QScrollArea;
 class TPrzycisk;
 class TPrzelacznik;
+class TUstawieniaSkanera;
 
 class QSpinBox;
 
@@ -100,6 +101,8 @@ public:
     QComboBox *ComboFormat = nullptr;
     QLineEdit *EditZapytanie = nullptr;
     QComboBox *ComboKlawisz = nullptr;
+    // The port's gauge and the scanner's prefixes.
+    TUstawieniaSkanera *Skaner = nullptr;
     // The central results server.
     QLineEdit *EditSerwer = nullptr;
     QSpinBox *SpinPortBazy = nullptr;

@@ -6,6 +6,7 @@
 #include "store/BazaWynikow.h"
 #include "store/Czekanie.h"
 #include "store/NadawcaSerwera.h"
+#include "store/PrzyrzadySerwera.h"
 
 #include <QDeadlineTimer>
 #include <QDirIterator>
@@ -99,6 +100,7 @@ void UruchomNadawce()
         emit Stan->Sygnaly.StatusSerwera(Tekst, !Tekst.startsWith(QStringLiteral("serwer: połączono")));
     });
     Stan->Nadawca->Start();
+    UstawBudzikPrzyrzadow([] { ObudzNadawce(); });
 }
 
 // Hands the saved files to the worker. Whatever needs the database in

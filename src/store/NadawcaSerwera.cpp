@@ -5,6 +5,7 @@
 #include "project/Tlo.h"
 #include "project/ZapisBezpieczny.h"
 #include "store/BazaWynikow.h"
+#include "store/PrzyrzadySerwera.h"
 
 #include <QAtomicInteger>
 #include <QCoreApplication>
@@ -473,6 +474,9 @@ void Praca(const std::shared_ptr<TNadawcaSerwera::TWspolne> &W, const TUstawieni
             continue;
         }
         przerwa = P.MinPrzerwa;
+        // The gauge register for the office, between results (one that
+        // fails waits for the next pass; results never wait for it).
+        naSerwerze([&] { return WyslijZgloszonePrzyrzady(*serwer, P.U.Stanowisko); });
         if (paczka.size() >= ile)
             continue; // more waiting
         if (odrzucone.isEmpty())

@@ -4,6 +4,7 @@
 #include "measuring/SesjaPomiaru.h"
 #include "project/PlikIni.h"
 #include "settings/Konfiguracja.h"
+#include "traceability/PrzyrzadyPomiaru.h"
 
 #include <QVector>
 
@@ -41,6 +42,21 @@ QString PrefiksDomyslny(int pole)
 QString KodPola(int pole)
 {
     return Pole(pole) ? QString::fromLatin1(KODY[pole]) : QString();
+}
+
+QString BladPrefiksu(int pole, const QString &prefiks)
+{
+    const QString p = prefiks.trimmed();
+    const QString nazwa = NazwaPolaIdentyfikacji(pole);
+    if (p.isEmpty())
+        return QStringLiteral("Podaj prefiks kodu pola „%1” (np. %2).").arg(nazwa, PrefiksDomyslny(pole));
+    for (QChar c : p)
+        if (!c.isDigit() && !c.isSpace() && c != QLatin1Char(',') && c != QLatin1Char('.') && c != QLatin1Char('-')
+            && c != QLatin1Char('+') && c != QChar(0x2212))
+            return QString();
+    return QStringLiteral("Prefiks „%1” pola „%2” wygląda jak początek odczytu – odczyty byłyby brane za kody. "
+                          "Użyj litery lub znaku, np. %3.")
+        .arg(p, nazwa, PrefiksDomyslny(pole));
 }
 
 bool TIdentyfikacja::Pusta() const
@@ -200,6 +216,7 @@ QVector<TKluczIdentyfikacji> KluczeUstawienIdentyfikacji()
         k.append({KluczWartosci(i), OczyscOpis(id.Pola[i]), QString()});
     for (int i = 0; i < LICZBA_POL_IDENTYFIKACJI; ++i)
         k.append({KluczPrefiksu(i), PrefiksySkanu().value(i), PrefiksDomyslny(i)});
+    DodajKluczePrzyrzadow(k);
     return k;
 }
 
@@ -209,11 +226,12 @@ void CzytajUstawieniaIdentyfikacji(const std::function<QString(const QString &kl
     TIdentyfikacja &id = IdentyfikacjaStanowiska();
     for (int i = 0; i < LICZBA_POL_IDENTYFIKACJI; ++i) {
         id.Pola[i] = czytaj(KluczWartosci(i)).trimmed();
-        // A blank prefix would take every text for a scan.
+        // A blank prefix would take every text for a scan, a numeric one readings.
         const QString p = czytaj(KluczPrefiksu(i)).trimmed();
-        if (!p.isEmpty())
+        if (BladPrefiksu(i, p).isEmpty())
             PrefiksySkanu()[i] = p;
     }
+    CzytajUstawieniaPrzyrzadow(czytaj);
 }
 
 void UstawDomyslnaIdentyfikacje()
@@ -223,6 +241,7 @@ void UstawDomyslnaIdentyfikacje()
     p.clear();
     for (int i = 0; i < LICZBA_POL_IDENTYFIKACJI; ++i)
         p.append(PrefiksDomyslny(i));
+    UstawDomyslnePrzyrzady();
 }
 
 namespace {

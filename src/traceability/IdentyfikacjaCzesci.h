@@ -19,6 +19,11 @@ QString NazwaPolaIdentyfikacji(int pole);
 QString KluczPrefiksu(int pole);
 QString PrefiksDomyslny(int pole);
 
+// Why `prefiks` cannot mark a scan of field `pole`: blank, or made only of
+// what a reading holds (digits, separators, signs; a reading would then be
+// taken for a scan). Empty when usable.
+QString BladPrefiksu(int pole, const QString &prefiks);
+
 struct TIdentyfikacja {
     QString Pola[LICZBA_POL_IDENTYFIKACJI];
     bool Pusta() const;

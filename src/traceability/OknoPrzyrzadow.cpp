@@ -1,4 +1,5 @@
 #include "traceability/OknoPrzyrzadow.h"
+#include "traceability/PrzyrzadyPomiaru.h"
 
 #include "app/Dialogi.h"
 #include "project/Liczebniki.h"
@@ -8,6 +9,7 @@
 #include "ui/Przycisk.h"
 #include "ui/Wyglad.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
@@ -186,6 +188,16 @@ TOknoPrzyrzadow::TOknoPrzyrzadow(const QString &plik, QWidget *rodzic) : QDialog
     connect(Tabela, &QTableWidget::cellDoubleClicked, this, [this] { EdytujClick(); });
 
     LabelStanu = new QLabel(this);
+    CheckBlokuj = new QCheckBox(QStringLiteral("Odrzucaj na tym stanowisku odczyty przyrządem po terminie kalibracji "
+                                               "lub wycofanym (bez zaznaczenia: odczyt przyjęty i oznaczony)"),
+                                this);
+    CheckBlokuj->setChecked(BlokujNiewaznePrzyrzady);
+    connect(CheckBlokuj, &QCheckBox::toggled, this, [](bool b) {
+        if (BlokujNiewaznePrzyrzady == b)
+            return;
+        BlokujNiewaznePrzyrzady = b;
+        ZapiszKonfiguracje();
+    });
 
     PrzyciskDodaj = NowyPrzycisk(QStringLiteral("Dodaj…"), 110, this);
     PrzyciskEdytuj = NowyPrzycisk(QStringLiteral("Edytuj…"), 110, this);
@@ -215,6 +227,7 @@ TOknoPrzyrzadow::TOknoPrzyrzadow(const QString &plik, QWidget *rodzic) : QDialog
     uklad->addWidget(naglowek);
     uklad->addWidget(Tabela, 1);
     uklad->addWidget(LabelStanu);
+    uklad->addWidget(CheckBlokuj);
     uklad->addLayout(przyciski);
 
     UstawRozmiaryOkna(this, QSize(760, 400), QSize(1060, 620));
@@ -378,6 +391,8 @@ bool TOknoPrzyrzadow::ZapiszClick()
     const bool ok = Rejestr.Zapisz(&blad);
     if (!ok)
         Dialogi().Komunikat(blad, rkBlad, TYTUL);
+    else
+        PrzyrzadyStanowiska().Przyjmij(Rejestr.Plik(), Rejestr.Przyrzady());
     // Another station's gauges show up too once merged.
     Odswiez();
     return ok;

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QDialog>
 
+class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QKeyEvent;
@@ -55,6 +56,8 @@ public:
     QDate Dzis = QDate::currentDate();
     QTableWidget *Tabela;
     QLabel *LabelStanu;
+    // This station's rule: a reading with a gauge past its date is refused.
+    QCheckBox *CheckBlokuj;
     TPrzycisk *PrzyciskDodaj, *PrzyciskEdytuj, *PrzyciskWycofaj, *PrzyciskUsun, *PrzyciskZapisz, *PrzyciskZamknij;
 
     enum { kolId, kolNazwa, kolTyp, kolZakres, kolRozdzielczosc, kolMiejsce, kolKalibracja, kolTermin, kolStan,

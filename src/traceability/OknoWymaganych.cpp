@@ -3,6 +3,7 @@
 #include "project/CyklProjektu.h"
 #include "project/ModelProjektu.h"
 #include "project/PlikIni.h"
+#include "traceability/PrzyrzadyPomiaru.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -10,7 +11,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TOknoWymaganych::TOknoWymaganych(QWidget *rodzic, const QVector<int> &wymagane) : QDialog(rodzic)
+TOknoWymaganych::TOknoWymaganych(QWidget *rodzic, const QVector<int> &wymagane, bool blokujPrzyrzady)
+    : QDialog(rodzic)
 {
     setWindowTitle(QStringLiteral("Wymagane dane detalu"));
     auto *uklad = new QVBoxLayout(this);
@@ -24,6 +26,11 @@ TOknoWymaganych::TOknoWymaganych(QWidget *rodzic, const QVector<int> &wymagane) 
         FPola[i]->setChecked(wymagane.contains(i));
         uklad->addWidget(FPola[i]);
     }
+    FBlokuj = new QCheckBox(QStringLiteral("Odrzucaj odczyty przyrządem po terminie kalibracji lub wycofanym"), this);
+    FBlokuj->setToolTip(QStringLiteral("Bez zaznaczenia odczyt jest przyjęty, oznaczony w pliku wyniku, a pasek "
+                                       "stanu mówi o tym na czerwono."));
+    FBlokuj->setChecked(blokujPrzyrzady);
+    uklad->addWidget(FBlokuj);
     auto *przyciski = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     przyciski->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Anuluj"));
     connect(przyciski, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -44,13 +51,15 @@ bool UstawWymaganeDane(QWidget *rodzic, const QString &plikProjektu)
 {
     if (plikProjektu.isEmpty())
         return false;
-    const QString stare = ModelProjektu().Dla(plikProjektu).CzytajTekst(QStringLiteral("MAIN"), KLUCZ_WYMAGANYCH);
-    TOknoWymaganych okno(rodzic, WymaganePola(stare));
+    const TPlikIni &projekt = ModelProjektu().Dla(plikProjektu);
+    const QString stare = projekt.CzytajTekst(QStringLiteral("MAIN"), KLUCZ_WYMAGANYCH);
+    TOknoWymaganych okno(rodzic, WymaganePola(stare), BlokujPrzyrzadyProjektu(projekt));
     if (okno.exec() != QDialog::Accepted)
         return false;
     return ZKomunikatem([&] {
         TPlikIni ini(plikProjektu);
         ZapiszWymagane(ini, okno.Wymagane());
+        ZapiszBlokadePrzyrzadow(ini, okno.Blokuj()->isChecked());
         ModelProjektu().Zapisz(ini);
     });
 }

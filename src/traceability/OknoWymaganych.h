@@ -10,12 +10,15 @@ class QCheckBox;
 class TOknoWymaganych : public QDialog {
     Q_OBJECT
 public:
-    TOknoWymaganych(QWidget *rodzic, const QVector<int> &wymagane);
+    TOknoWymaganych(QWidget *rodzic, const QVector<int> &wymagane, bool blokujPrzyrzady = false);
     QVector<int> Wymagane() const;
     QCheckBox *Pole(int pole) const { return FPola[pole]; }
+    // Readings with a gauge past its date refused for this project.
+    QCheckBox *Blokuj() const { return FBlokuj; }
 
 private:
     QCheckBox *FPola[LICZBA_POL_IDENTYFIKACJI] = {};
+    QCheckBox *FBlokuj = nullptr;
 };
 
 // Shows the window for the project `plikProjektu` and saves what was chosen

@@ -12,9 +12,6 @@ TPasekIdentyfikacji::TPasekIdentyfikacji(QWidget *rodzic) : QWidget(rodzic)
         FPola[i] = new QLineEdit(this);
         FPola[i]->setObjectName(QStringLiteral("identyfikacja") + QString::number(i));
         FPola[i]->setMaxLength(200);
-        FPola[i]->setToolTip(NazwaPolaIdentyfikacji(i) + QStringLiteral(" (") + klawisz
-                             + QStringLiteral(") – wpisz albo zeskanuj; kod z prefiksem „")
-                             + PrefiksySkanu().value(i) + QStringLiteral("” trafia tu z każdego pola"));
         connect(FPola[i], &QLineEdit::editingFinished, this, [this, i] { Zatwierdz(i); });
         connect(FPola[i], &QLineEdit::returnPressed, this, [this, i] {
             Zatwierdz(i);
@@ -29,9 +26,15 @@ TPasekIdentyfikacji::TPasekIdentyfikacji(QWidget *rodzic) : QWidget(rodzic)
 
 void TPasekIdentyfikacji::Odswiez()
 {
-    for (int i = 0; i < LICZBA_POL_IDENTYFIKACJI; ++i)
+    for (int i = 0; i < LICZBA_POL_IDENTYFIKACJI; ++i) {
         if (FPola[i]->text() != IdentyfikacjaStanowiska().Pola[i])
             FPola[i]->setText(IdentyfikacjaStanowiska().Pola[i]);
+        // The prefix as the settings have it now.
+        const QString klawisz = QStringLiteral("F") + QString::number(i + 5);
+        FPola[i]->setToolTip(NazwaPolaIdentyfikacji(i) + QStringLiteral(" (") + klawisz
+                             + QStringLiteral(") – wpisz albo zeskanuj; kod z prefiksem „")
+                             + PrefiksySkanu().value(i) + QStringLiteral("” trafia tu z każdego pola"));
+    }
 }
 
 void TPasekIdentyfikacji::Skup(int pole)

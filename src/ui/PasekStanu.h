@@ -14,6 +14,7 @@ enum class TRolaStanu { Podpowiedz, Ostrzezenie, Blad };
 enum class TWarstwaStanu {
     Odczyt,   // a reading that was not taken
     Przyrzad, // a message of the instrument on a serial port
+    Kalibracja, // the calibration of the last reading's gauge
     Alarm,    // the trend alarm of the stored parts
     Pomiar,   // what to do next
 };

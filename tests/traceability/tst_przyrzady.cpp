@@ -2,6 +2,7 @@
 #include "common/DialogiTestowe.h"
 #include "common/OknoModalne.h"
 #include "common/Pliki.h"
+#include "common/Przyrzady.h"
 #include "common/SrodowiskoTestowe.h"
 #include "common/UruchomTesty.h"
 #include "common/Zrzuty.h"
@@ -28,20 +29,6 @@
 
 namespace {
 const QDate DZIS(2027, 1, 3);
-
-TPrzyrzad Przyrzad(const QString &id, const QDate &termin, bool wycofany = false)
-{
-    TPrzyrzad p;
-    p.Id = id;
-    p.Nazwa = QStringLiteral("Suwmiarka ") + id;
-    p.Typ = QStringLiteral("suwmiarka");
-    p.ZakresDo = 150;
-    p.Rozdzielczosc = 0.01;
-    p.Kalibracja = termin.addYears(-1);
-    p.Termin = termin;
-    p.Wycofany = wycofany;
-    return p;
-}
 
 // A register file holding these gauges, written through the register.
 void ZrobRejestr(const QString &plik, const QList<TPrzyrzad> &przyrzady)
