@@ -48,9 +48,6 @@ QString TekstPomocyPomiaru()
     u"ARCHIWUM\r\n"
     u"   przycisk „Archiwum” – lista, podgląd, wydruk protokołu, Excel\r\n"
     u"\r\n"
-    u"DANE DETALU   F5 zlecenie · F6 partia · F7 nr detalu · F8 operator · F9 maszyna\r\n"
-    u"   kod skanera z prefiksem (np. Z:, P:, O:) trafia do swojego pola z każdego pola\r\n"
-    u"\r\n"
     u"F1 – ta pomoc");
 }
 

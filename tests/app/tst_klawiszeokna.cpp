@@ -223,12 +223,11 @@ private slots:
         QTest::addColumn<QString>("ostatni");
         QTest::addColumn<int>("wiersz");
         QTest::addColumn<QString>("tekst");
-        QTest::addColumn<int>("linii");
         QTest::newRow("pomiar") << false << "POMOC – TRYB POMIARU" << "F1 – ta pomoc" << 29
-                                << "      zaznaczone – nowy odczyt zastępuje poprzedni wiersz wymiaru" << 47;
+                                << "      zaznaczone – nowy odczyt zastępuje poprzedni wiersz wymiaru";
         QTest::newRow("edycja") << true << "POMOC – TRYB EDYCJI"
                                 << "Wszystkie zmiany zapisują się od razu w pliku projektu (.mervo)." << 31
-                                << "                (D4-D5)/2   grubość ścianki z dwóch średnic" << 44;
+                                << "                (D4-D5)/2   grubość ścianki z dwóch średnic";
     }
     void tekstyPomocy()
     {
@@ -237,12 +236,11 @@ private slots:
         QFETCH(QString, ostatni);
         QFETCH(int, wiersz);
         QFETCH(QString, tekst);
-        QFETCH(int, linii);
         const QString t = edycja ? TekstPomocyEdycji() : TekstPomocyPomiaru();
         // Lines apart by CR LF, none after the last, no lone CR or LF.
         QVERIFY(!t.endsWith(QLatin1Char('\n')));
         const QStringList linie = t.split(QStringLiteral("\r\n"));
-        QCOMPARE(linie.size(), linii);
+        QCOMPARE(linie.size(), 44);
         for (const QString &l : linie) {
             QVERIFY2(!l.contains(QLatin1Char('\r')) && !l.contains(QLatin1Char('\n')), qPrintable(l));
             QVERIFY2(l == l.trimmed() || l.startsWith(QLatin1Char(' ')), qPrintable(l)); // no trailing blanks
