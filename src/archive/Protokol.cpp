@@ -19,8 +19,8 @@ const int SZER_Z_OPISEM[11] = {5, 17, 9, 7, 7, 9, 10, 10, 8, 18, 0};
 const int SZER_BEZ_OPISU[11] = {6, 0, 11, 9, 9, 11, 12, 12, 9, 21, 0};
 // With the gauge column (field 10 of some row) the description and the
 // tolerance bar give it room.
-const int SZER_Z_OPISEM_PRZYRZAD[11] = {5, 13, 9, 7, 7, 9, 10, 10, 8, 11, 11};
-const int SZER_BEZ_OPISU_PRZYRZAD[11] = {6, 0, 10, 8, 8, 10, 11, 11, 9, 15, 12};
+const int SZER_Z_OPISEM_PRZYRZAD[11] = {5, 13, 9, 7, 7, 9, 9, 9, 8, 10, 14};
+const int SZER_BEZ_OPISU_PRZYRZAD[11] = {6, 0, 10, 8, 8, 10, 10, 10, 9, 15, 14};
 
 const QColor CZARNY(0, 0, 0);
 const QColor CZERWONY(0xFF, 0x00, 0x00);
