@@ -64,6 +64,15 @@ void TModelListy::UstawStanowiska(const QHash<QString, QString> *Stanowiska)
     endResetModel();
 }
 
+void TModelListy::UstawDodatkowe(const QStringList &Naglowki,
+                                 std::function<QString(const QString &Sciezka, int Kolumna)> Tekst)
+{
+    beginResetModel();
+    FDodatkowe = Naglowki;
+    FTekstDodatkowej = std::move(Tekst);
+    endResetModel();
+}
+
 QString TModelListy::Werdykt(int Wiersz) const
 {
     if (!FKlucze || Wiersz < 0 || Wiersz >= FIndeksy.size())
@@ -78,7 +87,7 @@ int TModelListy::rowCount(const QModelIndex &rodzic) const
 
 int TModelListy::columnCount(const QModelIndex &rodzic) const
 {
-    return rodzic.isValid() ? 0 : (FStanowiska ? 4 : 3);
+    return rodzic.isValid() ? 0 : KolumnyPodstawowe() + int(FDodatkowe.size());
 }
 
 QVariant TModelListy::data(const QModelIndex &i, int rola) const
@@ -97,8 +106,11 @@ QVariant TModelListy::data(const QModelIndex &i, int rola) const
     case 2:
         return WerdyktKlucza(k);
     case 3:
-        return FStanowiska ? FStanowiska->value(SciezkaKlucza(k)) : QVariant();
+        if (FStanowiska)
+            return FStanowiska->value(SciezkaKlucza(k));
     }
+    if (i.column() >= KolumnyPodstawowe() && FTekstDodatkowej)
+        return FTekstDodatkowej(SciezkaKlucza(k), i.column() - KolumnyPodstawowe());
     return QVariant();
 }
 
@@ -107,6 +119,8 @@ QVariant TModelListy::headerData(int sekcja, Qt::Orientation o, int rola) const
     if (o != Qt::Horizontal || rola != Qt::DisplayRole)
         return QVariant();
     static const char *const NAGLOWKI[4] = {"DATA", "GODZINA", "WYNIK", "STANOWISKO"};
+    if (sekcja >= KolumnyPodstawowe() && sekcja < columnCount())
+        return FDodatkowe[sekcja - KolumnyPodstawowe()];
     return sekcja >= 0 && sekcja < columnCount() ? QString::fromLatin1(NAGLOWKI[sekcja]) : QVariant();
 }
 
