@@ -122,8 +122,9 @@ void TOknoArchiwum::UzupelnijSledzenie()
             doOdczytu.append(p);
         }
     }
-    if (doOdczytu.isEmpty() || s.Odczyt.Trwa())
+    if (doOdczytu.isEmpty() || s.Czyta)
         return;
+    s.Czyta = true;
     // The headers of files the list came without: read off the window's
     // thread, the list shown again when they are in.
     s.Odczyt = UruchomWTle(
@@ -140,6 +141,7 @@ void TOknoArchiwum::UzupelnijSledzenie()
             return std::make_pair(doOdczytu, w);
         },
         [this](const std::pair<QStringList, QHash<QString, TIdentyfikacja>> &w) {
+            FSledzenie->Czyta = false;
             for (const QString &p : w.first)
                 FSledzenie->Znane.insert(p);
             for (auto it = w.second.cbegin(); it != w.second.cend(); ++it)
@@ -158,7 +160,7 @@ void TOknoArchiwum::FiltrujSledzenie(TWynikFiltra &W)
 
 bool TOknoArchiwum::SledzenieWczytywane() const
 {
-    return FSledzenie && FSledzenie->Odczyt.Trwa();
+    return FSledzenie && FSledzenie->Czyta;
 }
 
 void TOknoArchiwum::PokazKolumnySledzenia()
@@ -179,6 +181,13 @@ void TOknoArchiwum::PokazKolumnySledzenia()
     });
     for (int k = 0; k < kolumny.size(); ++k)
         Lista->setColumnWidth(FModel->KolumnyPodstawowe() + k, 110);
+    // Beside them date, time and verdict give up their spare room, as they
+    // do for the station's column.
+    if (FModel->KolumnyPodstawowe() == 3) {
+        const int szerokosci[2][3] = {{120, 90, 140}, {92, 70, 76}};
+        for (int k = 0; k < 3; ++k)
+            Lista->setColumnWidth(k, szerokosci[!kolumny.isEmpty()][k]);
+    }
     // The list's own width stays: the new columns are scrolled to.
     Lista->setHorizontalScrollBarPolicy(kolumny.isEmpty() ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
 }
@@ -190,4 +199,15 @@ QStringList TOknoArchiwum::ListaDoStatystyki() const
     TWynikFiltra w = FiltrujKlucze(FKlucze, ProgOkresu(ComboOkres->currentIndex(), QDate::currentDate()), false);
     FiltrujIdentyfikacje(w, FKlucze, FiltrSledzenia(), FSledzenie ? FSledzenie->Id : QHash<QString, TIdentyfikacja>());
     return w.Pliki;
+}
+
+QString OpisSledzenia(const QStringList &L)
+{
+    QString t;
+    for (int i = 0; i < LICZBA_POL_IDENTYFIKACJI; ++i) {
+        const QString w = Przytnij(WartoscNaglowka(L, NazwaPolaIdentyfikacji(i), 200));
+        if (!w.isEmpty())
+            t += QStringLiteral("   ") + NazwaPolaIdentyfikacji(i).toLower() + QStringLiteral(": ") + w;
+    }
+    return t;
 }

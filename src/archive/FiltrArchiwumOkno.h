@@ -26,9 +26,14 @@ struct TOknoArchiwum::TSledzenie {
     QSet<QString> Znane;               // paths whose fields are known (in Id or none)
     QVector<int> Kolumny;              // the fields the list shows
     TZadanieTla Odczyt;                // headers of files being read
+    bool Czyta = false;                // until they are in
     ~TSledzenie()
     {
         Odczyt.Przerwij();
         Odczyt.Zaczekaj();
     }
 };
+
+// "   zlecenie: ZL-1   partia: P-7" of a result file's header lines, for the
+// heading above its rows; empty when it names none.
+QString OpisSledzenia(const QStringList &L);

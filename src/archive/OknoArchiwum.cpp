@@ -505,6 +505,7 @@ void TOknoArchiwum::PokazPomiar(const QString &Plik)
     QString naglowek = nazwa.isEmpty() ? detal : nazwa + QStringLiteral("  [") + detal + QLatin1Char(']');
     naglowek += QStringLiteral("   ") + WartoscNaglowka(L, QStringLiteral("Data")) + QStringLiteral("   wynik: ")
         + WartoscNaglowka(L, QStringLiteral("Wynik"));
+    naglowek += OpisSledzenia(L);
     if (FStanowiska.contains(Plik))
         naglowek += QStringLiteral("   stanowisko: ") + FStanowiska.value(Plik);
     // One line: a damaged file's megabyte-long header value is not laid out.

@@ -3,15 +3,25 @@
 // the AQDEF and table exports and the archive's filters.
 #include "archive/Archiwum.h"
 #include "archive/FiltrArchiwum.h"
+#include "archive/OknoArchiwum.h"
 #include "archive/Protokol.h"
+#include "common/DialogiTestowe.h"
+#include "common/OknoModalne.h"
 #include "archive/WynikiCzesci.h"
 #include "common/Pliki.h"
 #include "common/SrodowiskoTestowe.h"
 #include "common/UruchomTesty.h"
+#include "common/Zrzuty.h"
 #include "export/Eksport.h"
+#include "stats/OknoStatystyki.h"
 #include "traceability/IdentyfikacjaCzesci.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
@@ -382,10 +392,129 @@ private slots:
     }
 };
 
+// The archive window narrowed to an order, a batch or one piece, and what
+// it hands on from there.
+class TestArchiwumSledzenia : public QObject {
+    Q_OBJECT
+    TSrodowiskoTestowe *S = nullptr;
+    QString Folder;
+    QStringList Pliki; // a, b (NOK), c, d: oldest first
+
+    static void Wpisz(QLineEdit *E, const QString &Tekst)
+    {
+        E->setFocus();
+        E->clear();
+        QTest::keyClicks(E, Tekst);
+        QTest::keyClick(E, Qt::Key_Return);
+    }
+
+private slots:
+    void init()
+    {
+        S = new TSrodowiskoTestowe;
+        UstawDomyslnaIdentyfikacje();
+        Folder = S->Folder(QStringLiteral("M"));
+        const char *const linie[] = {"Zlecenie;ZL-1\r\nPartia;P-1\r\nNr detalu;S-0001\r\nOperator;JK\r\n",
+                                     "Zlecenie;ZL-1\r\nPartia;P-1\r\nNr detalu;S-0002\r\n",
+                                     "Zlecenie;ZL-2\r\nPartia;P-2\r\nNr detalu;S-0003\r\n", ""};
+        Pliki.clear();
+        const QDateTime t = QDateTime::currentDateTime().addSecs(-3600);
+        for (int i = 0; i < 4; ++i) {
+            const QDateTime c = t.addSecs(60 * i);
+            QString tekst = Plik(QString::fromUtf8(linie[i]),
+                                 {i == 1 ? "1;pomiar;10;0,1;0,1;10,2;0,2;NOK;a;0,1" : "1;pomiar;10;0,1;0,1;10,02;0,02;OK;a;0"},
+                                 false, c.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+            if (i == 1)
+                tekst.replace(QStringLiteral("Wynik;OK"), QStringLiteral("Wynik;NOK"));
+            Pliki << Folder + QStringLiteral("walek_") + c.toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss")) + ".csv";
+            Pisz(Pliki.last(), "\xEF\xBB\xBF" + tekst.toUtf8());
+        }
+    }
+    void cleanup() { delete S; }
+
+    void kolumnyIFiltr()
+    {
+        TDialogiTestowe d;
+        TOknoArchiwum a(Folder, QStringLiteral("Wałek"));
+        a.ComboOkres->setCurrentIndex(okWszystkie);
+        QTRY_VERIFY(!a.SledzenieWczytywane());
+        QCOMPARE(a.PlikiListy().size(), 4);
+        QStringList naglowki;
+        for (int k = 0; k < a.Lista->model()->columnCount(); ++k)
+            naglowki << a.Lista->model()->headerData(k, Qt::Horizontal).toString();
+        QCOMPARE(naglowki, (QStringList{"DATA", "GODZINA", "WYNIK", "ZLECENIE", "PARTIA", "NR DETALU", "OPERATOR"}));
+        QCOMPARE(a.Lista->model()->index(3, 5).data().toString(), QStringLiteral("S-0001"));
+        QCOMPARE(a.Lista->model()->index(0, 3).data().toString(), QString()); // d names none
+
+        Wpisz(a.PoleFiltra(piPartia), QStringLiteral("p-1"));
+        QCOMPARE(a.PlikiListy(), (QStringList{Pliki[1], Pliki[0]}));
+        a.show();
+        ZapiszZrzut(&a, "archiwum_partia.png");
+        QCOMPARE(a.LabelLiczba->text(), TekstLiczby(2, 1));
+        // Of these two only one names its operator: the column stays.
+        QCOMPARE(a.Lista->model()->columnCount(), 7);
+        // A scanned order typed into the serial's box lands in the order's.
+        Wpisz(a.PoleFiltra(piNrDetalu), QStringLiteral("Z:ZL-2"));
+        QCOMPARE(a.PoleFiltra(piZlecenie)->text(), QStringLiteral("ZL-2"));
+        QVERIFY(a.PoleFiltra(piNrDetalu)->text().isEmpty());
+        QVERIFY(a.PlikiListy().isEmpty()); // ZL-2 has no batch P-1
+        a.PoleFiltra(piPartia)->clear();
+        QTRY_COMPARE(a.PlikiListy(), QStringList{Pliki[2]});
+        // Only what the listed results name is shown.
+        QCOMPARE(a.Lista->model()->columnCount(), 6);
+        Wpisz(a.PoleFiltra(piZlecenie), QString());
+        Wpisz(a.PoleFiltra(piNrDetalu), QStringLiteral("S-0002"));
+        QCOMPARE(a.PlikiListy(), QStringList{Pliki[1]});
+        QCOMPARE(a.ZaznaczonyPlik(), Pliki[1]);
+        QVERIFY2(a.LabelNaglowek->text().endsWith(QStringLiteral("wynik: NOK   zlecenie: ZL-1   partia: P-1   nr detalu: S-0002")),
+                 qPrintable(a.LabelNaglowek->text()));
+    }
+
+    // Statistics of one batch take its results, the good ones too, while
+    // the list shows its bad ones; the export takes what the list shows.
+    void statystykaIEksportPartii()
+    {
+        TDialogiTestowe d;
+        TOknoArchiwum a(Folder, QStringLiteral("Wałek"));
+        a.ComboOkres->setCurrentIndex(okWszystkie);
+        QTRY_VERIFY(!a.SledzenieWczytywane());
+        Wpisz(a.PoleFiltra(piPartia), QStringLiteral("P-1"));
+        bool bylo = false;
+        NaOknieModalnym<TOknoStatystyki>([&](TOknoStatystyki *o) {
+            bylo = true;
+            QCOMPARE(o->Statystyka().Wyniki, 2);
+        });
+        a.PrzStatystyka->clicked();
+        QVERIFY(bylo);
+        a.CheckNOK->setChecked(true);
+        a.FiltrChange();
+        QCOMPARE(a.PlikiListy(), QStringList{Pliki[1]});
+        bylo = false;
+        NaOknieModalnym<TOknoStatystyki>([&](TOknoStatystyki *o) {
+            bylo = true;
+            QCOMPARE(o->Statystyka().Wyniki, 2);
+        });
+        a.PrzStatystyka->clicked();
+        QVERIFY(bylo);
+
+        a.CheckNOK->setChecked(false);
+        a.FiltrChange();
+        const QString cel = S->Program() + QStringLiteral("partia.csv");
+        d.OdpowiedzZapisem(cel, QStringLiteral("Tabela CSV"));
+        d.OczekujKomunikatu(QStringLiteral("Wyeksportowano pomiarów: 2"));
+        a.EksportClick();
+        const QStringList l = LinieTabeli(CzytajBajty(cel));
+        QCOMPARE(l.size(), 6);
+        QVERIFY2(l[3].endsWith(QStringLiteral(";D1;Zlecenie;Partia;Nr detalu;Operator")), qPrintable(l[3]));
+        QVERIFY2(l[4].endsWith(QStringLiteral(";ZL-1;P-1;S-0001;JK")), qPrintable(l[4]));
+        QVERIFY2(l[5].endsWith(QStringLiteral(";ZL-1;P-1;S-0002;")), qPrintable(l[5]));
+    }
+};
+
 int main(int argc, char **argv)
 {
-    QGuiApplication app(argc, argv);
-    return UruchomTesty<TestDanychSledzenia>(argc, argv);
+    QApplication app(argc, argv);
+    return UruchomTesty<TestDanychSledzenia, TestArchiwumSledzenia>(argc, argv);
 }
 
 #include "tst_dane_sledzenia.moc"
