@@ -8,6 +8,7 @@
 #include "common/DialogiTestowe.h"
 #include "common/OknoModalne.h"
 #include "archive/WynikiCzesci.h"
+#include "cli/ZbiorWynikow.h"
 #include "common/Pliki.h"
 #include "common/SrodowiskoTestowe.h"
 #include "common/UruchomTesty.h"
@@ -290,6 +291,26 @@ private slots:
         const QStringList l = LinieTabeli(CzytajBajty(plik));
         QCOMPARE(l.mid(3), (QStringList{"Data;Godzina;Wynik;D1;Zlecenie;Przyrząd",
                                         "2027-01-03;10:00:05;OK;10,02;ZL-1;", "2027-01-03;10:01:05;OK;10,03;ZL-2;SUW-1"}));
+    }
+
+    // mervo-dane keeps a part's results packed: the fields and the gauges
+    // come out of it as they went in, for its export.
+    void zbiorWynikowCli()
+    {
+        TZbiorWynikow z;
+        z.Dodaj(Wynik(Id({"ZL-1", "P-7"}), {Wiersz(1, 10.01, "SUW-1"), Wiersz(2, 10.02)}, 1));
+        z.Dodaj(Wynik(Id({}), {Wiersz(1, 10.03, "SUW-2"), Wiersz(2, 10.04, "SUW-1")}, 0));
+        z.Dodaj(Wynik(Id({"ZL-1", "P-7"}), {Wiersz(1, 10.05, "SUW-1")}, 2));
+        TWynikiCzesci w;
+        z.Zakoncz(w);
+        QStringList l;
+        z.Przegladaj([&](const TWynikCzesci &r) {
+            QStringList p{r.Identyfikacja.Pola[piZlecenie], r.Identyfikacja.Pola[piPartia]};
+            for (const TWierszWyniku &x : r.Wiersze)
+                p << x.Przyrzad;
+            l << p.join('|');
+        });
+        QCOMPARE(l, (QStringList{"||SUW-2|SUW-1", "ZL-1|P-7|SUW-1|", "ZL-1|P-7|SUW-1"}));
     }
 
     // The archive's filter: every field set must match, case aside.
