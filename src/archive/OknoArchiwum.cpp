@@ -617,6 +617,7 @@ void TOknoArchiwum::StatystykaClick()
         okno.ComboStanowiska->setCurrentIndex(1);
     }
     okno.PokazWArchiwum = [this](const QString &Plik) { ZaznaczPlik(Plik); };
+    okno.FiltrIdentyfikacji = FiltrSledzenia();
     okno.exec();
 }
 

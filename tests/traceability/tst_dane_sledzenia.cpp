@@ -504,6 +504,9 @@ private slots:
         NaOknieModalnym<TOknoStatystyki>([&](TOknoStatystyki *o) {
             bylo = true;
             QCOMPARE(o->Statystyka().Wyniki, 2);
+            // Another period there keeps to the batch.
+            o->ComboOkres->setCurrentIndex(ok30Dni);
+            QCOMPARE(o->Statystyka().Wyniki, 2);
         });
         a.PrzStatystyka->clicked();
         QVERIFY(bylo);
