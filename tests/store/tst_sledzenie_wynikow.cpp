@@ -2,14 +2,25 @@
 // the station's database and on the results server: stored, sent, read
 // back and filtered, and an older database or schema brought up to them
 // with every row kept.
+#include "archive/Archiwum.h"
+#include "archive/OknoArchiwum.h"
+#include "common/DialogiTestowe.h"
 #include "common/KlasterPostgres.h"
 #include "common/Pliki.h"
+#include "common/SrodowiskoTestowe.h"
 #include "common/UruchomTesty.h"
+#include "settings/Konfiguracja.h"
 #include "store/BazaWynikow.h"
 #include "store/SerwerWynikow.h"
 #include "store/WynikiStanowisk.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSet>
 #include <QSqlDatabase>
+#include <QTableView>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -365,10 +376,73 @@ private slots:
     }
 };
 
+// "wszystkie stanowiska" in the archive narrowed to a batch: the server
+// gives only its results, the list shows their fields.
+class TestArchiwumStanowisk : public QObject, TKlasterTestu {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { UruchomKlaster(); }
+    void init() { NowaBazaTestu(QStringLiteral("archiwum")); }
+    void cleanupTestCase() { K.reset(); }
+
+    void partiaWszystkichStanowisk()
+    {
+        TSrodowiskoTestowe s;
+        UstawDomyslnaIdentyfikacje();
+        const TUstawieniaSerwera u = K->Ustawienia(Baza, QStringLiteral("S1"));
+        SerwerBazy = u.Host;
+        PortBazy = u.Port;
+        NazwaBazy = u.Baza;
+        UzytkownikBazy = u.Uzytkownik;
+        SslBazy = u.Ssl;
+        Stanowisko = u.Stanowisko;
+        const QString folder = s.Folder(QStringLiteral("Wałek/Measurements"));
+        {
+            TPolaczenieSerwera p(u);
+            const QDateTime t = QDateTime::currentDateTime().addSecs(-3600);
+            int i = 0;
+            for (const auto &[stanowisko, partia] : {std::pair<const char *, const char *>{"S1", "P-1"}, {"S2", "P-1"},
+                                                    {"S2", "P-2"}, {"S1", ""}}) {
+                TWynikCzesci w = Wynik(QStringLiteral("Wałek_%1.csv").arg(i), Id({"ZL-1", partia}), "SUW-1");
+                w.Detal = QStringLiteral("Wałek");
+                w.Czas = t.addSecs(60 * i++);
+                QVERIFY2(p.Wyslij(QString::fromLatin1(stanowisko), w, QString()), qPrintable(p.Blad()));
+            }
+        }
+        TDialogiTestowe d;
+        TOknoArchiwum a(folder, QStringLiteral("Wałek"));
+        QVERIFY(!a.ComboStanowiska->isHidden());
+        a.ComboStanowiska->setCurrentIndex(1);
+        QCOMPARE(a.PlikiListy().size(), 4);
+        QStringList naglowki;
+        for (int k = 0; k < a.Lista->model()->columnCount(); ++k)
+            naglowki << a.Lista->model()->headerData(k, Qt::Horizontal).toString();
+        QCOMPARE(naglowki, (QStringList{"DATA", "GODZINA", "WYNIK", "STANOWISKO", "ZLECENIE", "PARTIA"}));
+        a.PoleFiltra(piPartia)->setText(QStringLiteral("P:p-1")); // scanned
+        emit a.PoleFiltra(piPartia)->returnPressed();
+        QCOMPARE(a.PoleFiltra(piPartia)->text(), QStringLiteral("p-1"));
+        QCOMPARE(a.Klucze().size(), 2); // the server gave these alone
+        QCOMPARE(a.PlikiListy().size(), 2);
+        QSet<QString> stanowiska;
+        for (int r = 0; r < 2; ++r) {
+            stanowiska << a.Lista->model()->index(r, 3).data().toString();
+            QCOMPARE(a.Lista->model()->index(r, 5).data().toString(), QStringLiteral("P-1"));
+        }
+        QCOMPARE(stanowiska, (QSet<QString>{"S1", "S2"}));
+        // Shown from the server, a result names them and its gauges as its file would.
+        a.Lista->selectRow(0);
+        QVERIFY2(a.LabelNaglowek->text().contains(QStringLiteral("partia: P-1")), qPrintable(a.LabelNaglowek->text()));
+        QStringList l;
+        QVERIFY(WczytajCSV(l, a.ZaznaczonyPlik()));
+        QVERIFY2(l.contains(QStringLiteral("1;pomiar;10,00;0,10;0,10;10,01;0,01;OK;Ø1;0,00;SUW-1")), qPrintable(l.join("\n")));
+    }
+};
+
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    return UruchomTesty<TestSledzeniaWBazie, TestSledzeniaNaSerwerze>(argc, argv);
+    QApplication app(argc, argv);
+    return UruchomTesty<TestSledzeniaWBazie, TestSledzeniaNaSerwerze, TestArchiwumStanowisk>(argc, argv);
 }
 
 #include "tst_sledzenie_wynikow.moc"
