@@ -27,6 +27,12 @@ struct TOknoArchiwum::TSledzenie {
     QVector<int> Kolumny;              // the fields the list shows
     TZadanieTla Odczyt;                // headers of files being read
     bool Czyta = false;                // until they are in
+    // What is known of the listed paths, before a list of new ones.
+    void Zapomnij()
+    {
+        Id.clear();
+        Znane.clear();
+    }
     ~TSledzenie()
     {
         Odczyt.Przerwij();

@@ -334,6 +334,7 @@ bool TOknoArchiwum::WczytajZSerwera()
         return false;
     FFolderSerwera = std::make_unique<QTemporaryDir>();
     FFiltrSerwera = f;
+    FSledzenie->Zapomnij(); // the paths of the last read are gone
     FZWymiarami.clear();
     FZSerwera.clear();
     FStanowiska.clear();
