@@ -11,6 +11,7 @@
 #include "common/UruchomTesty.h"
 #include "settings/Konfiguracja.h"
 #include "store/BazaWynikow.h"
+#include "store/NadawcaSerwera.h"
 #include "store/SerwerWynikow.h"
 #include "store/WynikiStanowisk.h"
 
@@ -279,6 +280,27 @@ private slots:
         }
         QCOMPARE(K->Liczba(Baza, "SELECT count(*) FROM wymiary WHERE przyrzad IS NOT NULL"), 0);
         QCOMPARE(Pola(Czytaj({}, true).Wyniki[0].Identyfikacja), (QStringList{"", "P-8", "", "", ""}));
+    }
+
+    // From the result file through the station's queue and its sender.
+    void nadawcaWysylaPola()
+    {
+        QTemporaryDir d;
+        const QString plik = d.filePath(QStringLiteral("K_a.csv")), baza = d.filePath(QStringLiteral("w.sqlite"));
+        Pisz(plik, PlikWyniku(PELNE, QStringLiteral("SUW-0042")));
+        {
+            TBazaWynikow b(baza);
+            QVERIFY(b.OznaczWlasny(plik) && b.Zapisz(plik));
+        }
+        TNadawcaSerwera n(K->Ustawienia(Baza), baza);
+        n.Start();
+        QTRY_COMPARE_WITH_TIMEOUT(n.Wyslane(), 1, 15000);
+        n.Zatrzymaj();
+        const TWynikiCzesci r = Czytaj({}, true);
+        QCOMPARE(r.Wyniki.size(), 1);
+        QCOMPARE(Pola(r.Wyniki[0].Identyfikacja), (QStringList{"ZL-1", "P-7", "S-0041", "JK", "CNC 3"}));
+        QCOMPARE(r.Wyniki[0].Wiersze.size(), 2);
+        QCOMPARE(r.Wyniki[0].Wiersze[0].Przyrzad, QStringLiteral("SUW-0042"));
     }
 
     // "wszystkie stanowiska" narrowed to an order, a batch or one piece.
