@@ -70,6 +70,7 @@ private:
 
     QStringList FLinie;
     QVector<int> FWiersze;
+    bool FPrzyrzad = false; // the heading names the gauge column: a twelfth column "PRZYRZĄD" (field 10)
     // The last row split (painting asks for one row's cells in turn).
     mutable int FWierszPol = -1;
     mutable QStringList FPola;

@@ -455,6 +455,8 @@ private slots:
         // Shown from the server, a result names them and its gauges as its file would.
         a.Lista->selectRow(0);
         QVERIFY2(a.LabelNaglowek->text().contains(QStringLiteral("partia: P-1")), qPrintable(a.LabelNaglowek->text()));
+        QCOMPARE(a.Siatka->model()->columnCount(), 12);
+        QCOMPARE(a.Siatka->model()->index(0, 11).data().toString(), QStringLiteral("SUW-1"));
         QStringList l;
         QVERIFY(WczytajCSV(l, a.ZaznaczonyPlik()));
         QVERIFY2(l.contains(QStringLiteral("1;pomiar;10,00;0,10;0,10;10,01;0,01;OK;Ø1;0,00;SUW-1")), qPrintable(l.join("\n")));

@@ -5,6 +5,7 @@
 #include "archive/FiltrArchiwum.h"
 #include "archive/OknoArchiwum.h"
 #include "archive/Protokol.h"
+#include "archive/SiatkiArchiwum.h"
 #include "common/DialogiTestowe.h"
 #include "common/OknoModalne.h"
 #include "archive/WynikiCzesci.h"
@@ -291,6 +292,29 @@ private slots:
         const QStringList l = LinieTabeli(CzytajBajty(plik));
         QCOMPARE(l.mid(3), (QStringList{"Data;Godzina;Wynik;D1;Zlecenie;Przyrząd",
                                         "2027-01-03;10:00:05;OK;10,02;ZL-1;", "2027-01-03;10:01:05;OK;10,03;ZL-2;SUW-1"}));
+    }
+
+    // The archive's grid of one result: a gauge column when the file has one.
+    void siatkaZPrzyrzadem()
+    {
+        for (bool przyrzad : {false, true}) {
+            const QStringList L = Plik(QString(), {"1;pomiar;10;0,1;0,1;10,02;0,02;OK;a;0" + QString(przyrzad ? "; SUW-1 ;x" : ""),
+                                                   "2;pomiar;10;0,1;0,1;10,03;0,03;OK;b;0" + QString(przyrzad ? ";" : "")},
+                                       przyrzad)
+                                      .split(QStringLiteral("\r\n"));
+            const int start = PoczatekTabeli(L);
+            TModelSiatki m;
+            m.Ustaw(L, {start, start + 1});
+            QCOMPARE(m.columnCount(), przyrzad ? 12 : 11);
+            QCOMPARE(m.headerData(10, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("OPIS"));
+            QCOMPARE(m.index(0, 10).data().toString(), QStringLiteral("a"));
+            QCOMPARE(m.index(0, 7).data().toString(), QStringLiteral("—"));
+            if (przyrzad) {
+                QCOMPARE(m.headerData(11, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("PRZYRZĄD"));
+                QCOMPARE(m.index(0, 11).data().toString(), QStringLiteral("SUW-1"));
+                QCOMPARE(m.index(1, 11).data().toString(), QString());
+            }
+        }
     }
 
     // mervo-dane keeps a part's results packed: the fields and the gauges
