@@ -9,6 +9,7 @@
 #include "common/DialogiTestowe.h"
 #include "common/OknoModalne.h"
 #include "archive/WynikiCzesci.h"
+#include "cli/PolecenieDane.h"
 #include "cli/ZbiorWynikow.h"
 #include "common/Pliki.h"
 #include "common/SrodowiskoTestowe.h"
@@ -29,6 +30,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTextStream>
 #include <QtTest>
 
 namespace {
@@ -335,6 +337,42 @@ private slots:
             l << p.join('|');
         });
         QCOMPARE(l, (QStringList{"||SUW-2|SUW-1", "ZL-1|P-7|SUW-1|", "ZL-1|P-7|SUW-1"}));
+    }
+
+    // mervo-dane's export and statistics of one batch or order.
+    void mervoDaneDlaPartii()
+    {
+        QTemporaryDir d;
+        Pisz(d.filePath("walek.mervo"), "[MAIN]\r\nRYSUNEK=w.jpg\r\n");
+        QDir().mkpath(d.filePath("Measurements"));
+        const char *const linie[] = {"Zlecenie;ZL-1\r\nPartia;P-1\r\n", "Zlecenie;ZL-1\r\nPartia;P-2\r\n", ""};
+        for (int i = 0; i < 3; ++i)
+            Pisz(d.filePath(QStringLiteral("Measurements/walek_2027-01-03_10-0%1-00.csv").arg(i)),
+                 Plik(QString::fromLatin1(linie[i]), {"1;pomiar;10;0,1;0,1;10,02;0,02;OK;a;0"}, false,
+                      QStringLiteral("2027-01-03 10:0%1:00").arg(i))
+                     .toUtf8());
+        const auto uruchom = [](const QStringList &a, QString &wyjscie) {
+            QString bledy;
+            QTextStream o(&wyjscie), e(&bledy);
+            const int kod = UruchomDane(a, o, e);
+            o.flush();
+            return kod;
+        };
+        QString o;
+        const QString csv = d.filePath("p.csv");
+        QCOMPARE(uruchom({"eksport", d.filePath("walek.mervo"), "--format", "csv", "-o", csv, "--partia", "p-1"}, o), 0);
+        QVERIFY2(o.startsWith(QStringLiteral("Wyeksportowano pomiarów: 1\n")), qPrintable(o));
+        QCOMPARE(LinieTabeli(CzytajBajty(csv)).size(), 5);
+        o.clear();
+        QCOMPARE(uruchom({"eksport", d.filePath("walek.mervo"), "--format", "csv", "-o", csv, "--zlecenie=ZL-1"}, o), 0);
+        QVERIFY2(o.startsWith(QStringLiteral("Wyeksportowano pomiarów: 2\n")), qPrintable(o));
+        o.clear();
+        QCOMPARE(uruchom({"eksport", d.filePath("walek.mervo"), "--format", "csv", "-o", csv, "--nr-detalu", "X"}, o), 1);
+        o.clear();
+        QCOMPARE(uruchom({"statystyka", d.filePath("walek.mervo"), "--json", "--partia", "P-2"}, o), 0);
+        QVERIFY2(o.contains(QStringLiteral("\"results\": 1")), qPrintable(o));
+        o.clear();
+        QCOMPARE(uruchom({"statystyka", d.filePath("walek.mervo"), "--partia"}, o), 2);
     }
 
     // The archive's filter: every field set must match, case aside.
