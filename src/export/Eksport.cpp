@@ -378,10 +378,11 @@ bool PiszEksport(const TPrzegladWynikow &Przegladaj, const QVector<TCechaEksport
 
 void TCechyEksportu::Dodaj(const TWynikCzesci &w)
 {
+    // Cheap tests first: a million results pass here.
     for (int i = 0; i < LICZBA_POL_IDENTYFIKACJI; ++i)
-        JestPole[i] = JestPole[i] || !KomorkaTekstu(w.Identyfikacja.Pola[i]).isEmpty();
+        JestPole[i] = JestPole[i] || (!w.Identyfikacja.Pola[i].isEmpty() && !KomorkaTekstu(w.Identyfikacja.Pola[i]).isEmpty());
     for (const TWierszWyniku &r : w.Wiersze) {
-        JestPrzyrzad = JestPrzyrzad || !KomorkaTekstu(r.Przyrzad).isEmpty();
+        JestPrzyrzad = JestPrzyrzad || (!r.Przyrzad.isEmpty() && !KomorkaTekstu(r.Przyrzad).isEmpty());
         if (WierszNiepoprawny(r)) { // its limits are no limits either
             ++Niepoprawnych;
             continue;
