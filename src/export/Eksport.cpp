@@ -211,6 +211,8 @@ bool NumerKatalogu(const QString &t)
 void DopiszSledzenieDfq(TPisarzDfq &p, int i, const TWynikCzesci &w, const TWierszWyniku &r)
 {
     const TIdentyfikacja &id = w.Identyfikacja;
+    if (r.Przyrzad.isEmpty() && id.Pusta()) // most results: nothing to write
+        return;
     const std::pair<const char *, int> teksty[] = {{"K0006", piPartia}, {"K0014", piNrDetalu}, {"K0053", piZlecenie}};
     for (const auto &[klucz, pole] : teksty)
         if (!JednaLinia(id.Pola[pole]).isEmpty())
