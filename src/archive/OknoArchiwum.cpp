@@ -2,6 +2,7 @@
 
 #include "app/Dialogi.h"
 #include "archive/Archiwum.h"
+#include "archive/FiltrArchiwumOkno.h"
 #include "app/Panele.h"
 #include "archive/PasekOkresu.h"
 #include "archive/PodgladWydruku.h"
@@ -94,6 +95,7 @@ TOknoArchiwum::TOknoArchiwum(const QString &Folder, const QString &Nazwa, QWidge
     ComboStanowiska = pasek.ComboStanowiska;
     FDetal = DetalFolderu(FFolder);
     uklad->addWidget(gora);
+    UtworzPasekSledzenia(uklad);
 
     // List | splitter | detail.
     auto *podzial = new QSplitter(Qt::Horizontal, this);
@@ -326,11 +328,13 @@ bool TOknoArchiwum::WczytajZSerwera()
     if (!prog.isEmpty())
         f.Od = QDate::fromString(prog.left(8), QStringLiteral("yyyyMMdd"));
     f.TylkoNOK = CheckNOK->isChecked();
+    f.Identyfikacja = FiltrSledzenia();
     TWynikiCzesci w;
     if (!CzytajSerwer(f, false, w))
         return false;
     FFolderSerwera = std::make_unique<QTemporaryDir>();
     FFiltrSerwera = f;
+    FSledzenie->Zapomnij(); // the paths of the last read are gone
     FZWymiarami.clear();
     FZSerwera.clear();
     FStanowiska.clear();
@@ -417,7 +421,7 @@ void TOknoArchiwum::StanowiskaChange()
     const bool zeStanowiskami = WszystkieStanowiska();
     FModel->UstawStanowiska(zeStanowiskami ? &FStanowiska : nullptr);
     const int szerokosci[2][4] = {{120, 90, 140, 0}, {92, 70, 76, 120}};
-    for (int k = 0; k < FModel->columnCount(); ++k)
+    for (int k = 0; k < FModel->KolumnyPodstawowe(); ++k)
         Lista->setColumnWidth(k, szerokosci[zeStanowiskami][k]);
     Filtruj();
 }
@@ -436,6 +440,7 @@ void TOknoArchiwum::WczytajPliki()
     // catching up with many of them.
     bool sprawdzic = false;
     if (KluczeZMagazynu(FFolder, FKlucze, &sprawdzic)) {
+        SledzenieZMagazynu();
         if (sprawdzic)
             SprawdzZFolderem();
         return;
@@ -450,11 +455,13 @@ void TOknoArchiwum::Filtruj()
 {
     const QString prog = ProgOkresu(ComboOkres->currentIndex(), QDate::currentDate());
     TWynikFiltra w = FiltrujKlucze(FKlucze, prog, CheckNOK->isChecked());
+    FiltrujSledzenie(w);
     FPlikiListy = std::move(w.Pliki);
     {
         const QSignalBlocker blokada(Lista->selectionModel());
         Lista->setUpdatesEnabled(false);
         FModel->Ustaw(&FKlucze, w.Indeksy);
+        PokazKolumnySledzenia();
         Lista->setUpdatesEnabled(true);
     }
     LabelLiczba->setText(FOdczyt ? QStringLiteral("Wczytywanie wyników: %1 z %2").arg(FKlucze.size()).arg(FOdczyt->Wszystkie)
@@ -499,6 +506,7 @@ void TOknoArchiwum::PokazPomiar(const QString &Plik)
     QString naglowek = nazwa.isEmpty() ? detal : nazwa + QStringLiteral("  [") + detal + QLatin1Char(']');
     naglowek += QStringLiteral("   ") + WartoscNaglowka(L, QStringLiteral("Data")) + QStringLiteral("   wynik: ")
         + WartoscNaglowka(L, QStringLiteral("Wynik"));
+    naglowek += OpisSledzenia(L);
     if (FStanowiska.contains(Plik))
         naglowek += QStringLiteral("   stanowisko: ") + FStanowiska.value(Plik);
     // One line: a damaged file's megabyte-long header value is not laid out.
@@ -600,13 +608,17 @@ void TOknoArchiwum::StatystykaClick()
     // Every result of the period, whatever "tylko NOK" the list shows: Cp
     // and Cpk of the bad parts alone say nothing of the process.
     const bool calaLista = !CheckNOK->isChecked();
-    TOknoStatystyki okno(FFolder, FNazwa, ComboOkres->currentIndex(), false, calaLista ? &FPlikiListy : nullptr,
-                         this);
+    // Of one order, batch or piece: its results alone, the good ones too.
+    const bool sledzone = !FiltrSledzenia().Pusta();
+    const QStringList lista = calaLista ? FPlikiListy : sledzone ? ListaDoStatystyki() : QStringList();
+    TOknoStatystyki okno(FFolder, FNazwa, ComboOkres->currentIndex(), false,
+                         calaLista || sledzone ? &lista : nullptr, this);
     if (WszystkieStanowiska()) { // it shows what the list shows: every station's
         const QSignalBlocker blokada(okno.ComboStanowiska);
         okno.ComboStanowiska->setCurrentIndex(1);
     }
     okno.PokazWArchiwum = [this](const QString &Plik) { ZaznaczPlik(Plik); };
+    okno.FiltrIdentyfikacji = FiltrSledzenia();
     okno.exec();
 }
 

@@ -2,6 +2,7 @@
 // The archive window: the stored results of one project listed by date with
 // period and "tylko NOK" filters, the selected result as a table, and the
 // folder, spreadsheet, preview and print actions.
+#include "archive/Archiwum.h"
 #include "archive/WynikiCzesci.h"
 
 #include <QDialog>
@@ -11,7 +12,9 @@
 
 #include <memory>
 
+class QBoxLayout;
 class QCheckBox;
+class QLineEdit;
 class QComboBox;
 class QLabel;
 class QTableView;
@@ -55,6 +58,10 @@ public:
     // The list came from the database and the folder is being checked.
     bool Sprawdzanie() const { return FSprawdzanie != 0; }
     const QStringList &PlikiListy() const { return FPlikiListy; }
+    // The band's box of order, batch or serial (piZlecenie, piPartia,
+    // piNrDetalu); the headers of listed files are still being read.
+    QLineEdit *PoleFiltra(int Pole) const;
+    bool SledzenieWczytywane() const;
 
     QString FFolder;
     QString FNazwa;
@@ -108,6 +115,18 @@ private:
     void OdswiezZaznaczenie();
     QHash<QString, TWynikCzesci> FZSerwera;
     QHash<QString, QString> FStanowiska; // path -> station
+
+    // Order, batch and serial number (FiltrArchiwumOkno.cpp).
+    struct TSledzenie;
+    std::unique_ptr<TSledzenie> FSledzenie;
+    void UtworzPasekSledzenia(QBoxLayout *Uklad);
+    void SledzenieChange();
+    void SledzenieZMagazynu();
+    void UzupelnijSledzenie();
+    void FiltrujSledzenie(TWynikFiltra &W);
+    void PokazKolumnySledzenia();
+    TIdentyfikacja FiltrSledzenia() const;
+    QStringList ListaDoStatystyki() const;
 
     QStringList FKlucze;
     QStringList FPlikiListy;

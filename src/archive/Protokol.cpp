@@ -13,10 +13,14 @@
 
 namespace {
 
-const char *const NAGL[10] = {"Nr",     "Opis",     "Nominał",   "Tol -", "Tol +",
-                              "Pomiar", "Odchyłka", "Poza tol.", "Ocena", "Pole tolerancji"};
-const int SZER_Z_OPISEM[10] = {5, 17, 9, 7, 7, 9, 10, 10, 8, 18};
-const int SZER_BEZ_OPISU[10] = {6, 0, 11, 9, 9, 11, 12, 12, 9, 21};
+const char *const NAGL[11] = {"Nr",     "Opis",     "Nominał",   "Tol -", "Tol +",   "Pomiar",
+                              "Odchyłka", "Poza tol.", "Ocena", "Pole tolerancji", "Przyrząd"};
+const int SZER_Z_OPISEM[11] = {5, 17, 9, 7, 7, 9, 10, 10, 8, 18, 0};
+const int SZER_BEZ_OPISU[11] = {6, 0, 11, 9, 9, 11, 12, 12, 9, 21, 0};
+// With the gauge column (field 10 of some row) the description and the
+// tolerance bar give it room.
+const int SZER_Z_OPISEM_PRZYRZAD[11] = {5, 13, 9, 7, 7, 9, 9, 9, 8, 10, 14};
+const int SZER_BEZ_OPISU_PRZYRZAD[11] = {6, 0, 10, 8, 8, 10, 10, 10, 9, 15, 14};
 
 const QColor CZARNY(0, 0, 0);
 const QColor CZERWONY(0xFF, 0x00, 0x00);
@@ -44,7 +48,7 @@ struct TUklad {
     int Lewy = 0, Prawy = 0, Gora = 0, Dol = 0;
     int Y = 0, WysWiersza = 0, NrStr = 1;
     bool Rysuj = false;
-    int KolX[11] = {};
+    int KolX[12] = {};
     QColor Kolor = CZARNY;
 
     int MM(double v) const { return MMnaPiksele(v, DPIX); }
@@ -79,10 +83,10 @@ struct TUklad {
         const int marg = MM(1.5);
         if (KolX[k + 1] - KolX[k] < MM(2) || !Rysuj)
             return;
-        if (k == 1) {
-            const QString t = SkrocDoSzerokosci(C, tekst, KolX[2] - KolX[1] - 2 * marg);
+        if (k == 1 || k == 10) { // description and gauge: cut at their column's end
+            const QString t = SkrocDoSzerokosci(C, tekst, KolX[k + 1] - KolX[k] - 2 * marg);
             if (!t.isEmpty() && t != WIELOKROPEK)
-                Tekst(KolX[1] + marg, y, t);
+                Tekst(KolX[k] + marg, y, t);
         } else {
             // Other cells may run past their column, not past the page.
             const QString t = tekst.left(WidocznaDlugosc(Prawy - Lewy));
@@ -97,7 +101,7 @@ struct TUklad {
     {
         Czcionka(10, true, CZARNY);
         Linia(Y);
-        for (int k = 0; k < 10; ++k)
+        for (int k = 0; k < 11; ++k)
             Komorka(k, QString::fromUtf8(NAGL[k]), Y + MMY(1));
         Y += WysWiersza;
         Linia(Y);
@@ -193,13 +197,23 @@ TMarginesy MarginesyProtokolu(int SzerStr, int WysStr, int DPIX, int DPIY)
             WysStr - MMnaPiksele(12, DPIY)};
 }
 
+void KolumnyProtokolu(int Lewy, int Prawy, bool JestOpis, bool JestPrzyrzad, int KolX[12])
+{
+    const int *szer = JestPrzyrzad ? (JestOpis ? SZER_Z_OPISEM_PRZYRZAD : SZER_BEZ_OPISU_PRZYRZAD)
+                                   : (JestOpis ? SZER_Z_OPISEM : SZER_BEZ_OPISU);
+    KolX[0] = Lewy;
+    for (int k = 0; k < 11; ++k)
+        KolX[k + 1] = KolX[k] + int(ZaokraglijDoParzystej((Prawy - Lewy) * szer[k] / 100.0));
+    KolX[JestPrzyrzad ? 11 : 10] = Prawy;
+    if (!JestPrzyrzad)
+        KolX[11] = Prawy;
+}
+
 void KolumnyProtokolu(int Lewy, int Prawy, bool JestOpis, int KolX[11])
 {
-    const int *szer = JestOpis ? SZER_Z_OPISEM : SZER_BEZ_OPISU;
-    KolX[0] = Lewy;
-    for (int k = 0; k < 10; ++k)
-        KolX[k + 1] = KolX[k] + int(ZaokraglijDoParzystej((Prawy - Lewy) * szer[k] / 100.0));
-    KolX[10] = Prawy;
+    int k[12];
+    KolumnyProtokolu(Lewy, Prawy, JestOpis, false, k);
+    std::copy(k, k + 11, KolX);
 }
 
 QString SkrocDoSzerokosci(const QPainter &C, const QString &Tekst, int Miejsce)
@@ -260,7 +274,7 @@ int RysujProtokol(QPainter &C, const QStringList &L, const QString &Plik, int Sz
     u.Rysuj = Strona == 1;
 
     QList<QStringList> wiersze;
-    bool jestOpis = false, jestWzor = false;
+    bool jestOpis = false, jestWzor = false, jestPrzyrzad = false;
     if (start >= 0)
         for (int i = start; i < L.size(); ++i) {
             if (Przytnij(L[i]).isEmpty())
@@ -271,8 +285,10 @@ int RysujProtokol(QPainter &C, const QStringList &L, const QString &Plik, int Sz
                 jestOpis = true;
             if (p.size() >= 2 && p[1] == WZOR)
                 jestWzor = true;
+            if (p.size() >= 11 && !Przytnij(p[10]).isEmpty())
+                jestPrzyrzad = true;
         }
-    KolumnyProtokolu(u.Lewy, u.Prawy, jestOpis, u.KolX);
+    KolumnyProtokolu(u.Lewy, u.Prawy, jestOpis, jestPrzyrzad, u.KolX);
 
     // Header block, page 1 only.
     u.Y = u.Gora;
@@ -330,6 +346,8 @@ int RysujProtokol(QPainter &C, const QStringList &L, const QString &Plik, int Sz
             u.Komorka(7, PozaZPol(p), yt);
             if (p.size() >= 8)
                 u.Komorka(8, p[7], yt);
+            if (p.size() >= 11)
+                u.Komorka(10, Przytnij(p[10]), yt);
             u.WskaznikOdchylki(p, u.Y);
         }
         u.Y += u.WysWiersza;

@@ -27,6 +27,10 @@ int PunktyNaPiksele(double pt, int dpi);
 // Column boundaries of the table between the margins: with the description
 // column or without it (then it is empty).
 void KolumnyProtokolu(int Lewy, int Prawy, bool JestOpis, int KolX[11]);
+// The same with the gauge column "Przyrząd" (from KolX[10] to KolX[11]) when
+// some row names its gauge; without it KolX[10] and KolX[11] are both the
+// right margin.
+void KolumnyProtokolu(int Lewy, int Prawy, bool JestOpis, bool JestPrzyrzad, int KolX[12]);
 // The description cell's text: whole when it fits in Miejsce pixels, else
 // its longest start that fits with "…" after it ("…" alone when nothing does).
 QString SkrocDoSzerokosci(const QPainter &C, const QString &Tekst, int Miejsce);

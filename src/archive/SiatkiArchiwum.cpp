@@ -64,6 +64,15 @@ void TModelListy::UstawStanowiska(const QHash<QString, QString> *Stanowiska)
     endResetModel();
 }
 
+void TModelListy::UstawDodatkowe(const QStringList &Naglowki,
+                                 std::function<QString(const QString &Sciezka, int Kolumna)> Tekst)
+{
+    beginResetModel();
+    FDodatkowe = Naglowki;
+    FTekstDodatkowej = std::move(Tekst);
+    endResetModel();
+}
+
 QString TModelListy::Werdykt(int Wiersz) const
 {
     if (!FKlucze || Wiersz < 0 || Wiersz >= FIndeksy.size())
@@ -78,7 +87,7 @@ int TModelListy::rowCount(const QModelIndex &rodzic) const
 
 int TModelListy::columnCount(const QModelIndex &rodzic) const
 {
-    return rodzic.isValid() ? 0 : (FStanowiska ? 4 : 3);
+    return rodzic.isValid() ? 0 : KolumnyPodstawowe() + int(FDodatkowe.size());
 }
 
 QVariant TModelListy::data(const QModelIndex &i, int rola) const
@@ -97,8 +106,11 @@ QVariant TModelListy::data(const QModelIndex &i, int rola) const
     case 2:
         return WerdyktKlucza(k);
     case 3:
-        return FStanowiska ? FStanowiska->value(SciezkaKlucza(k)) : QVariant();
+        if (FStanowiska)
+            return FStanowiska->value(SciezkaKlucza(k));
     }
+    if (i.column() >= KolumnyPodstawowe() && FTekstDodatkowej)
+        return FTekstDodatkowej(SciezkaKlucza(k), i.column() - KolumnyPodstawowe());
     return QVariant();
 }
 
@@ -107,6 +119,8 @@ QVariant TModelListy::headerData(int sekcja, Qt::Orientation o, int rola) const
     if (o != Qt::Horizontal || rola != Qt::DisplayRole)
         return QVariant();
     static const char *const NAGLOWKI[4] = {"DATA", "GODZINA", "WYNIK", "STANOWISKO"};
+    if (sekcja >= KolumnyPodstawowe() && sekcja < columnCount())
+        return FDodatkowe[sekcja - KolumnyPodstawowe()];
     return sekcja >= 0 && sekcja < columnCount() ? QString::fromLatin1(NAGLOWKI[sekcja]) : QVariant();
 }
 
@@ -116,6 +130,12 @@ void TModelSiatki::Ustaw(QStringList Linie, QVector<int> Wiersze)
     FLinie = std::move(Linie);
     FWiersze = std::move(Wiersze);
     FWierszPol = -1;
+    FPrzyrzad = false;
+    for (int i = 0; i < FLinie.size() && (FWiersze.isEmpty() || i < FWiersze.first()); ++i)
+        if (FLinie[i].startsWith(QLatin1String("Nr;"))) {
+            FPrzyrzad = FLinie[i].contains(QStringLiteral(";Przyrząd"));
+            break;
+        }
     endResetModel();
 }
 
@@ -131,7 +151,7 @@ int TModelSiatki::rowCount(const QModelIndex &rodzic) const
 
 int TModelSiatki::columnCount(const QModelIndex &rodzic) const
 {
-    return rodzic.isValid() ? 0 : LICZBA_KOLUMN_SIATKI;
+    return rodzic.isValid() ? 0 : LICZBA_KOLUMN_SIATKI + (FPrzyrzad ? 1 : 0);
 }
 
 const QStringList &TModelSiatki::Pola(int Wiersz) const
@@ -141,7 +161,7 @@ const QStringList &TModelSiatki::Pola(int Wiersz) const
         // semicolons is not split to its end.
         const QString &l = FLinie[FWiersze[Wiersz]];
         FPola.clear();
-        for (qsizetype od = 0; FPola.size() < 9;) {
+        for (qsizetype od = 0; FPola.size() < (FPrzyrzad ? 11 : 9);) {
             const qsizetype k = l.indexOf(QLatin1Char(';'), od);
             FPola.append(l.mid(od, k < 0 ? -1 : k - od));
             if (k < 0)
@@ -165,14 +185,18 @@ QVariant TModelSiatki::data(const QModelIndex &i, int rola) const
     const QStringList &p = Pola(i.row());
     if (i.column() == 7)
         return FPoza;
+    if (i.column() == LICZBA_KOLUMN_SIATKI)
+        return Przytnij(p.value(10));
     const int pole = i.column() >= 0 && i.column() < LICZBA_KOLUMN_SIATKI ? POLE_KOLUMNY[i.column()] : -1;
     return pole >= 0 && pole < p.size() ? p[pole] : QString();
 }
 
 QVariant TModelSiatki::headerData(int sekcja, Qt::Orientation o, int rola) const
 {
-    if (o != Qt::Horizontal || rola != Qt::DisplayRole || sekcja < 0 || sekcja >= LICZBA_KOLUMN_SIATKI)
+    if (o != Qt::Horizontal || rola != Qt::DisplayRole || sekcja < 0 || sekcja >= columnCount())
         return QVariant();
+    if (sekcja == LICZBA_KOLUMN_SIATKI)
+        return QStringLiteral("PRZYRZĄD");
     static const char *const KOLUMNY[LICZBA_KOLUMN_SIATKI] = {
         "NR", "TYP", "NOMINAŁ", "TOL −", "TOL +", "POMIAR", "ODCHYŁKA", "POZA TOL.", "POLE TOLERANCJI", "OCENA", "OPIS"};
     return QString::fromUtf8(KOLUMNY[sekcja]);

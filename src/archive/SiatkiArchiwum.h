@@ -8,6 +8,8 @@
 #include <QStyledItemDelegate>
 #include <QVector>
 
+#include <functional>
+
 class QFont;
 class QTableView;
 
@@ -27,6 +29,9 @@ public:
     // With stations (path -> station): a fourth column "STANOWISKO". Must
     // outlive the model's use of it; null: three columns.
     void UstawStanowiska(const QHash<QString, QString> *Stanowiska);
+    // Columns after those: their headings and each row's text by its path.
+    void UstawDodatkowe(const QStringList &Naglowki, std::function<QString(const QString &Sciezka, int Kolumna)> Tekst);
+    int KolumnyPodstawowe() const { return FStanowiska ? 4 : 3; }
     QString Werdykt(int Wiersz) const;
 
     int rowCount(const QModelIndex &rodzic = QModelIndex()) const override;
@@ -38,6 +43,8 @@ private:
     const QStringList *FKlucze = nullptr;
     QVector<int> FIndeksy;
     const QHash<QString, QString> *FStanowiska = nullptr;
+    QStringList FDodatkowe;
+    std::function<QString(const QString &, int)> FTekstDodatkowej;
 };
 
 // The rows of one result file for the result grid (`Siatka`): columns NR to
@@ -63,6 +70,7 @@ private:
 
     QStringList FLinie;
     QVector<int> FWiersze;
+    bool FPrzyrzad = false; // the heading names the gauge column: a twelfth column "PRZYRZĄD" (field 10)
     // The last row split (painting asks for one row's cells in turn).
     mutable int FWierszPol = -1;
     mutable QStringList FPola;

@@ -132,13 +132,13 @@ TPole PoleLiczby(QStringView S, double &V)
 
 bool WierszZLinii(const QString &Linia, TWierszWyniku &W)
 {
-    QStringView p[10];
+    QStringView p[12];
     int ile = 0;
     qsizetype od = 0;
     const QStringView l(Linia);
-    while (ile < 10) {
+    while (ile < 12) {
         const qsizetype sr = l.indexOf(QLatin1Char(';'), od);
-        // The tenth field keeps any ";" after it, as a split would not; it is not read.
+        // The twelfth field keeps any ";" after it, as a split would not; it is not read.
         p[ile++] = sr < 0 ? l.mid(od) : l.mid(od, sr - od);
         if (sr < 0)
             break;
@@ -172,6 +172,7 @@ bool WierszZLinii(const QString &Linia, TWierszWyniku &W)
         W.Nominal = W.TolMinus = W.TolPlus = W.Wartosc = 0;
     }
     W.Opis = ile > 8 ? BezBialych(p[8]).left(NAJDLUZSZY_TEKST).toString() : QString();
+    W.Przyrzad = ile > 10 ? BezBialych(p[10]).left(NAJDLUZSZY_TEKST).toString() : QString();
     return true;
 }
 
@@ -219,7 +220,7 @@ bool WFiltrze(const TWynikCzesci &W, const TFiltrWynikow &F)
         return false;
     if (F.Do.isValid() && d > F.Do)
         return false;
-    return !F.TylkoNOK || W.Nok();
+    return (!F.TylkoNOK || W.Nok()) && PasujeIdentyfikacja(W.Identyfikacja, F.Identyfikacja);
 }
 
 // Reads the files `Sciezka` gives for 0..n-1, hands each readable one that
@@ -287,6 +288,16 @@ TWynikiCzesci Wczytaj(int n, const TSciezka &Sciezka, const TFiltrWynikow &F, co
 }
 
 } // namespace
+
+bool PasujeIdentyfikacja(const TIdentyfikacja &W, const TIdentyfikacja &Filtr)
+{
+    for (int i = 0; i < LICZBA_POL_IDENTYFIKACJI; ++i) {
+        const QString f = Przytnij(Filtr.Pola[i]);
+        if (!f.isEmpty() && Przytnij(W.Pola[i]).compare(f, Qt::CaseInsensitive) != 0)
+            return false;
+    }
+    return true;
+}
 
 bool WierszNiepoprawny(const TWierszWyniku &W)
 {

@@ -24,6 +24,7 @@ struct TWierszWyniku {
     double Wartosc = 0;
     bool Niepoprawny = false; // a number out of range: set aside (see WierszNiepoprawny)
     QString Opis;
+    QString Przyrzad; // field 10, the gauge the value was taken with; empty when none
 };
 
 // No real part measures this much (mm): a number beyond it, or one that is
@@ -59,7 +60,12 @@ bool WynikCzesciZTekstu(const QString &Plik, const QString &Tekst, TWynikCzesci 
 struct TFiltrWynikow {
     QDate Od, Do;
     bool TylkoNOK = false;
+    // Only results of that order, batch, serial… (each field set must be
+    // equal, letters' case aside); empty: no limit.
+    TIdentyfikacja Identyfikacja;
 };
+// Whether `W`'s fields match those `Filtr` sets (trimmed, case aside).
+bool PasujeIdentyfikacja(const TIdentyfikacja &W, const TIdentyfikacja &Filtr);
 
 // A value set aside by WierszNiepoprawny.
 struct TNiepoprawnaWartosc {

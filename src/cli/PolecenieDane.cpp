@@ -19,8 +19,8 @@ const QString UZYCIE = QStringLiteral(
     "  KOD      pasowanie (np. H7, g6, js12) albo klasa tolerancji ogólnych\n"
     "           (2768-f, 2768-m, 2768-c, 2768-v)\n"
     "  --promien  klasa ogólna dla promieni zewnętrznych i wysokości fazek\n"
-    "        mervo-dane statystyka PROJEKT.mervo [--od RRRR-MM-DD] [--do RRRR-MM-DD] [--json]\n"
-    "        mervo-dane eksport PROJEKT.mervo --format dfq|csv -o PLIK [--od RRRR-MM-DD] [--do RRRR-MM-DD] [--tylko-nok] [--kodowanie cp1250|utf8]\n"
+    "        mervo-dane statystyka PROJEKT.mervo [--od RRRR-MM-DD] [--do RRRR-MM-DD] [--json] [--zlecenie Z] [--partia P] [--nr-detalu N]\n"
+    "        mervo-dane eksport PROJEKT.mervo --format dfq|csv -o PLIK [--od RRRR-MM-DD] [--do RRRR-MM-DD] [--tylko-nok] [--kodowanie cp1250|utf8] [--zlecenie Z] [--partia P] [--nr-detalu N]\n"
     "        mervo-dane wymiary RYSUNEK [--strona N] [--json]\n"
     "        mervo-dane przyrzady [--json] [--biblioteka FOLDER]\n"
     "        mervo-dane msa PLIK_BADANIA [--json]\n");

@@ -1,6 +1,7 @@
 #include "cli/PolecenieEksport.h"
 
 #include "archive/WynikiCzesci.h"
+#include "cli/OpcjeIdentyfikacji.h"
 #include "cli/PolecenieDane.h"
 #include "cli/ZbiorWynikow.h"
 #include "export/Eksport.h"
@@ -73,6 +74,10 @@ bool Czytaj(const QStringList &a, TArgumenty &w, QString &blad)
         } else if (opcja == QLatin1String("--od") || opcja == QLatin1String("--do")) {
             if (!nastepna() || !Data(opcja, wartosc, opcja == QLatin1String("--od") ? w.Filtr.Od : w.Filtr.Do, blad))
                 return false;
+        } else if (PoleOpcjiIdentyfikacji(opcja) >= 0) {
+            if (!nastepna())
+                return false;
+            w.Filtr.Identyfikacja.Pola[PoleOpcjiIdentyfikacji(opcja)] = wartosc.trimmed();
         } else if (opcja == QLatin1String("--kodowanie")) {
             if (!nastepna())
                 return false;
@@ -117,10 +122,13 @@ QString UzycieEksportu()
     return QStringLiteral(
         "Użycie: mervo-dane eksport PROJEKT.mervo --format dfq|csv -o PLIK [--od RRRR-MM-DD] [--do RRRR-MM-DD]\n"
         "                          [--tylko-nok] [--kodowanie cp1250|utf8]\n"
+        "                          [--zlecenie ZLECENIE] [--partia PARTIA] [--nr-detalu NR]\n"
         "  --format      dfq: AQDEF (Q-DAS) dla programów SPC, csv: jedna tabela dla arkusza\n"
         "  --od, --do    okres (dni włącznie); bez nich wszystkie pomiary\n"
         "  --tylko-nok   tylko pomiary z wynikiem NOK\n"
-        "  --kodowanie   znaki pliku dfq: cp1250 (domyślnie, Windows-1250) albo utf8\n"
+        "  --kodowanie   znaki pliku dfq: cp1250 (domyślnie, Windows-1250) albo utf8\n")
+        + OPIS_OPCJI_IDENTYFIKACJI
+        + QStringLiteral(
         "Kod wyjścia: 0 zapisano, 1 brak pomiarów w okresie, 2 błędne argumenty,\n"
         "             3 nie można odczytać projektu albo zapisać pliku.\n");
 }

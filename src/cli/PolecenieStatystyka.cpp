@@ -7,6 +7,8 @@
 #include "settings/Konfiguracja.h"
 #include "stats/Statystyka.h"
 
+#include "cli/OpcjeIdentyfikacji.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
@@ -16,9 +18,10 @@
 namespace {
 const QString UZYCIE = QStringLiteral(
     "Użycie: mervo-dane statystyka PROJEKT.mervo [--od RRRR-MM-DD] [--do RRRR-MM-DD] [--json]\n"
+    "                             [--zlecenie ZLECENIE] [--partia PARTIA] [--nr-detalu NR]\n"
     "  PROJEKT.mervo  plik projektu detalu; wyniki są w jego folderze pomiarów\n"
     "  --od, --do     pierwszy i ostatni dzień wyników (oba dni w całości)\n"
-    "  --json         jeden obiekt JSON zamiast tekstu\n");
+    "  --json         jeden obiekt JSON zamiast tekstu\n") + OPIS_OPCJI_IDENTYFIKACJI;
 
 const QString FORMAT_CZASU = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
@@ -142,6 +145,12 @@ int PolecenieStatystyka(const QStringList &a, QTextStream &wyjscie, QTextStream 
                 return KOD_ZLYCH_DANYCH;
             }
             ++i;
+        } else if (PoleOpcjiIdentyfikacji(x) >= 0) {
+            if (i + 1 >= a.size()) {
+                bledy << QStringLiteral("Brak wartości po %1.\n").arg(x) << UZYCIE;
+                return KOD_ZLYCH_DANYCH;
+            }
+            filtr.Identyfikacja.Pola[PoleOpcjiIdentyfikacji(x)] = a[++i].trimmed();
         } else if (x.startsWith(QLatin1String("--")) || !projekt.isEmpty()) {
             bledy << QStringLiteral("Nieznany argument „%1”.\n").arg(x) << UZYCIE;
             return KOD_ZLYCH_DANYCH;

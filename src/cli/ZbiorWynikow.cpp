@@ -48,6 +48,17 @@ void TZbiorWynikow::Dodaj(const TWynikCzesci &W)
     }
     r.Werdykt = *w;
     r.NajwyzszyNr = W.Wiersze.isEmpty() ? 0 : W.Wiersze.last().Nr;
+    if (!W.Identyfikacja.Pusta()) {
+        QString klucz;
+        for (const QString &p : W.Identyfikacja.Pola)
+            klucz += p + QChar(0x1F);
+        auto id = FGdzieIdentyfikacja.constFind(klucz);
+        if (id == FGdzieIdentyfikacja.constEnd()) {
+            id = FGdzieIdentyfikacja.insert(klucz, quint32(FIdentyfikacje.size()));
+            FIdentyfikacje.append(W.Identyfikacja);
+        }
+        r.Identyfikacja = *id;
+    }
     const quint32 indeks = quint32(FRekordy.size());
     FRekordy.push_back(r);
 
@@ -81,11 +92,13 @@ void TZbiorWynikow::Dodaj(const TWynikCzesci &W)
         klucz.append(reinterpret_cast<const char *>(&x.TolMinus), sizeof(double));
         klucz.append(reinterpret_cast<const char *>(&x.TolPlus), sizeof(double));
         klucz.append(reinterpret_cast<const char *>(x.Opis.constData()), x.Opis.size() * 2);
+        klucz.append("\0\0", 2); // description and gauge apart
+        klucz.append(reinterpret_cast<const char *>(x.Przyrzad.constData()), x.Przyrzad.size() * 2);
         auto v = kol.Gdzie.constFind(klucz);
         if (v == kol.Gdzie.constEnd()) {
             const quint32 nowy = std::min<quint32>(quint32(kol.Warianty.size()), MASKA_WARIANTU);
             if (nowy == quint32(kol.Warianty.size()))
-                kol.Warianty.append({x.Nominal, x.TolMinus, x.TolPlus, x.Opis});
+                kol.Warianty.append({x.Nominal, x.TolMinus, x.TolPlus, x.Opis, x.Przyrzad});
             v = kol.Gdzie.insert(klucz, nowy);
         }
         quint32 stan = *v;
@@ -167,6 +180,7 @@ TWierszWyniku TZbiorWynikow::Wiersz(const TKolumna &K, const TKomorka &C) const
     r.TolMinus = v.TolMinus;
     r.TolPlus = v.TolPlus;
     r.Opis = v.Opis;
+    r.Przyrzad = v.Przyrzad;
     r.Wartosc = C.Wartosc;
     r.MaWartosc = C.WariantIStan & STAN_WARTOSC;
     r.Pominiety = C.WariantIStan & STAN_POMINIETY;
@@ -183,6 +197,7 @@ void TZbiorWynikow::Przegladaj(const std::function<void(const TWynikCzesci &)> &
     for (size_t i = 0; i < FRekordy.size(); ++i) {
         w.Czas = FRekordy[i].Czas;
         w.Werdykt = FWerdykty[int(FRekordy[i].Werdykt)];
+        w.Identyfikacja = FIdentyfikacje[int(FRekordy[i].Identyfikacja)];
         w.Wiersze.resize(0);
         for (size_t k = 0; k < FKolumny.size(); ++k) {
             const std::vector<TKomorka> &c = FKolumny[k].Komorki;

@@ -45,6 +45,7 @@ private:
         quint32 Plik = 0;    // into FPliki
         quint32 Werdykt = 0; // into FWerdykty
         int NajwyzszyNr = 0;
+        quint32 Identyfikacja = 0; // into FIdentyfikacje (0: none)
     };
     struct TKomorka {
         double Wartosc;
@@ -54,6 +55,7 @@ private:
     struct TWariant {
         double Nominal, TolMinus, TolPlus;
         QString Opis;
+        QString Przyrzad;
     };
     struct TKolumna {
         int Nr = 0;
@@ -71,6 +73,9 @@ private:
     QByteArray FPliki;   // paths, each ended by 0
     QStringList FWerdykty;
     QHash<QString, quint32> FGdzieWerdykt;
+    // Orders, batches, serials…: as many as the results, but each one a few bytes.
+    QVector<TIdentyfikacja> FIdentyfikacje{TIdentyfikacja()};
+    QHash<QString, quint32> FGdzieIdentyfikacja;
     std::vector<TKolumna> FKolumny;
     QHash<int, int> FGdzieKolumna;
     TWynikCzesci FNajnowszy;

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <tuple>
 
 namespace {
 
@@ -197,6 +198,43 @@ QByteArray NaglowekDfq(const QVector<TCechaEksportu> &cechy, const TWynikCzesci 
     return b;
 }
 
+// A name fit for a catalogue-number key (I10): digits as a number writes
+// them, so "0042" or "JK" never turn into another number.
+bool NumerKatalogu(const QString &t)
+{
+    bool ok = false;
+    const qlonglong n = t.toLongLong(&ok);
+    return ok && n >= 0 && n <= 2147483647 && QString::number(n) == t;
+}
+
+// The part's and the row's traceability keys after a value.
+void DopiszSledzenieDfq(TPisarzDfq &p, int i, const TWynikCzesci &w, const TWierszWyniku &r)
+{
+    const TIdentyfikacja &id = w.Identyfikacja;
+    if (r.Przyrzad.isEmpty() && id.Pusta()) // most results: nothing to write
+        return;
+    const std::pair<const char *, int> teksty[] = {{"K0006", piPartia}, {"K0014", piNrDetalu}, {"K0053", piZlecenie}};
+    for (const auto &[klucz, pole] : teksty)
+        if (!JednaLinia(id.Pola[pole]).isEmpty())
+            p.Tekst(klucz, i, id.Pola[pole]);
+    QStringList opis;
+    const std::tuple<const char *, QString, QString> numery[] = {
+        {"K0008", id.Pola[piOperator], NazwaPolaIdentyfikacji(piOperator)},
+        {"K0010", id.Pola[piMaszyna], NazwaPolaIdentyfikacji(piMaszyna)},
+        {"K0012", r.Przyrzad, QStringLiteral("Przyrząd")}};
+    for (const auto &[klucz, wartosc, nazwa] : numery) {
+        const QString t = JednaLinia(wartosc);
+        if (t.isEmpty())
+            continue;
+        if (NumerKatalogu(t))
+            p.Surowy(klucz, i, t.toLatin1());
+        else
+            opis << nazwa + QStringLiteral(": ") + t;
+    }
+    if (!opis.isEmpty())
+        p.Tekst("K0009", i, opis.join(QStringLiteral("; ")));
+}
+
 // The values of one result with their time.
 void DopiszWynikDfq(QByteArray &b, const QVector<TCechaEksportu> &cechy, const TWynikCzesci &w,
                     TKodowanieEksportu Kodowanie)
@@ -216,11 +254,38 @@ void DopiszWynikDfq(QByteArray &b, const QVector<TCechaEksportu> &cechy, const T
         p.Liczba("K0001", i + 1, r.Wartosc);
         if (!czas.isEmpty())
             p.Surowy("K0004", i + 1, czas);
+        DopiszSledzenieDfq(p, i + 1, w, r);
     }
 }
 
+// The table's last columns, as the first walk found them.
+struct TKolumnySledzenia {
+    bool Pole[LICZBA_POL_IDENTYFIKACJI] = {};
+    bool Przyrzad = false;
+};
+
+TKolumnySledzenia KolumnySledzenia(const TCechyEksportu &c)
+{
+    TKolumnySledzenia k;
+    std::copy(std::begin(c.JestPole), std::end(c.JestPole), std::begin(k.Pole));
+    k.Przyrzad = c.JestPrzyrzad;
+    return k;
+}
+
+// The distinct gauges of a result's rows, in row order.
+QString PrzyrzadyWyniku(const TWynikCzesci &w)
+{
+    QStringList l;
+    for (const TWierszWyniku &r : w.Wiersze) {
+        const QString t = KomorkaTekstu(r.Przyrzad);
+        if (!t.isEmpty() && !l.contains(t))
+            l << t;
+    }
+    return l.join(QStringLiteral(", "));
+}
+
 // Three rows of limits and the column heading.
-QString NaglowekTabeli(const QVector<TCechaEksportu> &cechy, QChar sep)
+QString NaglowekTabeli(const QVector<TCechaEksportu> &cechy, const TKolumnySledzenia &k, QChar sep)
 {
     QString t;
     const QString sr = QStringLiteral(";");
@@ -238,11 +303,17 @@ QString NaglowekTabeli(const QVector<TCechaEksportu> &cechy, QChar sep)
     t += QStringLiteral("Data;Godzina;Wynik");
     for (const TCechaEksportu &c : cechy)
         t += QStringLiteral(";D") + QString::number(c.Nr);
+    for (int i = 0; i < LICZBA_POL_IDENTYFIKACJI; ++i)
+        if (k.Pole[i])
+            t += sr + NazwaPolaIdentyfikacji(i);
+    if (k.Przyrzad)
+        t += QStringLiteral(";Przyrząd");
     t += crlf;
     return t;
 }
 
-void DopiszWierszTabeli(QString &t, const QVector<TCechaEksportu> &cechy, const TWynikCzesci &w, QChar sep)
+void DopiszWierszTabeli(QString &t, const QVector<TCechaEksportu> &cechy, const TKolumnySledzenia &k,
+                        const TWynikCzesci &w, QChar sep)
 {
     const QString sr = QStringLiteral(";");
     if (w.Czas.isValid())
@@ -258,13 +329,18 @@ void DopiszWierszTabeli(QString &t, const QVector<TCechaEksportu> &cechy, const 
         if (j < w.Wiersze.size() && w.Wiersze[j].Nr == c.Nr && Eksportowana(w.Wiersze[j]))
             t += LiczbaTabeli(w.Wiersze[j].Wartosc, sep);
     }
+    for (int i = 0; i < LICZBA_POL_IDENTYFIKACJI; ++i)
+        if (k.Pole[i])
+            t += sr + KomorkaTekstu(w.Identyfikacja.Pola[i]);
+    if (k.Przyrzad)
+        t += sr + PrzyrzadyWyniku(w);
     t += QString::fromLatin1(CRLF);
 }
 
 // The whole file, handed on in pieces of about a megabyte; false when `Pisz` failed.
 bool PiszEksport(const TPrzegladWynikow &Przegladaj, const QVector<TCechaEksportu> &cechy,
-                 const TWynikCzesci *najnowszy, TFormatEksportu Format, TKodowanieEksportu Kodowanie,
-                 const std::function<bool(const QByteArray &)> &Pisz)
+                 const TKolumnySledzenia &kolumny, const TWynikCzesci *najnowszy, TFormatEksportu Format,
+                 TKodowanieEksportu Kodowanie, const std::function<bool(const QByteArray &)> &Pisz)
 {
     constexpr qsizetype KAWALEK = 1 << 20;
     bool ok = true;
@@ -282,7 +358,7 @@ bool PiszEksport(const TPrzegladWynikow &Przegladaj, const QVector<TCechaEksport
         return ok && Pisz(b);
     }
     const QChar sep = SeparatorTabeli();
-    QString t = NaglowekTabeli(cechy, sep);
+    QString t = NaglowekTabeli(cechy, kolumny, sep);
     bool pierwszy = true;
     const auto oddaj = [&] {
         ok = Pisz((pierwszy ? QByteArray("\xEF\xBB\xBF") : QByteArray()) + t.toUtf8());
@@ -292,7 +368,7 @@ bool PiszEksport(const TPrzegladWynikow &Przegladaj, const QVector<TCechaEksport
     Przegladaj([&](const TWynikCzesci &w) {
         if (!ok)
             return;
-        DopiszWierszTabeli(t, cechy, w, sep);
+        DopiszWierszTabeli(t, cechy, kolumny, w, sep);
         if (t.size() >= KAWALEK / 2)
             oddaj();
     });
@@ -304,7 +380,11 @@ bool PiszEksport(const TPrzegladWynikow &Przegladaj, const QVector<TCechaEksport
 
 void TCechyEksportu::Dodaj(const TWynikCzesci &w)
 {
+    // Cheap tests first: a million results pass here.
+    for (int i = 0; i < LICZBA_POL_IDENTYFIKACJI; ++i)
+        JestPole[i] = JestPole[i] || (!w.Identyfikacja.Pola[i].isEmpty() && !KomorkaTekstu(w.Identyfikacja.Pola[i]).isEmpty());
     for (const TWierszWyniku &r : w.Wiersze) {
+        JestPrzyrzad = JestPrzyrzad || (!r.Przyrzad.isEmpty() && !KomorkaTekstu(r.Przyrzad).isEmpty());
         if (WierszNiepoprawny(r)) { // its limits are no limits either
             ++Niepoprawnych;
             continue;
@@ -339,20 +419,27 @@ QVector<TCechaEksportu> CechyWynikow(const QVector<TWynikCzesci> &Wyniki)
     return c.Lista();
 }
 
-QByteArray TekstDfq(const QVector<TWynikCzesci> &Wyniki, TKodowanieEksportu Kodowanie)
+namespace {
+QByteArray TekstZWynikow(const QVector<TWynikCzesci> &Wyniki, TFormatEksportu Format, TKodowanieEksportu Kodowanie)
 {
+    TCechyEksportu c;
+    for (const TWynikCzesci &w : Wyniki)
+        c.Dodaj(w);
     QByteArray b;
-    PiszEksport(Przeglad(Wyniki), CechyWynikow(Wyniki), Najnowszy(Wyniki), feDfq, Kodowanie,
+    PiszEksport(Przeglad(Wyniki), c.Lista(), KolumnySledzenia(c), Najnowszy(Wyniki), Format, Kodowanie,
                 [&](const QByteArray &k) { return b += k, true; });
     return b;
+}
+} // namespace
+
+QByteArray TekstDfq(const QVector<TWynikCzesci> &Wyniki, TKodowanieEksportu Kodowanie)
+{
+    return TekstZWynikow(Wyniki, feDfq, Kodowanie);
 }
 
 QByteArray TekstTabeli(const QVector<TWynikCzesci> &Wyniki)
 {
-    QByteArray b;
-    PiszEksport(Przeglad(Wyniki), CechyWynikow(Wyniki), Najnowszy(Wyniki), feCsv, keUtf8,
-                [&](const QByteArray &k) { return b += k, true; });
-    return b;
+    return TekstZWynikow(Wyniki, feCsv, keUtf8);
 }
 
 QByteArray TekstEksportu(const QVector<TWynikCzesci> &Wyniki, TFormatEksportu Format, TKodowanieEksportu Kodowanie)
@@ -397,7 +484,7 @@ TRaportEksportu ZapiszEksport(const QString &Plik, const TDaneEksportu &Dane, TF
     r.Zapisano = ZapiszStrumienZPonowieniami(
         Plik,
         [&](const std::function<bool(const QByteArray &)> &pisz) {
-            return PiszEksport(Dane.Przegladaj, cechy, najnowszy, Format, Kodowanie, pisz);
+            return PiszEksport(Dane.Przegladaj, cechy, KolumnySledzenia(zbior), najnowszy, Format, Kodowanie, pisz);
         },
         &r.Blad);
     return r;

@@ -29,6 +29,10 @@ public:
     void Dodaj(const TWynikCzesci &W);
     QVector<TCechaEksportu> Lista() const; // ascending number
     int Niepoprawnych = 0;                 // rows set aside (WierszNiepoprawny)
+    // Which of order, batch, serial, operator, machine any result names,
+    // and whether any row names its gauge: the table's last columns.
+    bool JestPole[LICZBA_POL_IDENTYFIKACJI] = {};
+    bool JestPrzyrzad = false;
 
 private:
     std::map<int, TCechaEksportu> FCechy;
@@ -39,10 +43,17 @@ QVector<TCechaEksportu> CechyWynikow(const QVector<TWynikCzesci> &Wyniki);
 
 // The file's bytes: CR LF lines "Kxxxx value", "." decimals, no byte-order
 // mark. Values only where a dimension has a judged value; rows set aside as
-// invalid (WierszNiepoprawny) give neither values nor limits.
+// invalid (WierszNiepoprawny) give neither values nor limits. Each value
+// carries its part's batch (K0006), serial number (K0014) and order
+// (K0053); operator (K0008), machine (K0010) and the row's gauge (K0012)
+// are catalogue numbers there, so a name that is no plain number goes into
+// the value's text (K0009) instead.
 QByteArray TekstDfq(const QVector<TWynikCzesci> &Wyniki, TKodowanieEksportu Kodowanie);
 // One row per result under three rows of limits, the result files' own
 // conventions (UTF-8 with byte-order mark, ";", regional decimal separator).
+// After the dimensions' columns: "Zlecenie", "Partia", "Nr detalu",
+// "Operator", "Maszyna" and "Przyrząd" (the row's gauges), each only when
+// some result has it.
 QByteArray TekstTabeli(const QVector<TWynikCzesci> &Wyniki);
 
 // Numbers of the AQDEF file: "." always, as many decimals as the value has

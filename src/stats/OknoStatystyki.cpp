@@ -250,7 +250,8 @@ void TOknoStatystyki::Wczytaj()
     static_cast<TWykresy *>(Wykresy)->S = nullptr;
     {
         TKursorCzekania kursor;
-        const TFiltrWynikow filtr = FiltrOkresu(ComboOkres->currentIndex(), CheckNOK->isChecked());
+        TFiltrWynikow filtr = FiltrOkresu(ComboOkres->currentIndex(), CheckNOK->isChecked());
+        filtr.Identyfikacja = FiltrIdentyfikacji;
         QString blad;
         if (FZPlikow)
             FWyniki = WczytajWynikiCzesci(FPliki);

@@ -51,6 +51,9 @@ public:
 
     // Shows a result file in the archive (set by the opener).
     std::function<void(const QString &Plik)> PokazWArchiwum;
+    // Only the results of that order, batch or piece when the period or
+    // the filter changes here (set by the archive narrowed to them).
+    TIdentyfikacja FiltrIdentyfikacji;
 
     QComboBox *ComboOkres = nullptr;
     QCheckBox *CheckNOK = nullptr;

@@ -25,7 +25,9 @@
 #endif
 
 namespace {
-constexpr int WERSJA_SCHEMATU = 1;
+// 2: order, batch, serial, operator and machine of a result, the gauge of a row.
+constexpr int WERSJA_SCHEMATU = 2;
+constexpr int WERSJA_WLASNYCH = 1;
 
 const std::initializer_list<const char *> SCHEMAT = {
     // One indexed result file; `klucz` is its archive key as the files give it.
@@ -33,12 +35,13 @@ const std::initializer_list<const char *> SCHEMAT = {
     " nr INTEGER PRIMARY KEY, id TEXT NOT NULL UNIQUE, sciezka TEXT NOT NULL UNIQUE, folder TEXT NOT NULL, plik TEXT NOT NULL,"
     " zmieniony INTEGER NOT NULL, rozmiar INTEGER NOT NULL, wersja INTEGER NOT NULL,"
     " klucz TEXT NOT NULL, czytelny INTEGER NOT NULL, czas INTEGER, wynik TEXT,"
-    " detal TEXT, nazwa TEXT, rysunek TEXT)",
+    " detal TEXT, nazwa TEXT, rysunek TEXT,"
+    " zlecenie TEXT, partia TEXT, nr_detalu TEXT, operator TEXT, maszyna TEXT)",
     "CREATE INDEX IF NOT EXISTS pomiary_folder ON pomiary(folder)",
     "CREATE TABLE IF NOT EXISTS wymiary("
     " pomiar INTEGER NOT NULL, nr INTEGER NOT NULL, obliczany INTEGER NOT NULL,"
     " nominal REAL, tol_minus REAL, tol_plus REAL, pominiety INTEGER NOT NULL,"
-    " ma_wartosc INTEGER NOT NULL, wartosc REAL, ok INTEGER NOT NULL, opis TEXT,"
+    " ma_wartosc INTEGER NOT NULL, wartosc REAL, ok INTEGER NOT NULL, opis TEXT, przyrzad TEXT,"
     " PRIMARY KEY(pomiar, nr)) WITHOUT ROWID",
     "CREATE TABLE IF NOT EXISTS kolejka(pomiar INTEGER PRIMARY KEY, wersja INTEGER NOT NULL,"
     " dodano INTEGER NOT NULL)",
@@ -150,10 +153,31 @@ QString StempelFolderu(const QString &Folder, bool *Swiezy)
 namespace {
 struct TPrzygotowanie {
     int CzekanieMs = 10000;
+    int Wersja = WERSJA_SCHEMATU;
+    // Brings a file of an older version `Od` up to `Wersja`, inside a
+    // writing transaction; the version is then written by the caller.
+    std::function<bool(QSqlQuery &, int Od)> Ulepsz;
     bool Sprawdz = false;                  // a whole check of the file (a small one)
     std::function<void(QSqlDatabase)> Ratuj; // reads what it can of a damaged file
     QString Odlozony;                      // where a damaged file went
 };
+
+// The upgrade of an older file, once: the version is read again under the
+// write lock, so two programs opening it at once do it one after the other.
+bool UlepszPlik(QSqlDatabase Db, QSqlQuery &Q, const TPrzygotowanie &P)
+{
+    TTransakcja t(Db);
+    int wersja = 0;
+    if (!Q.exec(QStringLiteral("SELECT nr FROM wersja_schematu")) || !Q.next())
+        return false;
+    wersja = Q.value(0).toInt();
+    Q.finish();
+    if (wersja >= P.Wersja)
+        return true;
+    if (!P.Ulepsz(Q, wersja) || !Q.exec(QStringLiteral("UPDATE wersja_schematu SET nr = %1").arg(P.Wersja)))
+        return false;
+    return t.Zatwierdz();
+}
 
 // Opens one database file on a connection of its own and gives it its
 // schema. A damaged file is moved aside (never deleted) and made anew: the
@@ -182,8 +206,10 @@ bool PrzygotujPlik(const QString &Plik, const QStringList &Schemat, bool &Nowy, 
                     wersja = q.value(0).toInt();
                 q.finish();
                 if (ok && wersja == 0)
-                    ok = q.exec(QStringLiteral("INSERT INTO wersja_schematu(nr) VALUES (%1)").arg(WERSJA_SCHEMATU));
-                nowszy = ok && wersja > WERSJA_SCHEMATU;
+                    ok = q.exec(QStringLiteral("INSERT INTO wersja_schematu(nr) VALUES (%1)").arg(P.Wersja));
+                if (ok && wersja > 0 && wersja < P.Wersja && P.Ulepsz)
+                    ok = UlepszPlik(db, q, P);
+                nowszy = ok && wersja > P.Wersja;
                 Blad = q.lastError().text();
                 // Only a damaged file is moved aside; a locked or unwritable
                 // one is left as it is.
@@ -234,6 +260,24 @@ bool PrzygotujPlik(const QString &Plik, const QStringList &Schemat, bool &Nowy, 
     return false;
 }
 
+// Version 1 knew no order, batch, serial, operator, machine or gauge: the
+// columns are added, every record is read again from its file by the next
+// catch-up (no folder counts as in step until then), and this station's
+// results go to the server again with them.
+bool UlepszIndeks(QSqlQuery &Q, int Od)
+{
+    if (Od < 2) {
+        for (const char *s : {"ALTER TABLE pomiary ADD COLUMN zlecenie TEXT", "ALTER TABLE pomiary ADD COLUMN partia TEXT",
+                              "ALTER TABLE pomiary ADD COLUMN nr_detalu TEXT",
+                              "ALTER TABLE pomiary ADD COLUMN operator TEXT", "ALTER TABLE pomiary ADD COLUMN maszyna TEXT",
+                              "ALTER TABLE wymiary ADD COLUMN przyrzad TEXT", "UPDATE pomiary SET zmieniony = -1",
+                              "DELETE FROM foldery"})
+            if (!Q.exec(QString::fromLatin1(s)))
+                return false;
+    }
+    return true;
+}
+
 QStringList Lista(std::initializer_list<const char *> Zdania)
 {
     QStringList l{QStringLiteral("CREATE TABLE IF NOT EXISTS wersja_schematu(nr INTEGER NOT NULL)")};
@@ -273,6 +317,7 @@ bool TBazaWynikow::OtworzWlasne()
     QStringList uratowane;
     TPrzygotowanie p;
     p.CzekanieMs = FCzekanieOtwarcia;
+    p.Wersja = WERSJA_WLASNYCH;
     p.Sprawdz = true;
     p.Ratuj = [&uratowane](QSqlDatabase Db) {
         QSqlQuery q(Db);
@@ -318,6 +363,7 @@ bool TBazaWynikow::OtworzIndeks()
         return false;
     TPrzygotowanie p;
     p.CzekanieMs = FCzekanieOtwarcia;
+    p.Ulepsz = UlepszIndeks;
     bool nowa = false;
     if (!PrzygotujPlik(FPlik, Lista(SCHEMAT), nowa, FBlad, p))
         return false;
@@ -467,15 +513,16 @@ bool ZapiszRekord(QSqlDatabase db, const TPlikArchiwum &P, QString &Blad)
     if (nowy) {
         const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
         q.prepare(QStringLiteral("INSERT INTO pomiary(id, sciezka, folder, plik, zmieniony, rozmiar, wersja, klucz,"
-                                 " czytelny, czas, wynik, detal, nazwa, rysunek)"
-                                 " VALUES (?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?)"));
+                                 " czytelny, czas, wynik, detal, nazwa, rysunek, zlecenie, partia, nr_detalu, operator,"
+                                 " maszyna) VALUES (?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
         q.addBindValue(id);
         q.addBindValue(P.Sciezka);
         q.addBindValue(P.Sciezka.left(ukosnik + 1));
         q.addBindValue(P.Sciezka.mid(ukosnik + 1));
     } else {
         q.prepare(QStringLiteral("UPDATE pomiary SET zmieniony = ?, rozmiar = ?, wersja = wersja + 1, klucz = ?,"
-                                 " czytelny = ?, czas = ?, wynik = ?, detal = ?, nazwa = ?, rysunek = ? WHERE nr = ?"));
+                                 " czytelny = ?, czas = ?, wynik = ?, detal = ?, nazwa = ?, rysunek = ?, zlecenie = ?,"
+                                 " partia = ?, nr_detalu = ?, operator = ?, maszyna = ? WHERE nr = ?"));
     }
     q.addBindValue(P.ZmienionyMs);
     q.addBindValue(P.Rozmiar);
@@ -486,6 +533,8 @@ bool ZapiszRekord(QSqlDatabase db, const TPlikArchiwum &P, QString &Blad)
     q.addBindValue(w.Detal);
     q.addBindValue(w.Nazwa);
     q.addBindValue(w.Rysunek);
+    for (const QString &pole : w.Identyfikacja.Pola) // NULL when not there
+        q.addBindValue(pole.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(pole));
     if (!nowy)
         q.addBindValue(nr);
     if (!Wykonaj(q, Blad))
@@ -499,8 +548,8 @@ bool ZapiszRekord(QSqlDatabase db, const TPlikArchiwum &P, QString &Blad)
         return false;
     if (czytelny && !w.Wiersze.isEmpty()) {
         q.prepare(QStringLiteral("INSERT OR REPLACE INTO wymiary(pomiar, nr, obliczany, nominal, tol_minus,"
-                                 " tol_plus, pominiety, ma_wartosc, wartosc, ok, opis)"
-                                 " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+                                 " tol_plus, pominiety, ma_wartosc, wartosc, ok, opis, przyrzad)"
+                                 " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
         for (const TWierszWyniku &r : w.Wiersze) {
             q.addBindValue(nr);
             q.addBindValue(r.Nr);
@@ -513,6 +562,7 @@ bool ZapiszRekord(QSqlDatabase db, const TPlikArchiwum &P, QString &Blad)
             q.addBindValue(r.MaWartosc ? QVariant(r.Wartosc) : QVariant());
             q.addBindValue(r.OK ? 1 : 0);
             q.addBindValue(r.Opis);
+            q.addBindValue(r.Przyrzad.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(r.Przyrzad));
             if (!Wykonaj(q, Blad))
                 return false;
         }
@@ -776,7 +826,8 @@ QVector<TRekordWyniku> TBazaWynikow::DoWyslania(int Najwiecej)
     QSqlQuery q(db);
     q.setForwardOnly(true);
     q.prepare(QStringLiteral("SELECT p.id, k.wersja, p.sciezka, p.plik, p.czas, p.wynik, p.detal, p.nazwa, p.rysunek,"
-                             " p.nr FROM kolejka k JOIN pomiary p ON p.nr = k.pomiar ORDER BY k.dodano, p.nr LIMIT ?"));
+                             " p.nr, p.zlecenie, p.partia, p.nr_detalu, p.operator, p.maszyna"
+                             " FROM kolejka k JOIN pomiary p ON p.nr = k.pomiar ORDER BY k.dodano, p.nr LIMIT ?"));
     q.addBindValue(Najwiecej);
     if (!Wykonaj(q, FBlad))
         return wynik;
@@ -792,13 +843,15 @@ QVector<TRekordWyniku> TBazaWynikow::DoWyslania(int Najwiecej)
         r.W.Detal = q.value(6).toString();
         r.W.Nazwa = q.value(7).toString();
         r.W.Rysunek = q.value(8).toString();
+        for (int i = 0; i < LICZBA_POL_IDENTYFIKACJI; ++i)
+            r.W.Identyfikacja.Pola[i] = q.value(10 + i).toString();
         wynik.append(r);
         numery.append(q.value(9).toLongLong());
     }
     QSqlQuery w(db);
     w.setForwardOnly(true);
     w.prepare(QStringLiteral("SELECT nr, obliczany, nominal, tol_minus, tol_plus, pominiety, ma_wartosc, wartosc, ok,"
-                             " opis FROM wymiary WHERE pomiar = ? ORDER BY nr"));
+                             " opis, przyrzad FROM wymiary WHERE pomiar = ? ORDER BY nr"));
     for (int i = 0; i < wynik.size(); ++i) {
         TRekordWyniku &r = wynik[i];
         w.addBindValue(numery[i]);
@@ -816,6 +869,7 @@ QVector<TRekordWyniku> TBazaWynikow::DoWyslania(int Najwiecej)
             x.Wartosc = w.value(7).toDouble();
             x.OK = w.value(8).toInt() != 0;
             x.Opis = w.value(9).toString();
+            x.Przyrzad = w.value(10).toString();
             r.W.Wiersze.append(x);
         }
     }
@@ -831,4 +885,25 @@ bool TBazaWynikow::Wyslano(const QString &Id, qint64 Wersja)
     q.addBindValue(Id);
     q.addBindValue(Wersja);
     return Wykonaj(q, FBlad);
+}
+
+bool TBazaWynikow::IdentyfikacjeFolderu(const QString &Folder, QHash<QString, TIdentyfikacja> &Id)
+{
+    Id.clear();
+    if (!Otwarta() || Folder.isEmpty())
+        return false;
+    QSqlQuery q(QSqlDatabase::database(FPolaczenie, false));
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT sciezka, zlecenie, partia, nr_detalu, operator, maszyna FROM pomiary"
+                             " WHERE folder = ? AND coalesce(zlecenie, partia, nr_detalu, operator, maszyna) IS NOT NULL"));
+    q.addBindValue(ZUkosnikiem(Folder));
+    if (!Wykonaj(q, FBlad))
+        return false;
+    while (q.next()) {
+        TIdentyfikacja id;
+        for (int i = 0; i < LICZBA_POL_IDENTYFIKACJI; ++i)
+            id.Pola[i] = q.value(1 + i).toString();
+        Id.insert(q.value(0).toString(), id);
+    }
+    return true;
 }

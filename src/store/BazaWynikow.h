@@ -8,6 +8,7 @@
 // One TBazaWynikow is one connection, used on the thread that made it.
 #include "archive/WynikiCzesci.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -80,6 +81,9 @@ public:
     int Uzgodnij(const QString &Folder);
     // Every folder with records.
     QStringList Foldery();
+    // Order, batch, serial, operator and machine of the folder's records
+    // that name any (path -> fields), as last indexed.
+    bool IdentyfikacjeFolderu(const QString &Folder, QHash<QString, TIdentyfikacja> &Id);
     // Empties the index and reads the given folders again. What this
     // station wrote is kept and queued again (the server takes a result
     // sent twice as the same row).

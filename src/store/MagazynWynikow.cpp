@@ -319,6 +319,12 @@ bool ZaczekajNaMagazyn(int LimitMs)
     return NaWatkuICzekaj([] {}, LimitMs);
 }
 
+bool IdentyfikacjeZMagazynu(const QString &Folder, QHash<QString, TIdentyfikacja> &Id)
+{
+    Id.clear();
+    return Stan && Stan->BazaGlowna && Stan->BazaGlowna->IdentyfikacjeFolderu(Folder, Id);
+}
+
 bool KluczeZMagazynu(const QString &Folder, QStringList &Klucze, bool *Sprawdzic)
 {
     if (Sprawdzic)

@@ -7,6 +7,9 @@
 //
 // The program starts it after its window shows; tests and tools leave it
 // off unless they start it.
+#include "traceability/IdentyfikacjaCzesci.h"
+
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -46,6 +49,10 @@ QString PlikMagazynuWynikow();
 // from the database at once and `*Sprawdzic` set: the caller then has it
 // checked with UzgodnijWTle and lists it again with the keys it gives.
 bool KluczeZMagazynu(const QString &Folder, QStringList &Klucze, bool *Sprawdzic = nullptr);
+// Order, batch, serial, operator and machine of a folder's results (path ->
+// fields, only those naming any) from the database, after KluczeZMagazynu
+// listed the folder from it. False when the store cannot say.
+bool IdentyfikacjeZMagazynu(const QString &Folder, QHash<QString, TIdentyfikacja> &Id);
 // Brings the folder in step on the worker; then, on the main thread and
 // only while `Odbiorca` lives, Gotowe(done, the folder's keys as the
 // database now has them). `Odbiorca` lives on the main thread.

@@ -76,12 +76,17 @@ QString TablicaLiczb(const QStringList &L)
     return QLatin1Char('{') + L.join(QLatin1Char(',')) + QLatin1Char('}');
 }
 
-QString TablicaTekstow(const QStringList &L)
+// `PustyNull`: an empty text is stored as NULL (nothing named).
+QString TablicaTekstow(const QStringList &L, bool PustyNull = false)
 {
     QStringList t;
     t.reserve(L.size());
     for (QString s : L) {
         s = Czysty(s);
+        if (PustyNull && s.trimmed().isEmpty()) {
+            t.append(QStringLiteral("NULL"));
+            continue;
+        }
         s.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
         t.append(QLatin1Char('"') + s + QLatin1Char('"'));
     }
@@ -418,6 +423,25 @@ bool TPolaczenieSerwera::Schemat()
             if (!wykonaj(QString::fromUtf8(k)))
                 return porazka(q.lastError());
     }
+    if (wersja < 3) {
+        // Who measured what: order, batch, serial, operator and machine of a
+        // result, the gauge of each dimension (packed with the result too,
+        // beside the dimensions, which older programs read as they were).
+        // Older rows get them when their station sends them again.
+        const char *kroki[] = {
+            "ALTER TABLE pomiary ADD COLUMN IF NOT EXISTS zlecenie text, ADD COLUMN IF NOT EXISTS partia text,"
+            " ADD COLUMN IF NOT EXISTS nr_detalu text, ADD COLUMN IF NOT EXISTS operator text,"
+            " ADD COLUMN IF NOT EXISTS maszyna text, ADD COLUMN IF NOT EXISTS przyrzady text",
+            "ALTER TABLE wymiary ADD COLUMN IF NOT EXISTS przyrzad text",
+            // Every result of an order, a batch or one piece.
+            "CREATE INDEX IF NOT EXISTS pomiary_detal_zlecenie ON pomiary (detal, lower(zlecenie))",
+            "CREATE INDEX IF NOT EXISTS pomiary_detal_partia ON pomiary (detal, lower(partia))",
+            "CREATE INDEX IF NOT EXISTS pomiary_detal_nr_detalu ON pomiary (detal, lower(nr_detalu))",
+        };
+        for (const char *k : kroki)
+            if (!wykonaj(QString::fromUtf8(k)))
+                return porazka(q.lastError());
+    }
     if (wersja < WERSJA_SCHEMATU) {
         if (!wykonaj(QStringLiteral("DELETE FROM wersja_schematu")))
             return porazka(q.lastError());
@@ -476,11 +500,14 @@ bool TPolaczenieSerwera::Wyslij(const QString &Stanowisko, const TWynikCzesci &W
         // fewer dimensions than before removes the rest.
         const bool ok =
             FWstaw->prepare(QStringLiteral(
-                "INSERT INTO pomiary (id, stanowisko, detal, nazwa, rysunek, czas, wynik, plik, wiersze) "
-                "VALUES (CAST(? AS uuid), ?, ?, ?, ?, CAST(? AS timestamp), ?, ?, ?) "
+                "INSERT INTO pomiary (id, stanowisko, detal, nazwa, rysunek, czas, wynik, plik, wiersze, zlecenie, "
+                "partia, nr_detalu, operator, maszyna, przyrzady) "
+                "VALUES (CAST(? AS uuid), ?, ?, ?, ?, CAST(? AS timestamp), ?, ?, ?, ?, ?, ?, ?, ?, ?) "
                 "ON CONFLICT (stanowisko, plik) DO UPDATE SET detal = EXCLUDED.detal, nazwa = EXCLUDED.nazwa, "
                 "rysunek = EXCLUDED.rysunek, czas = EXCLUDED.czas, wynik = EXCLUDED.wynik, "
-                "wiersze = EXCLUDED.wiersze "
+                "wiersze = EXCLUDED.wiersze, zlecenie = EXCLUDED.zlecenie, partia = EXCLUDED.partia, "
+                "nr_detalu = EXCLUDED.nr_detalu, operator = EXCLUDED.operator, maszyna = EXCLUDED.maszyna, "
+                "przyrzady = EXCLUDED.przyrzady "
                 "RETURNING id, xmax::text <> '0'"))
             && FNadmiar->prepare(QStringLiteral("SELECT count(*) FROM wymiary WHERE pomiar_id = CAST(? AS uuid) "
                                                 "AND nr <> ALL (CAST(? AS integer[]))"))
@@ -488,12 +515,13 @@ bool TPolaczenieSerwera::Wyslij(const QString &Stanowisko, const TWynikCzesci &W
                                              "AND nr <> ALL (CAST(? AS integer[]))"))
             && FWymiary->prepare(QStringLiteral(
                 "INSERT INTO wymiary (pomiar_id, nr, typ, nominal, tol_minus, tol_plus, wartosc, odchylka, poza, "
-                "ocena, opis) SELECT CAST(? AS uuid), * FROM unnest(CAST(? AS integer[]), CAST(? AS text[]), "
+                "ocena, opis, przyrzad) SELECT CAST(? AS uuid), * FROM unnest(CAST(? AS integer[]), CAST(? AS text[]), "
                 "CAST(? AS float8[]), CAST(? AS float8[]), CAST(? AS float8[]), CAST(? AS float8[]), "
-                "CAST(? AS float8[]), CAST(? AS float8[]), CAST(? AS text[]), CAST(? AS text[])) "
+                "CAST(? AS float8[]), CAST(? AS float8[]), CAST(? AS text[]), CAST(? AS text[]), CAST(? AS text[])) "
                 "ON CONFLICT (pomiar_id, nr) DO UPDATE SET typ = EXCLUDED.typ, nominal = EXCLUDED.nominal, "
                 "tol_minus = EXCLUDED.tol_minus, tol_plus = EXCLUDED.tol_plus, wartosc = EXCLUDED.wartosc, "
-                "odchylka = EXCLUDED.odchylka, poza = EXCLUDED.poza, ocena = EXCLUDED.ocena, opis = EXCLUDED.opis"));
+                "odchylka = EXCLUDED.odchylka, poza = EXCLUDED.poza, ocena = EXCLUDED.ocena, opis = EXCLUDED.opis, "
+                "przyrzad = EXCLUDED.przyrzad"));
         if (!ok) {
             QSqlError e = FWstaw->lastError().isValid()     ? FWstaw->lastError()
                           : FNadmiar->lastError().isValid() ? FNadmiar->lastError()
@@ -507,7 +535,7 @@ bool TPolaczenieSerwera::Wyslij(const QString &Stanowisko, const TWynikCzesci &W
     if (uuid.isNull())
         uuid = QUuid::createUuid();
 
-    QStringList nr, typ, nom, tm, tp, wart, odch, poza, ocena, opis, spakowane;
+    QStringList nr, typ, nom, tm, tp, wart, odch, poza, ocena, opis, przyrzad, spakowane, przyrzady;
     for (const TWierszWyniku &w : W.Wiersze) {
         nr << QString::number(w.Nr);
         typ << (w.Obliczany ? QStringLiteral("wzór") : QStringLiteral("pomiar"));
@@ -521,6 +549,9 @@ bool TPolaczenieSerwera::Wyslij(const QString &Stanowisko, const TWynikCzesci &W
                          : QStringLiteral("NULL"));
         ocena << (w.Pominiety ? QStringLiteral("POMINIĘTY") : w.OK ? QStringLiteral("OK") : QStringLiteral("NOK"));
         opis << w.Opis;
+        przyrzad << w.Przyrzad;
+        if (!Czysty(w.Przyrzad).trimmed().isEmpty())
+            przyrzady << nr.last() + SEP_POLA + Czysty(w.Przyrzad);
         spakowane << QStringList{nr.last(), w.Obliczany ? QStringLiteral("w") : QStringLiteral("p"),
                                  Liczba(w.Nominal, QStringLiteral("0")), Liczba(w.TolMinus, QStringLiteral("0")),
                                  Liczba(w.TolPlus, QStringLiteral("0")),
@@ -547,6 +578,10 @@ bool TPolaczenieSerwera::Wyslij(const QString &Stanowisko, const TWynikCzesci &W
     FWstaw->addBindValue(Tekst(W.Werdykt));
     FWstaw->addBindValue(Tekst(W.Plik));
     FWstaw->addBindValue(spakowane.join(SEP_WYMIARU));
+    for (const QString &pole : W.Identyfikacja.Pola)
+        FWstaw->addBindValue(pole.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : Tekst(pole));
+    FWstaw->addBindValue(przyrzady.isEmpty() ? QVariant(QMetaType(QMetaType::QString))
+                                             : QVariant(przyrzady.join(SEP_WYMIARU)));
     if (!FWstaw->exec() || !FWstaw->next())
         return porazka(FWstaw->lastError());
     const QString id = FWstaw->value(0).toString();
@@ -575,6 +610,7 @@ bool TPolaczenieSerwera::Wyslij(const QString &Stanowisko, const TWynikCzesci &W
             FWymiary->addBindValue(TablicaLiczb(*l));
         FWymiary->addBindValue(TablicaTekstow(ocena));
         FWymiary->addBindValue(TablicaTekstow(opis));
+        FWymiary->addBindValue(TablicaTekstow(przyrzad, true));
         if (!FWymiary->exec())
             return porazka(FWymiary->lastError());
     }
@@ -767,6 +803,29 @@ bool BrakTabeli(const TLibpq &Pq, const PGresult *R)
     const char *kod = Pq.ResultErrorField(R, PG_DIAG_SQLSTATE);
     return kod && qstrcmp(kod, "42P01") == 0;
 }
+
+bool BrakKolumny(const TLibpq &Pq, const PGresult *R)
+{
+    const char *kod = Pq.ResultErrorField(R, PG_DIAG_SQLSTATE);
+    return kod && qstrcmp(kod, "42703") == 0;
+}
+
+// The gauges packed beside the dimensions ("nr<US>gauge", dimensions
+// apart by <RS>) onto the rows read, by number.
+void PrzyrzadyWymiarow(std::string_view S, QVector<TWierszWyniku> &Wiersze)
+{
+    if (S.empty() || Wiersze.isEmpty())
+        return;
+    Wymiary(S, [&](const std::string_view *p, int n) {
+        qint64 nr = 0;
+        if (n != 2 || !CalkowitaZ(p[0], nr))
+            return;
+        const auto it = std::lower_bound(Wiersze.begin(), Wiersze.end(), nr,
+                                         [](const TWierszWyniku &a, qint64 b) { return a.Nr < b; });
+        if (it != Wiersze.end() && it->Nr == nr)
+            it->Przyrzad = QString::fromUtf8(p[1].data(), qsizetype(p[1].size()));
+    });
+}
 } // namespace
 
 namespace {
@@ -791,33 +850,58 @@ bool Czytaj(const TUstawieniaSerwera &U, const QString &Detal, const TFiltrWynik
         return false;
     }
     // The answer in binary: texts as they are stored, the time as a number
-    // the server need not format.
-    QByteArray sql = "SELECT stanowisko, plik, czas, wynik, detal, nazwa, rysunek";
-    if (ZWymiarami)
-        sql += ", wiersze";
-    sql += " FROM pomiary WHERE detal = $1";
-    std::vector<QByteArray> wartosci{Czysty(Detal).toUtf8()};
-    if (F.Od.isValid()) {
-        wartosci.push_back(F.Od.toString(Qt::ISODate).toUtf8());
-        sql += " AND czas >= CAST($" + QByteArray::number(qsizetype(wartosci.size())) + " AS timestamp)";
-    }
-    if (F.Do.isValid()) {
-        wartosci.push_back(F.Do.addDays(1).toString(Qt::ISODate).toUtf8());
-        sql += " AND czas < CAST($" + QByteArray::number(qsizetype(wartosci.size())) + " AS timestamp)";
-    }
-    if (F.TylkoNOK)
-        sql += " AND wynik LIKE 'NOK%'";
-    if (Jeden) {
-        wartosci.push_back(Jeden->first.toUtf8());
-        sql += " AND stanowisko = $" + QByteArray::number(qsizetype(wartosci.size()));
-        wartosci.push_back(Jeden->second.toUtf8());
-        sql += " AND plik = $" + QByteArray::number(qsizetype(wartosci.size()));
-    }
-    sql += " ORDER BY czas, plik, stanowisko";
+    // the server need not format. A schema before the order, batch and
+    // gauge columns (a reader that may not upgrade it) is read without them.
+    static const char *const KOLUMNY_IDENTYFIKACJI[LICZBA_POL_IDENTYFIKACJI] = {"zlecenie", "partia", "nr_detalu",
+                                                                                "operator", "maszyna"};
+    bool zIdentyfikacja = true;
+    std::vector<QByteArray> wartosci;
+    QByteArray sql;
+    auto zbuduj = [&] {
+        sql = "SELECT stanowisko, plik, czas, wynik, detal, nazwa, rysunek";
+        if (ZWymiarami)
+            sql += ", wiersze";
+        if (zIdentyfikacja) {
+            for (const char *k : KOLUMNY_IDENTYFIKACJI)
+                sql += QByteArray(", ") + k;
+            if (ZWymiarami)
+                sql += ", przyrzady";
+        }
+        sql += " FROM pomiary WHERE detal = $1";
+        wartosci = {Czysty(Detal).toUtf8()};
+        if (F.Od.isValid()) {
+            wartosci.push_back(F.Od.toString(Qt::ISODate).toUtf8());
+            sql += " AND czas >= CAST($" + QByteArray::number(qsizetype(wartosci.size())) + " AS timestamp)";
+        }
+        if (F.Do.isValid()) {
+            wartosci.push_back(F.Do.addDays(1).toString(Qt::ISODate).toUtf8());
+            sql += " AND czas < CAST($" + QByteArray::number(qsizetype(wartosci.size())) + " AS timestamp)";
+        }
+        if (F.TylkoNOK)
+            sql += " AND wynik LIKE 'NOK%'";
+        if (zIdentyfikacja)
+            for (int i = 0; i < LICZBA_POL_IDENTYFIKACJI; ++i) {
+                const QString t = Czysty(F.Identyfikacja.Pola[i]).trimmed();
+                if (t.isEmpty())
+                    continue;
+                wartosci.push_back(t.toUtf8());
+                sql += QByteArray(" AND lower(") + KOLUMNY_IDENTYFIKACJI[i] + ") = lower($"
+                    + QByteArray::number(qsizetype(wartosci.size())) + ")";
+            }
+        if (Jeden) {
+            wartosci.push_back(Jeden->first.toUtf8());
+            sql += " AND stanowisko = $" + QByteArray::number(qsizetype(wartosci.size()));
+            wartosci.push_back(Jeden->second.toUtf8());
+            sql += " AND plik = $" + QByteArray::number(qsizetype(wartosci.size()));
+        }
+        sql += " ORDER BY czas, plik, stanowisko";
+    };
     std::vector<const char *> w;
-    for (const QByteArray &b : wartosci)
-        w.push_back(b.constData());
     auto zapytaj = [&] {
+        zbuduj();
+        w.clear();
+        for (const QByteArray &b : wartosci)
+            w.push_back(b.constData());
         return TOdpowiedz(pq->ExecParams(c, sql.constData(), int(w.size()), nullptr, w.data(), nullptr, nullptr, 1));
     };
     TOdpowiedz r = zapytaj();
@@ -828,12 +912,20 @@ bool Czytaj(const TUstawieniaSerwera &U, const QString &Detal, const TFiltrWynik
         }
         r = zapytaj();
     }
+    if (r && pq->ResultStatus(r.get()) == PGRES_FATAL_ERROR && BrakKolumny(*pq, r.get())) {
+        // No result of such a server names an order, batch or serial.
+        if (!F.Identyfikacja.Pusta())
+            return true;
+        zIdentyfikacja = false;
+        r = zapytaj();
+    }
     if (!r || pq->ResultStatus(r.get()) != PGRES_TUPLES_OK) {
         Blad = BladSerweraPoPolsku(QString::fromUtf8(r ? pq->ResultErrorMessage(r.get()) : pq->ErrorMessage(c)));
         return false;
     }
     const PGresult *o = r.get();
-    const int pola = ZWymiarami ? 8 : 7;
+    const int pola = (ZWymiarami ? 8 : 7) + (zIdentyfikacja ? LICZBA_POL_IDENTYFIKACJI + (ZWymiarami ? 1 : 0) : 0);
+    const int kolumnaId = ZWymiarami ? 8 : 7;
     if (pq->Nfields(o) != pola) {
         Blad = BladSerweraPoPolsku(QStringLiteral("unexpected answer"));
         return false;
@@ -846,6 +938,7 @@ bool Czytaj(const TUstawieniaSerwera &U, const QString &Detal, const TFiltrWynik
     Wynik.Wyniki.reserve(n);
     TCzasLokalny czas;
     TWspolny stanowisko, werdykt, detal, nazwa, rysunek;
+    TWspolny identyfikacja[LICZBA_POL_IDENTYFIKACJI];
     std::vector<TWspolny> opisy;
     for (int i = 0; i < n; ++i) {
         TWynikCzesci x;
@@ -870,6 +963,12 @@ bool Czytaj(const TUstawieniaSerwera &U, const QString &Detal, const TFiltrWynik
                 if (CzytajWymiar(d, ile, y, opisy[k]))
                     x.Wiersze.append(std::move(y));
             });
+        }
+        if (zIdentyfikacja) {
+            for (int k = 0; k < LICZBA_POL_IDENTYFIKACJI; ++k)
+                x.Identyfikacja.Pola[k] = identyfikacja[k](pole(i, kolumnaId + k));
+            if (ZWymiarami)
+                PrzyrzadyWymiarow(pole(i, kolumnaId + LICZBA_POL_IDENTYFIKACJI), x.Wiersze);
         }
         Wynik.Wyniki.append(std::move(x));
     }

@@ -35,7 +35,7 @@ inline const QStringList TRYBY_SSL = {QStringLiteral("disable"), QStringLiteral(
                                       QStringLiteral("verify-full")};
 constexpr int PORT_BAZY_DOMYSLNY = 5432;
 // The schema this program creates; an older one is brought up to it.
-constexpr int WERSJA_SCHEMATU = 2;
+constexpr int WERSJA_SCHEMATU = 3;
 
 // From the program's settings (MERVO.cfg).
 TUstawieniaSerwera UstawieniaSerweraZKonfiguracji();

@@ -7,6 +7,7 @@
 #include "project/Tlo.h"
 #include "store/Czekanie.h"
 #include "store/SerwerWynikow.h"
+#include "traceability/IdentyfikacjaCzesci.h"
 
 #include <QFileInfo>
 
@@ -75,6 +76,27 @@ QString DetalFolderu(const QString &FolderPomiarow)
     return QFileInfo(QFileInfo(f).path()).fileName();
 }
 
+namespace {
+// The gauges as the eleventh field of the rows, the heading's too, when
+// any row names one (a result file's own layout).
+QString ZPrzyrzadami(const QString &Tekst, const QVector<TWierszWyniku> &Wiersze)
+{
+    bool jest = false;
+    for (const TWierszWyniku &r : Wiersze)
+        jest = jest || !OczyscOpis(r.Przyrzad).isEmpty();
+    if (!jest || Tekst.contains(QStringLiteral(";Przyrząd\r\n")))
+        return Tekst;
+    QStringList linie = Tekst.split(QStringLiteral("\r\n"));
+    const int naglowek = int(linie.indexOf(NAGLOWEK_KOLUMN_POMIARU));
+    if (naglowek < 0)
+        return Tekst;
+    linie[naglowek] += QStringLiteral(";Przyrząd");
+    for (int i = 0; i < Wiersze.size() && naglowek + 1 + i < linie.size(); ++i)
+        linie[naglowek + 1 + i] += QLatin1Char(';') + OczyscOpis(Wiersze[i].Przyrzad);
+    return linie.join(QStringLiteral("\r\n"));
+}
+} // namespace
+
 QString TekstWynikuZSerwera(const TWynikCzesci &W)
 {
     QVector<TWynik> wiersze;
@@ -95,7 +117,10 @@ QString TekstWynikuZSerwera(const TWynikCzesci &W)
         wiersze.append(w);
         opisy.append(r.Opis);
     }
-    return TekstPlikuWyniku({W.Detal, W.Nazwa, W.Rysunek, W.Czas, W.Werdykt}, wiersze, opisy);
+    const QString tekst = TekstPlikuWyniku({W.Detal, W.Nazwa, W.Rysunek, W.Czas, W.Werdykt,
+                                            LinieNaglowka(W.Identyfikacja)},
+                                           wiersze, opisy);
+    return ZPrzyrzadami(tekst, W.Wiersze);
 }
 
 QString KomunikatOdczytuStanowisk(const QString &Blad)
