@@ -29,6 +29,7 @@ QString *PoleMaterialu(TMaterialFai &m, int i)
 // A value on one line, as the file keeps it.
 QString Jednowierszowy(QString t)
 {
+    t.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
     t.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
     return t.trimmed();
 }
