@@ -9,6 +9,7 @@
 #include "project/Liczby.h"
 #include "project/ModelProjektu.h"
 #include "project/PlikIni.h"
+#include "reports/OznaczenieCechyOkno.h"
 #include "tolerances/Pasowania.h"
 #include "tolerances/TolerancjeWymiaru.h"
 #include "ui/Wyglad.h"
@@ -163,6 +164,7 @@ void PodlaczPanelTolerancji(TForm1 &F)
     lk->hide();
     F.FPanelTolerancji = new TPanelTolerancji(&F);
     F.FPanelTolerancji->Pola = {e, l, c, lk};
+    PodlaczOznaczenieCechy(F);
 }
 
 QLineEdit *PolePasowania(const TForm1 &F)
@@ -206,6 +208,7 @@ void WczytajPanelTolerancji(TForm1 &F, const TPlikIni &Ini)
         const QSignalBlocker b(c);
         c->setCurrentIndex(std::max(0, c->findData(KlasaOgolnaProjektu(Ini))));
     }
+    WczytajOznaczenieCechy(F, Ini);
 }
 
 void UstawPasowanie(TForm1 &F, const QString &Kod, bool Zawsze)

@@ -1,19 +1,26 @@
 // Customer reports read back: the workbook's sheets and cells, the PDF's
 // text page by page, the zones of the drawing's grid, the command's exit
 // codes.
+#include "archive/OknoArchiwum.h"
 #include "cli/PolecenieDane.h"
+#include "common/DialogiTestowe.h"
+#include "common/OknoModalne.h"
 #include "common/Pliki.h"
 #include "common/Rysunki.h"
 #include "common/SrodowiskoTestowe.h"
+#include "common/Zrzuty.h"
+#include "project/ModelProjektu.h"
 #include "project/PlikIni.h"
 #include "reports/DaneCzesci.h"
 #include "reports/DaneFai.h"
 #include "reports/DaneRaportu.h"
+#include "reports/OknoRaportu.h"
 #include "reports/Raport.h"
 #include "reports/StrefyRysunku.h"
 #include "reports/ZapisRaportu.h"
 #include "settings/Konfiguracja.h"
 #include "traceability/RejestrPrzyrzadow.h"
+#include "ui/Przycisk.h"
 
 #include <QLocale>
 #include <QMap>
@@ -21,6 +28,10 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTableWidget>
+#include <QTabWidget>
+#include <QComboBox>
+#include <QLabel>
 #include <QTextStream>
 #include <QtTest>
 
@@ -206,6 +217,8 @@ private slots:
     void polecenie_data();
     void polecenie();
     void programRaportu();
+    void oknoRaportuZArchiwum();
+    void organizacjaWUstawieniach();
 };
 
 void TestRaporty::initTestCase()
@@ -769,6 +782,108 @@ void TestRaporty::programRaportu()
     p.start(QCoreApplication::applicationDirPath() + "/mervo-dane", {"raport", "ppap", projekt, "-o", s.Program() + "r.odt"});
     QVERIFY(p.waitForFinished(60000));
     QCOMPARE(p.exitCode(), 2);
+}
+
+void TestRaporty::oknoRaportuZArchiwum()
+{
+    TSrodowiskoTestowe s;
+    const QString projekt = s.Plik("Parts/Wałek/Wałek.mervo",
+                                   TekstProjektu("Wałek.pdf", {{0.5, 0.5, 10, 0.1, 0.1, {}}, {0.6, 0.5, 20, 0.1, 0.1, {}}},
+                                                 "NR_CZESCI=PN-7\r\n")
+                                       .toUtf8());
+    const QDateTime teraz = QDateTime::currentDateTime();
+    for (int i = 0; i < 3; ++i) {
+        const QDateTime c = teraz.addSecs(-3600 * (3 - i));
+        s.Plik("Parts/Wałek/Measurements/Wałek_" + c.toString("yyyy-MM-dd_HH-mm-ss") + ".csv",
+               TekstWyniku(c.toString("yyyy-MM-dd HH:mm:ss"), i == 1 ? "NOK" : "OK", QStringLiteral("S-%1").arg(i + 1),
+                           {Wiersz(1, 10, 0.1, 0.1, 10 + 0.01 * (i + 1), true),
+                            Wiersz(2, 20, 0.1, 0.1, i == 1 ? 20.5 : 20.01, i != 1)}));
+    }
+    ModelProjektu().Otworz(projekt);
+    TOknoArchiwum w(FolderPomiarowProjektu(projekt), "Wałek");
+    w.show();
+    QTRY_VERIFY(!w.Wczytywanie());
+    QCOMPARE(w.PlikiListy().size(), 3);
+    auto *raport = w.findChild<TPrzycisk *>("PrzRaport");
+    QVERIFY(raport);
+    // The two older pieces, chosen together (the list is newest first).
+    QItemSelectionModel *z = w.Lista->selectionModel();
+    z->select(w.Lista->model()->index(1, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    z->select(w.Lista->model()->index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+
+    const QString ppap = s.Program() + "ppap.xlsx";
+    {
+        TDialogiTestowe d;
+        d.OdpowiedzZapisem(s.Program() + "ppap", "Skoroszyt Excel (*.xlsx)");
+        d.OczekujKomunikatu("Zapisano raport");
+        bool widziane = false;
+        NaOknieModalnym<TOknoRaportu>([&](TOknoRaportu *o) {
+            widziane = true;
+            QCOMPARE(o->LabelPomiary->text(), QStringLiteral("2 pomiary części PN-7"));
+            QVERIFY(o->Zakladki->isVisible()); // the first article's data
+            ZapiszZrzut(o, QStringLiteral("okno_raportu.png"));
+            o->ComboRodzaj->setCurrentIndex(1);
+            QVERIFY(!o->Zakladki->isVisible());
+            emit o->PrzZapisz->clicked();
+        });
+        emit raport->clicked();
+        QVERIFY(widziane);
+    }
+    const TArkusz a = CzytajSkoroszyt(ppap).value("PPAP");
+    const int n = a.WierszZ("A", "Poz. / Item");
+    QVERIFY(n > 0);
+    QCOMPARE(a.K(QStringLiteral("E%1").arg(n)).Tekst, QStringLiteral("Szt. 1 / Pc. 1: S-1"));
+    QCOMPARE(a.K(QStringLiteral("F%1").arg(n)).Tekst, QStringLiteral("Szt. 2 / Pc. 2: S-2"));
+    QVERIFY(a.K(QStringLiteral("G%1").arg(n)).Tekst.startsWith("OK"));
+    QCOMPARE(a.K(QStringLiteral("G%1").arg(n + 2)).Tekst, QStringLiteral("NOK"));
+
+    // A first article of the NOK piece: its non-conformance number and a
+    // material row typed in the window are kept beside the project.
+    z->select(w.Lista->model()->index(1, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    const QString fai = s.Program() + "fai.pdf";
+    {
+        TDialogiTestowe d;
+        d.OdpowiedzZapisem(fai, "Dokument PDF (*.pdf)");
+        d.OczekujKomunikatu("Zapisano raport");
+        NaOknieModalnym<TOknoRaportu>([&](TOknoRaportu *o) {
+            QCOMPARE(o->TabelaNiezgodnosci->rowCount(), 1);
+            QCOMPARE(o->TabelaNiezgodnosci->item(0, 0)->text(), QStringLiteral("2"));
+            o->TabelaNiezgodnosci->setItem(0, 2, new QTableWidgetItem("NC-5"));
+            o->TabelaMaterialow->insertRow(0);
+            o->TabelaMaterialow->setItem(0, 0, new QTableWidgetItem("Stal C45"));
+            emit o->PrzZapisz->clicked();
+        });
+        emit raport->clicked();
+    }
+    QVERIFY(CzytajBajty(fai).startsWith("%PDF"));
+    TDaneFai zapisane;
+    QVERIFY(CzytajDaneFai(PlikDanychFai(projekt), zapisane));
+    QCOMPARE(zapisane.Niezgodnosci.value(2), QStringLiteral("NC-5"));
+    QCOMPARE(zapisane.Materialy.size(), 1);
+    QCOMPARE(zapisane.Materialy[0].Nazwa, QStringLiteral("Stal C45"));
+
+    // Nothing chosen: told so, no window.
+    z->clearSelection();
+    {
+        TDialogiTestowe d;
+        d.OczekujKomunikatu("Zaznacz pomiar na liście.");
+        emit raport->clicked();
+    }
+    ModelProjektu().Zamknij();
+}
+
+void TestRaporty::organizacjaWUstawieniach()
+{
+    TSrodowiskoTestowe s;
+    // Unset, the settings file does not name it.
+    QVERIFY(!QString::fromUtf8(TekstKonfiguracji()).contains("Organizacja"));
+    Organizacja = QStringLiteral("Zakład Ślusarski");
+    QVERIFY(ZapiszKonfiguracje());
+    Organizacja.clear();
+    WczytajKonfiguracje();
+    QCOMPARE(Organizacja, QStringLiteral("Zakład Ślusarski"));
+    UstawDomyslneUstawienia();
+    QVERIFY(Organizacja.isEmpty());
 }
 
 QTEST_MAIN(TestRaporty)
