@@ -5,10 +5,16 @@
 #include "cli/PolecenieDane.h"
 #include "common/DialogiTestowe.h"
 #include "common/OknoModalne.h"
+#include "common/OknoZProjektem.h"
 #include "common/Pliki.h"
 #include "common/Rysunki.h"
 #include "common/SrodowiskoTestowe.h"
 #include "common/Zrzuty.h"
+#include "app/Unit1.h"
+#include "common/Projekt.h"
+#include "app/Panele.h"
+#include "ui/Przelacznik.h"
+#include "view/PanelRysunku.h"
 #include "project/ModelProjektu.h"
 #include "project/PlikIni.h"
 #include "reports/DaneCzesci.h"
@@ -197,7 +203,7 @@ int KodPolecenia(const QStringList &a, QString *wyjscie = nullptr, QString *bled
 
 } // namespace
 
-class TestRaporty : public QObject {
+class TestRaporty : public QObject, TOknoZProjektem {
     Q_OBJECT
 private slots:
     void initTestCase();
@@ -219,6 +225,7 @@ private slots:
     void programRaportu();
     void oknoRaportuZArchiwum();
     void organizacjaWUstawieniach();
+    void oznaczenieWPaneluEdycji();
 };
 
 void TestRaporty::initTestCase()
@@ -884,6 +891,39 @@ void TestRaporty::organizacjaWUstawieniach()
     QCOMPARE(Organizacja, QStringLiteral("Zakład Ślusarski"));
     UstawDomyslneUstawienia();
     QVERIFY(Organizacja.isEmpty());
+}
+
+void TestRaporty::oznaczenieWPaneluEdycji()
+{
+    QVERIFY(ZrobOkno());
+    Otworz({W(), W(), W()});
+    F->FPrzelTryb->SetWlaczony(true);
+    F->PrzelTrybChange();
+    QCoreApplication::processEvents();
+    auto *c = F->PanelEdycji->findChild<QComboBox *>("ComboOznaczenieCechy");
+    QVERIFY(c);
+    QVERIFY(c->isVisible());
+    QVERIFY(!c->geometry().intersects(F->FPrzelacznik->geometry()));
+    F->WybierzWymiar(2);
+    QCOMPARE(c->currentText(), QStringLiteral("—"));
+    c->setCurrentIndex(1);
+    emit c->activated(1);
+    QCOMPARE(TPlikIni(Projekt).CzytajTekst("2", "CECHA"), QStringLiteral("K"));
+    // Another dimension shows its own; back on D2 the stored one.
+    F->WybierzWymiar(3);
+    QCOMPARE(c->currentText(), QStringLiteral("—"));
+    F->WybierzWymiar(2);
+    QCOMPARE(c->currentText(), QStringLiteral("K"));
+    // None again: the key goes, the section is as it was.
+    c->setCurrentIndex(0);
+    emit c->activated(0);
+    QVERIFY(!TPlikIni(Projekt).KluczIstnieje("2", "CECHA"));
+    // Measuring hides it with the panel.
+    F->FPrzelTryb->SetWlaczony(false);
+    F->PrzelTrybChange();
+    QCoreApplication::processEvents();
+    QVERIFY(!c->isVisible());
+    ZamknijOkno();
 }
 
 QTEST_MAIN(TestRaporty)
