@@ -246,6 +246,14 @@ void UstawStrone(QPagedPaintDevice &U)
     U.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(0, 0, 0, 0)));
 }
 
+// A cell holds at most this many characters; a longer text (a damaged
+// project's description) is cut rather than left out.
+constexpr qsizetype NAJDLUZSZA_KOMORKA = 32767;
+QByteArray Utf8(const QString &t)
+{
+    return t.left(NAJDLUZSZA_KOMORKA).toUtf8();
+}
+
 QString NazwaArkusza(QString n, QStringList &uzyte)
 {
     for (const QChar c : {u'[', u']', u':', u'*', u'?', u'/', u'\\'})
@@ -383,13 +391,13 @@ QByteArray XlsxRaportu(const TRaport &R, QString *Blad)
         for (const TTabelaRaportu &t : a.Tabele)
             szerokosc = std::max(szerokosc, int(t.Kolumny.size()));
         lxw_row_t w = 0;
-        worksheet_write_string(ws, w, 0, a.Tytul.toUtf8().constData(), tytul);
+        worksheet_write_string(ws, w, 0, Utf8(a.Tytul).constData(), tytul);
         w += 2;
         const auto pola = [&](const QVector<TPoleRaportu> &p) {
             for (const TPoleRaportu &x : p) {
-                worksheet_write_string(ws, w, 0, x.first.toUtf8().constData(), etykieta);
+                worksheet_write_string(ws, w, 0, Utf8(x.first).constData(), etykieta);
                 if (!x.second.isEmpty())
-                    worksheet_write_string(ws, w, 2, x.second.toUtf8().constData(), nullptr);
+                    worksheet_write_string(ws, w, 2, Utf8(x.second).constData(), nullptr);
                 ++w;
             }
         };
@@ -399,9 +407,9 @@ QByteArray XlsxRaportu(const TRaport &R, QString *Blad)
         for (const TTabelaRaportu &t : a.Tabele) {
             ++w;
             if (!t.Tytul.isEmpty())
-                worksheet_write_string(ws, w++, 0, t.Tytul.toUtf8().constData(), pogrubiony);
+                worksheet_write_string(ws, w++, 0, Utf8(t.Tytul).constData(), pogrubiony);
             for (int k = 0; k < t.Kolumny.size(); ++k)
-                worksheet_write_string(ws, w, lxw_col_t(k), t.Kolumny[k].toUtf8().constData(), naglowek);
+                worksheet_write_string(ws, w, lxw_col_t(k), Utf8(t.Kolumny[k]).constData(), naglowek);
             worksheet_set_row(ws, w, 45, nullptr);
             if (!jestNaglowek) {
                 pierwszyNaglowek = w;
@@ -415,7 +423,7 @@ QByteArray XlsxRaportu(const TRaport &R, QString *Blad)
                         worksheet_write_number(ws, w, lxw_col_t(k), c.Liczba,
                                                liczby[std::clamp(c.Miejsca, 0, 6)][c.Nok ? 1 : 0]);
                     else if (!c.Tekst.isEmpty())
-                        worksheet_write_string(ws, w, lxw_col_t(k), c.Tekst.toUtf8().constData(),
+                        worksheet_write_string(ws, w, lxw_col_t(k), Utf8(c.Tekst).constData(),
                                                c.Nok ? tekstNok : tekst);
                     else
                         worksheet_write_blank(ws, w, lxw_col_t(k), tekst);

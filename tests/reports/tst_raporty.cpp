@@ -226,6 +226,7 @@ private slots:
     void oknoRaportuZArchiwum();
     void organizacjaWUstawieniach();
     void oznaczenieWPaneluEdycji();
+    void ogromnyOpis();
 };
 
 void TestRaporty::initTestCase()
@@ -924,6 +925,28 @@ void TestRaporty::oznaczenieWPaneluEdycji()
     QCoreApplication::processEvents();
     QVERIFY(!c->isVisible());
     ZamknijOkno();
+}
+
+void TestRaporty::ogromnyOpis()
+{
+    // A damaged project's description of 200 000 characters: the row is
+    // there, cut to what a cell holds, and the PDF is made in no time.
+    TSrodowiskoTestowe s;
+    const QString opis = QString(200000, QChar('x'));
+    const QString projekt = s.Plik("Parts/Wałek/Wałek.mervo",
+                                   TekstProjektu("Wałek.pdf", {{0.5, 0.5, 10, 0.1, 0.1, "OPIS=" + opis + "\r\n"}}).toUtf8());
+    TDaneRaportu d;
+    QVERIFY(CzytajDaneRaportu(projekt, QStringList(), d));
+    QElapsedTimer t;
+    t.start();
+    const QString xlsx = s.Program() + "fai.xlsx", pdf = s.Program() + "fai.pdf";
+    QVERIFY(ZapiszRaport(xlsx, RaportFai(d, {})));
+    QVERIFY(ZapiszRaport(pdf, RaportFai(d, {})));
+    QVERIFY2(t.elapsed() < 5000, qPrintable(QString::number(t.elapsed())));
+    const TArkusz f3 = CzytajSkoroszyt(xlsx).value("Formularz 3");
+    const int n = f3.WierszZ("A", "5. Nr cechy / Char. No.");
+    QCOMPARE(f3.K(QStringLiteral("H%1").arg(n + 1)).Tekst.size(), 32767);
+    QCOMPARE(f3.K(QStringLiteral("D%1").arg(n + 1)).Tekst, QStringLiteral("10 ±0,10 (9,90–10,10)"));
 }
 
 QTEST_MAIN(TestRaporty)
