@@ -196,7 +196,7 @@ TRaport RaportFai(const TDaneRaportu &D, const TDaneFai &fai)
     cechy.Kolumny = {QStringLiteral("5. Nr cechy / Char. No."), QStringLiteral("6. Strefa / Reference Location"),
                      QStringLiteral("7. Oznaczenie / Characteristic Designator"),
                      QStringLiteral("8. Wymaganie / Requirement")};
-    cechy.Szerokosci = {1, 1.1, 1.2, 4};
+    cechy.Szerokosci = {1, 1.1, 1.45, 4};
     const int sztuk = int(D.Sztuki.size());
     if (sztuk <= 1) {
         cechy.Kolumny << QStringLiteral("9. Wynik / Results");

@@ -140,6 +140,18 @@ struct TUklad {
         return x;
     }
 
+    // The head's height: its longest wrapped caption, within bounds.
+    int WysokoscNaglowka(const TTabelaRaportu &t, const QVector<int> &x)
+    {
+        Czcionka(6.5, true);
+        int h = 0;
+        for (int k = 0; k < t.Kolumny.size(); ++k) {
+            const QRect r(0, 0, std::max(1, x[k + 1] - x[k] - 2 * MM(0.8)), MM(40));
+            h = std::max(h, C.boundingRect(r, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, t.Kolumny[k]).height());
+        }
+        return std::clamp(h + 2 * MM(0.8), MM(8), MM(24));
+    }
+
     void NaglowekTabeli(const TTabelaRaportu &t, const QVector<int> &x, int wys)
     {
         if (!t.Tytul.isEmpty()) {
@@ -162,9 +174,10 @@ struct TUklad {
     void Arkusz(const TArkuszRaportu &a)
     {
         Glowa(a, true);
-        const int wysNagl = MM(11), wysWiersza = MM(5.5);
+        const int wysWiersza = MM(5.5);
         for (const TTabelaRaportu &t : a.Tabele) {
             const QVector<int> x = Kolumny(t);
+            const int wysNagl = WysokoscNaglowka(t, x);
             // The table's title and head stay with at least one row.
             if (Y + MM(6) + wysNagl + wysWiersza > Dol) {
                 Stopka(a.Tytul);
