@@ -1,6 +1,7 @@
 #include "reports/Raport.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -79,6 +80,18 @@ bool Pominieta(const TDaneRaportu &D, int k)
         if (s.Wartosci[k].Stan == TStanWartosci::Pominiety)
             return true;
     return false;
+}
+
+// The pieces' distinct values of a field, in their order.
+QString Rozne(const TDaneRaportu &D, const std::function<QString(const TSztukaRaportu &)> &Pole)
+{
+    QStringList w;
+    for (const TSztukaRaportu &s : D.Sztuki) {
+        const QString v = Pole(s).trimmed();
+        if (!v.isEmpty() && !w.contains(v))
+            w << v;
+    }
+    return w.join(QStringLiteral(", "));
 }
 
 QString NazwaKolumnySztuki(const TDaneRaportu &D, int i)
@@ -235,9 +248,14 @@ TRaport RaportFai(const TDaneRaportu &D, const TDaneFai &fai)
         cechy.Wiersze.append(std::move(w));
     }
     f3.Tabele.append(cechy);
+    // Who measured the piece and when, as the result names them.
     f3.Stopka = {
-        {QStringLiteral("13. Przygotował / Prepared By"), QString()},
-        {QStringLiteral("14. Data / Date"), QString()},
+        {QStringLiteral("13. Przygotował / Prepared By"), Rozne(D, [](const TSztukaRaportu &s) {
+             return s.Identyfikacja.Pola[piOperator];
+         })},
+        {QStringLiteral("14. Data / Date"), Rozne(D, [](const TSztukaRaportu &s) {
+             return s.Czas.isValid() ? s.Czas.toString(QStringLiteral("yyyy-MM-dd")) : QString();
+         })},
     };
     r.Arkusze.append(f3);
     return r;
@@ -274,6 +292,15 @@ TRaport RaportPpap(const TDaneRaportu &D)
         {QStringLiteral("Miejsce kontroli / Inspection Facility"), D.Organizacja},
         {QStringLiteral("Data badania / Test Date"), daty},
         {QStringLiteral("Liczba sztuk / Qty Tested"), QString::number(D.Sztuki.size())},
+        {QStringLiteral("Zlecenie / Order"), Rozne(D, [](const TSztukaRaportu &s) {
+             return s.Identyfikacja.Pola[piZlecenie];
+         })},
+        {QStringLiteral("Partia / Batch"), Rozne(D, [](const TSztukaRaportu &s) {
+             return s.Identyfikacja.Pola[piPartia];
+         })},
+        {QStringLiteral("Kontrolował / Inspected By"), Rozne(D, [](const TSztukaRaportu &s) {
+             return s.Identyfikacja.Pola[piOperator];
+         })},
     };
     a.PolaNaKazdejStronie = 3;
     TTabelaRaportu t;

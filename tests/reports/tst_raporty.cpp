@@ -64,12 +64,14 @@ QString TekstProjektu(const QString &rysunek, const QList<TWymiar> &w, const QSt
 }
 
 // A result file as the measuring side writes it; rows "nr;typ;…;ocena;opis".
-QByteArray TekstWyniku(const QString &data, const QString &wynik, const QString &nrDetalu, const QStringList &wiersze)
+QByteArray TekstWyniku(const QString &data, const QString &wynik, const QString &nrDetalu, const QStringList &wiersze,
+                       const QString &naglowek = QString())
 {
     QString t = QStringLiteral("Detal;Wałek\r\nNazwa;Wałek\r\nRysunek;Wałek.pdf\r\nData;") + data
         + QStringLiteral("\r\nWynik;") + wynik + QStringLiteral("\r\n");
     if (!nrDetalu.isEmpty())
         t += QStringLiteral("Nr detalu;") + nrDetalu + QStringLiteral("\r\n");
+    t += naglowek;
     t += QStringLiteral("\r\nNr;Typ;Nominał;Tol-;Tol+;Pomiar;Odchyłka;Ocena;Opis;Poza tolerancją\r\n");
     for (const QString &w : wiersze)
         t += w + QStringLiteral("\r\n");
@@ -466,7 +468,8 @@ void TestRaporty::faiSkoroszyt()
                                              {Wiersz(1, 20, 0, 0.021, 20.010, true),
                                               Wiersz(2, 12.35, 0.05, 0.1, 12.5, false),
                                               "3;pomiar;5,000;0,100;0,100;;;POMINIĘTY;;",
-                                              Wiersz(4, 32.35, 0.1, 0.1, 32.51, false, "wzór")}));
+                                              Wiersz(4, 32.35, 0.1, 0.1, 32.51, false, "wzór")},
+                                             "Operator;J. Nowak\r\n"));
     TDaneFai fai;
     fai.Niezgodnosci.insert(2, "NC-77");
     TDaneRaportu d;
@@ -528,6 +531,9 @@ void TestRaporty::faiSkoroszyt()
     QCOMPARE(K(3, "H").Tekst, QStringLiteral("wymiar pominięty"));
     QCOMPARE(K(4, "H").Tekst, QStringLiteral("wymiar wyliczony ze wzoru"));
     QCOMPARE(K(1, "B").Tekst, QStringLiteral("A1"));
+    QCOMPARE(f3.K(QStringLiteral("C%1").arg(f3.WierszZ("A", "13. Przygotował / Prepared By"))).Tekst,
+             QStringLiteral("J. Nowak"));
+    QCOMPARE(f3.K(QStringLiteral("C%1").arg(f3.WierszZ("A", "14. Data / Date"))).Tekst, QStringLiteral("2026-12-01"));
     Organizacja.clear();
 }
 
@@ -598,7 +604,8 @@ void TestRaporty::ppapKilkuSztuk()
                         TekstWyniku(QStringLiteral("2026-12-0%1 10:00:00").arg(i), i == 3 ? "NOK" : "OK",
                                     QStringLiteral("S-%1").arg(i, 4, 10, QChar('0')),
                                     {Wiersz(1, 20, 0, 0.021, 20 + 0.002 * i, true),
-                                     Wiersz(2, 12.35, 0.05, 0.1, i == 3 ? 12.6 : 12.35 + 0.01 * i, i != 3)}));
+                                     Wiersz(2, 12.35, 0.05, 0.1, i == 3 ? 12.6 : 12.35 + 0.01 * i, i != 3)},
+                                    QStringLiteral("Zlecenie;ZL-9\r\nOperator;%1\r\n").arg(i <= 2 ? "Nowak" : "Kowal")));
     // Given newest first: the report goes by time.
     std::reverse(pliki.begin(), pliki.end());
     TDaneRaportu d;
@@ -625,6 +632,11 @@ void TestRaporty::ppapKilkuSztuk()
     QCOMPARE(a.K(QStringLiteral("G%1").arg(n + 2)).Tekst.toDouble(), 12.6);
     QCOMPARE(a.K(QStringLiteral("J%1").arg(n + 1)).Tekst, QStringLiteral("OK"));
     QCOMPARE(a.K(QStringLiteral("J%1").arg(n + 2)).Tekst, QStringLiteral("NOK"));
+    // The identification lines of the results, each value once.
+    QCOMPARE(a.K(QStringLiteral("C%1").arg(a.WierszZ("A", "Zlecenie / Order"))).Tekst, QStringLiteral("ZL-9"));
+    QCOMPARE(a.K(QStringLiteral("C%1").arg(a.WierszZ("A", "Kontrolował / Inspected By"))).Tekst,
+             QStringLiteral("Nowak, Kowal"));
+    QVERIFY(a.K(QStringLiteral("C%1").arg(a.WierszZ("A", "Partia / Batch"))).Tekst.isEmpty());
 
     // The PDF holds the same rows.
     const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
