@@ -1,6 +1,7 @@
 #include "reports/OknoRaportu.h"
 
 #include "app/Dialogi.h"
+#include "archive/Wydruk.h"
 #include "project/Liczebniki.h"
 #include "reports/Raport.h"
 #include "reports/ZapisRaportu.h"
@@ -17,6 +18,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPrinter>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -95,15 +98,23 @@ QWidget *ZPrzyciskami(QWidget *rodzic, QTableWidget *t, const QString &tytul)
 
 QVector<TRodzajRaportuOkna> RodzajeRaportow()
 {
+    const auto zFormularzy = [](const QString &nazwa, bool fai,
+                                std::function<TRaport(const TDaneRaportu &, const TDaneFai &)> formularze) {
+        TRodzajRaportuOkna r;
+        r.Nazwa = nazwa;
+        r.Typy = TYP_PDF + QStringLiteral(";;") + TYP_XLSX;
+        r.Fai = fai;
+        r.Formularze = formularze;
+        r.Zapisz = [formularze](const QString &p, const QStringList &w, const TDaneFai &f, const QString &plik,
+                                QString *blad) {
+            return ZapiszZDanych(p, w, plik, blad, [&](const TDaneRaportu &d) { return formularze(d, f); });
+        };
+        return r;
+    };
     return {
-        {QStringLiteral("Raport pierwszej sztuki AS9102 (FAI)"), TYP_PDF + QStringLiteral(";;") + TYP_XLSX, true,
-         [](const QString &p, const QStringList &w, const TDaneFai &fai, const QString &plik, QString *blad) {
-             return ZapiszZDanych(p, w, plik, blad, [&](const TDaneRaportu &d) { return RaportFai(d, fai); });
-         }},
-        {QStringLiteral("Wyniki wymiarowe PPAP"), TYP_PDF + QStringLiteral(";;") + TYP_XLSX, false,
-         [](const QString &p, const QStringList &w, const TDaneFai &, const QString &plik, QString *blad) {
-             return ZapiszZDanych(p, w, plik, blad, [](const TDaneRaportu &d) { return RaportPpap(d); });
-         }},
+        zFormularzy(QStringLiteral("Raport pierwszej sztuki AS9102 (FAI)"), true, RaportFai),
+        zFormularzy(QStringLiteral("Wyniki wymiarowe PPAP"), false,
+                    [](const TDaneRaportu &d, const TDaneFai &) { return RaportPpap(d); }),
     };
 }
 
@@ -200,14 +211,19 @@ TOknoRaportu::TOknoRaportu(const QString &Projekt, const QStringList &Wyniki, QW
     dol->addStretch();
     PrzZapisz = new TPrzycisk(QStringLiteral("Zapisz raport…"), this);
     PrzZapisz->SetRodzaj(rpGlowny);
+    PrzDrukuj = new TPrzycisk(QStringLiteral("Drukuj…"), this);
     PrzAnuluj = new TPrzycisk(QStringLiteral("Anuluj"), this);
-    for (TPrzycisk *p : {PrzZapisz, PrzAnuluj}) {
+    for (TPrzycisk *p : {PrzDrukuj, PrzZapisz, PrzAnuluj}) {
         p->setFixedSize(150, 34);
         dol->addWidget(p);
     }
     uklad->addLayout(dol);
     connect(PrzZapisz, &TPrzycisk::clicked, this, [this] {
         if (ZapiszClick())
+            accept();
+    });
+    connect(PrzDrukuj, &TPrzycisk::clicked, this, [this] {
+        if (DrukujClick())
             accept();
     });
     connect(PrzAnuluj, &TPrzycisk::clicked, this, &QDialog::reject);
@@ -220,6 +236,48 @@ void TOknoRaportu::RodzajChange()
 {
     const int i = ComboRodzaj->currentIndex();
     Zakladki->setVisible(i >= 0 && i < FRodzaje.size() && FRodzaje[i].Fai);
+    PrzDrukuj->setEnabled(i >= 0 && i < FRodzaje.size() && FRodzaje[i].Formularze);
+}
+
+bool TOknoRaportu::DrukujClick()
+{
+    const int i = ComboRodzaj->currentIndex();
+    if (i < 0 || i >= FRodzaje.size() || !FRodzaje[i].Formularze)
+        return false;
+    const TRodzajRaportuOkna &r = FRodzaje[i];
+    const TDaneFai fai = DaneFai();
+    QString blad;
+    if (r.Fai && !ZapiszDaneFai(PlikDanychFai(FProjekt), fai, &blad)) {
+        Dialogi().Komunikat(blad, rkBlad);
+        return false;
+    }
+    if (FDane.Sztuki.isEmpty()) {
+        Dialogi().Komunikat(QStringLiteral("Nie można odczytać zaznaczonych pomiarów."), rkBlad);
+        return false;
+    }
+    if (!JestDrukarka()) {
+        Dialogi().Komunikat(QStringLiteral("Nie znaleziono żadnej drukarki."));
+        return false;
+    }
+    QPrinter p(QPrinter::HighResolution);
+    p.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(0, 0, 0, 0)));
+    if (!Dialogi().WybierzDrukarke(p))
+        return false;
+    const TRaport raport = r.Formularze(FDane, fai);
+    p.setDocName(raport.Tytul);
+    bool ok = false;
+    {
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        QPainter C;
+        if (C.begin(&p)) {
+            ok = RysujRaport(C, p, raport) > 0;
+            ok = C.end() && ok;
+        }
+        QGuiApplication::restoreOverrideCursor();
+    }
+    if (!ok)
+        Dialogi().Komunikat(QStringLiteral("Nie udało się wydrukować raportu."), rkBlad);
+    return ok;
 }
 
 TDaneFai TOknoRaportu::DaneFai() const

@@ -16,8 +16,11 @@ class QTabWidget;
 class QTableWidget;
 class TPrzycisk;
 
+struct TRaport;
+
 // A kind the window offers: its name, the file types it writes (a filter
-// of the save chooser) and how it is written from the project and results.
+// of the save chooser) and how it is written from the project and results;
+// a kind laid out as forms can be printed too.
 struct TRodzajRaportuOkna {
     QString Nazwa;
     QString Typy;
@@ -25,6 +28,7 @@ struct TRodzajRaportuOkna {
     std::function<bool(const QString &Projekt, const QStringList &Wyniki, const TDaneFai &Fai, const QString &Plik,
                        QString *Blad)>
         Zapisz;
+    std::function<TRaport(const TDaneRaportu &, const TDaneFai &)> Formularze; // empty: not printed
 };
 // FAI and PPAP (the ballooned drawing joins here as one more entry).
 QVector<TRodzajRaportuOkna> RodzajeRaportow();
@@ -39,6 +43,8 @@ public:
     // Saves the first-article data beside the project, asks for the file
     // and writes the report; true when written.
     bool ZapiszClick();
+    // Prints the forms after the system's print dialog; true when printed.
+    bool DrukujClick();
     void RodzajChange();
 
     QComboBox *ComboRodzaj = nullptr;
@@ -48,7 +54,7 @@ public:
               *EditZmiany = nullptr, *EditProces = nullptr, *EditUwagi = nullptr, *EditPowod = nullptr;
     QCheckBox *CheckCzesciowy = nullptr;
     QTableWidget *TabelaMaterialow = nullptr, *TabelaTestow = nullptr, *TabelaNiezgodnosci = nullptr;
-    TPrzycisk *PrzZapisz = nullptr, *PrzAnuluj = nullptr;
+    TPrzycisk *PrzZapisz = nullptr, *PrzDrukuj = nullptr, *PrzAnuluj = nullptr;
 
 private:
     QString FProjekt;

@@ -882,6 +882,24 @@ void TestRaporty::oknoRaportuZArchiwum()
     QCOMPARE(zapisane.Materialy.size(), 1);
     QCOMPARE(zapisane.Materialy[0].Nazwa, QStringLiteral("Stal C45"));
 
+    // Printed as the protocol is: the print dialog's PDF file holds the forms.
+    const QString druk = s.Program() + "druk.pdf";
+    {
+        TDialogiTestowe d;
+        d.OdpowiedzDrukarka(druk);
+        NaOknieModalnym<TOknoRaportu>([&](TOknoRaportu *o) {
+            QVERIFY(o->PrzDrukuj->isEnabled());
+            emit o->PrzDrukuj->clicked();
+        });
+        emit raport->clicked();
+    }
+    const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
+    if (pdftotext.isEmpty())
+        QFAIL("pdftotext (poppler-utils) is needed to read the report back");
+    const QString tekst = Uruchom(pdftotext, {"-layout", "-enc", "UTF-8", druk, "-"});
+    QVERIFY(tekst.contains("AS9102 Formularz 3"));
+    QVERIFY(tekst.contains(QRegularExpression("20 ±0,10 \\(19,90–20,10\\)\\s+20,50\\s+NC-5")));
+
     // Nothing chosen: told so, no window.
     z->clearSelection();
     {
