@@ -239,18 +239,29 @@ void TOknoRaportu::RodzajChange()
     PrzDrukuj->setEnabled(i >= 0 && i < FRodzaje.size() && FRodzaje[i].Formularze);
 }
 
-bool TOknoRaportu::DrukujClick()
+bool TOknoRaportu::Przygotuj(const TRodzajRaportuOkna *&Rodzaj, TDaneFai &Fai)
 {
     const int i = ComboRodzaj->currentIndex();
-    if (i < 0 || i >= FRodzaje.size() || !FRodzaje[i].Formularze)
+    if (i < 0 || i >= FRodzaje.size())
         return false;
-    const TRodzajRaportuOkna &r = FRodzaje[i];
-    const TDaneFai fai = DaneFai();
+    Rodzaj = &FRodzaje[i];
+    Fai = DaneFai();
     QString blad;
-    if (r.Fai && !ZapiszDaneFai(PlikDanychFai(FProjekt), fai, &blad)) {
+    // Kept with the part whatever becomes of the report.
+    if (Rodzaj->Fai && !ZapiszDaneFai(PlikDanychFai(FProjekt), Fai, &blad)) {
         Dialogi().Komunikat(blad, rkBlad);
         return false;
     }
+    return true;
+}
+
+bool TOknoRaportu::DrukujClick()
+{
+    const TRodzajRaportuOkna *rodzaj = nullptr;
+    TDaneFai fai;
+    if (!Przygotuj(rodzaj, fai) || !rodzaj->Formularze)
+        return false;
+    const TRodzajRaportuOkna &r = *rodzaj;
     if (FDane.Sztuki.isEmpty()) {
         Dialogi().Komunikat(QStringLiteral("Nie można odczytać zaznaczonych pomiarów."), rkBlad);
         return false;
@@ -313,17 +324,12 @@ TDaneFai TOknoRaportu::DaneFai() const
 
 bool TOknoRaportu::ZapiszClick()
 {
-    const int i = ComboRodzaj->currentIndex();
-    if (i < 0 || i >= FRodzaje.size())
+    const TRodzajRaportuOkna *rodzaj = nullptr;
+    TDaneFai fai;
+    if (!Przygotuj(rodzaj, fai))
         return false;
-    const TRodzajRaportuOkna &r = FRodzaje[i];
-    const TDaneFai fai = DaneFai();
+    const TRodzajRaportuOkna &r = *rodzaj;
     QString blad;
-    // Kept with the part whatever becomes of the report.
-    if (r.Fai && !ZapiszDaneFai(PlikDanychFai(FProjekt), fai, &blad)) {
-        Dialogi().Komunikat(blad, rkBlad);
-        return false;
-    }
     const QString propozycja = FolderPliku(FProjekt) + BezpiecznaNazwaPliku(FDane.NrCzesci)
         + (r.Fai ? QStringLiteral("_FAI") : QStringLiteral("_PPAP")) + QStringLiteral(".pdf");
     QString typ;

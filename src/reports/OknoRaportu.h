@@ -57,6 +57,9 @@ public:
     TPrzycisk *PrzZapisz = nullptr, *PrzDrukuj = nullptr, *PrzAnuluj = nullptr;
 
 private:
+    // The chosen kind and the data typed, saved beside the project when a
+    // first article; false (told) when they cannot be saved.
+    bool Przygotuj(const TRodzajRaportuOkna *&Rodzaj, TDaneFai &Fai);
     QString FProjekt;
     QStringList FWyniki;
     QVector<TRodzajRaportuOkna> FRodzaje;
