@@ -20,6 +20,7 @@
 #include "reports/DaneCzesci.h"
 #include "reports/DaneFai.h"
 #include "reports/DaneRaportu.h"
+#include "reports/OknoDanychCzesci.h"
 #include "reports/OknoRaportu.h"
 #include "reports/Raport.h"
 #include "reports/StrefyRysunku.h"
@@ -35,6 +36,8 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTableWidget>
+#include <QDialogButtonBox>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QComboBox>
 #include <QLabel>
@@ -229,6 +232,7 @@ private slots:
     void organizacjaWUstawieniach();
     void oznaczenieWPaneluEdycji();
     void ogromnyOpis();
+    void oknoDanychCzesci();
 };
 
 void TestRaporty::initTestCase()
@@ -977,6 +981,44 @@ void TestRaporty::ogromnyOpis()
     const int n = f3.WierszZ("A", "5. Nr cechy / Char. No.");
     QCOMPARE(f3.K(QStringLiteral("H%1").arg(n + 1)).Tekst.size(), 32767);
     QCOMPARE(f3.K(QStringLiteral("D%1").arg(n + 1)).Tekst, QStringLiteral("10 ±0,10 (9,90–10,10)"));
+}
+
+void TestRaporty::oknoDanychCzesci()
+{
+    TSrodowiskoTestowe s;
+    ZrobArkusz(s.Folder("Parts/Wałek") + "Wałek.pdf", QPageSize::A1);
+    const QString projekt = s.Plik("Parts/Wałek/Wałek.mervo",
+                                   TekstProjektu("Wałek.pdf", {{0.5, 0.5, 10, 0.1, 0.1, {}}}, "REWIZJA=A\r\n").toUtf8());
+    ModelProjektu().Otworz(projekt);
+    {
+        TDialogiTestowe d;
+        d.OczekujKomunikatu("kolumny x wiersze");
+        bool widziane = false;
+        NaOknieModalnym<TOknoDanychCzesci>([&](TOknoDanychCzesci *o) {
+            widziane = true;
+            QCOMPARE(o->EditRewizja->text(), QStringLiteral("A"));
+            // The sheet's own grid is the hint.
+            QVERIFY2(o->EditStrefy->placeholderText().startsWith("16x12"), qPrintable(o->EditStrefy->placeholderText()));
+            o->EditNrCzesci->setText("PN-55");
+            o->EditRewizja->setText("B");
+            o->EditStrefy->setText("osiem");
+            auto *przyciski = o->findChild<QDialogButtonBox *>();
+            emit przyciski->accepted(); // refused: the window stays
+            QVERIFY(o->isVisible());
+            o->EditStrefy->setText("10x8");
+            emit przyciski->accepted();
+        });
+        QVERIFY(UstawDaneCzesci(nullptr, projekt));
+        QVERIFY(widziane);
+    }
+    const TPlikIni ini(projekt);
+    QCOMPARE(ini.CzytajTekst("MAIN", "NR_CZESCI"), QStringLiteral("PN-55"));
+    QCOMPARE(ini.CzytajTekst("MAIN", "REWIZJA"), QStringLiteral("B"));
+    QCOMPARE(ini.CzytajTekst("MAIN", "STREFY"), QStringLiteral("10x8"));
+    QVERIFY(!ini.KluczIstnieje("MAIN", "NR_RYSUNKU"));
+    // The open project took the change.
+    QCOMPARE(ModelProjektu().Ini().CzytajTekst("MAIN", "NR_CZESCI"), QStringLiteral("PN-55"));
+    ModelProjektu().Zamknij();
 }
 
 QTEST_MAIN(TestRaporty)
