@@ -19,6 +19,7 @@
 #include "msa/OknaMsa.h"
 #include "stats/StatystykaForm1.h"
 #include "traceability/OknoWymaganych.h"
+#include "reports/OknoDanychCzesci.h"
 #include "traceability/PasekIdentyfikacji.h"
 #include "ui/Ekran.h"
 #include "ui/Przelacznik.h"
@@ -236,6 +237,12 @@ void TForm1::UtworzMenu()
     MenuWymaganeDane = pomiary->addAction(QStringLiteral("Wymagane dane detalu (tryb edycji)…"), this,
                                           [this] { UstawWymaganeDane(this, Dokument().FPlikIni); });
     MenuWymaganeDane->setEnabled(false);
+    QAction *daneCzesci = pomiary->addAction(QStringLiteral("Dane części do raportów (tryb edycji)…"), this,
+                                             [this] { UstawDaneCzesci(this, Dokument().FPlikIni); });
+    daneCzesci->setEnabled(false);
+    // Offered when the required data are: in edit mode.
+    connect(MenuWymaganeDane, &QAction::changed, daneCzesci,
+            [this, daneCzesci] { daneCzesci->setEnabled(MenuWymaganeDane->isEnabled()); });
 
     QMenu *widok = mb->addMenu(QStringLiteral("Widok"));
     MenuPowieksz = widok->addAction(QStringLiteral("Powiększ          (kółko myszy, PgUp, Ctrl +)"), this,

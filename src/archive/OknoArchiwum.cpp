@@ -15,6 +15,8 @@
 #include "store/MagazynWynikow.h"
 #include "store/WynikiStanowisk.h"
 #include "export/EksportOkno.h"
+#include "project/ModelProjektu.h"
+#include "reports/OknoRaportu.h"
 #include "ui/Ekran.h"
 #include "ui/EtykietaSkrocona.h"
 #include "ui/Przycisk.h"
@@ -111,7 +113,8 @@ TOknoArchiwum::TOknoArchiwum(const QString &Folder, const QString &Nazwa, QWidge
     StylSiatki(Lista);
     Lista->setItemDelegate(new TKomorkiArchiwum(TKomorkiArchiwum::skLista, Lista));
     Lista->setSelectionBehavior(QAbstractItemView::SelectRows);
-    Lista->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Several results for a report (Ctrl, Shift); the first one is shown.
+    Lista->setSelectionMode(QAbstractItemView::ExtendedSelection);
     Lista->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Lista->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     Lista->setColumnWidth(0, 120);
@@ -182,6 +185,12 @@ TOknoArchiwum::TOknoArchiwum(const QString &Folder, const QString &Nazwa, QWidge
                              QStringLiteral("Karty kontrolne, Cp / Cpk i naruszenia reguł wyników z listy"));
     ukladDolu->addWidget(PrzStatystyka);
     ukladDolu->addSpacing(8);
+    auto *przRaport = Przycisk(dol, QStringLiteral("Raport…"), 0, 110, rpZwykly,
+                               QStringLiteral("Raport pierwszej sztuki AS9102 albo wyniki wymiarowe PPAP zaznaczonych "
+                                              "pomiarów (Ctrl, Shift: kilka)"));
+    przRaport->setObjectName(QStringLiteral("PrzRaport"));
+    ukladDolu->addWidget(przRaport);
+    ukladDolu->addSpacing(8);
     ukladDolu->addWidget(PrzZamknij);
     uklad->addWidget(dol);
 
@@ -192,6 +201,17 @@ TOknoArchiwum::TOknoArchiwum(const QString &Folder, const QString &Nazwa, QWidge
     connect(PrzEksport, &TPrzycisk::clicked, this, [this] { EksportClick(); });
     connect(PrzZamknij, &TPrzycisk::clicked, this, [this] { ZamknijClick(); });
     connect(PrzStatystyka, &TPrzycisk::clicked, this, [this] { StatystykaClick(); });
+    connect(przRaport, &TPrzycisk::clicked, this, [this] {
+        QStringList pliki;
+        for (const QModelIndex &i : Lista->selectionModel()->selectedRows())
+            if (i.row() < FPlikiListy.size())
+                pliki << FPlikiListy[i.row()];
+        if (!pliki.isEmpty() && !WymiaryZSerwera(pliki))
+            return;
+        for (const QString &p : pliki)
+            PlikZSerwera(p);
+        PokazOknoRaportu(ModelProjektu().Plik(), pliki, this);
+    });
     connect(ComboOkres, &QComboBox::currentIndexChanged, this, [this] { FiltrChange(); });
     connect(CheckNOK, &QCheckBox::clicked, this, [this] { FiltrChange(); });
     connect(ComboStanowiska, &QComboBox::currentIndexChanged, this, [this] { StanowiskaChange(); });

@@ -9,6 +9,7 @@
 #include "project/Liczby.h"
 #include "project/ModelProjektu.h"
 #include "project/PlikIni.h"
+#include "reports/OznaczenieCechyOkno.h"
 #include "tolerances/Pasowania.h"
 #include "tolerances/TolerancjeWymiaru.h"
 #include "traceability/PrzyrzadyOkna.h"
@@ -165,6 +166,7 @@ void PodlaczPanelTolerancji(TForm1 &F)
     F.FPanelTolerancji = new TPanelTolerancji(&F);
     F.FPanelTolerancji->Pola = {e, l, c, lk};
     PodlaczPrzyrzadWymiaru(F);
+    PodlaczOznaczenieCechy(F);
 }
 
 QLineEdit *PolePasowania(const TForm1 &F)
@@ -211,6 +213,7 @@ void WczytajPanelTolerancji(TForm1 &F, const TPlikIni &Ini)
         c->setCurrentIndex(std::max(0, c->findData(KlasaOgolnaProjektu(Ini))));
     }
     WczytajPrzyrzadWymiaru(F, Ini);
+    WczytajOznaczenieCechy(F, Ini);
 }
 
 void UstawPasowanie(TForm1 &F, const QString &Kod, bool Zawsze)

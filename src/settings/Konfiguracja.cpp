@@ -40,6 +40,7 @@ QString ZapytaniePortu;
 QString KlawiszZapytania = KLAWISZ_ZAPYTANIA_DOMYSLNY;
 bool OstrzezeniaTrendu = true;
 QString KodowanieEksportu = KODOWANIE_EKSPORTU_DOMYSLNE;
+QString Organizacja;
 QString SerwerBazy;
 int PortBazy = 5432;
 QString NazwaBazy;
@@ -177,6 +178,7 @@ QList<TWpisUstawien> WpisyKonfiguracji()
     opcjonalny(QStringLiteral("SslBazy"), SslBazy, SSL_BAZY_DOMYSLNY);
     opcjonalny(QStringLiteral("CertyfikatBazy"), CertyfikatBazy, QString());
     opcjonalny(QStringLiteral("Stanowisko"), Stanowisko, StanowiskoDomyslne());
+    opcjonalny(QStringLiteral("Organizacja"), Organizacja, QString());
     for (const TKluczIdentyfikacji &k : KluczeUstawienIdentyfikacji())
         opcjonalny(k.Klucz, k.Wartosc, k.Domyslna);
     for (int i = 0; i < OstatnieProjekty.size(); ++i)
@@ -343,6 +345,7 @@ void UstawDomyslneUstawienia()
     KlawiszZapytania = KLAWISZ_ZAPYTANIA_DOMYSLNY;
     OstrzezeniaTrendu = true;
     KodowanieEksportu = KODOWANIE_EKSPORTU_DOMYSLNE;
+    Organizacja.clear();
     SerwerBazy.clear();
     PortBazy = 5432;
     NazwaBazy.clear();
@@ -416,6 +419,7 @@ void WczytajKonfiguracje()
         const QString stanowisko = ini.CzytajTekst(s, QStringLiteral("Stanowisko")).trimmed();
         if (!stanowisko.isEmpty())
             Stanowisko = stanowisko;
+        Organizacja = ini.CzytajTekst(s, QStringLiteral("Organizacja")).trimmed();
         CzytajUstawieniaIdentyfikacji([&](const QString &klucz) { return ini.CzytajTekst(s, klucz); });
 
         for (int i = 1; i <= MAX_OSTATNICH; ++i) {

@@ -68,6 +68,7 @@ extern QString SslBazy;           // "disable", "prefer", "require", "verify-ca"
 extern QString CertyfikatBazy;    // the server's root certificate file; empty: libpq's default
 inline const QString SSL_BAZY_DOMYSLNY = QStringLiteral("prefer");
 extern QString Stanowisko;        // this station's name on the server
+extern QString Organizacja;       // the shop's name on customer reports; written only when set
 // The computer's name: the station's name unless one is set.
 QString StanowiskoDomyslne();
 // Recent project files, most recent first, at most MAX_OSTATNICH.

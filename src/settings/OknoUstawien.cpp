@@ -329,6 +329,13 @@ TOknoUstawien::TOknoUstawien(QWidget *Rodzic)
         Przycisk(QStringLiteral("Przyrządy pomiarowe…"), x, 596, w, &TOknoUstawien::PrzyrzadyClick)
             ->setToolTip(QStringLiteral("Rejestr przyrządów biblioteki detali: terminy kalibracji, stan"));
     }
+    // Under the functions' column: the shop's name on customer reports.
+    Etykieta(QStringLiteral("Organizacja w raportach dla klienta"), QRect(FXFunkcji + 6, 584, 320, 16), W_TEKST_2, -11);
+    EditOrganizacja = new QLineEdit(Tresc);
+    EditOrganizacja->setGeometry(FXFunkcji + 6, 600, 320, 28);
+    EditOrganizacja->setPlaceholderText(QStringLiteral("nazwa zakładu"));
+    EditOrganizacja->setToolTip(QStringLiteral("Nazwa zakładu w nagłówku raportu pierwszej sztuki (AS9102) i "
+                                               "wyników wymiarowych PPAP"));
 
     // Closing buttons.
     PrzyciskZapisz = Przycisk(QStringLiteral("Zapisz"), 0, 0, 110, &TOknoUstawien::OKClick, true);
@@ -504,6 +511,7 @@ void TOknoUstawien::Wczytaj()
     EditCertyfikat->setText(CertyfikatBazy);
     // The computer's name shows as the hint while it is the station's name.
     EditStanowisko->setText(Stanowisko == StanowiskoDomyslne() ? QString() : Stanowisko);
+    EditOrganizacja->setText(Organizacja);
 }
 
 void TOknoUstawien::WybierzCertyfikatClick()
@@ -675,6 +683,7 @@ TOknoUstawien::TWynikZapisu TOknoUstawien::Zastosuj()
     SslBazy = ComboSsl->currentText();
     CertyfikatBazy = EditCertyfikat->text().trimmed();
     Stanowisko = EditStanowisko->text().trimmed().isEmpty() ? StanowiskoDomyslne() : EditStanowisko->text().trimmed();
+    Organizacja = EditOrganizacja->text().simplified();
     ZapiszKonfiguracje(); // a locked file is reported there; the settings stay in effect
     return wzZapisano;
 }

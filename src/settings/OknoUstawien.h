@@ -111,6 +111,7 @@ public:
     QComboBox *ComboSsl = nullptr;
     QLineEdit *EditCertyfikat = nullptr;
     QLineEdit *EditStanowisko = nullptr;
+    QLineEdit *EditOrganizacja = nullptr; // the shop's name on customer reports
     QLabel *LabelSerwera = nullptr; // the answer of "Sprawdź połączenie"
     TPrzycisk *PrzyciskSprawdz = nullptr;
     TPrzycisk *PrzyciskOdbuduj = nullptr;
