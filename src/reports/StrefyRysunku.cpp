@@ -1,12 +1,17 @@
 #include "reports/StrefyRysunku.h"
 
+// qpdf first: its headers must not meet Qt's keyword macros.
+#define POINTERHOLDER_TRANSITION 4
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
+
 #include "project/PlikIni.h"
 #include "settings/Konfiguracja.h"
 
+#include <QFile>
 #include <QImageReader>
 #include <QRegularExpression>
-
-#include <poppler-qt6.h>
 
 #include <algorithm>
 #include <cmath>
@@ -129,16 +134,30 @@ QSizeF RozmiarArkuszaProjektu(const QString &PlikProjektu, const TPlikIni &ini)
     if (rysunek.isEmpty())
         return {};
     if (rysunek.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
-        const std::unique_ptr<Poppler::Document> d = Poppler::Document::load(rysunek);
-        if (!d || d->isLocked())
+        // The page as it is seen: its crop box, turned by its /Rotate.
+        QFile f(rysunek);
+        if (!f.open(QIODevice::ReadOnly))
             return {};
-        const int strona = std::clamp(ini.CzytajCalkowita(MAIN, QStringLiteral("STRONA"), 1), 1,
-                                      std::max(1, d->numPages()));
-        const std::unique_ptr<Poppler::Page> p = d->page(strona - 1);
-        if (!p)
-            return {};
-        const QSizeF pt = p->pageSizeF();
-        return QSizeF(pt.width() * 25.4 / 72, pt.height() * 25.4 / 72);
+        const QByteArray dane = f.readAll();
+        try {
+            QPDF pdf;
+            pdf.setSuppressWarnings(true);
+            pdf.processMemoryFile("rysunek", dane.constData(), size_t(dane.size()));
+            const std::vector<QPDFPageObjectHelper> strony = QPDFPageDocumentHelper(pdf).getAllPages();
+            if (strony.empty())
+                return {};
+            const int strona = std::clamp(ini.CzytajCalkowita(MAIN, QStringLiteral("STRONA"), 1), 1,
+                                          int(strony.size()));
+            QPDFPageObjectHelper p = strony[size_t(strona - 1)];
+            const QPDFObjectHandle::Rectangle r = p.getCropBox(true).getArrayAsRectangle();
+            QSizeF pt(std::abs(r.urx - r.llx), std::abs(r.ury - r.lly));
+            QPDFObjectHandle obrot = p.getAttribute("/Rotate", false);
+            if (obrot.isInteger() && (((obrot.getIntValueAsInt() % 360) + 360) % 180) == 90)
+                pt.transpose();
+            return QSizeF(pt.width() * 25.4 / 72, pt.height() * 25.4 / 72);
+        } catch (const std::exception &) {
+            return {}; // damaged or locked: no zones
+        }
     }
     QImageReader r(rysunek);
     r.setAutoTransform(true);

@@ -329,10 +329,10 @@ TOknoUstawien::TOknoUstawien(QWidget *Rodzic)
         Przycisk(QStringLiteral("Przyrządy pomiarowe…"), x, 596, w, &TOknoUstawien::PrzyrzadyClick)
             ->setToolTip(QStringLiteral("Rejestr przyrządów biblioteki detali: terminy kalibracji, stan"));
     }
-    // Under the functions' column: the shop's name on customer reports.
-    Etykieta(QStringLiteral("Organizacja w raportach dla klienta"), QRect(FXFunkcji + 6, 584, 320, 16), W_TEKST_2, -11);
+    // Under the functions' column and the scan prefixes: the shop's name on customer reports.
+    Etykieta(QStringLiteral("Organizacja w raportach dla klienta"), QRect(FXFunkcji + 6, 648, 320, 16), W_TEKST_2, -11);
     EditOrganizacja = new QLineEdit(Tresc);
-    EditOrganizacja->setGeometry(FXFunkcji + 6, 600, 320, 28);
+    EditOrganizacja->setGeometry(FXFunkcji + 6, 664, 320, 28);
     EditOrganizacja->setPlaceholderText(QStringLiteral("nazwa zakładu"));
     EditOrganizacja->setToolTip(QStringLiteral("Nazwa zakładu w nagłówku raportu pierwszej sztuki (AS9102) i "
                                                "wyników wymiarowych PPAP"));
