@@ -3,6 +3,7 @@
 #include "cli/PolecenieEksport.h"
 #include "cli/PolecenieMsa.h"
 #include "cli/PoleceniePrzyrzady.h"
+#include "cli/PolecenieRaportRysunek.h"
 #include "cli/PolecenieStatystyka.h"
 #include "cli/PolecenieWymiary.h"
 #include "project/Liczby.h"
@@ -23,7 +24,8 @@ const QString UZYCIE = QStringLiteral(
     "        mervo-dane eksport PROJEKT.mervo --format dfq|csv -o PLIK [--od RRRR-MM-DD] [--do RRRR-MM-DD] [--tylko-nok] [--kodowanie cp1250|utf8]\n"
     "        mervo-dane wymiary RYSUNEK [--strona N] [--json]\n"
     "        mervo-dane przyrzady [--json] [--biblioteka FOLDER]\n"
-    "        mervo-dane msa PLIK_BADANIA [--json]\n");
+    "        mervo-dane msa PLIK_BADANIA [--json]\n"
+    "        mervo-dane raport rysunek PROJEKT.mervo [--tabela] -o PLIK.pdf\n");
 
 // Deviation for people: comma, sign, at least three decimals.
 QString OdchylkaTekst(double x)
@@ -103,6 +105,8 @@ int UruchomDane(const QStringList &argumenty, QTextStream &wyjscie, QTextStream 
         return PoleceniePrzyrzady(argumenty.mid(1), wyjscie, bledy);
     if (argumenty[0] == QLatin1String("msa"))
         return PolecenieMsa(argumenty.mid(1), wyjscie, bledy);
+    if (argumenty[0] == QLatin1String("raport") && argumenty.value(1) == QLatin1String("rysunek"))
+        return PolecenieRaportRysunek(argumenty.mid(2), wyjscie, bledy);
     bledy << QStringLiteral("Nieznane polecenie „%1”.\n").arg(argumenty[0]) << UZYCIE;
     return KOD_ZLYCH_DANYCH;
 }
