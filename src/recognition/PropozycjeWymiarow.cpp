@@ -3,6 +3,7 @@
 #include "project/Dokument.h"
 #include "project/Liczby.h"
 #include "project/PlikIni.h"
+#include "reports/RysunekZBalonami.h"
 #include "tolerances/TolerancjeWymiaru.h"
 
 #include <algorithm>
@@ -82,6 +83,9 @@ int ZapiszPropozycje(TPlikIni &ini, int Ile, const std::vector<const TPropozycja
         if (!x->W.Wymiar.Pasowanie.isEmpty())
             ini.PiszTekst(s, KLUCZ_PASOWANIA, x->W.Wymiar.Pasowanie);
         ini.PiszTekst(s, QStringLiteral("OPIS"), x->W.Wymiar.Tekst);
+        // The balloon's leader points there once the field is moved aside.
+        ini.PiszTekst(s, KLUCZ_ODNOSNIKA, TekstOdnosnika(std::clamp(x->W.Srodek.x(), 0.0, 1.0),
+                                                          std::clamp(x->W.Srodek.y(), 0.0, 1.0)));
         ++n;
     }
     // A section left behind just past the new end would become a dimension again.
