@@ -5,6 +5,7 @@
 #define POINTERHOLDER_TRANSITION 4
 #include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>
+#include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
@@ -22,6 +23,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QImageReader>
 #include <QPainter>
 #include <QPdfWriter>
@@ -474,6 +476,9 @@ bool ZapiszRysunekZBalonami(const QString &PlikProjektu, const QString &PlikPdf,
             *Blad = t;
         return false;
     };
+    // Pages are drawn with Qt's fonts: a process without a GUI application would abort.
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return blad(QStringLiteral("Rysunek z balonami powstaje tylko w programie z grafiką (QGuiApplication)."));
     const QFileInfo projekt(PlikProjektu);
     QFile plikProjektu(projekt.absoluteFilePath());
     if (!projekt.isFile() || !plikProjektu.open(QIODevice::ReadOnly))
@@ -512,6 +517,10 @@ bool ZapiszRysunekZBalonami(const QString &PlikProjektu, const QString &PlikPdf,
         return blad(e.Opis);
     } catch (const EBladMervo &e) {
         return blad(e.Komunikat);
+    } catch (const QPDFExc &e) {
+        if (e.getErrorCode() == qpdf_e_password)
+            return blad(QStringLiteral("Rysunek „%1” jest chroniony hasłem.").arg(nazwa));
+        return blad(BladPdf(nazwa));
     } catch (const std::exception &) {
         const bool zPdf = rysunek.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
         return blad(zPdf ? BladPdf(nazwa) : QStringLiteral("Nie można odczytać rysunku „%1”.").arg(nazwa));

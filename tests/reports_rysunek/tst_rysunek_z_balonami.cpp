@@ -19,6 +19,7 @@
 #include <poppler-qt6.h>
 
 #include <QImageWriter>
+#include <QProcess>
 #include <QLocale>
 #include <QTextStream>
 #include <QtTest>
@@ -205,6 +206,15 @@ void Obrazy(QPDFObjectHandle zasoby, QList<QSize> &w, int glebokosc = 0)
         else
             Obrazy(d.getKey("/Resources"), w, glebokosc + 1);
     }
+}
+
+// A part on a good drawing and one on a damaged PDF, for the command line.
+std::pair<QString, QString> DwaProjekty(const TSrodowiskoTestowe &s)
+{
+    s.Plik(QStringLiteral("Parts/W/W.pdf"), RysunekPdf());
+    s.Plik(QStringLiteral("Parts/Z/Z.pdf"), "uszkodzony");
+    return {s.Plik(QStringLiteral("Parts/W/W.mervo"), Projekt(QStringLiteral("W.pdf"), 1).toUtf8()),
+            s.Plik(QStringLiteral("Parts/Z/Z.mervo"), Projekt(QStringLiteral("Z.pdf"), 1).toUtf8())};
 }
 
 // A copy of an output into the folder named by MERVO_ZRZUTY, to look at.
@@ -442,6 +452,19 @@ private slots:
                                                      "2 0 obj << /Type /Pages /Kids [] /Count 0 >> endobj\n"
                                                      "trailer << /Root 1 0 R >>\n%%EOF\n")
                                        << pdf;
+        {
+            QPDF q;
+            const QByteArray jawny = RysunekPdf();
+            q.processMemoryFile("test", jawny.constData(), size_t(jawny.size()));
+            QPDFWriter w(q);
+            w.setOutputMemory();
+            w.setR6EncryptionParameters("tajne", "tajne", true, true, true, true, true, true, qpdf_r3p_full, true);
+            w.write();
+            std::shared_ptr<Buffer> b = w.getBufferSharedPointer();
+            QTest::newRow("PDF z hasłem") << "R.pdf"
+                                          << QByteArray(reinterpret_cast<const char *>(b->getBuffer()), qsizetype(b->getSize()))
+                                          << "Rysunek „R.pdf” jest chroniony hasłem.";
+        }
         QTest::newRow("nie JPG") << "R.jpg" << QByteArray("to nie jest obraz")
                                  << "Nie można otworzyć rysunku:\r\n{R}\r\n\r\n";
         QImage img(300, 200, QImage::Format_RGB32);
@@ -502,10 +525,7 @@ private slots:
         QFETCH(bool, plik);
         QFETCH(QString, blad);
         TSrodowiskoTestowe s;
-        s.Plik(QStringLiteral("Parts/W/W.pdf"), RysunekPdf());
-        const QString projekt = s.Plik(QStringLiteral("Parts/W/W.mervo"), Projekt(QStringLiteral("W.pdf"), 1).toUtf8());
-        s.Plik(QStringLiteral("Parts/Z/Z.pdf"), "uszkodzony");
-        const QString zly = s.Plik(QStringLiteral("Parts/Z/Z.mervo"), Projekt(QStringLiteral("Z.pdf"), 1).toUtf8());
+        const auto [projekt, zly] = DwaProjekty(s);
         const QString wynik = s.Program() + QStringLiteral("wynik.pdf");
         for (QString &a : argumenty)
             a.replace(QStringLiteral("{P}"), projekt)
@@ -525,6 +545,35 @@ private slots:
         } else {
             QVERIFY(!bledy.isEmpty());
         }
+    }
+
+    // The program itself draws without a display, whatever platform the
+    // environment names.
+    void Program()
+    {
+        TSrodowiskoTestowe s;
+        const auto [projekt, zly] = DwaProjekty(s);
+        const QString wynik = s.Program() + QStringLiteral("wynik.pdf");
+        QProcessEnvironment srodowisko = QProcessEnvironment::systemEnvironment();
+        srodowisko.remove(QStringLiteral("DISPLAY"));
+        srodowisko.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        srodowisko.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        QProcess p;
+        p.setProcessEnvironment(srodowisko);
+        const QString exe = QCoreApplication::applicationDirPath() + QStringLiteral("/mervo-dane");
+        p.start(exe, {QStringLiteral("raport"), QStringLiteral("rysunek"), projekt, QStringLiteral("--tabela"),
+                      QStringLiteral("-o"), wynik});
+        QVERIFY(p.waitForFinished(30000));
+        QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0, p.readAllStandardError().constData());
+        const auto d = Otworz(wynik);
+        QVERIFY(d);
+        QCOMPARE(d->numPages(), 2);
+        SprawdzBalony(*d->page(0));
+        p.start(exe, {QStringLiteral("raport"), QStringLiteral("rysunek"), zly, QStringLiteral("-o"), wynik});
+        QVERIFY(p.waitForFinished(30000));
+        QCOMPARE(p.exitCode(), 3);
+        QVERIFY(QString::fromUtf8(p.readAllStandardError())
+                    .contains(QStringLiteral("Nie można odczytać rysunku „Z.pdf” jako pliku PDF.")));
     }
 };
 
