@@ -9,6 +9,7 @@
 #include "project/PlikIni.h"
 #include "project/Tlo.h"
 #include "reports/RysunekZBalonami.h"
+#include "ui/Wyglad.h"
 #include "view/PanelRysunku.h"
 #include "view/Znacznik.h"
 
@@ -19,6 +20,8 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
 
 #include <algorithm>
 #include <utility>
@@ -29,6 +32,47 @@ const QString TYTUL = QStringLiteral("Rysunek z balonami");
 const QString TYP_ARKUSZ = QStringLiteral("Rysunek z balonami (*.pdf)");
 const QString TYP_Z_TABELA = QStringLiteral("Rysunek z balonami i wykaz charakterystyk (*.pdf)");
 
+// In edit mode, the leaders the balloons will have: from each field to the
+// place of its callout, over the sheet and under the fields (made before them).
+class TNakladkaOdnosnikow : public QWidget {
+public:
+    TNakladkaOdnosnikow(TForm1 &F) : QWidget(F.PanelRysunek), F(F)
+    {
+        setObjectName(QStringLiteral("nakladkaOdnosnikow"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setGeometry(F.PanelRysunek->rect());
+        show();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        const TDokument &d = Dokument();
+        const TWidok &v = F.PanelRysunek->Widok;
+        if (!d.edycja || d.FPlikIni.isEmpty() || v.FRysW <= 0 || !ModelProjektu().Jest(d.FPlikIni))
+            return;
+        const TPlikIni &ini = ModelProjektu().Ini();
+        const int n = std::min(d.pozycja_max, int(MAX_WYMIAROW));
+        QPainter c(this);
+        c.setRenderHint(QPainter::Antialiasing);
+        for (int nr = 1; nr <= n; ++nr) {
+            double x = 0, y = 0;
+            if (!F.edit_pomiar[nr] || !CzytajOdnosnik(ini, nr, x, y))
+                continue;
+            const QPointF pole(v.PunktX(d.PozX[nr]), v.PunktY(d.PozY[nr])), cel(v.PunktX(x), v.PunktY(y));
+            c.setPen(QPen(W_AKCENT, 1.5, Qt::DashLine));
+            c.drawLine(pole, cel);
+            c.setPen(Qt::NoPen);
+            c.setBrush(W_AKCENT);
+            c.drawEllipse(cel, 3, 3);
+        }
+    }
+
+private:
+    TForm1 &F;
+};
+
 // The main window's part of the ballooned drawing: the pointing of a
 // callout's place and the write in progress.
 class TObslugaBalonow : public QObject {
@@ -37,6 +81,10 @@ public:
     {
         setObjectName(QStringLiteral("obslugaBalonow"));
         qApp->installEventFilter(this);
+        if (F.PanelRysunek) {
+            FNakladka = new TNakladkaOdnosnikow(F);
+            connect(&ModelProjektu(), &TModelProjektu::Zmieniony, FNakladka, [n = FNakladka] { n->update(); });
+        }
     }
     ~TObslugaBalonow() override { Zakoncz(); }
 
@@ -57,6 +105,7 @@ public:
     int FWskazywany = 0;
     bool FPolknijPuszczenie = false;
     TZadanieTla FZapis;
+    QPointer<TNakladkaOdnosnikow> FNakladka; // on the drawing panel, which may go first
 
 protected:
     bool eventFilter(QObject *o, QEvent *e) override
@@ -84,6 +133,17 @@ protected:
                 FPolknijPuszczenie = false;
                 return true;
             }
+            return false;
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Hide:
+            // A field moved (dragged, the view zoomed): its leader follows.
+            if (FNakladka && o->isWidgetType() && static_cast<QWidget *>(o)->parentWidget() == F.PanelRysunek
+                && o != FNakladka)
+                FNakladka->update();
+            if (FNakladka && o == F.PanelRysunek && e->type() == QEvent::Resize)
+                FNakladka->setGeometry(F.PanelRysunek->rect());
             return false;
         case QEvent::KeyPress:
             if (FWskazywany && static_cast<QKeyEvent *>(e)->key() == Qt::Key_Escape) {

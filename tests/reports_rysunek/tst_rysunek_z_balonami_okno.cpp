@@ -3,6 +3,7 @@
 #include "common/DialogiTestowe.h"
 #include "common/OknoZProjektem.h"
 #include "common/UruchomTesty.h"
+#include "common/Zrzuty.h"
 #include "app/Unit1.h"
 #include "project/Dokument.h"
 #include "project/ModelProjektu.h"
@@ -20,6 +21,20 @@
 #include <QMenu>
 #include <QTimer>
 #include <QtTest>
+
+namespace {
+bool Niebieski(const QImage &obraz, QPointF punkt)
+{
+    for (int dy = -3; dy <= 3; ++dy)
+        for (int dx = -3; dx <= 3; ++dx) {
+            const QColor c = obraz.pixelColor(qBound(0, int(punkt.x()) + dx, obraz.width() - 1),
+                                              qBound(0, int(punkt.y()) + dy, obraz.height() - 1));
+            if (c.blue() > 150 && c.red() < 120)
+                return true;
+        }
+    return false;
+}
+} // namespace
 
 class TestOknaRysunkuZBalonami : public QObject, TOknoZProjektem {
     Q_OBJECT
@@ -90,6 +105,12 @@ private slots:
         Edycja();
         emit menu->aboutToShow();
         QVERIFY(a->isEnabled());
+        if (!FolderZrzutow().isEmpty()) {
+            menu->popup(F->mapToGlobal(QPoint(40, 30)));
+            QTest::qWait(100);
+            ZapiszZrzut(menu, QStringLiteral("balony_menu.png"));
+            menu->close();
+        }
 
         const QString plik = S->Program() + QStringLiteral("wynik");
         TDialogiTestowe dialogi;
@@ -138,10 +159,15 @@ private slots:
         // The click only pointed: no field moved to it.
         QCOMPARE(std::vector<double>(Dokument().PozX + 1, Dokument().PozX + 4), przed);
         QVERIFY(Klucz(1, KLUCZ_ODNOSNIKA).isEmpty());
+        // The leader shows on the sheet, half-way from the field to the place.
+        const QPointF pol((w.PunktX(Dokument().PozX[2]) + p.x()) / 2.0, (w.PunktY(Dokument().PozY[2]) + p.y()) / 2.0);
+        QVERIFY(Niebieski(F->PanelRysunek->grab().toImage(), pol));
+        ZapiszZrzut(F.get(), QStringLiteral("balony_odnosnik.png"));
 
         // Undone as any value of the dimension.
         F->CofnijEdycje();
         QVERIFY(Klucz(2, KLUCZ_ODNOSNIKA).isEmpty());
+        QVERIFY(!Niebieski(F->PanelRysunek->grab().toImage(), pol));
         F->CofnijEdycje(); // nothing more to undo of it
         QVERIFY(Klucz(2, KLUCZ_ODNOSNIKA).isEmpty());
 
