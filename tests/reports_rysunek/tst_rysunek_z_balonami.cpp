@@ -15,6 +15,7 @@
 #include "common/WierszPolecen.h"
 #include "project/PlikIni.h"
 #include "reports/RysunekZBalonami.h"
+#include "reports_rysunek/Piksele.h"
 
 #include <poppler-qt6.h>
 
@@ -155,18 +156,6 @@ void SprawdzBalony(Poppler::Page &s)
                                       .arg(cel.x())
                                       .arg(cel.y())));
     }
-}
-
-bool Niebieski(const QImage &obraz, QPointF punkt)
-{
-    for (int dy = -3; dy <= 3; ++dy)
-        for (int dx = -3; dx <= 3; ++dx) {
-            const QColor c = obraz.pixelColor(qBound(0, int(punkt.x()) + dx, obraz.width() - 1),
-                                              qBound(0, int(punkt.y()) + dy, obraz.height() - 1));
-            if (c.blue() > 150 && c.red() < 120)
-                return true;
-        }
-    return false;
 }
 
 // A leader half-way between balloon and callout where one is set; nothing

@@ -9,6 +9,7 @@
 #include "project/ModelProjektu.h"
 #include "project/PlikIni.h"
 #include "reports/RysunekZBalonami.h"
+#include "reports_rysunek/Piksele.h"
 #include "reports/RysunekZBalonamiOkno.h"
 #include "ui/Przelacznik.h"
 #include "view/PanelRysunku.h"
@@ -21,20 +22,6 @@
 #include <QMenu>
 #include <QTimer>
 #include <QtTest>
-
-namespace {
-bool Niebieski(const QImage &obraz, QPointF punkt)
-{
-    for (int dy = -3; dy <= 3; ++dy)
-        for (int dx = -3; dx <= 3; ++dx) {
-            const QColor c = obraz.pixelColor(qBound(0, int(punkt.x()) + dx, obraz.width() - 1),
-                                              qBound(0, int(punkt.y()) + dy, obraz.height() - 1));
-            if (c.blue() > 150 && c.red() < 120)
-                return true;
-        }
-    return false;
-}
-} // namespace
 
 class TestOknaRysunkuZBalonami : public QObject, TOknoZProjektem {
     Q_OBJECT
