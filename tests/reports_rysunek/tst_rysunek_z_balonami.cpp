@@ -72,6 +72,14 @@ QByteArray Przeksztalc(const QByteArray &pdf, int obrot, QPointF przesuniecie, b
         s.addPageContents(q.newStream(QStringLiteral("q 1 0 0 1 %1 %2 cm\n").arg(dx).arg(dy).toStdString()), true);
         s.addPageContents(q.newStream("\nQ\n"), false);
     }
+    if (obrot < 0) {
+        // Turned and sized by the page tree, as some exporters write it.
+        QPDFObjectHandle drzewo = q.getRoot().getKey("/Pages");
+        drzewo.replaceKey("/Rotate", QPDFObjectHandle::newInteger(-obrot));
+        drzewo.replaceKey("/MediaBox", o.getKey("/MediaBox"));
+        o.removeKey("/Rotate");
+        o.removeKey("/MediaBox");
+    }
     if (otwarty)
         s.addPageContents(q.newStream("\nq 2 0 0 2 30 40 cm 1 0 0 RG\n"), false);
     if (kadr)
@@ -242,6 +250,7 @@ private slots:
         QTest::newRow("MediaBox przesunięty") << 0 << QPointF(100, 250) << false << 1 << false;
         QTest::newRow("CropBox w MediaBox") << 0 << QPointF(100, 250) << true << 1 << false;
         QTest::newRow("obrót 90 i CropBox") << 90 << QPointF(-30, 40) << true << 1 << false;
+        QTest::newRow("obrót i arkusz z drzewa stron") << -90 << QPointF(100, 250) << false << 1 << false;
         QTest::newRow("druga strona") << 0 << QPointF() << false << 2 << false;
         QTest::newRow("strony nie ma: pierwsza, jak w widoku") << 0 << QPointF() << false << 7 << false;
     }
