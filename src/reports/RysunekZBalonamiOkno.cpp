@@ -16,12 +16,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QToolTip>
 
 #include <algorithm>
 #include <utility>
@@ -93,11 +95,16 @@ public:
         Zakoncz();
         FWskazywany = Nr;
         QGuiApplication::setOverrideCursor(Qt::CrossCursor);
+        QToolTip::showText(QCursor::pos(),
+                           QStringLiteral("Kliknij na rysunku miejsce wymiaru D%1 (Esc - rezygnacja)").arg(Nr),
+                           F.PanelRysunek);
     }
     void Zakoncz()
     {
-        if (FWskazywany)
+        if (FWskazywany) {
             QGuiApplication::restoreOverrideCursor();
+            QToolTip::hideText();
+        }
         FWskazywany = 0;
     }
 
@@ -178,9 +185,6 @@ private:
     {
         QMenu m(&F);
         QAction *wskaz = m.addAction(QStringLiteral("Wskaż miejsce wymiaru na rysunku"));
-        wskaz->setToolTip(QStringLiteral("Kliknij potem na rysunku tam, gdzie stoi wymiar D%1: tam poprowadzi linia "
-                                         "odniesienia balonu (Esc - rezygnacja)")
-                              .arg(Nr));
         connect(wskaz, &QAction::triggered, this, [this, Nr] { Wskaz(Nr); });
         double x = 0, y = 0;
         if (CzytajOdnosnik(ModelProjektu().Dla(Dokument().FPlikIni), Nr, x, y))
