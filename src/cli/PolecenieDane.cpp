@@ -4,6 +4,7 @@
 #include "cli/PolecenieMsa.h"
 #include "cli/PoleceniePrzyrzady.h"
 #include "cli/PolecenieRaport.h"
+#include "cli/PolecenieRaportRysunek.h"
 #include "cli/PolecenieStatystyka.h"
 #include "cli/PolecenieWymiary.h"
 #include "project/Liczby.h"
@@ -25,7 +26,8 @@ const QString UZYCIE = QStringLiteral(
     "        mervo-dane wymiary RYSUNEK [--strona N] [--json]\n"
     "        mervo-dane przyrzady [--json] [--biblioteka FOLDER]\n"
     "        mervo-dane msa PLIK_BADANIA [--json]\n"
-    "        mervo-dane raport fai|ppap PROJEKT.mervo [--wynik PLIK.csv …] [--od RRRR-MM-DD] [--do RRRR-MM-DD] -o PLIK.pdf|PLIK.xlsx\n");
+    "        mervo-dane raport fai|ppap PROJEKT.mervo [--wynik PLIK.csv …] [--od RRRR-MM-DD] [--do RRRR-MM-DD] -o PLIK.pdf|PLIK.xlsx\n"
+    "        mervo-dane raport rysunek PROJEKT.mervo [--tabela] -o PLIK.pdf\n");
 
 // Deviation for people: comma, sign, at least three decimals.
 QString OdchylkaTekst(double x)
@@ -105,6 +107,8 @@ int UruchomDane(const QStringList &argumenty, QTextStream &wyjscie, QTextStream 
         return PoleceniePrzyrzady(argumenty.mid(1), wyjscie, bledy);
     if (argumenty[0] == QLatin1String("msa"))
         return PolecenieMsa(argumenty.mid(1), wyjscie, bledy);
+    if (argumenty[0] == QLatin1String("raport") && argumenty.value(1) == QLatin1String("rysunek"))
+        return PolecenieRaportRysunek(argumenty.mid(2), wyjscie, bledy);
     if (argumenty[0] == QLatin1String("raport"))
         return PolecenieRaport(argumenty.mid(1), wyjscie, bledy);
     bledy << QStringLiteral("Nieznane polecenie „%1”.\n").arg(argumenty[0]) << UZYCIE;

@@ -1,13 +1,15 @@
 #include "editing/HistoriaEdycji.h"
 
 #include "project/PlikIni.h"
+#include "reports/RysunekZBalonami.h"
 #include "tolerances/TolerancjeWymiaru.h"
 
 namespace {
-// What a step keeps: undoing a fit brings its code back with its tolerances.
+// What a step keeps: undoing a fit brings its code back with its tolerances,
+// undoing a pointed callout its old place.
 const QStringList &KluczeKroku()
 {
-    static const QStringList klucze = KLUCZE_WYMIARU + QStringList{KLUCZ_PASOWANIA};
+    static const QStringList klucze = KLUCZE_WYMIARU + QStringList{KLUCZ_PASOWANIA, KLUCZ_ODNOSNIKA};
     return klucze;
 }
 } // namespace

@@ -11,8 +11,9 @@
 
 class TPlikIni;
 
-// KLUCZE_WYMIARU, then the fit code that gave the tolerances.
-constexpr int LICZBA_KLUCZY_WYMIARU = 11;
+// KLUCZE_WYMIARU, then the fit code that gave the tolerances and the place
+// of the callout.
+constexpr int LICZBA_KLUCZY_WYMIARU = 12;
 constexpr int MAX_KROKOW_WYMIARU = 100;   // the oldest step goes first
 
 // One dimension step: the keys of section Nr as they were.

@@ -18,6 +18,7 @@
 #include "project/ModelProjektu.h"
 #include "project/PlikIni.h"
 #include "recognition/OknoRozpoznawania.h"
+#include "reports/RysunekZBalonamiOkno.h"
 #include "settings/Konfiguracja.h"
 #include "tolerances/Pasowania.h"
 #include "tolerances/TolerancjeWymiaru.h"
@@ -329,6 +330,7 @@ void TForm1::UtworzEdycje()
 
     PodlaczPanelEdycji(*this);
     PodlaczRozpoznawanie(*this);
+    PodlaczRysunekZBalonami(*this);
     auto *filtr = new TFiltrPanelu(this);
     for (QLineEdit *e : {Edit1, Edit2, Edit3, EditNomW, EditTolMinusW, EditTolPlusW}) {
         e->installEventFilter(filtr);

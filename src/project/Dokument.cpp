@@ -86,9 +86,12 @@ void KopiujSekcjeWymiaru(TPlikIni &ini, int z, int doNr)
         else
             ini.UsunKlucz(ds, k);
     }
-    // The fit code travels with the tolerances it gave.
-    if (ini.KluczIstnieje(zs, KLUCZ_PASOWANIA))
-        ini.PiszTekst(ds, KLUCZ_PASOWANIA, ini.CzytajTekst(zs, KLUCZ_PASOWANIA));
-    else
-        ini.UsunKlucz(ds, KLUCZ_PASOWANIA);
+    // The fit code travels with the tolerances it gave, the place of the
+    // callout ("ODNOSNIK", the balloon's leader) with its dimension.
+    for (const QString &k : {KLUCZ_PASOWANIA, QStringLiteral("ODNOSNIK")}) {
+        if (ini.KluczIstnieje(zs, k))
+            ini.PiszTekst(ds, k, ini.CzytajTekst(zs, k));
+        else
+            ini.UsunKlucz(ds, k);
+    }
 }

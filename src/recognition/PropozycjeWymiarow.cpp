@@ -3,6 +3,7 @@
 #include "project/Dokument.h"
 #include "project/Liczby.h"
 #include "project/PlikIni.h"
+#include "reports/RysunekZBalonami.h"
 #include "tolerances/TolerancjeWymiaru.h"
 
 #include <algorithm>
@@ -90,6 +91,9 @@ int ZapiszPropozycje(TPlikIni &ini, int Ile, const std::vector<const TPropozycja
             ini.PiszTekst(s, QStringLiteral("OPIS"),
                           kopii > 1 ? x->W.Wymiar.Tekst + QStringLiteral(" (%1/%2)").arg(kopia + 1).arg(kopii)
                                     : x->W.Wymiar.Tekst);
+            // The balloon's leader points there once the field is moved aside.
+            ini.PiszTekst(s, KLUCZ_ODNOSNIKA, TekstOdnosnika(std::clamp(x->W.Srodek.x(), 0.0, 1.0),
+                                                              std::clamp(x->W.Srodek.y(), 0.0, 1.0)));
             ++n;
         }
     }

@@ -4,6 +4,7 @@
 #include "archive/Wydruk.h"
 #include "project/Liczebniki.h"
 #include "reports/Raport.h"
+#include "reports/RysunekZBalonami.h"
 #include "reports/ZapisRaportu.h"
 #include "settings/Konfiguracja.h"
 #include "ui/Przycisk.h"
@@ -111,7 +112,16 @@ QVector<TRodzajRaportuOkna> RodzajeRaportow()
         };
         return r;
     };
+    // The ballooned drawing is the part's own: the results chosen do not
+    // change it; for the quality office it comes with its characteristics.
+    TRodzajRaportuOkna balony;
+    balony.Nazwa = QStringLiteral("Rysunek z balonami");
+    balony.Typy = QStringLiteral("Rysunek z balonami i wykaz charakterystyk (*.pdf)");
+    balony.Zapisz = [](const QString &p, const QStringList &, const TDaneFai &, const QString &plik, QString *blad) {
+        return ZapiszRysunekZBalonami(p, plik, true, blad);
+    };
     return {
+        balony,
         zFormularzy(QStringLiteral("Raport pierwszej sztuki AS9102 (FAI)"), true, RaportFai),
         zFormularzy(QStringLiteral("Wyniki wymiarowe PPAP"), false,
                     [](const TDaneRaportu &d, const TDaneFai &) { return RaportPpap(d); }),

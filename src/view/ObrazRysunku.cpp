@@ -89,16 +89,16 @@ bool JpgKompletny(const QByteArray &Dane)
     return false;
 }
 
-bool JpgMiesciObraz(const QByteArray &Dane)
+void SegmentyJpg(const QByteArray &Dane, const std::function<bool(uchar, qsizetype, int)> &Segment)
 {
     const auto *d = reinterpret_cast<const uchar *>(Dane.constData());
     const qsizetype n = Dane.size();
     if (n < 4 || d[0] != 0xFF || d[1] != 0xD8)
-        return true;
+        return;
     qsizetype i = 2;
     while (i + 3 < n) {
         if (d[i] != 0xFF)
-            return true;
+            return;
         const uchar m = d[i + 1];
         if (m == 0xFF) {
             ++i;
@@ -109,27 +109,37 @@ bool JpgMiesciObraz(const QByteArray &Dane)
             continue;
         }
         if (m == 0xD9 || m == 0xDA)
-            return true; // no frame header before the image data
+            return;
         const int dlugosc = (d[i + 2] << 8) | d[i + 3];
+        if (!Segment(m, i + 4, dlugosc))
+            return;
+        i += 2 + dlugosc;
+    }
+}
+
+bool JpgMiesciObraz(const QByteArray &Dane)
+{
+    const auto *d = reinterpret_cast<const uchar *>(Dane.constData());
+    const qsizetype n = Dane.size();
+    // No frame header before the image data passes too.
+    bool wynik = true;
+    SegmentyJpg(Dane, [&](uchar m, qsizetype p, int dlugosc) {
         const bool ramka = m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC;
-        if (!ramka) {
-            if (dlugosc < 2)
-                return true;
-            i += 2 + dlugosc;
-            continue;
-        }
+        if (!ramka)
+            return dlugosc >= 2;
         // Arithmetic coding (SOF9..SOF15) can spend far less than a bit on a
         // block; only the end-of-image check guards those.
         if (m >= 0xC9)
-            return true;
-        const qsizetype p = i + 4;
-        if (dlugosc < 8 || p + dlugosc - 2 > n)
-            return false; // a frame header cut short
+            return false;
+        if (dlugosc < 8 || p + dlugosc - 2 > n) {
+            wynik = false; // a frame header cut short
+            return false;
+        }
         const qint64 wysokosc = (d[p + 1] << 8) | d[p + 2];
         const qint64 szerokosc = (d[p + 3] << 8) | d[p + 4];
         const int skladowe = d[p + 5];
         if (wysokosc == 0 || szerokosc == 0 || skladowe == 0 || 8 + 3 * skladowe > dlugosc)
-            return true; // the decoder refuses these itself
+            return false; // the decoder refuses these itself
         int hMax = 1, vMax = 1;
         for (int c = 0; c < skladowe; ++c) {
             hMax = std::max(hMax, d[p + 7 + 3 * c] >> 4);
@@ -143,9 +153,10 @@ bool JpgMiesciObraz(const QByteArray &Dane)
             const qint64 hh = (wysokosc * v + vMax - 1) / vMax;
             bloki += ((w + 7) / 8) * ((hh + 7) / 8);
         }
-        return qint64(n) * 8 >= bloki;
-    }
-    return true;
+        wynik = qint64(n) * 8 >= bloki;
+        return false;
+    });
+    return wynik;
 }
 
 bool PngMiesciObraz(const QByteArray &Dane)

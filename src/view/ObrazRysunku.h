@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QString>
 
+#include <functional>
+
 // Largest decoded picture accepted, in MiB (Qt's own default is 128 MiB,
 // which refuses a 40-megapixel scan).
 constexpr int LIMIT_OBRAZU_MB = 1024;
@@ -20,6 +22,12 @@ QImage WczytajObrazRysunku(const QString &Plik);
 // Whether the JPEG data runs up to its end-of-image marker (a file cut short
 // is decoded by libjpeg with grey padding and a warning only).
 bool JpgKompletny(const QByteArray &Dane);
+
+// The marker segments of JPEG data before its image data: `Segment` gets
+// each marker, the offset of its data and the length its header gives
+// (which may run past the data), and says whether to go on. Nothing for
+// data that are no JPEG; the walk ends at a byte that is no marker.
+void SegmentyJpg(const QByteArray &Dane, const std::function<bool(uchar Znacznik, qsizetype Od, int Dlugosc)> &Segment);
 
 // Whether the JPEG data is large enough for the picture its frame header
 // claims: Huffman coding spends at least one bit on every 8 x 8 block of

@@ -1,4 +1,5 @@
 #include "cli/PolecenieDane.h"
+#include "common/WierszPolecen.h"
 #include "msa/BadanieMsa.h"
 
 #include <QElapsedTimer>
@@ -199,14 +200,6 @@ double Podrecznik(int o, int i, int t) { return PODRECZNIK[o][t][i]; }
 // p-values: to four digits where they matter, and as good as 0 where tiny.
 bool ZgodneP(double a, double b) { return std::fabs(a - b) <= std::max(5e-5 * b, 1e-12); }
 
-int Cli(const QStringList &a, QString &wyjscie, QString &bledy)
-{
-    QTextStream o(&wyjscie), e(&bledy);
-    const int kod = UruchomDane(a, o, e);
-    o.flush();
-    e.flush();
-    return kod;
-}
 } // namespace
 
 class TstMsa : public QObject {

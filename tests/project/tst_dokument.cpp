@@ -107,6 +107,19 @@ private slots:
                                          "[5]\r\nX=0.5\r\nNOMINAL=3\r\nOBLICZANY=0\r\n"));
     }
 
+    // Deleting or inserting a dimension shifts its sections: the callout's
+    // place goes with it, and a place the moved one lacks is not left behind.
+    void kopiowanieOdnosnika()
+    {
+        TDokument d = Otwarty("[1]\r\nX=0.1\r\nODNOSNIK=0.1;0.2\r\n\r\n"
+                              "[2]\r\nX=0.5\r\nODNOSNIK=0.6;0.7\r\n\r\n[3]\r\nX=0.9\r\n");
+        TPlikIni ini(d.FPlikIni);
+        KopiujSekcjeWymiaru(ini, 2, 1);
+        QCOMPARE(ini.CzytajTekst(QStringLiteral("1"), QStringLiteral("ODNOSNIK")), QStringLiteral("0.6;0.7"));
+        KopiujSekcjeWymiaru(ini, 3, 2);
+        QVERIFY(!ini.KluczIstnieje(QStringLiteral("2"), QStringLiteral("ODNOSNIK")));
+    }
+
     void zapisParametru_data()
     {
         QTest::addColumn<QString>("klucz");

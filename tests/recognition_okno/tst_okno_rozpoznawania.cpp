@@ -17,6 +17,7 @@
 #include "project/PlikIni.h"
 #include "recognition/OknoRozpoznawania.h"
 #include "recognition/PropozycjeWymiarow.h"
+#include "reports/RysunekZBalonami.h"
 #include "tolerances/TolerancjeWymiaru.h"
 #include "ui/Przelacznik.h"
 #include "ui/Przycisk.h"
@@ -196,6 +197,8 @@ private slots:
         QCOMPARE(Klucz(1, QStringLiteral("OPIS")), QStringLiteral("Ø20 H7"));
         QVERIFY(std::abs(Liczba(1, QStringLiteral("X")) - Srodek(QStringLiteral("Ø20 H7")).x()) < 0.01);
         QVERIFY(std::abs(Liczba(1, QStringLiteral("Y")) - Srodek(QStringLiteral("Ø20 H7")).y()) < 0.01);
+        // The callout's place, for the balloon's leader once the field moves aside.
+        QCOMPARE(Klucz(1, KLUCZ_ODNOSNIKA), Klucz(1, QStringLiteral("X")) + ";" + Klucz(1, QStringLiteral("Y")));
         QVERIFY(F->edit_pomiar[1]);
         QCOMPARE(o->Lista->item(fi, 9)->text(), QStringLiteral("przyjęty"));
         // The next waiting one is selected.
@@ -208,6 +211,7 @@ private slots:
         o->PrzWszystkie->click();
         QCOMPARE(Dokument().pozycja_max, 2);
         QCOMPARE(Klucz(2, QStringLiteral("OPIS")), QStringLiteral("45 ±0,1"));
+        QCOMPARE(Klucz(2, KLUCZ_ODNOSNIKA), Klucz(2, QStringLiteral("X")) + ";" + Klucz(2, QStringLiteral("Y")));
         QCOMPARE(Liczba(2, QStringLiteral("NOMINAL")), 45.0);
         QVERIFY(std::abs(Liczba(2, QStringLiteral("TOL_MINUS")) - 0.1) < 1e-9);
         QVERIFY(std::abs(Liczba(2, QStringLiteral("TOL_PLUS")) - 0.1) < 1e-9);
