@@ -121,10 +121,10 @@ QVector<TRodzajRaportuOkna> RodzajeRaportow()
         return ZapiszRysunekZBalonami(p, plik, true, blad);
     };
     return {
-        balony,
         zFormularzy(QStringLiteral("Raport pierwszej sztuki AS9102 (FAI)"), true, RaportFai),
         zFormularzy(QStringLiteral("Wyniki wymiarowe PPAP"), false,
                     [](const TDaneRaportu &d, const TDaneFai &) { return RaportPpap(d); }),
+        balony,
     };
 }
 

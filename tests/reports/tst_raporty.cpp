@@ -880,6 +880,24 @@ void TestRaporty::oknoRaportuZArchiwum()
         emit raport->clicked();
     }
     QVERIFY(CzytajBajty(fai).startsWith("%PDF"));
+
+    // The ballooned drawing of the part, with its characteristics.
+    ZrobPdf(s.Program() + "Parts/Wałek/Wałek.pdf", 1);
+    const QString balony = s.Program() + "balony.pdf";
+    {
+        TDialogiTestowe d;
+        d.OdpowiedzZapisem(balony, "Rysunek z balonami i wykaz charakterystyk (*.pdf)");
+        d.OczekujKomunikatu("Zapisano raport");
+        NaOknieModalnym<TOknoRaportu>([&](TOknoRaportu *o) {
+            const int i = o->ComboRodzaj->findText(QStringLiteral("Rysunek z balonami"));
+            QVERIFY(i >= 0);
+            o->ComboRodzaj->setCurrentIndex(i);
+            QVERIFY(!o->Zakladki->isVisible());
+            emit o->PrzZapisz->clicked();
+        });
+        emit raport->clicked();
+    }
+    QVERIFY(CzytajBajty(balony).startsWith("%PDF"));
     TDaneFai zapisane;
     QVERIFY(CzytajDaneFai(PlikDanychFai(projekt), zapisane));
     QCOMPARE(zapisane.Niezgodnosci.value(2), QStringLiteral("NC-5"));
