@@ -4,7 +4,6 @@
 #include "project/Tlo.h"
 #include "settings/Konfiguracja.h"
 #include "store/BazaWynikow.h"
-#include "store/Czekanie.h"
 #include "store/NadawcaSerwera.h"
 
 #include <QDeadlineTimer>
@@ -379,39 +378,34 @@ void UzgodnijWTle(const QString &Folder, QObject *Odbiorca, std::function<void(b
     });
 }
 
-bool OdbudujBazeWynikow(QString &Blad, int *Ile)
+void OdbudujBazeWynikow(QObject *Odbiorca, TOdbudowano Gotowe)
 {
     if (!Stan) {
-        Blad = QStringLiteral("Baza wyników nie jest włączona.");
-        return false;
+        Gotowe(false, QStringLiteral("Baza wyników nie jest włączona."), 0);
+        return;
     }
     Indeksuj();
-    struct TWynik {
-        bool Ok = false;
-        int Ile = 0;
-        QString Blad;
-        std::atomic<bool> Gotowe{false};
-    };
-    auto wynik = std::make_shared<TWynik>();
-    const QStringList biblioteka = FolderyBiblioteki(KatalogDetali);
-    NaWatku([wynik, biblioteka] {
+    // The library may be on a share: listed on the worker too.
+    NaWatku([katalog = KatalogDetali, odbiorca = QPointer<QObject>(Odbiorca), Gotowe = std::move(Gotowe)]() mutable {
+        bool ok = false;
+        int ile = 0;
+        QString blad;
         TBazaWynikow *b = Stan->BazaWatku.get();
         if (!b || !b->Otwarta()) {
-            wynik->Blad = b ? b->Blad() : QString();
+            blad = b ? b->Blad() : QString();
         } else {
-            QStringList foldery = b->Foldery() + biblioteka;
+            QStringList foldery = b->Foldery() + FolderyBiblioteki(katalog);
             foldery.removeDuplicates();
-            wynik->Ok = b->Odbuduj(foldery);
-            wynik->Blad = b->Blad();
-            wynik->Ile = b->LiczbaWynikow();
+            ok = b->Odbuduj(foldery);
+            blad = b->Blad();
+            ile = b->LiczbaWynikow();
         }
-        wynik->Gotowe = true;
+        if (!ok)
+            blad = QStringLiteral("Nie udało się odbudować bazy wyników.")
+                + (blad.isEmpty() ? QString() : QStringLiteral("\n") + blad);
+        WyslijNaWatek(&Stan->Glowny, [odbiorca, ok, blad, ile, Gotowe = std::move(Gotowe)] {
+            if (odbiorca)
+                Gotowe(ok, ok ? QString() : blad, ile);
+        });
     });
-    CzekajAz([wynik] { return bool(wynik->Gotowe); });
-    if (Ile)
-        *Ile = wynik->Ile;
-    if (!wynik->Ok)
-        Blad = QStringLiteral("Nie udało się odbudować bazy wyników.")
-            + (wynik->Blad.isEmpty() ? QString() : QStringLiteral("\n") + wynik->Blad);
-    return wynik->Ok;
 }

@@ -40,6 +40,22 @@ class TstMagazyn : public QObject, TOknoZProjektem
         QCOMPARE(Pliki().size(), przed + 1);
         F->Button4Click();
     }
+    // The rebuild asked for and its answer waited for, as a window would.
+    bool Odbuduj(QString &Blad, int *Ile = nullptr)
+    {
+        QObject odbiorca;
+        bool gotowe = false, ok = false;
+        OdbudujBazeWynikow(&odbiorca, [&](bool Ok, const QString &B, int I) {
+            ok = Ok;
+            Blad = B;
+            if (Ile)
+                *Ile = I;
+            gotowe = true;
+        });
+        if (!QTest::qWaitFor([&] { return gotowe; }, 20000))
+            Blad = QStringLiteral("no answer of the rebuild within 20 s");
+        return ok;
+    }
 
 private slots:
     void init()
@@ -311,7 +327,7 @@ private slots:
         QVERIFY(status[0][1].toBool());
         QCOMPARE(QDir(QFileInfo(Baza).path()).entryList({"wyniki-wlasne.sqlite.uszkodzona-*"}).size(), 1);
         QString blad;
-        QVERIFY2(OdbudujBazeWynikow(blad), qPrintable(blad));
+        QVERIFY2(Odbuduj(blad), qPrintable(blad));
         QCOMPARE(IleCzeka(), 1);
     }
 
@@ -343,7 +359,7 @@ private slots:
         QVERIFY2(ZaczekajNaMagazyn(), CZEKANIE);
         QString blad;
         int ile = 0;
-        QVERIFY2(OdbudujBazeWynikow(blad, &ile), qPrintable(blad));
+        QVERIFY2(Odbuduj(blad, &ile), qPrintable(blad));
         QCOMPARE(ile, 2);
         QStringList klucze;
         QVERIFY(KluczeZMagazynu(Folder(), klucze));
