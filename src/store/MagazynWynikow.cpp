@@ -20,6 +20,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 namespace {
 // More changed files than this are not caught up while the archive opens:
@@ -58,7 +59,8 @@ struct TStan {
     std::atomic<bool> Koniec{false};            // stopping: the worker opens nothing more
     QString Uwaga;                              // the damaged companion, told once
     TMagazynWynikow Sygnaly;
-    std::unique_ptr<TNadawcaSerwera> Nadawca;   // only with a server set up
+    std::unique_ptr<TNadawcaSerwera> Nadawca;   // only with a server set up; changed under ZamekNadawcy
+    std::mutex ZamekNadawcy;                    // the worker wakes the sender
 };
 TStan *Stan = nullptr;
 
@@ -82,7 +84,10 @@ bool NaWatkuICzekaj(std::function<void()> Zadanie, int LimitMs)
 // Any thread: the sender lives as long as the store.
 void ObudzNadawce()
 {
-    if (Stan && Stan->Nadawca)
+    if (!Stan)
+        return;
+    std::lock_guard<std::mutex> l(Stan->ZamekNadawcy);
+    if (Stan->Nadawca)
         Stan->Nadawca->Obudz();
 }
 
@@ -93,11 +98,13 @@ void UruchomNadawce()
         emit Stan->Sygnaly.StatusSerwera(QString(), false);
         return;
     }
-    Stan->Nadawca = std::make_unique<TNadawcaSerwera>(u, Stan->Plik);
-    QObject::connect(Stan->Nadawca.get(), &TNadawcaSerwera::Status, &Stan->Sygnaly, [](const QString &Tekst) {
+    auto nadawca = std::make_unique<TNadawcaSerwera>(u, Stan->Plik);
+    QObject::connect(nadawca.get(), &TNadawcaSerwera::Status, &Stan->Sygnaly, [](const QString &Tekst) {
         emit Stan->Sygnaly.StatusSerwera(Tekst, !Tekst.startsWith(QStringLiteral("serwer: połączono")));
     });
-    Stan->Nadawca->Start();
+    nadawca->Start();
+    std::lock_guard<std::mutex> l(Stan->ZamekNadawcy);
+    Stan->Nadawca = std::move(nadawca);
 }
 
 // Hands the saved files to the worker. Whatever needs the database in
@@ -265,11 +272,19 @@ void ZastosujUstawieniaSerwera()
 {
     if (!Stan)
         return;
-    // Stopped first: the old sender may be mid-way through a result.
-    if (Stan->Nadawca)
-        Stan->Nadawca->Zatrzymaj();
-    NaWatkuICzekaj([] {}, -1); // nothing queued for the old sender remains
-    Stan->Nadawca.reset();
+    std::unique_ptr<TNadawcaSerwera> stary;
+    {
+        std::lock_guard<std::mutex> l(Stan->ZamekNadawcy);
+        stary.swap(Stan->Nadawca);
+    }
+    // The old sender may be mid-way through a result with a server that
+    // does not answer: told to stop, it is not waited for and ends on its
+    // own; the new one sends that result again (one row per file).
+    if (stary) {
+        stary->LimitZatrzymaniaMs = 0;
+        stary->Zatrzymaj();
+    }
+    stary.reset();
     UruchomNadawce();
 }
 
@@ -286,7 +301,10 @@ void ZatrzymajMagazynWynikow()
     if (Stan->Nadawca)
         Stan->Nadawca->Zatrzymaj();
     const bool skonczyl = NaWatkuICzekaj([] { Stan->BazaWatku.reset(); }, CZEKANIE_ZATRZYMANIA_MS);
-    Stan->Nadawca.reset();
+    {
+        std::lock_guard<std::mutex> l(Stan->ZamekNadawcy);
+        Stan->Nadawca.reset();
+    }
     Stan->Watek.quit();
     if (!skonczyl || !Stan->Watek.wait(QDeadlineTimer(CZEKANIE_ZATRZYMANIA_MS))) {
         // Its state stays for the worker; the files it indexes are whole already.

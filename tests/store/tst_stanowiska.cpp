@@ -428,6 +428,30 @@ private slots:
         QCOMPARE(dialogi.Zadane.size(), 0);
     }
 
+    // New server settings while the sender waits for a server that hangs:
+    // taken at once, the window never waits for the old sender; the
+    // result goes with the new one once the server is back.
+    void noweUstawieniaGdySerwerStoi()
+    {
+        TDialogiTestowe dialogi;
+        Otworz({W()});
+        Detal(QStringLiteral("10,02\n"));
+        QTRY_COMPARE_WITH_TIMEOUT(K->Liczba(Baza, QStringLiteral("SELECT count(*) FROM pomiary")), 1, 10000);
+        QTRY_COMPARE(F->FStan->Segment(TSegmentStanu::Serwer), QStringLiteral("serwer: połączono"));
+        TZatrzymanyProces zatrzymany(K->ProcesProgramu(Baza));
+        QVERIFY(zatrzymany.Zatrzymany());
+        Detal(QStringLiteral("10,03\n"));
+        ZaczekajNaMagazyn(); // indexed: the sender is woken and waits for the server
+        QTest::qWait(300);
+        QElapsedTimer t;
+        t.start();
+        ZastosujUstawieniaSerwera();
+        QVERIFY2(t.elapsed() < 300, qPrintable(QStringLiteral("%1 ms").arg(t.elapsed())));
+        zatrzymany.Wznow();
+        QTRY_COMPARE_WITH_TIMEOUT(K->Liczba(Baza, QStringLiteral("SELECT count(*) FROM pomiary")), 2, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(F->FStan->Segment(TSegmentStanu::Serwer), QStringLiteral("serwer: połączono"), 15000);
+    }
+
     // The program's way out with a send in flight. Last: after the
     // program's stop no background work starts in this process.
     void wyjscieProgramuGdySerwerStoi() { ZamknijGdySerwerStoi(true); }
