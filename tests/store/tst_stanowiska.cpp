@@ -83,18 +83,28 @@ class TstStanowiska : public QObject, TOknoZProjektem, TKlasterTestu
     // A result in flight to a server whose backend is stopped, then the
     // window closed: by the store's own stop, or by the program's way out
     // (the writer, then every registered worker).
-    void ZamknijGdySerwerStoi(bool WyjscieProgramu)
+    // One part on the server, the next one's send waiting for the
+    // program's backend, stopped.
+    void WysylkaCzekaNaSerwer(std::unique_ptr<TZatrzymanyProces> &Zatrzymany)
     {
-        TDialogiTestowe dialogi;
         Otworz({W()});
         Detal(QStringLiteral("10,02\n"));
         QTRY_COMPARE_WITH_TIMEOUT(K->Liczba(Baza, QStringLiteral("SELECT count(*) FROM pomiary")), 1, 10000);
         QTRY_COMPARE(F->FStan->Segment(TSegmentStanu::Serwer), QStringLiteral("serwer: połączono"));
-        TZatrzymanyProces zatrzymany(K->ProcesProgramu(Baza));
-        QVERIFY(zatrzymany.Zatrzymany());
+        Zatrzymany = std::make_unique<TZatrzymanyProces>(K->ProcesProgramu(Baza));
+        QVERIFY(Zatrzymany->Zatrzymany());
         Detal(QStringLiteral("10,03\n"));
         ZaczekajNaMagazyn(); // indexed: the sender is woken and waits for the server
         QTest::qWait(300);
+    }
+
+    void ZamknijGdySerwerStoi(bool WyjscieProgramu)
+    {
+        TDialogiTestowe dialogi;
+        std::unique_ptr<TZatrzymanyProces> zatrzymany;
+        WysylkaCzekaNaSerwer(zatrzymany);
+        if (QTest::currentTestFailed())
+            return;
         QElapsedTimer t;
         t.start();
         F->close();
@@ -108,7 +118,7 @@ class TstStanowiska : public QObject, TOknoZProjektem, TKlasterTestu
             ZatrzymajMagazynWynikow();
         qInfo("closed in %.2f s", t.elapsed() / 1000.0);
         QVERIFY2(t.elapsed() < 2000, qPrintable(QStringLiteral("%1 ms").arg(t.elapsed())));
-        zatrzymany.Wznow();
+        zatrzymany->Wznow();
         UruchomMagazynWynikow(S->Program() + QStringLiteral("dane/wyniki.sqlite"));
         QTRY_COMPARE_WITH_TIMEOUT(K->Liczba(Baza, QStringLiteral("SELECT count(*) FROM pomiary")), 2, 15000);
     }
@@ -434,20 +444,15 @@ private slots:
     void noweUstawieniaGdySerwerStoi()
     {
         TDialogiTestowe dialogi;
-        Otworz({W()});
-        Detal(QStringLiteral("10,02\n"));
-        QTRY_COMPARE_WITH_TIMEOUT(K->Liczba(Baza, QStringLiteral("SELECT count(*) FROM pomiary")), 1, 10000);
-        QTRY_COMPARE(F->FStan->Segment(TSegmentStanu::Serwer), QStringLiteral("serwer: połączono"));
-        TZatrzymanyProces zatrzymany(K->ProcesProgramu(Baza));
-        QVERIFY(zatrzymany.Zatrzymany());
-        Detal(QStringLiteral("10,03\n"));
-        ZaczekajNaMagazyn(); // indexed: the sender is woken and waits for the server
-        QTest::qWait(300);
+        std::unique_ptr<TZatrzymanyProces> zatrzymany;
+        WysylkaCzekaNaSerwer(zatrzymany);
+        if (QTest::currentTestFailed())
+            return;
         QElapsedTimer t;
         t.start();
         ZastosujUstawieniaSerwera();
         QVERIFY2(t.elapsed() < 300, qPrintable(QStringLiteral("%1 ms").arg(t.elapsed())));
-        zatrzymany.Wznow();
+        zatrzymany->Wznow();
         QTRY_COMPARE_WITH_TIMEOUT(K->Liczba(Baza, QStringLiteral("SELECT count(*) FROM pomiary")), 2, 15000);
         QTRY_COMPARE_WITH_TIMEOUT(F->FStan->Segment(TSegmentStanu::Serwer), QStringLiteral("serwer: połączono"), 15000);
     }
