@@ -46,9 +46,16 @@ public:
     bool Zapis = false;
     bool Skonczony = false;
 
-    void Zakoncz(bool Zapisano)
+    // Hidden for good (its own timer would show it once the set time
+    // passed); what the work still delivers comes to nothing.
+    void Schowaj()
     {
         Skonczony = true;
+        reset();
+        hide();
+    }
+    void Zakoncz(bool Zapisano)
+    {
         deleteLater();
         if (Koniec)
             Koniec(Zapisano);
@@ -58,7 +65,7 @@ public:
         if (Skonczony || Zapis)
             return;
         Odczyt.Przerwij();
-        hide();
+        Schowaj();
         Dialogi().Komunikat(QStringLiteral("Eksport przerwany. Plik nie został zapisany."));
         Zakoncz(false);
     }
@@ -112,7 +119,7 @@ void EksportujWTle(const QStringList &Pliki, const QString &Plik, TFormatEksport
                 return;
             }
             if (wyniki.Wyniki.isEmpty()) {
-                postep->hide();
+                postep->Schowaj();
                 Dialogi().Komunikat(
                     QStringLiteral("Żadnego z plików wyników nie udało się odczytać. Plik nie został zapisany."),
                     rkOstrzezenie);
@@ -128,7 +135,7 @@ void EksportujWTle(const QStringList &Pliki, const QString &Plik, TFormatEksport
                     return ZapiszEksport(Plik, wyniki, Format, Kodowanie);
                 },
                 [postep, Plik](const TRaportEksportu &raport) {
-                    postep->hide();
+                    postep->Schowaj();
                     if (!raport.Zapisano)
                         Dialogi().Komunikat(BladEksportu(raport, Plik), rkBlad);
                     else
