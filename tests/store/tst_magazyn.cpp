@@ -8,6 +8,8 @@
 #include "common/Pliki.h"
 #include "project/Dokument.h"
 #include "settings/Konfiguracja.h"
+#include "settings/OknoUstawien.h"
+#include "ui/Przycisk.h"
 #include "stats/MonitorAlarmu.h"
 #include "stats/StatystykaForm1.h"
 #include "store/BazaWynikow.h"
@@ -285,6 +287,30 @@ private slots:
         QStringList klucze;
         QVERIFY(KluczeZMagazynu(Folder(), klucze));
         QCOMPARE(klucze, WczytajKlucze(Folder()));
+    }
+
+    // A rebuild asked for while another program holds the database: the
+    // settings window takes the click at once and stays in use, the button
+    // waits, and the answer comes when the worker is done.
+    void odbudowaGdyBazaZajeta()
+    {
+        TDialogiTestowe dialogi;
+        QVERIFY2(ZaczekajNaMagazyn(), CZEKANIE);
+        TOknoUstawien okno;
+        QVERIFY(okno.PrzyciskOdbuduj->isEnabled());
+        TZajetaBaza zajeta(Baza, false);
+        QVERIFY(zajeta.Trzyma());
+        QElapsedTimer t;
+        t.start();
+        QTest::mouseClick(okno.PrzyciskOdbuduj, Qt::LeftButton);
+        QVERIFY2(t.elapsed() < 300, qPrintable(QString::number(t.elapsed())));
+        QVERIFY(!okno.PrzyciskOdbuduj->isEnabled());
+        QTest::qWait(300);
+        QVERIFY(!okno.PrzyciskOdbuduj->isEnabled());
+        dialogi.OczekujKomunikatu(QStringLiteral("została odbudowana z plików wyników"));
+        zajeta.Zwolnij();
+        QTRY_VERIFY_WITH_TIMEOUT(okno.PrzyciskOdbuduj->isEnabled(), 15000);
+        QCOMPARE(dialogi.Pozostale(), 0);
     }
 
     // The companion of own files held by another program during a save:
