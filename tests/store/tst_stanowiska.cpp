@@ -408,6 +408,17 @@ private slots:
             zatrzymany->Wznow();
             QTRY_COMPARE_WITH_TIMEOUT(wyniki(), 3, 10000);
             QCOMPARE(stanowiska->currentIndex(), 1);
+            if (!statystyka) {
+                // A result's dimensions come the same way.
+                QTRY_VERIFY_WITH_TIMEOUT(!archiwum.LabelNaglowek->text().startsWith(QStringLiteral("Wczytywanie")),
+                                         10000);
+                TZatrzymanyProces znowu(postmaster);
+                archiwum.Lista->selectRow(1);
+                QCOMPARE(archiwum.LabelNaglowek->text(), QStringLiteral("Wczytywanie wyniku z serwera…"));
+                QCOMPARE(archiwum.Siatka->model()->rowCount(), 0);
+                znowu.Wznow();
+                QTRY_COMPARE_WITH_TIMEOUT(archiwum.Siatka->model()->rowCount(), 1, 10000);
+            }
         } else {
             QTRY_COMPARE_WITH_TIMEOUT(stanowiska->currentIndex(), 0, 15000);
             QCOMPARE(wyniki(), 1);
