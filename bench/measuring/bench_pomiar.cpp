@@ -11,6 +11,7 @@
 // project on a heavy A1 drawing: how long opening it keeps the window busy,
 // against when the sharp drawing arrives.
 #include "app/Unit1.h"
+#include "common/CzekanieWidoku.h"
 #include "common/DialogiTestowe.h"
 #include "common/SrodowiskoTestowe.h"
 #include "common/SystemUdzialu.h"
@@ -311,9 +312,9 @@ bool Otwarcie(bool smoke)
     okno.PanelRysunek->PrzeskalujTeraz();
     QCoreApplication::processEvents();
     const double pierwszaKlatka = t.nsecsElapsed() / 1e6;
-    const bool ostry = okno.PanelRysunek->ZaczekajNaOstry(120000);
+    const bool ostry = ZaczekajNaOstry(*okno.PanelRysunek, 120000);
     const double ostryPo = t.nsecsElapsed() / 1e6;
-    TWatekRenderu::Wspolny().ZaczekajNaBezczynnosc(120000);
+    ZaczekajNaBezczynnosc(TWatekRenderu::Wspolny(), 120000);
     std::printf("Opening a 50-dimension project on an A1 sheet of %lld path segments, window 1100 x 700:\n", segmenty);
     std::printf("  OtworzProjekt returned (fields, focus in D1)   %8.1f ms%s\n", otwarte,
                 gotowe ? "" : "   (drawing already sharp or fields missing!)");

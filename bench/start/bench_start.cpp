@@ -10,6 +10,7 @@
 // for comparison what making it while waiting (Miniatura) costs.
 // MERVO_BENCH_SMOKE=1: a couple of iterations and a lighter PDF.
 #include "common/CiezkiRysunek.h"
+#include "common/CzekanieWidoku.h"
 #include "common/Mediana.h"
 #include "settings/Konfiguracja.h"
 #include "start/StartOkno.h"
@@ -263,7 +264,7 @@ int main(int argc, char **argv)
             if (!okno.Podglad->pixmap().isNull() || !okno.MiniaturaOczekuje())
                 return 2; // the arrow must leave the thumbnail for later
         }
-        watek.ZaczekajNaBezczynnosc(60000);
+        ZaczekajNaBezczynnosc(watek, 60000);
         synchronicznie.push_back(Ms([&] {
             if (Miniatura(wzor, 1, 480, 360).isNull())
                 std::exit(3);

@@ -7,6 +7,7 @@
 // 40-megapixel JPG, in a 1016 x 818 panel (window 1600 x 900).
 // MERVO_BENCH_SMOKE=1: one round and lighter drawings.
 #include "common/CiezkiRysunek.h"
+#include "common/CzekanieWidoku.h"
 #include "common/Mediana.h"
 #include "common/SkanRysunku.h"
 #include "view/PamiecArkuszy.h"
@@ -61,7 +62,7 @@ TPomiar Otworz(const QString &plik)
     w.Render = p.FArkusz.OstryCzasMs;
     // Whatever the open left queued (whole-sheet bands, cache stores) ends
     // before the next round.
-    TWatekRenderu::Wspolny().ZaczekajNaBezczynnosc(120000);
+    ZaczekajNaBezczynnosc(TWatekRenderu::Wspolny(), 120000);
     ZaczekajNaZapisyArkuszy();
     QCoreApplication::processEvents();
     return w;

@@ -7,6 +7,7 @@
 // MERVO_BENCH_SMOKE=1: a couple of iterations, a lighter PDF and fewer ticks.
 // MERVO_BENCH_PNG=<folder>: also saves grabs of the panel there.
 #include "common/CiezkiRysunek.h"
+#include "common/CzekanieWidoku.h"
 #include "common/Mediana.h"
 #include "common/SkanRysunku.h"
 #include "project/Dokument.h"
@@ -61,7 +62,7 @@ void Zmierz(TPanelRysunku &panel, const QString &plik, const char *nazwa, int it
     zegar.start();
     try {
         panel.WczytajRysunek(plik, 1);
-        panel.ZaczekajNaOstry(600000);
+        ZaczekajNaOstry(panel, 600000);
     } catch (const EBladMervo &e) {
         std::fprintf(stderr, "%s\n", e.Komunikat.toLocal8Bit().constData());
         std::exit(1);
@@ -74,7 +75,7 @@ void Zmierz(TPanelRysunku &panel, const QString &plik, const char *nazwa, int it
         panel.Dopasuj();
         panel.ZmienZoom(zoom, PANEL_W / 2, PANEL_H / 2);
         panel.RenderujWidok(); // warm-up (halved copies of a scan are made once)
-        panel.ZaczekajNaOstry(600000);
+        ZaczekajNaOstry(panel, 600000);
         const double render = Zmierz(iteracje, [&] { panel.RenderujWidok(); });
         const double kompozycja = Zmierz(iteracje, [&] { panel.OdswiezObraz(); });
         std::printf("  %-6d %-13s %10.1f ms %9.2f ms\n", zoom,

@@ -11,6 +11,7 @@
 // MERVO_BENCH_SMOKE=1: light drawings, a quick pass.
 #include "RysunekSegmentow.h"
 #include "common/CiezkiRysunek.h"
+#include "common/CzekanieWidoku.h"
 #include "project/Dokument.h"
 #include "view/PanelRysunku.h"
 #include "view/WatekRenderu.h"
@@ -180,9 +181,9 @@ public:
         std::printf("\n%s\n", opis);
         const double t0 = Teraz();
         Panel->WczytajRysunek(plik, 1);
-        Panel->ZaczekajNaOstry(120000);
+        ZaczekajNaOstry(*Panel, 120000);
         const double pierwszy = Teraz() - t0;
-        TWatekRenderu::Wspolny().ZaczekajNaBezczynnosc(300000);
+        ZaczekajNaBezczynnosc(TWatekRenderu::Wspolny(), 300000);
         std::printf("  otwarcie do pierwszego ostrego obrazu %.0f ms, obraz całego arkusza gotowy po %.0f ms "
                     "(%d x %d), pamięć obrazów widoku %.1f MiB\n",
                     pierwszy, Teraz() - t0, Panel->FArkusz.SzerokoscPodgladu(),
@@ -270,8 +271,8 @@ private:
 
     void Spocznij()
     {
-        Panel->ZaczekajNaOstry(120000);
-        TWatekRenderu::Wspolny().ZaczekajNaBezczynnosc(120000);
+        ZaczekajNaOstry(*Panel, 120000);
+        ZaczekajNaBezczynnosc(TWatekRenderu::Wspolny(), 120000);
     }
 
     // The flash: a repaint of the overlays every 30 ms for 600 ms.
@@ -384,7 +385,7 @@ private:
                     TObszarRenderu{k.Width(), k.Height(), v.FRysX - k.Left, v.FRysY - k.Top, v.FRysW, v.FRysH,
                                    KOLOR_POZA_ARKUSZEM},
                     [&](const TWynikRenderu &w) { czas = w.CzasMs; });
-        TWatekRenderu::Wspolny().ZaczekajNaBezczynnosc(120000);
+        ZaczekajNaBezczynnosc(TWatekRenderu::Wspolny(), 120000);
         return czas;
     }
 };

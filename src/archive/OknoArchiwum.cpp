@@ -201,17 +201,7 @@ TOknoArchiwum::TOknoArchiwum(const QString &Folder, const QString &Nazwa, QWidge
     connect(PrzEksport, &TPrzycisk::clicked, this, [this] { EksportClick(); });
     connect(PrzZamknij, &TPrzycisk::clicked, this, [this] { ZamknijClick(); });
     connect(PrzStatystyka, &TPrzycisk::clicked, this, [this] { StatystykaClick(); });
-    connect(przRaport, &TPrzycisk::clicked, this, [this] {
-        QStringList pliki;
-        for (const QModelIndex &i : Lista->selectionModel()->selectedRows())
-            if (i.row() < FPlikiListy.size())
-                pliki << FPlikiListy[i.row()];
-        if (!pliki.isEmpty() && !WymiaryZSerwera(pliki))
-            return;
-        for (const QString &p : pliki)
-            PlikZSerwera(p);
-        PokazOknoRaportu(ModelProjektu().Plik(), pliki, this);
-    });
+    connect(przRaport, &TPrzycisk::clicked, this, [this] { RaportClick(); });
     connect(ComboOkres, &QComboBox::currentIndexChanged, this, [this] { FiltrChange(); });
     connect(CheckNOK, &QCheckBox::clicked, this, [this] { FiltrChange(); });
     connect(ComboStanowiska, &QComboBox::currentIndexChanged, this, [this] { StanowiskaChange(); });
@@ -329,19 +319,7 @@ bool TOknoArchiwum::WszystkieStanowiska() const
     return ComboStanowiska && !ComboStanowiska->isHidden() && ComboStanowiska->currentIndex() == 1;
 }
 
-bool TOknoArchiwum::CzytajSerwer(const TFiltrWynikow &F, bool ZWymiarami, TWynikiCzesci &W)
-{
-    QString blad;
-    {
-        TKursorCzekania kursor;
-        if (WczytajWszystkieStanowiska(FDetal, F, ZWymiarami, W, blad))
-            return true;
-    }
-    Dialogi().Komunikat(KomunikatOdczytuStanowisk(blad), rkBlad);
-    return false;
-}
-
-bool TOknoArchiwum::WczytajZSerwera()
+void TOknoArchiwum::WczytajZSerwera()
 {
     TFiltrWynikow f;
     const QString prog = ProgOkresu(ComboOkres->currentIndex(), QDate::currentDate());
@@ -349,25 +327,39 @@ bool TOknoArchiwum::WczytajZSerwera()
         f.Od = QDate::fromString(prog.left(8), QStringLiteral("yyyyMMdd"));
     f.TylkoNOK = CheckNOK->isChecked();
     f.Identyfikacja = FiltrSledzenia();
-    TWynikiCzesci w;
-    if (!CzytajSerwer(f, false, w))
-        return false;
-    FFolderSerwera = std::make_unique<QTemporaryDir>();
-    FFiltrSerwera = f;
-    FSledzenie->Zapomnij(); // the paths of the last read are gone
+    const int nr = ++FNrListySerwera;
+    FCzytaSerwer = true;
     FZWymiarami.clear();
+    FBrakNaSerwerze.clear();
     FZSerwera.clear();
     FStanowiska.clear();
     FKlucze.clear();
-    FKlucze.reserve(w.Wyniki.size());
-    for (TWynikCzesci &r : w.Wyniki) {
-        const QString sciezka = SciezkaZSerwera(r);
-        FKlucze.append(KluczArchiwum(r.Czas, r.Werdykt, sciezka));
-        FStanowiska.insert(sciezka, r.Stanowisko);
-        FZSerwera.insert(sciezka, std::move(r));
-    }
-    SortujKlucze(FKlucze);
-    return true;
+    WczytajWszystkieStanowiska(this, FDetal, f, false, [this, nr, f](TOdczytStanowisk o) {
+        if (nr != FNrListySerwera)
+            return; // the filters changed meanwhile
+        FCzytaSerwer = false;
+        if (!o.Ok) {
+            Dialogi().Komunikat(KomunikatOdczytuStanowisk(o.Blad), rkBlad);
+            {
+                const QSignalBlocker blokada(ComboStanowiska);
+                ComboStanowiska->setCurrentIndex(0);
+            }
+            StanowiskaChange();
+            return;
+        }
+        FFolderSerwera = std::make_unique<QTemporaryDir>();
+        FFiltrSerwera = f;
+        FSledzenie->Zapomnij(); // the paths of the last read are gone
+        FKlucze.reserve(o.W.Wyniki.size());
+        for (TWynikCzesci &r : o.W.Wyniki) {
+            const QString sciezka = SciezkaZSerwera(r);
+            FKlucze.append(KluczArchiwum(r.Czas, r.Werdykt, sciezka));
+            FStanowiska.insert(sciezka, r.Stanowisko);
+            FZSerwera.insert(sciezka, std::move(r));
+        }
+        SortujKlucze(FKlucze);
+        Filtruj();
+    });
 }
 
 QString TOknoArchiwum::SciezkaZSerwera(const TWynikCzesci &W) const
@@ -377,61 +369,78 @@ QString TOknoArchiwum::SciezkaZSerwera(const TWynikCzesci &W) const
         + BezpiecznaNazwaPliku(QFileInfo(W.Plik).fileName());
 }
 
-bool TOknoArchiwum::PlikZSerwera(const QString &Plik, QString *Blad)
+void TOknoArchiwum::ZapiszZSerwera(const QString &Plik)
 {
-    const auto it = FZSerwera.find(Plik);
-    if (it == FZSerwera.end() || QFileInfo::exists(Plik))
-        return true;
-    if (!FZWymiarami.contains(Plik)) {
-        TKursorCzekania kursor;
-        TWynikCzesci w;
-        QString blad;
-        if (!WczytajWynikStanowiska(FDetal, it->Stanowisko, it->Plik, w, blad)) {
-            const QString tekst = QStringLiteral("Nie udało się odczytać wyniku z serwera.\n") + JakoZdanie(blad);
-            if (Blad)
-                *Blad = tekst;
-            else
-                Dialogi().Komunikat(tekst, rkBlad);
-            return false;
-        }
-        *it = std::move(w);
-        FZWymiarami.insert(Plik);
-    }
+    const auto it = FZSerwera.constFind(Plik);
+    if (it == FZSerwera.cend() || !FZWymiarami.contains(Plik) || QFileInfo::exists(Plik))
+        return;
     QDir().mkpath(QFileInfo(Plik).path());
-    return ZapiszTekst(Plik, TekstWynikuZSerwera(*it));
+    ZapiszTekst(Plik, TekstWynikuZSerwera(*it));
 }
 
-bool TOknoArchiwum::WymiaryZSerwera(const QStringList &Pliki)
+bool TOknoArchiwum::ZSerwera(const QStringList &Pliki, std::function<void()> Ponow,
+                             std::function<void(const QString &)> Blad)
 {
-    bool brak = false;
-    for (const QString &p : Pliki)
-        brak = brak || (FZSerwera.contains(p) && !FZWymiarami.contains(p));
-    if (!brak)
-        return true;
-    // One read for the whole list, not one per result.
-    TWynikiCzesci w;
-    if (!CzytajSerwer(FFiltrSerwera, true, w))
-        return false;
-    for (TWynikCzesci &r : w.Wyniki) {
-        const QString sciezka = SciezkaZSerwera(r);
-        const auto it = FZSerwera.find(sciezka);
-        if (it != FZSerwera.end() && !FZWymiarami.contains(sciezka)) {
-            *it = std::move(r);
-            FZWymiarami.insert(sciezka);
-        }
+    QVector<TWynikStanowiska> brak;
+    for (const QString &p : Pliki) {
+        const auto it = FZSerwera.constFind(p);
+        if (it != FZSerwera.cend() && !FZWymiarami.contains(p) && !FBrakNaSerwerze.contains(p))
+            brak.append({it->Stanowisko, it->Plik});
     }
-    return true;
+    if (brak.isEmpty()) {
+        for (const QString &p : Pliki)
+            ZapiszZSerwera(p);
+        return true;
+    }
+    if (!Blad)
+        Blad = [](const QString &Tekst) { Dialogi().Komunikat(Tekst, rkBlad); };
+    const int nr = FNrListySerwera;
+    const bool jeden = brak.size() == 1;
+    const QString liczba = LabelLiczba->text();
+    if (!jeden)
+        LabelLiczba->setText(TEKST_WCZYTYWANIA_SERWERA);
+    WczytajWynikiStanowisk(
+        this, FDetal, FFiltrSerwera, brak,
+        [this, nr, jeden, liczba, Pliki, Ponow = std::move(Ponow), Blad = std::move(Blad)](TOdczytStanowisk o) {
+            if (nr != FNrListySerwera)
+                return;
+            if (!jeden)
+                LabelLiczba->setText(liczba);
+            for (TWynikCzesci &r : o.W.Wyniki) {
+                const QString sciezka = SciezkaZSerwera(r);
+                const auto it = FZSerwera.find(sciezka);
+                if (it != FZSerwera.end() && !FZWymiarami.contains(sciezka)) {
+                    *it = std::move(r);
+                    FZWymiarami.insert(sciezka);
+                }
+            }
+            const QString tekst = jeden || o.Ok
+                ? QStringLiteral("Nie udało się odczytać wyniku z serwera.\n") + JakoZdanie(o.Blad)
+                : KomunikatOdczytuStanowisk(o.Blad);
+            if (!o.Ok) {
+                Blad(tekst);
+                return;
+            }
+            // Given up for this list: asked again, they would be missed again.
+            for (const QString &p : Pliki)
+                if (FZSerwera.contains(p) && !FZWymiarami.contains(p))
+                    FBrakNaSerwerze.insert(p);
+            if (!o.Blad.isEmpty())
+                Blad(tekst);
+            Ponow();
+        });
+    return false;
 }
 
 void TOknoArchiwum::StanowiskaChange()
 {
     FOdczyt.reset(); // this station's files no longer come in
     FSprawdzanie = 0;
-    if (WszystkieStanowiska() && !WczytajZSerwera()) {
-        const QSignalBlocker blokada(ComboStanowiska);
-        ComboStanowiska->setCurrentIndex(0);
-    }
+    if (WszystkieStanowiska())
+        WczytajZSerwera();
     if (!WszystkieStanowiska()) {
+        ++FNrListySerwera; // a read under way is dropped
+        FCzytaSerwer = false;
         FFolderSerwera.reset();
         FZSerwera.clear();
         FStanowiska.clear();
@@ -486,6 +495,8 @@ void TOknoArchiwum::Filtruj()
     }
     LabelLiczba->setText(FOdczyt ? QStringLiteral("Wczytywanie wyników: %1 z %2").arg(FKlucze.size()).arg(FOdczyt->Wszystkie)
                                  : TekstLiczby(w.Ile, w.IleNOK));
+    if (FCzytaSerwer)
+        LabelLiczba->setText(TEKST_WCZYTYWANIA_SERWERA);
     FModelSiatki->Wyczysc();
     LabelNaglowek->clear();
     if (w.Ile > 0) {
@@ -511,9 +522,14 @@ void TOknoArchiwum::PokazPomiar(const QString &Plik)
 {
     FModelSiatki->Wyczysc();
     LabelNaglowek->clear();
-    QString blad;
-    if (!Plik.isEmpty() && !PlikZSerwera(Plik, &blad)) {
-        LabelNaglowek->setText(blad.replace(QLatin1Char('\n'), QLatin1Char(' ')).left(1000));
+    // A result of the server is shown once its dimensions came, if still selected.
+    const auto blad = [this, Plik](QString Tekst) {
+        if (Plik == ZaznaczonyPlik())
+            LabelNaglowek->setText(Tekst.replace(QLatin1Char('\n'), QLatin1Char(' ')).left(1000));
+    };
+    if (!Plik.isEmpty()
+        && !ZSerwera({Plik}, [this, Plik] { if (Plik == ZaznaczonyPlik()) PokazPomiar(Plik); }, blad)) {
+        LabelNaglowek->setText(QStringLiteral("Wczytywanie wyniku z serwera…"));
         return;
     }
     if (Plik.isEmpty() || !QFileInfo::exists(Plik))
@@ -559,14 +575,14 @@ void TOknoArchiwum::ZamknijClick()
     reject();
 }
 
-bool TOknoArchiwum::WybranyPlik(QString &Plik)
+bool TOknoArchiwum::WybranyPlik(QString &Plik, std::function<void()> Ponow)
 {
     Plik = ZaznaczonyPlik();
     if (Plik.isEmpty()) {
         Dialogi().Komunikat(QStringLiteral("Zaznacz pomiar na liście."));
         return false;
     }
-    return PlikZSerwera(Plik);
+    return ZSerwera({Plik}, std::move(Ponow));
 }
 
 void TOknoArchiwum::OtworzFolderClick()
@@ -582,7 +598,7 @@ void TOknoArchiwum::OtworzFolderClick()
 void TOknoArchiwum::OtworzPlikClick()
 {
     QString plik;
-    if (!WybranyPlik(plik))
+    if (!WybranyPlik(plik, [this] { OtworzPlikClick(); }))
         return;
     if (!OtworzWEksploratorze(plik))
         Dialogi().Komunikat(QStringLiteral("Nie udało się otworzyć pliku:\r\n") + plik, rkBlad);
@@ -591,14 +607,14 @@ void TOknoArchiwum::OtworzPlikClick()
 void TOknoArchiwum::PodgladClick()
 {
     QString plik;
-    if (WybranyPlik(plik))
+    if (WybranyPlik(plik, [this] { PodgladClick(); }))
         PokazPodgladWydruku(plik, this);
 }
 
 void TOknoArchiwum::DrukujClick()
 {
     QString plik;
-    if (WybranyPlik(plik))
+    if (WybranyPlik(plik, [this] { DrukujClick(); }))
         WybierzDrukarkeIDrukuj(plik);
 }
 
@@ -621,10 +637,8 @@ bool TOknoArchiwum::ZaznaczPlik(const QString &Plik)
 
 void TOknoArchiwum::StatystykaClick()
 {
-    if (!WymiaryZSerwera(FPlikiListy))
+    if (!ZSerwera(FPlikiListy, [this] { StatystykaClick(); }))
         return;
-    for (const QString &p : FPlikiListy)
-        PlikZSerwera(p);
     // Every result of the period, whatever "tylko NOK" the list shows: Cp
     // and Cpk of the bad parts alone say nothing of the process.
     const bool calaLista = !CheckNOK->isChecked();
@@ -642,13 +656,23 @@ void TOknoArchiwum::StatystykaClick()
     okno.exec();
 }
 
+void TOknoArchiwum::RaportClick()
+{
+    QStringList pliki;
+    for (const QModelIndex &i : Lista->selectionModel()->selectedRows())
+        if (i.row() < FPlikiListy.size())
+            pliki << FPlikiListy[i.row()];
+    // Results of other stations come from the server first.
+    if (!ZSerwera(pliki, [this] { RaportClick(); }))
+        return;
+    PokazOknoRaportu(ModelProjektu().Plik(), pliki, this);
+}
+
 void TOknoArchiwum::EksportClick()
 {
     // What the list shows, period and "tylko NOK" filter included.
-    if (!WymiaryZSerwera(FPlikiListy))
+    if (!ZSerwera(FPlikiListy, [this] { EksportClick(); }))
         return;
-    for (const QString &p : FPlikiListy)
-        PlikZSerwera(p);
     EksportujWyniki(FPlikiListy, FFolder, this);
 }
 

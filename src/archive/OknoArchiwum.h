@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QBoxLayout;
@@ -50,11 +51,14 @@ public:
     void PodgladClick();
     void DrukujClick();
     void StatystykaClick();
+    void RaportClick();
     void EksportClick();
 
     const QStringList &Klucze() const { return FKlucze; }
     // Keys are still being read on a thread.
     bool Wczytywanie() const { return FOdczyt != nullptr; }
+    // Every station's list is being read from the server.
+    bool WczytywanieZSerwera() const { return FCzytaSerwer; }
     // The list came from the database and the folder is being checked.
     bool Sprawdzanie() const { return FSprawdzanie != 0; }
     const QStringList &PlikiListy() const { return FPlikiListy; }
@@ -81,21 +85,29 @@ public:
 
 private:
     TPrzycisk *Przycisk(QWidget *Rodzic, const QString &Tekst, int Lewy, int Szer, int Rodzaj, const QString &Podpowiedz);
-    // The selected path, or the message "Zaznacz pomiar na liście.".
-    bool WybranyPlik(QString &Plik);
+    // The selected path, or the message "Zaznacz pomiar na liście."; a
+    // result of the server not here yet: false, Ponow once it is.
+    bool WybranyPlik(QString &Plik, std::function<void()> Ponow);
 
     // Every station's results: read from the server for the filters; a
     // result becomes a file (in a folder of the window's own) when it is
     // shown, printed or handed on.
     // The list holds the headers only: a result's dimensions are read when
     // it is shown or handed on (all of them at once for a whole list).
-    bool WczytajZSerwera();
-    bool PlikZSerwera(const QString &Plik, QString *Blad = nullptr);
-    bool WymiaryZSerwera(const QStringList &Pliki);
+    // Everything is read in the background, the window saying so; a
+    // failure of the list is told and this station's files come back.
+    void WczytajZSerwera();
+    // True when the results of Pliki are here as files. Otherwise their
+    // dimensions are asked for and Ponow runs once they came (not when
+    // the list was read anew meanwhile, or the read failed: told to Blad,
+    // else by a message). Results the server no longer has are left out.
+    bool ZSerwera(const QStringList &Pliki, std::function<void()> Ponow,
+                  std::function<void(const QString &)> Blad = {});
+    void ZapiszZSerwera(const QString &Plik);
     QString SciezkaZSerwera(const TWynikCzesci &W) const;
-    // The part's results of every station for the filter, the cursor busy
-    // meanwhile; a failure is told.
-    bool CzytajSerwer(const TFiltrWynikow &F, bool ZWymiarami, TWynikiCzesci &W);
+    int FNrListySerwera = 0; // answers for an older list are dropped
+    bool FCzytaSerwer = false;
+    QSet<QString> FBrakNaSerwerze; // paths of the list the server no longer gave
     TFiltrWynikow FFiltrSerwera;
     QSet<QString> FZWymiarami; // paths whose dimensions are here
     std::unique_ptr<QTemporaryDir> FFolderSerwera;

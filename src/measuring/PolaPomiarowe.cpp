@@ -14,6 +14,7 @@
 #include "measuring/PolePomiarowe.h"
 #include "measuring/SesjaPomiaru.h"
 #include "measuring/Tolerancja.h"
+#include "measuring/ZmianaWymiarowOkna.h"
 #include "project/CyklProjektu.h"
 #include "project/Dokument.h"
 #include "project/Liczby.h"
@@ -194,6 +195,7 @@ void TForm1::UtworzPomiar()
             PanelRysunek->update();
         },
         Qt::QueuedConnection);
+    SluchajZmianWymiarow(*this);
     OdswiezPasek();
 }
 

@@ -41,6 +41,8 @@ void TModelProjektu::Otworz(const QString &plik)
     FCzas = QDateTime();
     FRozmiar = -1;
     FIni = std::make_unique<TPlikIni>(plik, QByteArray());
+    FPoprzedni.reset();
+    FWstrzymany = false;
     if (plik.isEmpty()) {
         FTimer.stop();
         return;
@@ -57,6 +59,7 @@ bool TModelProjektu::Przyjmij(const QByteArray &tresc, const QDateTime &czas, qi
     if (odcisk == FOdcisk && !FOdcisk.isEmpty())
         return false;
     FOdcisk = odcisk;
+    FPoprzedni = std::move(FIni);
     FIni = std::make_unique<TPlikIni>(FPlik, tresc);
     ++FPokolenie;
     emit Zmieniony();
@@ -68,13 +71,14 @@ void TModelProjektu::Zapisz(TPlikIni &ini)
     ini.Zapisz();
     if (!Jest(ini.NazwaPliku()))
         return;
+    FWstrzymany = false; // what was written holds the file's newer content too
     const TStanPliku s = StanPliku(FPlik);
     Przyjmij(ini.Tekst(), s.Czas, s.Rozmiar);
 }
 
 bool TModelProjektu::Odswiez()
 {
-    if (FPlik.isEmpty())
+    if (FPlik.isEmpty() || FWstrzymany)
         return false;
     // A file away (a share gone, a folder in its place, no right to read)
     // leaves the project as last read.
@@ -88,7 +92,7 @@ bool TModelProjektu::Odswiez()
 void TModelProjektu::SprawdzZmiane()
 {
     // One check at a time; one of content since replaced counts for nothing.
-    if (FPlik.isEmpty() || (FSprawdzanie && FPokolenieSprawdzane == FPokolenie))
+    if (FPlik.isEmpty() || FWstrzymany || (FSprawdzanie && FPokolenieSprawdzane == FPokolenie))
         return;
     FSprawdzanie = true;
     FPokolenieSprawdzane = FPokolenie;
@@ -114,13 +118,37 @@ void TModelProjektu::SprawdzZmiane()
             if (pokolenie == FPokolenieSprawdzane)
                 FSprawdzanie = false;
             // An edit saved here meanwhile is newer than this read.
-            if (o.Przeczytany && pokolenie == FPokolenie)
+            if (o.Przeczytany && pokolenie == FPokolenie && !FWstrzymany)
                 Przyjmij(o.Tresc, o.S.Czas, o.S.Rozmiar);
         });
 }
 
+void TModelProjektu::Wstrzymaj()
+{
+    if (!FPoprzedni || FWstrzymany)
+        return;
+    FWstrzymany = true;
+    // The file's time stays that of the newer content: Pusc reads it anew.
+    const QByteArray tresc = FPoprzedni->Tekst();
+    FOdcisk = OdciskTresci(tresc);
+    FIni = std::make_unique<TPlikIni>(FPlik, tresc);
+    ++FPokolenie;
+    emit Zmieniony();
+}
+
+void TModelProjektu::Pusc()
+{
+    if (!FWstrzymany)
+        return;
+    FWstrzymany = false;
+    if (!Odswiez()) // the file away: the next check takes it
+        FCzas = QDateTime();
+}
+
 void TModelProjektu::Zapomnij()
 {
+    FWstrzymany = false;
+    FPoprzedni.reset();
     ++FPokolenie;
     FOdcisk.clear();
     FCzas = QDateTime();

@@ -57,6 +57,16 @@ public:
     // Waits for a check in flight (tests).
     void CzekajNaSprawdzenie() { FSprawdzenie.Zaczekaj(10000); }
 
+    // The project as it was before the last change taken in (null: none).
+    const TPlikIni *Poprzedni() const { return FPoprzedni.get(); }
+    // Back to the project before the last change, and nothing newer is
+    // taken in (a check, a missing dimension) until Pusc(): a part begun
+    // on it is measured to its end on the dimensions it began with.
+    void Wstrzymaj();
+    bool Wstrzymany() const { return FWstrzymany; }
+    // The file taken in as it is now.
+    void Pusc();
+
 signals:
     // The project's keys changed: an edit saved here or another station's.
     void Zmieniony();
@@ -66,6 +76,8 @@ private:
 
     QString FPlik;
     std::unique_ptr<TPlikIni> FIni;
+    std::unique_ptr<TPlikIni> FPoprzedni;
+    bool FWstrzymany = false;
     QByteArray FOdcisk;     // of the content taken last
     QDateTime FCzas;        // the file's time when taken
     qint64 FRozmiar = -1;

@@ -557,23 +557,29 @@ void TOknoUstawien::OdbudujBazeClick()
 {
     if (!OdbudowaBazy() && !MagazynWynikowWlaczony())
         return;
-    QString blad;
-    int ile = -1;
     // The window stays responsive meanwhile: no second click.
     PrzyciskOdbuduj->setEnabled(false);
-    const bool ok = OdbudowaBazy() ? OdbudowaBazy()(blad) : OdbudujBazeWynikow(blad, &ile);
-    PrzyciskOdbuduj->setEnabled(true);
-    if (ok)
-        Dialogi().Komunikat(QStringLiteral("Baza wyników tego stanowiska została odbudowana z plików wyników")
-                                + (ile >= 0 ? QStringLiteral(" (") + Liczebnik(ile, QStringLiteral("wynik"),
-                                                                                QStringLiteral("wyniki"),
-                                                                                QStringLiteral("wyników"))
-                                                  + QStringLiteral(").")
-                                            : QStringLiteral(".")),
-                            rkInformacja);
-    else
-        Dialogi().Komunikat(blad.isEmpty() ? QStringLiteral("Nie udało się odbudować bazy wyników.") : blad,
-                            rkOstrzezenie);
+    auto gotowe = [this](bool ok, const QString &blad, int ile) {
+        PrzyciskOdbuduj->setEnabled(true);
+        if (ok)
+            Dialogi().Komunikat(QStringLiteral("Baza wyników tego stanowiska została odbudowana z plików wyników")
+                                    + (ile >= 0 ? QStringLiteral(" (") + Liczebnik(ile, QStringLiteral("wynik"),
+                                                                                    QStringLiteral("wyniki"),
+                                                                                    QStringLiteral("wyników"))
+                                                      + QStringLiteral(").")
+                                                : QStringLiteral(".")),
+                                rkInformacja);
+        else
+            Dialogi().Komunikat(blad.isEmpty() ? QStringLiteral("Nie udało się odbudować bazy wyników.") : blad,
+                                rkOstrzezenie);
+    };
+    if (OdbudowaBazy()) {
+        QString blad;
+        const bool ok = OdbudowaBazy()(blad);
+        gotowe(ok, blad, -1);
+        return;
+    }
+    OdbudujBazeWynikow(this, gotowe);
 }
 
 void TOknoUstawien::PrzyrzadyClick()

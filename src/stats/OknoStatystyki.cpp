@@ -246,27 +246,40 @@ TOknoStatystyki::~TOknoStatystyki() = default;
 
 void TOknoStatystyki::Wczytaj()
 {
-    // The charts point into the figures about to be replaced.
-    static_cast<TWykresy *>(Wykresy)->S = nullptr;
-    {
-        TKursorCzekania kursor;
-        TFiltrWynikow filtr = FiltrOkresu(ComboOkres->currentIndex(), CheckNOK->isChecked());
-        filtr.Identyfikacja = FiltrIdentyfikacji;
-        QString blad;
-        if (FZPlikow)
-            FWyniki = WczytajWynikiCzesci(FPliki);
-        else if (!ComboStanowiska->isHidden() && ComboStanowiska->currentIndex() == 1) {
-            if (!WczytajWszystkieStanowiska(FDetal, filtr, true, FWyniki, blad)) {
-                Dialogi().Komunikat(KomunikatOdczytuStanowisk(blad), rkBlad);
+    const int nr = ++FNrOdczytu; // an answer of the server for an older filter is dropped
+    TFiltrWynikow filtr = FiltrOkresu(ComboOkres->currentIndex(), CheckNOK->isChecked());
+    filtr.Identyfikacja = FiltrIdentyfikacji;
+    if (!FZPlikow && !ComboStanowiska->isHidden() && ComboStanowiska->currentIndex() == 1) {
+        WczytajWszystkieStanowiska(this, FDetal, filtr, true, [this, nr, filtr](TOdczytStanowisk o) {
+            if (nr != FNrOdczytu)
+                return;
+            if (!o.Ok) {
+                Dialogi().Komunikat(KomunikatOdczytuStanowisk(o.Blad), rkBlad);
                 const QSignalBlocker blokada(ComboStanowiska);
                 ComboStanowiska->setCurrentIndex(0);
-                FWyniki = WczytajWynikiCzesci(FFolder, filtr);
+                o.W = WczytajWynikiCzesci(FFolder, filtr);
             }
-        } else
-            FWyniki = WczytajWynikiCzesci(FFolder, filtr);
-        FKarty = WczytajUstawieniaKart(FFolder);
-        FStat = ObliczStatystyke(FWyniki, FKarty);
+            Pokaz(std::move(o.W));
+        });
+        // Meanwhile nothing of the former choice is shown.
+        Pokaz(TWynikiCzesci());
+        LabelLiczba->setText(TEKST_WCZYTYWANIA_SERWERA);
+        auto *w = static_cast<TWykresy *>(Wykresy);
+        w->Pusty = TEKST_WCZYTYWANIA_SERWERA;
+        w->update();
+        return;
     }
+    TKursorCzekania kursor;
+    Pokaz(FZPlikow ? WczytajWynikiCzesci(FPliki) : WczytajWynikiCzesci(FFolder, filtr));
+}
+
+void TOknoStatystyki::Pokaz(TWynikiCzesci W)
+{
+    // The charts point into the figures about to be replaced.
+    static_cast<TWykresy *>(Wykresy)->S = nullptr;
+    FWyniki = std::move(W);
+    FKarty = WczytajUstawieniaKart(FFolder);
+    FStat = ObliczStatystyke(FWyniki, FKarty);
     QString liczba = QStringLiteral("Wyników: %1 – %2").arg(FStat.Wyniki).arg(KtoreWyniki());
     if (FStat.Nieczytelne > 0)
         liczba += QStringLiteral("   (nieczytelnych plików: %1)").arg(FStat.Nieczytelne);

@@ -72,6 +72,9 @@ public:
 private:
     QVector<QDateTime> CzasyPunktow(const TStatystykaWymiaru &S) const;
     void OdswiezPrzyciskiKart();
+    // Shows the figures of these results.
+    void Pokaz(TWynikiCzesci W);
+    int FNrOdczytu = 0;
     bool ZapiszKarty(const TUstawieniaKart &U);
 
     QString FFolder;

@@ -4,7 +4,6 @@
 #include "project/Tlo.h"
 #include "settings/Konfiguracja.h"
 #include "store/BazaWynikow.h"
-#include "store/Czekanie.h"
 #include "store/NadawcaSerwera.h"
 #include "store/PrzyrzadySerwera.h"
 
@@ -22,6 +21,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 namespace {
 // More changed files than this are not caught up while the archive opens:
@@ -60,7 +60,8 @@ struct TStan {
     std::atomic<bool> Koniec{false};            // stopping: the worker opens nothing more
     QString Uwaga;                              // the damaged companion, told once
     TMagazynWynikow Sygnaly;
-    std::unique_ptr<TNadawcaSerwera> Nadawca;   // only with a server set up
+    std::unique_ptr<TNadawcaSerwera> Nadawca;   // only with a server set up; changed under ZamekNadawcy
+    std::mutex ZamekNadawcy;                    // the worker wakes the sender
 };
 TStan *Stan = nullptr;
 
@@ -84,7 +85,10 @@ bool NaWatkuICzekaj(std::function<void()> Zadanie, int LimitMs)
 // Any thread: the sender lives as long as the store.
 void ObudzNadawce()
 {
-    if (Stan && Stan->Nadawca)
+    if (!Stan)
+        return;
+    std::lock_guard<std::mutex> l(Stan->ZamekNadawcy);
+    if (Stan->Nadawca)
         Stan->Nadawca->Obudz();
 }
 
@@ -95,12 +99,14 @@ void UruchomNadawce()
         emit Stan->Sygnaly.StatusSerwera(QString(), false);
         return;
     }
-    Stan->Nadawca = std::make_unique<TNadawcaSerwera>(u, Stan->Plik);
-    QObject::connect(Stan->Nadawca.get(), &TNadawcaSerwera::Status, &Stan->Sygnaly, [](const QString &Tekst) {
+    auto nadawca = std::make_unique<TNadawcaSerwera>(u, Stan->Plik);
+    QObject::connect(nadawca.get(), &TNadawcaSerwera::Status, &Stan->Sygnaly, [](const QString &Tekst) {
         emit Stan->Sygnaly.StatusSerwera(Tekst, !Tekst.startsWith(QStringLiteral("serwer: połączono")));
     });
-    Stan->Nadawca->Start();
+    nadawca->Start();
     UstawBudzikPrzyrzadow([] { ObudzNadawce(); });
+    std::lock_guard<std::mutex> l(Stan->ZamekNadawcy);
+    Stan->Nadawca = std::move(nadawca);
 }
 
 // Hands the saved files to the worker. Whatever needs the database in
@@ -268,11 +274,19 @@ void ZastosujUstawieniaSerwera()
 {
     if (!Stan)
         return;
-    // Stopped first: the old sender may be mid-way through a result.
-    if (Stan->Nadawca)
-        Stan->Nadawca->Zatrzymaj();
-    NaWatkuICzekaj([] {}, -1); // nothing queued for the old sender remains
-    Stan->Nadawca.reset();
+    std::unique_ptr<TNadawcaSerwera> stary;
+    {
+        std::lock_guard<std::mutex> l(Stan->ZamekNadawcy);
+        stary.swap(Stan->Nadawca);
+    }
+    // The old sender may be mid-way through a result with a server that
+    // does not answer: told to stop, it is not waited for and ends on its
+    // own; the new one sends that result again (one row per file).
+    if (stary) {
+        stary->LimitZatrzymaniaMs = 0;
+        stary->Zatrzymaj();
+    }
+    stary.reset();
     UruchomNadawce();
 }
 
@@ -289,7 +303,10 @@ void ZatrzymajMagazynWynikow()
     if (Stan->Nadawca)
         Stan->Nadawca->Zatrzymaj();
     const bool skonczyl = NaWatkuICzekaj([] { Stan->BazaWatku.reset(); }, CZEKANIE_ZATRZYMANIA_MS);
-    Stan->Nadawca.reset();
+    {
+        std::lock_guard<std::mutex> l(Stan->ZamekNadawcy);
+        Stan->Nadawca.reset();
+    }
     Stan->Watek.quit();
     if (!skonczyl || !Stan->Watek.wait(QDeadlineTimer(CZEKANIE_ZATRZYMANIA_MS))) {
         // Its state stays for the worker; the files it indexes are whole already.
@@ -387,39 +404,34 @@ void UzgodnijWTle(const QString &Folder, QObject *Odbiorca, std::function<void(b
     });
 }
 
-bool OdbudujBazeWynikow(QString &Blad, int *Ile)
+void OdbudujBazeWynikow(QObject *Odbiorca, TOdbudowano Gotowe)
 {
     if (!Stan) {
-        Blad = QStringLiteral("Baza wyników nie jest włączona.");
-        return false;
+        Gotowe(false, QStringLiteral("Baza wyników nie jest włączona."), 0);
+        return;
     }
     Indeksuj();
-    struct TWynik {
-        bool Ok = false;
-        int Ile = 0;
-        QString Blad;
-        std::atomic<bool> Gotowe{false};
-    };
-    auto wynik = std::make_shared<TWynik>();
-    const QStringList biblioteka = FolderyBiblioteki(KatalogDetali);
-    NaWatku([wynik, biblioteka] {
+    // The library may be on a share: listed on the worker too.
+    NaWatku([katalog = KatalogDetali, odbiorca = QPointer<QObject>(Odbiorca), Gotowe = std::move(Gotowe)]() mutable {
+        bool ok = false;
+        int ile = 0;
+        QString blad;
         TBazaWynikow *b = Stan->BazaWatku.get();
         if (!b || !b->Otwarta()) {
-            wynik->Blad = b ? b->Blad() : QString();
+            blad = b ? b->Blad() : QString();
         } else {
-            QStringList foldery = b->Foldery() + biblioteka;
+            QStringList foldery = b->Foldery() + FolderyBiblioteki(katalog);
             foldery.removeDuplicates();
-            wynik->Ok = b->Odbuduj(foldery);
-            wynik->Blad = b->Blad();
-            wynik->Ile = b->LiczbaWynikow();
+            ok = b->Odbuduj(foldery);
+            blad = b->Blad();
+            ile = b->LiczbaWynikow();
         }
-        wynik->Gotowe = true;
+        if (!ok)
+            blad = QStringLiteral("Nie udało się odbudować bazy wyników.")
+                + (blad.isEmpty() ? QString() : QStringLiteral("\n") + blad);
+        WyslijNaWatek(&Stan->Glowny, [odbiorca, ok, blad, ile, Gotowe = std::move(Gotowe)] {
+            if (odbiorca)
+                Gotowe(ok, ok ? QString() : blad, ile);
+        });
     });
-    CzekajAz([wynik] { return bool(wynik->Gotowe); });
-    if (Ile)
-        *Ile = wynik->Ile;
-    if (!wynik->Ok)
-        Blad = QStringLiteral("Nie udało się odbudować bazy wyników.")
-            + (wynik->Blad.isEmpty() ? QString() : QStringLiteral("\n") + wynik->Blad);
-    return wynik->Ok;
 }

@@ -58,10 +58,12 @@ bool IdentyfikacjeZMagazynu(const QString &Folder, QHash<QString, TIdentyfikacja
 // database now has them). `Odbiorca` lives on the main thread.
 void UzgodnijWTle(const QString &Folder, QObject *Odbiorca, std::function<void(bool, const QStringList &)> Gotowe);
 
-// Empties the database and reads the result files again: the folders it
-// knew and every part folder of the library. The window stays responsive
-// meanwhile. `Ile` gets the number of result files read.
-bool OdbudujBazeWynikow(QString &Blad, int *Ile = nullptr);
+// Empties the database and reads the result files again, on the worker:
+// the folders it knew and every part folder of the library. Then, on the
+// main thread and only while `Odbiorca` lives, Gotowe(done, the Polish
+// error, the number of result files read).
+using TOdbudowano = std::function<void(bool Ok, const QString &Blad, int Ile)>;
+void OdbudujBazeWynikow(QObject *Odbiorca, TOdbudowano Gotowe);
 
 // Waits until the worker has done everything asked so far, at most
 // `LimitMs` (tests). False when the time ran out.

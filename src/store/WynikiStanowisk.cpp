@@ -5,11 +5,13 @@
 #include "project/Dokument.h"
 #include "project/TekstBleduSystemu.h"
 #include "project/Tlo.h"
-#include "store/Czekanie.h"
 #include "store/SerwerWynikow.h"
 #include "traceability/IdentyfikacjaCzesci.h"
 
 #include <QFileInfo>
+#include <QSet>
+
+#include <algorithm>
 
 #include <functional>
 #include <memory>
@@ -20,52 +22,71 @@ bool SerwerWynikowUstawiony()
 }
 
 namespace {
-// Runs Odczyt(the server's settings, error) in the background; the network
-// never holds the window: it waits in its own loop, responsive.
-bool NaWatkuSerwera(const std::function<bool(const TUstawieniaSerwera &, QString &)> &Odczyt, QString &Blad)
+// Odczyt(the server's settings, answer) on the helper. A connect or a
+// statement the server does not answer cannot be interrupted: the
+// program's exit does not wait for it.
+TZadanieTla NaSerwerze(QObject *Kontekst, std::function<void(const TUstawieniaSerwera &, TOdczytStanowisk &)> Odczyt,
+                       TGotoweStanowiska Gotowe)
 {
     const TUstawieniaSerwera u = UstawieniaSerweraZKonfiguracji();
-    if (!u.Jest()) {
-        Blad = QStringLiteral("Serwer wyników nie jest ustawiony.");
-        return false;
-    }
-    struct TOdczyt {
-        bool Ok = false;
-        QString Blad;
-    };
-    auto odczyt = std::make_shared<TOdczyt>();
-    // Odczyt may use the caller's locals: the loop below outlasts it.
-    const TZadanieTla zadanie = UruchomWTle(QStringLiteral("odczyt wyników z serwera"),
-                                            [odczyt, u, Odczyt] { odczyt->Ok = Odczyt(u, odczyt->Blad); });
-    CzekajAz([&zadanie] { return !zadanie.Trwa(); }, QEventLoop::ExcludeUserInputEvents);
-    Blad = odczyt->Blad;
-    return odczyt->Ok;
+    return UruchomWTle(
+        Kontekst, QStringLiteral("odczyt wyników z serwera"),
+        [u, Odczyt = std::move(Odczyt)] {
+            TOdczytStanowisk o;
+            if (u.Jest())
+                Odczyt(u, o);
+            else
+                o.Blad = QStringLiteral("Serwer wyników nie jest ustawiony.");
+            return o;
+        },
+        std::move(Gotowe), twNieCzekaj);
 }
 } // namespace
 
-bool WczytajWszystkieStanowiska(const QString &Detal, const TFiltrWynikow &F, bool ZWymiarami, TWynikiCzesci &W,
-                                QString &Blad)
+TZadanieTla WczytajWszystkieStanowiska(QObject *Kontekst, const QString &Detal, const TFiltrWynikow &F,
+                                       bool ZWymiarami, TGotoweStanowiska Gotowe)
 {
-    TWynikiCzesci wynik;
-    const bool ok = NaWatkuSerwera(
-        [&](const TUstawieniaSerwera &U, QString &B) { return WczytajZSerwera(U, Detal, F, ZWymiarami, wynik, B); },
-        Blad);
-    W = std::move(wynik);
-    return ok;
+    return NaSerwerze(
+        Kontekst,
+        [Detal, F, ZWymiarami](const TUstawieniaSerwera &U, TOdczytStanowisk &O) {
+            O.Ok = WczytajZSerwera(U, Detal, F, ZWymiarami, O.W, O.Blad);
+        },
+        std::move(Gotowe));
 }
 
-bool WczytajWynikStanowiska(const QString &Detal, const QString &Stanowisko, const QString &Plik, TWynikCzesci &W,
-                            QString &Blad)
+TZadanieTla WczytajWynikiStanowisk(QObject *Kontekst, const QString &Detal, const TFiltrWynikow &F,
+                                   const QVector<TWynikStanowiska> &Wyniki, TGotoweStanowiska Gotowe)
 {
-    TWynikCzesci wynik;
-    const bool ok = NaWatkuSerwera(
-        [&](const TUstawieniaSerwera &U, QString &B) {
-            return WczytajWynikZSerwera(U, Detal, Stanowisko, Plik, wynik, B);
+    return NaSerwerze(
+        Kontekst,
+        [Detal, F, Wyniki](const TUstawieniaSerwera &U, TOdczytStanowisk &O) {
+            QVector<TWynikStanowiska> reszta = Wyniki;
+            if (Wyniki.size() > 1) {
+                // One read for the whole list, not one per result.
+                if (!WczytajZSerwera(U, Detal, F, true, O.W, O.Blad))
+                    return;
+                QSet<QPair<QString, QString>> sa;
+                for (const TWynikCzesci &w : O.W.Wyniki)
+                    sa.insert({w.Stanowisko, w.Plik});
+                reszta.erase(std::remove_if(reszta.begin(), reszta.end(),
+                                            [&sa](const TWynikStanowiska &w) {
+                                                return sa.contains({w.Stanowisko, w.Plik});
+                                            }),
+                             reszta.end());
+                O.Ok = true;
+            }
+            for (const TWynikStanowiska &w : reszta) {
+                TWynikCzesci r;
+                QString blad;
+                if (WczytajWynikZSerwera(U, Detal, w.Stanowisko, w.Plik, r, blad)) {
+                    O.W.Wyniki.append(std::move(r));
+                    O.Ok = true;
+                } else if (O.Blad.isEmpty())
+                    O.Blad = blad;
+            }
+            O.Ok = O.Ok || reszta.isEmpty();
         },
-        Blad);
-    if (ok)
-        W = std::move(wynik);
-    return ok;
+        std::move(Gotowe));
 }
 
 QString DetalFolderu(const QString &FolderPomiarow)

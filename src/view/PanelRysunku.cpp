@@ -630,20 +630,6 @@ bool TPanelRysunku::Ostry() const
     return FArkusz.OstryDla(ObszarWidoku()) && FSkalowany.constBits() == FArkusz.Ostry.constBits();
 }
 
-bool TPanelRysunku::ZaczekajNaOstry(int Ms)
-{
-    QElapsedTimer zegar;
-    zegar.start();
-    for (;;) {
-        QCoreApplication::processEvents();
-        if (Ostry())
-            return true;
-        if (zegar.elapsed() > Ms)
-            return false;
-        QThread::msleep(1);
-    }
-}
-
 qint64 TPanelRysunku::PamiecObrazow() const
 {
     qint64 n = FArkusz.Bajty() + FPodgladNowy.sizeInBytes() + FKarta.sizeInBytes() + Obraz.sizeInBytes();

@@ -89,8 +89,6 @@ public:
     void OdswiezObraz();
     // The frame shows the sharp render of the current view (a raster always).
     bool Ostry() const;
-    // Processes events until Ostry() or Ms elapse (tests, benchmarks).
-    bool ZaczekajNaOstry(int Ms = 10000);
     // Whether the whole-sheet image in full resolution is made.
     bool PodgladGotowy() const { return FPodgladGotowy; }
     // The whole-sheet image now shown came from the disk cache (tests).

@@ -251,23 +251,6 @@ quint64 TWatekRenderu::LiczbaRenderow() const
     return S->Rendery;
 }
 
-bool TWatekRenderu::ZaczekajNaBezczynnosc(int Ms)
-{
-    QElapsedTimer zegar;
-    zegar.start();
-    for (;;) {
-        QCoreApplication::processEvents();
-        if (Bezczynny()) {
-            QCoreApplication::processEvents(); // the last answer
-            if (Bezczynny())
-                return true;
-        }
-        if (zegar.elapsed() > Ms)
-            return false;
-        QThread::msleep(1);
-    }
-}
-
 void TWatekRenderu::Zatrzymaj()
 {
     {

@@ -104,8 +104,6 @@ public:
     bool Renderuje() const;
     // Renders done since start (tests).
     quint64 LiczbaRenderow() const;
-    // Processes events until idle or Ms elapse; true when idle.
-    bool ZaczekajNaBezczynnosc(int Ms);
 
     // Ends the thread after the job in progress (program exit).
     void Zatrzymaj();

@@ -2,6 +2,7 @@
 // the top-bar layout, closing through the measurement question.
 #include "app/Panele.h"
 #include "app/Unit1.h"
+#include "common/CzekanieWidoku.h"
 
 #include <QLineEdit>
 #include "common/DialogiTestowe.h"
@@ -154,7 +155,7 @@ private slots:
         f.PanelRysunek->PrzeskalujTeraz();
         QCOMPARE(f.windowTitle(), QString("MERVO - Korpus  [K]"));
         // Until the first image comes, the sheet says it is loading.
-        QVERIFY(f.PanelRysunek->ZaczekajNaOstry());
+        QVERIFY(ZaczekajNaOstry(*f.PanelRysunek));
         const QImage obraz = f.grab().toImage();
         ZapiszZrzut(obraz, "okno_glowne_rysunek.png");
         // Desk at the panel's corner, white sheet away from the marker (its

@@ -1,6 +1,7 @@
 // Edit mode through the real main window: the mode switch and its focus,
 // the dimension operations, the value boxes, the kind switch, and that a
 // reopened project shows exactly what the window showed.
+#include "common/CzekanieWidoku.h"
 #include "common/DialogiTestowe.h"
 #include "common/OknoZProjektem.h"
 #include "common/Pliki.h"
@@ -1091,7 +1092,7 @@ private slots:
         p->PrzeskalujTeraz();
         Edycja(true);
         p->ZmienZoom(zoom, p->width() / 2, p->height() / 2);
-        QVERIFY(p->ZaczekajNaOstry());
+        QVERIFY(ZaczekajNaOstry(*p));
         QCoreApplication::processEvents();
         const TProstokat k = p->Widok.ObszarKarty();
         const QRect karta(k.Left, k.Top, k.Width(), k.Height());

@@ -2,6 +2,7 @@
 // panel's store and the marker handlers make them) and line gestures on
 // the drawing panel, undone in the order they were made, give back the
 // project file they started from.
+#include "common/CzekanieWidoku.h"
 #include "common/DialogiTestowe.h"
 #include "common/OknoZProjektem.h"
 #include "common/OpisLinii.h"
@@ -551,10 +552,10 @@ private slots:
         KolorLinii = 0x0000FF; // red
         F->OtworzProjekt(Projekt, QString());
         F->PanelRysunek->PrzeskalujTeraz();
-        QVERIFY(F->PanelRysunek->ZaczekajNaOstry());
+        QVERIFY(ZaczekajNaOstry(*F->PanelRysunek));
         // The whole-sheet image is made in bands after opening; let it finish.
         QTRY_VERIFY_WITH_TIMEOUT(F->PanelRysunek->PodgladGotowy(), 10000);
-        QVERIFY(TWatekRenderu::Wspolny().ZaczekajNaBezczynnosc(10000));
+        QVERIFY(ZaczekajNaBezczynnosc(TWatekRenderu::Wspolny(), 10000));
         Dokument().edycja = true;
         const quint64 renderow = TWatekRenderu::Wspolny().LiczbaRenderow();
         F->PanelRysunek->NarzedzieLinii = true;
@@ -571,7 +572,7 @@ private slots:
             Mysz(QEvent::MouseMove, (a + b) / 2 + QPoint(0, i - 10), Qt::NoButton);
         KliknijLinie(0);
         QCoreApplication::processEvents();
-        QVERIFY(TWatekRenderu::Wspolny().ZaczekajNaBezczynnosc(10000));
+        QVERIFY(ZaczekajNaBezczynnosc(TWatekRenderu::Wspolny(), 10000));
         QCOMPARE(TWatekRenderu::Wspolny().LiczbaRenderow(), renderow);
         QVERIFY(F->PanelRysunek->Ostry());
         QVERIFY(Czerwony(F->PanelRysunek->Obraz.pixel((a + b) / 2)));
@@ -583,7 +584,7 @@ private slots:
             KliknijLinie(2);
             Mysz(QEvent::MouseMove, SrodekLinii(1), Qt::NoButton);
             F->PanelRysunek->ZmienZoom(3, (a.x() + b.x()) / 2, a.y());
-            QVERIFY(F->PanelRysunek->ZaczekajNaOstry());
+            QVERIFY(ZaczekajNaOstry(*F->PanelRysunek));
             ZapiszZrzut(F->PanelRysunek->Obraz, QStringLiteral("linie-zoom.png"));
         }
         KolorLinii = 0xC0C000;

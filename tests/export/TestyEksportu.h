@@ -33,4 +33,6 @@ private slots:
     void anulowanie_data();
     void anulowanie();
     void pustaLista();
+    void archiwumWTrakcie_data();
+    void archiwumWTrakcie();
 };

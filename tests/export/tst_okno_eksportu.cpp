@@ -6,9 +6,11 @@
 #include "common/SrodowiskoTestowe.h"
 #include "common/Zrzuty.h"
 #include "export/EksportOkno.h"
+#include "project/Tlo.h"
 #include "ui/Przycisk.h"
 
 #include <QCheckBox>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QTimer>
 #include <QtTest>
@@ -41,6 +43,20 @@ void Archiwum(TSrodowiskoTestowe &s)
     Zapisz(s, Dni(1, 9), "NOK", "12,25", "0,20");
     Zapisz(s, Dni(2, 9), "OK", "11,95", "0,20");
     Zapisz(s, Dni(45, 9), "OK", "12,00");
+}
+
+// The export of the list to its end: whether the file was written.
+bool Eksportuj(TOknoArchiwum &w)
+{
+    bool koniec = false, zapisano = false;
+    if (!EksportujWyniki(w.PlikiListy(), w.FFolder, &w, [&](bool z) {
+            zapisano = z;
+            koniec = true;
+        }))
+        return false;
+    if (!QTest::qWaitFor([&] { return koniec; }, 10000))
+        qWarning("the export did not end within 10 s");
+    return zapisano;
 }
 
 QList<QByteArray> Wiersze(const QByteArray &b)
@@ -101,7 +117,7 @@ void TestOknoEksportu::eksportZListy()
         d.OdpowiedzPozycja(0, "Kodowanie");
     d.OczekujKomunikatu(komunikat.arg(cel));
     emit w.PrzEksport->clicked();
-    QCOMPARE(d.Pozostale(), 0);
+    QTRY_COMPARE(d.Pozostale(), 0);
 
     QCOMPARE(d.Zadane.first().Tekst, QString("AQDEF / Q-DAS (*.dfq);;Tabela CSV (*.csv)"));
     QCOMPARE(d.Zadane.first().Propozycja, s.Program() + "Wałek-7_pomiary.dfq");
@@ -130,6 +146,7 @@ void TestOknoEksportu::kodowaniePamietane()
         TDialogiTestowe d;
         d.OdpowiedzZapisem(cel, "AQDEF").OdpowiedzPozycja(1, "Kodowanie").OczekujKomunikatu("pomiarów: 3");
         w.EksportClick();
+        QTRY_COMPARE(d.Pozostale(), 0);
         QCOMPARE(d.Zadane[1].Propozycja, QString("Windows-1250 (polskie programy jakości)"));
     }
     QVERIFY(CzytajBajty(cel).contains("K1001 Wałek-7\r\n"));
@@ -142,6 +159,7 @@ void TestOknoEksportu::kodowaniePamietane()
         TDialogiTestowe d;
         d.OdpowiedzZapisem(cel, "AQDEF").OdpowiedzPozycja(0, "Kodowanie").OczekujKomunikatu("pomiarów: 3");
         w.EksportClick();
+        QTRY_COMPARE(d.Pozostale(), 0);
         QCOMPARE(d.Zadane[1].Propozycja, QString("UTF-8")); // the remembered one offered first
     }
     QVERIFY(CzytajBajty(cel).contains("K1001 Wa\xB3" "ek-7\r\n"));
@@ -185,7 +203,7 @@ void TestOknoEksportu::anulowanie()
                 p->cancel();
         });
     }
-    QVERIFY(!EksportujWyniki(w.PlikiListy(), w.FFolder, &w));
+    QVERIFY(!Eksportuj(w));
     QCOMPARE(d.Pozostale(), 0);
     QVERIFY(!QFileInfo::exists(cel));
     // Only a made choice is remembered.
@@ -203,4 +221,52 @@ void TestOknoEksportu::pustaLista()
     d.OczekujKomunikatu("Brak pomiarów do eksportu.");
     w.EksportClick();
     QCOMPARE(d.Zadane.size(), 1);
+}
+
+void TestOknoEksportu::archiwumWTrakcie_data()
+{
+    QTest::addColumn<bool>("zamkniete"); // else its list changes
+    QTest::newRow("archiwum zamknięte") << true;
+    QTest::newRow("lista archiwum zmieniona") << false;
+}
+
+// The archive goes on while the export works: its window closed (the
+// export comes to nothing, nothing is said) or its list filtered anew (the
+// file holds what was listed at the click).
+void TestOknoEksportu::archiwumWTrakcie()
+{
+    QFETCH(bool, zamkniete);
+    TSrodowiskoTestowe s;
+    Archiwum(s);
+    auto *w = new TOknoArchiwum(s.Program() + "M", "Wałek");
+    QPointer<TOknoArchiwum> okno(w);
+    const QString cel = s.Program() + "e.csv";
+    TDialogiTestowe d;
+    d.OdpowiedzZapisem(cel, "Tabela CSV");
+    if (!zamkniete)
+        d.OczekujKomunikatu("Wyeksportowano pomiarów: 3");
+    // Due before anything the export delivers.
+    QTimer::singleShot(0, w, [w, zamkniete] {
+        if (zamkniete) {
+            delete w;
+            return;
+        }
+        w->CheckNOK->setChecked(true);
+        w->FiltrChange();
+    });
+    bool koniec = false;
+    QVERIFY(EksportujWyniki(w->PlikiListy(), w->FFolder, w, [&](bool) { koniec = true; }));
+    if (zamkniete) {
+        QTRY_VERIFY(!okno);
+        QTRY_COMPARE(LiczbaZadanTla(), 0);
+        QTest::qWait(50);
+        QVERIFY(!koniec);
+        QVERIFY(!QFileInfo::exists(cel));
+        QCOMPARE(d.Zadane.size(), 1); // the save chooser only
+        return;
+    }
+    QTRY_VERIFY(koniec);
+    QCOMPARE(w->PlikiListy().size(), 1);
+    QCOMPARE(Wiersze(CzytajBajty(cel)).size(), 4 + 3);
+    delete w;
 }

@@ -239,6 +239,96 @@ private slots:
         QVERIFY(ModelProjektu().Ini().Tekst() == CzytajBajty(Projekt));
     }
 
+    // Another station adds or takes away dimensions of the open project
+    // (a second writer of its file). Nothing measured yet: the fields
+    // follow at once. A part with readings keeps them: dimensions added
+    // after the last join it; a dimension taken away or one put in between
+    // waits, the part measured and stored on the dimensions it began with,
+    // until the next part begins.
+    void wymiaryInnejStacji_data()
+    {
+        QTest::addColumn<QString>("bylo"); // nominals of the dimensions
+        QTest::addColumn<QString>("jest"); // written by the other station
+        QTest::addColumn<bool>("wTrakcie"); // D1 read before the change
+        QTest::addColumn<QString>("odRazu"); // the window's dimensions right after it
+        QTest::newRow("dodany, nic nie zmierzono") << "10 20" << "10 20 30" << false << "10 20 30";
+        QTest::newRow("usunięty, nic nie zmierzono") << "10 20 30" << "10 20" << false << "10 20";
+        QTest::newRow("dodany w trakcie części") << "10 20" << "10 20 30" << true << "10 20 30";
+        QTest::newRow("usunięty w trakcie części") << "10 20 30" << "10 20" << true << "10 20 30";
+        QTest::newRow("wstawiony w trakcie części") << "10 20" << "5 10 20" << true << "10 20";
+    }
+    void wymiaryInnejStacji()
+    {
+        QFETCH(QString, bylo);
+        QFETCH(QString, jest);
+        QFETCH(bool, wTrakcie);
+        QFETCH(QString, odRazu);
+        const auto wymiary = [](const QString &nominaly) {
+            QList<TWymiarTestowy> w;
+            for (const QString &n : nominaly.split(' '))
+                w << W(QString(), n.toDouble());
+            return w;
+        };
+        // The dimensions the window shows: its fields and markers, in order,
+        // each with the nominal a reading is judged against.
+        const auto wOknie = [this] {
+            QStringList n;
+            for (int nr = 1; nr <= MAX_WYMIAROW; ++nr)
+                if (F->edit_pomiar[nr] && F->label_pomiar[nr] && nr <= Dokument().pozycja_max) {
+                    TWymiarZPliku w;
+                    n << (WymiarProjektu(Projekt, nr, w) ? QString::number(w.Tolerancja.Nominal) : QStringLiteral("?"));
+                }
+            return n.join(' ');
+        };
+        // Each field read at its nominal, from the focused one on.
+        const auto zmierz = [&](const QString &nominaly, int od) {
+            const QStringList n = nominaly.split(' ');
+            for (int i = od; i < n.size(); ++i)
+                Wpisz(n[i] + QStringLiteral("\n"));
+        };
+        // The part holds a row per dimension of `nominaly`, every one OK.
+        const auto Caly = [](const QString &nominaly) {
+            const QList<TWynik> &w = Dokument().FWyniki;
+            return w.size() == nominaly.count(' ') + 1
+                && std::all_of(w.begin(), w.end(), [](const TWynik &r) { return r.OK; });
+        };
+        TDialogiTestowe dialogi;
+        Otworz(wymiary(bylo));
+        QCOMPARE(wOknie(), bylo);
+        if (wTrakcie)
+            Wpisz(QStringLiteral("10,01\n"));
+        Pisz(Projekt, TekstProjektu(QStringLiteral("Wałek"), wymiary(jest)).toUtf8());
+        ModelProjektu().SprawdzZmiane();
+        ModelProjektu().CzekajNaSprawdzenie();
+        QTRY_COMPARE(wOknie(), odRazu);
+        QTest::qWait(50); // nothing more follows
+        QCOMPARE(wOknie(), odRazu);
+        if (!wTrakcie) {
+            QVERIFY(Pole(1)->hasFocus());
+            zmierz(jest, 0);
+            QCOMPARE(Dokument().FWyniki.size(), jest.count(' ') + 1);
+            QVERIFY(Wiersz(1)->OK);
+            QCOMPARE(Pliki().size(), 1);
+            return;
+        }
+        // The reading taken before the change stays, judged as it was.
+        QVERIFY(Dokument().Zmierzony[1]);
+        QVERIFY(Wiersz(1) && Wiersz(1)->OK && Wiersz(1)->Nominal == 10);
+        QCOMPARE(Pole(1)->text(), QStringLiteral("10,01"));
+        QCOMPARE(F->ListBox1->count(), 1);
+        QCOMPARE(Fokus(), 2);
+        zmierz(odRazu, 1);
+        QVERIFY(Caly(odRazu));
+        QCOMPARE(Pliki().size(), 1);
+        // The next part is measured on the project as it is now.
+        F->Button4Click();
+        QTRY_COMPARE(wOknie(), jest);
+        QTRY_COMPARE(Fokus(), 1);
+        zmierz(jest, 0);
+        QVERIFY(Caly(jest));
+        QCOMPARE(Pliki().size(), 2);
+    }
+
     // A caliper's reading enters the focused box as a value: the box shows
     // it as the keys would have typed it, it is judged, and the focus moves
     // on; with nothing to judge it against it waits in its box and the

@@ -4,6 +4,7 @@
 // that the magnifier renders once per field change.
 #include "app/Panele.h"
 #include "app/Unit1.h"
+#include "common/CzekanieWidoku.h"
 #include "common/OknoZProjektem.h"
 #include "common/SrodowiskoTestowe.h"
 #include "common/UruchomTesty.h"
@@ -208,8 +209,8 @@ class TestPodswietleniaOkna : public QObject, TOknoZProjektem {
     void Uspokoj()
     {
         for (int i = 0; i < 3; ++i) {
-            QVERIFY(F->PanelRysunek->ZaczekajNaOstry(10000));
-            QVERIFY(TWatekRenderu::Wspolny().ZaczekajNaBezczynnosc(10000));
+            QVERIFY(ZaczekajNaOstry(*F->PanelRysunek, 10000));
+            QVERIFY(ZaczekajNaBezczynnosc(TWatekRenderu::Wspolny(), 10000));
             if (F->FPasek->isVisible())
                 F->FPasek->repaint();
             QCoreApplication::processEvents();
@@ -301,7 +302,7 @@ private slots:
             QCoreApplication::processEvents();
         }
         QVERIFY(!F->FTimerBlysku->isActive());
-        QVERIFY(TWatekRenderu::Wspolny().ZaczekajNaBezczynnosc(10000));
+        QVERIFY(ZaczekajNaBezczynnosc(TWatekRenderu::Wspolny(), 10000));
         QCOMPARE(Rendery(), przed);
         QCOMPARE(F->FLupaBudowy, budowy);
         QVERIFY(F->PanelRysunek->Ostry());

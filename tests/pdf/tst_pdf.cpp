@@ -1,6 +1,7 @@
 // PDF pages through the engine module: binding, opening, page selection,
 // window rendering, the floating-point guard, and an engine that does not
 // come back.
+#include "common/CzekanieWidoku.h"
 #include "common/Pominiecie.h"
 #include "view/PdfRender.h"
 #include "view/WatekRenderu.h"
@@ -280,7 +281,7 @@ void TestPdf::silnikNieWraca()
                                      QStringLiteral("plik nie jest poprawnym dokumentem PDF albo jest uszkodzony")));
     QVERIFY2(ms >= TWatekRenderu::CZAS_OTWARCIA_MS - 100 && ms < TWatekRenderu::CZAS_OTWARCIA_MS + 1000,
              qPrintable(QString::number(ms)));
-    QVERIFY2(TWatekRenderu::Wspolny().ZaczekajNaBezczynnosc(10000), "the engine did not come back within 10 s");
+    QVERIFY2(ZaczekajNaBezczynnosc(TWatekRenderu::Wspolny(), 10000), "the engine did not come back within 10 s");
     PowiazModul();
     QCOMPARE(TWatekRenderu::Wspolny().Otworz(FWielostronicowy)->LiczbaStron(), 3);
 }

@@ -165,6 +165,33 @@ private slots:
         QCOMPARE(zmiany.size(), 1);
     }
 
+    // Held (a part measured on the dimensions it began with): the project
+    // as before the last change serves the reads, and neither a check nor
+    // a dimension the file has and memory has not takes the file in, until
+    // it is let go.
+    void wstrzymanyDoPuszczenia()
+    {
+        InnaStacja(FPlik, QStringLiteral("2"), QStringLiteral("NOMINAL"), QStringLiteral("20,4"));
+        PoSprawdzeniu();
+        QCOMPARE(Nominal(FPlik, 2), 20.4);
+        QSignalSpy zmiany(&ModelProjektu(), &TModelProjektu::Zmieniony);
+        ModelProjektu().Wstrzymaj();
+        QVERIFY(ModelProjektu().Wstrzymany());
+        QCOMPARE(zmiany.size(), 1);
+        QCOMPARE(Nominal(FPlik, 2), 20.0);
+        InnaStacja(FPlik, QStringLiteral("3"), QStringLiteral("X"), QStringLiteral("0.5"));
+        InnaStacja(FPlik, QStringLiteral("3"), QStringLiteral("NOMINAL"), QStringLiteral("30"));
+        PoSprawdzeniu();
+        QCOMPARE(Nominal(FPlik, 3), -1.0);
+        QCOMPARE(zmiany.size(), 1);
+        ModelProjektu().Pusc();
+        QVERIFY(!ModelProjektu().Wstrzymany());
+        QCOMPARE(zmiany.size(), 2);
+        QCOMPARE(Nominal(FPlik, 2), 20.4);
+        QCOMPARE(Nominal(FPlik, 3), 30.0);
+        QCOMPARE(ModelProjektu().Ini().Tekst(), Czytaj(FPlik));
+    }
+
     // A check that read the file before this station saved an edit must
     // not put the older content back.
     void sprawdzenieStarszeOdZapisuPominiete()

@@ -353,7 +353,8 @@ private slots:
             QVERIFY(!wlaczona.PrzelacznikSieci->Wlaczony());
             dialogi.OczekujKomunikatu(QStringLiteral("została odbudowana z plików wyników (0 wyników)."));
             QTest::mouseClick(wlaczona.PrzyciskOdbuduj, Qt::LeftButton);
-            QVERIFY(wlaczona.PrzyciskOdbuduj->isEnabled());
+            // Rebuilt on the database's worker, the answer comes later.
+            QTRY_VERIFY(wlaczona.PrzyciskOdbuduj->isEnabled());
         }
 
         QCOMPARE(okno.LabelSerwera->text(), QString());

@@ -1,6 +1,7 @@
 // The start screen: the recent list, the preview and its deferred thumbnail,
 // removing entries, the four choices and how the main window acts on them.
 #include "app/Unit1.h"
+#include "common/CzekanieWidoku.h"
 #include "common/DialogiTestowe.h"
 #include "common/OknoModalne.h"
 #include "common/Rysunki.h"
@@ -353,7 +354,7 @@ private slots:
         OstatnieProjekty = {ProjektPdf("A"), ProjektPdf("B", 2), ProjektPdf("C", 3), Projekt("D")};
         TDialogiTestowe dialogi;
         TWatekRenderu &watek = TWatekRenderu::Wspolny();
-        QVERIFY(watek.ZaczekajNaBezczynnosc(10000));
+        QVERIFY(ZaczekajNaBezczynnosc(watek, 10000));
         {
             TOknoStartowe okno;
             std::atomic<int> zdjecia{0};
@@ -380,7 +381,7 @@ private slots:
             okno.Lista->setCurrentRow(2);
             okno.RysujMiniature();
             QTRY_VERIFY(!okno.Podglad->pixmap().isNull());
-            QVERIFY(watek.ZaczekajNaBezczynnosc(10000));
+            QVERIFY(ZaczekajNaBezczynnosc(watek, 10000));
             QCoreApplication::processEvents();
             QCOMPARE(watek.LiczbaRenderow(), rendery + 2);
             const QImage c = okno.Podglad->pixmap().toImage();
@@ -400,7 +401,7 @@ private slots:
             QVERIFY(okno.MiniaturaWDrodze());
             QTRY_VERIFY(!okno.Podglad->pixmap().isNull());
             QCOMPARE(zdjecia.load(), 1);
-            QVERIFY(watek.ZaczekajNaBezczynnosc(10000));
+            QVERIFY(ZaczekajNaBezczynnosc(watek, 10000));
             QCoreApplication::processEvents();
             QCOMPARE(okno.Podglad->pixmap().size(), QSize(480, 240));
 
@@ -409,7 +410,7 @@ private slots:
             okno.RysujMiniature();
             QVERIFY(okno.MiniaturaWDrodze());
         }
-        QVERIFY(watek.ZaczekajNaBezczynnosc(10000));
+        QVERIFY(ZaczekajNaBezczynnosc(watek, 10000));
         QCoreApplication::processEvents();
         QVERIFY(dialogi.Zadane.isEmpty());
     }
@@ -427,7 +428,7 @@ private slots:
         arkusz.fill(QColor(0, 128, 0)); // unlike the drawing itself: shows where it came from
         QVERIFY(ZapiszArkusz(KluczArkusza(pdf, 1), TArkuszZPamieci{arkusz, QSizeF(595, 842)}));
         TWatekRenderu &watek = TWatekRenderu::Wspolny();
-        QVERIFY(watek.ZaczekajNaBezczynnosc(10000));
+        QVERIFY(ZaczekajNaBezczynnosc(watek, 10000));
         const quint64 rendery = watek.LiczbaRenderow();
         {
             TDialogiTestowe dialogi;

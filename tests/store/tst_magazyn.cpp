@@ -8,6 +8,8 @@
 #include "common/Pliki.h"
 #include "project/Dokument.h"
 #include "settings/Konfiguracja.h"
+#include "settings/OknoUstawien.h"
+#include "ui/Przycisk.h"
 #include "stats/MonitorAlarmu.h"
 #include "stats/StatystykaForm1.h"
 #include "store/BazaWynikow.h"
@@ -39,6 +41,22 @@ class TstMagazyn : public QObject, TOknoZProjektem
         Wpisz(Odczyty);
         QCOMPARE(Pliki().size(), przed + 1);
         F->Button4Click();
+    }
+    // The rebuild asked for and its answer waited for, as a window would.
+    bool Odbuduj(QString &Blad, int *Ile = nullptr)
+    {
+        QObject odbiorca;
+        bool gotowe = false, ok = false;
+        OdbudujBazeWynikow(&odbiorca, [&](bool Ok, const QString &B, int I) {
+            ok = Ok;
+            Blad = B;
+            if (Ile)
+                *Ile = I;
+            gotowe = true;
+        });
+        if (!QTest::qWaitFor([&] { return gotowe; }, 20000))
+            Blad = QStringLiteral("no answer of the rebuild within 20 s");
+        return ok;
     }
 
 private slots:
@@ -271,6 +289,30 @@ private slots:
         QCOMPARE(klucze, WczytajKlucze(Folder()));
     }
 
+    // A rebuild asked for while another program holds the database: the
+    // settings window takes the click at once and stays in use, the button
+    // waits, and the answer comes when the worker is done.
+    void odbudowaGdyBazaZajeta()
+    {
+        TDialogiTestowe dialogi;
+        QVERIFY2(ZaczekajNaMagazyn(), CZEKANIE);
+        TOknoUstawien okno;
+        QVERIFY(okno.PrzyciskOdbuduj->isEnabled());
+        TZajetaBaza zajeta(Baza, false);
+        QVERIFY(zajeta.Trzyma());
+        QElapsedTimer t;
+        t.start();
+        QTest::mouseClick(okno.PrzyciskOdbuduj, Qt::LeftButton);
+        QVERIFY2(t.elapsed() < 300, qPrintable(QString::number(t.elapsed())));
+        QVERIFY(!okno.PrzyciskOdbuduj->isEnabled());
+        QTest::qWait(300);
+        QVERIFY(!okno.PrzyciskOdbuduj->isEnabled());
+        dialogi.OczekujKomunikatu(QStringLiteral("została odbudowana z plików wyników"));
+        zajeta.Zwolnij();
+        QTRY_VERIFY_WITH_TIMEOUT(okno.PrzyciskOdbuduj->isEnabled(), 15000);
+        QCOMPARE(dialogi.Pozostale(), 0);
+    }
+
     // The companion of own files held by another program during a save:
     // the save waits a moment at most, and the mark is written once the
     // companion is free, the file then queued.
@@ -311,7 +353,7 @@ private slots:
         QVERIFY(status[0][1].toBool());
         QCOMPARE(QDir(QFileInfo(Baza).path()).entryList({"wyniki-wlasne.sqlite.uszkodzona-*"}).size(), 1);
         QString blad;
-        QVERIFY2(OdbudujBazeWynikow(blad), qPrintable(blad));
+        QVERIFY2(Odbuduj(blad), qPrintable(blad));
         QCOMPARE(IleCzeka(), 1);
     }
 
@@ -343,7 +385,7 @@ private slots:
         QVERIFY2(ZaczekajNaMagazyn(), CZEKANIE);
         QString blad;
         int ile = 0;
-        QVERIFY2(OdbudujBazeWynikow(blad, &ile), qPrintable(blad));
+        QVERIFY2(Odbuduj(blad, &ile), qPrintable(blad));
         QCOMPARE(ile, 2);
         QStringList klucze;
         QVERIFY(KluczeZMagazynu(Folder(), klucze));

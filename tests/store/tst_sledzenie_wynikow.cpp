@@ -436,7 +436,7 @@ private slots:
         TOknoArchiwum a(folder, QStringLiteral("Wałek"));
         QVERIFY(!a.ComboStanowiska->isHidden());
         a.ComboStanowiska->setCurrentIndex(1);
-        QCOMPARE(a.PlikiListy().size(), 4);
+        QTRY_COMPARE(a.PlikiListy().size(), 4); // the server answers in the background
         QStringList naglowki;
         for (int k = 0; k < a.Lista->model()->columnCount(); ++k)
             naglowki << a.Lista->model()->headerData(k, Qt::Horizontal).toString();
@@ -444,7 +444,7 @@ private slots:
         a.PoleFiltra(piPartia)->setText(QStringLiteral("P:p-1")); // scanned
         emit a.PoleFiltra(piPartia)->returnPressed();
         QCOMPARE(a.PoleFiltra(piPartia)->text(), QStringLiteral("p-1"));
-        QCOMPARE(a.Klucze().size(), 2); // the server gave these alone
+        QTRY_COMPARE(a.Klucze().size(), 2); // the server gave these alone
         QCOMPARE(a.PlikiListy().size(), 2);
         QSet<QString> stanowiska;
         for (int r = 0; r < 2; ++r) {
@@ -454,11 +454,11 @@ private slots:
         QCOMPARE(stanowiska, (QSet<QString>{"S1", "S2"}));
         // Shown from the server, a result names them and its gauges as its file would.
         a.Lista->selectRow(0);
-        QVERIFY2(a.LabelNaglowek->text().contains(QStringLiteral("partia: P-1")), qPrintable(a.LabelNaglowek->text()));
-        QCOMPARE(a.Siatka->model()->columnCount(), 12);
+        QTRY_VERIFY2(a.LabelNaglowek->text().contains(QStringLiteral("partia: P-1")), qPrintable(a.LabelNaglowek->text()));
+        QTRY_COMPARE(a.Siatka->model()->columnCount(), 12);
         QCOMPARE(a.Siatka->model()->index(0, 11).data().toString(), QStringLiteral("SUW-1"));
         QStringList l;
-        QVERIFY(WczytajCSV(l, a.ZaznaczonyPlik()));
+        QTRY_VERIFY(WczytajCSV(l, a.ZaznaczonyPlik()));
         QVERIFY2(l.contains(QStringLiteral("1;pomiar;10,00;0,10;0,10;10,01;0,01;OK;Ø1;0,00;SUW-1")), qPrintable(l.join("\n")));
     }
 };

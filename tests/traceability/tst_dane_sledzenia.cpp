@@ -589,6 +589,7 @@ private slots:
         d.OdpowiedzZapisem(cel, QStringLiteral("Tabela CSV"));
         d.OczekujKomunikatu(QStringLiteral("Wyeksportowano pomiarów: 2"));
         a.EksportClick();
+        QTRY_VERIFY(QFileInfo::exists(cel)); // written in the background
         const QStringList l = LinieTabeli(CzytajBajty(cel));
         QCOMPARE(l.size(), 6);
         QVERIFY2(l[3].endsWith(QStringLiteral(";D1;Zlecenie;Partia;Nr detalu;Operator")), qPrintable(l[3]));

@@ -2,6 +2,7 @@
 // for stale and damaged entries, the size bound, and the drawing panel
 // showing a cached sheet before any render completes.
 #include "Fixtury.h"
+#include "common/CzekanieWidoku.h"
 #include "common/Zrzuty.h"
 #include "view/PamiecArkuszy.h"
 #include "view/PanelRysunku.h"
@@ -243,8 +244,8 @@ private slots:
             p.WczytajRysunek(plik, 1);
             QVERIFY(p.Wczytywanie());
             QVERIFY(!p.PodgladZPamieciDyskowej());
-            QVERIFY(p.ZaczekajNaOstry(20000));
-            QVERIFY(TWatekRenderu::Wspolny().ZaczekajNaBezczynnosc(20000));
+            QVERIFY(ZaczekajNaOstry(p, 20000));
+            QVERIFY(ZaczekajNaBezczynnosc(TWatekRenderu::Wspolny(), 20000));
             bezPamieci = p.Obraz;
         }
         ZACZEKAJ_NA_ZAPISY_ARKUSZY();
@@ -272,7 +273,7 @@ private slots:
                 tusz += qGray(p.Obraz.pixel(x, y)) < 200;
         QVERIFY2(tusz > 50, qPrintable(QString::number(tusz)));
         zwolnij = true;
-        QVERIFY(p.ZaczekajNaOstry(20000));
+        QVERIFY(ZaczekajNaOstry(p, 20000));
         QCOMPARE(p.Obraz, bezPamieci);
     }
 
@@ -302,7 +303,7 @@ private slots:
             arkusz = QSizeF(p.Pdf()->SzerokoscPt(), p.Pdf()->WysokoscPt());
             if (powieksz)
                 p.Powieksz();
-            QVERIFY(p.ZaczekajNaOstry(20000));
+            QVERIFY(ZaczekajNaOstry(p, 20000));
             wzor = p.Obraz;
         }
         UstawLimitPamieciArkuszyMB(LIMIT_PAMIECI_ARKUSZY_MB_DOMYSLNY);
@@ -311,8 +312,8 @@ private slots:
             TPanelRysunku p;
             p.resize(700, 500);
             p.WczytajRysunek(plik, 1);
-            QVERIFY(p.ZaczekajNaOstry(20000));
-            QVERIFY(watek.ZaczekajNaBezczynnosc(20000));
+            QVERIFY(ZaczekajNaOstry(p, 20000));
+            QVERIFY(ZaczekajNaBezczynnosc(watek, 20000));
         }
         ZACZEKAJ_NA_ZAPISY_ARKUSZY();
         QCOMPARE(Wpisy().size(), 1);
@@ -347,7 +348,7 @@ private slots:
         }
         QVERIFY(wyniki.isEmpty());
         zajety.Zwolnij();
-        QVERIFY(p.ZaczekajNaOstry(20000));
+        QVERIFY(ZaczekajNaOstry(p, 20000));
         QVERIFY(p.Pdf());
         QCOMPARE(wyniki, QStringList{QString()});
         QCOMPARE(p.Obraz, wzor);
@@ -442,8 +443,8 @@ private slots:
             TPanelRysunku p;
             p.resize(600, 400);
             p.WczytajRysunek(plik, 1);
-            QVERIFY(p.ZaczekajNaOstry(20000));
-            QVERIFY(watek.ZaczekajNaBezczynnosc(20000));
+            QVERIFY(ZaczekajNaOstry(p, 20000));
+            QVERIFY(ZaczekajNaBezczynnosc(watek, 20000));
         }
         ZACZEKAJ_NA_ZAPISY_ARKUSZY();
 
@@ -467,13 +468,13 @@ private slots:
             p.ZwolnijPdf();
             QVERIFY(!p.MaRysunek());
         }
-        QVERIFY(watek.ZaczekajNaBezczynnosc(20000));
+        QVERIFY(ZaczekajNaBezczynnosc(watek, 20000));
         QCoreApplication::processEvents();
         QVERIFY(wyniki.isEmpty());
         QVERIFY(!p.OtwieraPdf());
         if (inny) {
             QCOMPARE(p.Pdf()->SzerokoscPt(), 400.0);
-            QVERIFY(p.ZaczekajNaOstry(20000));
+            QVERIFY(ZaczekajNaOstry(p, 20000));
         } else {
             QVERIFY(!p.Pdf());
             QVERIFY(!p.MaRysunek());

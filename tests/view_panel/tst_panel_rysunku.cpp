@@ -2,6 +2,7 @@
 // image, wheel zoom, panning, the glide and the automatic zoom on an
 // injected clock, and the resize debounce.
 #include "Fixtury.h"
+#include "common/CzekanieWidoku.h"
 #include "common/Mysz.h"
 
 #include "project/Dokument.h"
@@ -377,7 +378,7 @@ void TstPanelRysunku::zmianaStronyIZwolnienie()
     QCOMPARE(panel->Pdf()->NrStrony(), 3);
     QCOMPARE(panel->Widok.ZrodloW, 300.0);
     QCOMPARE(panel->Zoom(), 2.0);
-    QVERIFY(panel->ZaczekajNaOstry());
+    QVERIFY(ZaczekajNaOstry(*panel));
     // Page 3 is red all over; at zoom 2 it fills the card.
     PIKSEL(panel->Obraz, 250, 200, CZERWONY, 8);
 
@@ -403,7 +404,7 @@ void TstPanelRysunku::obrazPanelu()
     panel->WczytajRysunek(Sciezka(QStringLiteral("rysunek.pdf")), 1);
     const TWidok &v = panel->Widok;
     QCOMPARE(QRect(v.FRysX, v.FRysY, v.FRysW, v.FRysH), QRect(20, 25, 466, 350));
-    QVERIFY(panel->ZaczekajNaOstry());
+    QVERIFY(ZaczekajNaOstry(*panel));
     const QImage o = panel->grab().toImage();
     QCOMPARE(o.size(), QSize(500, 400));
 

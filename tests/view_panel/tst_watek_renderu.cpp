@@ -4,6 +4,7 @@
 // dropped; closing a drawing, the panel or the program while a render runs
 // is safe. The program-exit case stops the render thread, so it runs last.
 #include "Fixtury.h"
+#include "common/CzekanieWidoku.h"
 #include "common/Mysz.h"
 
 #include "project/Dokument.h"
@@ -66,7 +67,7 @@ private:
     // The panel at rest, its sharp image on screen and the thread idle.
     static bool Spoczynek(TPanelRysunku &p)
     {
-        return p.ZaczekajNaOstry(20000) && Watek().ZaczekajNaBezczynnosc(20000) && p.Ostry();
+        return ZaczekajNaOstry(p, 20000) && ZaczekajNaBezczynnosc(Watek(), 20000) && p.Ostry();
     }
 
 private slots:
@@ -101,7 +102,7 @@ void TstWatekRenderu::initTestCase()
 
 void TstWatekRenderu::cleanup()
 {
-    QVERIFY(Watek().ZaczekajNaBezczynnosc(20000));
+    QVERIFY(ZaczekajNaBezczynnosc(Watek(), 20000));
     TDokument &d = Dokument();
     d.pozycja_max = 0;
     for (int i = 0; i <= MAX_WYMIAROW; ++i)
@@ -219,7 +220,7 @@ void TstWatekRenderu::klatkaWRuchuBezCzekania()
     QCOMPARE(polozen, 2);
     panel->repaint();
     zwolnij = true;
-    QVERIFY(Watek().ZaczekajNaBezczynnosc(20000));
+    QVERIFY(ZaczekajNaBezczynnosc(Watek(), 20000));
     QVERIFY(!poddal);
     QVERIFY(panel->Obraz != przed);
     QVERIFY(!panel->Ostry());
@@ -242,7 +243,7 @@ void TstWatekRenderu::rasterBezWatku()
     panel->ZmienZoom(3, 100, 100);
     QVERIFY(panel->Ostry());
     QCOMPARE(panel->Obraz.pixel(100, 100), qRgb(255, 0, 0));
-    QVERIFY(Watek().ZaczekajNaBezczynnosc(5000));
+    QVERIFY(ZaczekajNaBezczynnosc(Watek(), 5000));
     QCOMPARE(Watek().LiczbaRenderow(), renderow);
 }
 
@@ -284,7 +285,7 @@ void TstWatekRenderu::noweZlecenieZastepujeCzekajace()
     const quint64 c = klient.Zlec(pdf, TObszarRenderu{900, 700, -20, 0, 1200, 850}, gotowe);
     QVERIFY(a && b && c && a != b && b != c);
     QVERIFY(klient.Zajety());
-    QVERIFY(Watek().ZaczekajNaBezczynnosc(20000));
+    QVERIFY(ZaczekajNaBezczynnosc(Watek(), 20000));
     // a ran (it had started) but was superseded; b never ran; only c is answered.
     QCOMPARE(odebrane, QList<quint64>{c});
     QCOMPARE(Watek().LiczbaRenderow(), renderow + 2);
@@ -297,7 +298,7 @@ void TstWatekRenderu::noweZlecenieZastepujeCzekajace()
     klient.Zlec(pdf, TObszarRenderu{50, 50, 0, 0, 1200, 850}, gotowe);
     QVERIFY(klient.PorzucCzekajacy());
     QVERIFY(!klient.Zajety());
-    QVERIFY(Watek().ZaczekajNaBezczynnosc(20000));
+    QVERIFY(ZaczekajNaBezczynnosc(Watek(), 20000));
     QCOMPARE(odebrane.size(), 1);
     QCOMPARE(Watek().LiczbaRenderow(), renderow + 3);
 
@@ -305,7 +306,7 @@ void TstWatekRenderu::noweZlecenieZastepujeCzekajace()
     QList<TWynikRenderu> wyniki;
     klient.Zlec(pdf, TObszarRenderu{60, 40, 100, 10, 200, 140, QColor(10, 20, 30)},
                 [&](const TWynikRenderu &w) { wyniki << w; });
-    QVERIFY(Watek().ZaczekajNaBezczynnosc(20000));
+    QVERIFY(ZaczekajNaBezczynnosc(Watek(), 20000));
     QCOMPARE(wyniki.size(), 1);
     QCOMPARE(wyniki[0].Obraz.size(), QSize(60, 40));
     QCOMPARE(wyniki[0].Obraz.pixel(5, 5), qRgb(10, 20, 30));
@@ -378,7 +379,7 @@ void TstWatekRenderu::zamkniecieWTrakcieRenderu()
         panel->ZwolnijPdf();
         QVERIFY(!panel->MaRysunek());
         QVERIFY(!dokument.expired()); // the running render still holds it
-        QVERIFY(Watek().ZaczekajNaBezczynnosc(20000));
+        QVERIFY(ZaczekajNaBezczynnosc(Watek(), 20000));
         QVERIFY(panel->Obraz == przed); // the late answer is not shown
     } else if (jak == QLatin1String("nowy")) {
         panel->WczytajRysunek(Lekki(), 3);
@@ -396,7 +397,7 @@ void TstWatekRenderu::zamkniecieWTrakcieRenderu()
         panel.reset();
         QVERIFY(!dokument.expired());
     }
-    QVERIFY(Watek().ZaczekajNaBezczynnosc(20000));
+    QVERIFY(ZaczekajNaBezczynnosc(Watek(), 20000));
     if (jak != QLatin1String("strona"))
         QVERIFY(dokument.expired()); // closed on the render thread once the render ended
 }
@@ -446,7 +447,7 @@ void TstWatekRenderu::otwarcieBezCzekania()
     QCOMPARE(QColor(obraz.pixel(10, 25)).green(), 160); // page 2 is green
     std::weak_ptr<TPdfRysunek> dokument = pdf;
     pdf.reset();
-    QVERIFY(Watek().ZaczekajNaBezczynnosc(20000));
+    QVERIFY(ZaczekajNaBezczynnosc(Watek(), 20000));
     QVERIFY(dokument.expired());
 
     // A file that is no PDF: no document, the message.
@@ -466,7 +467,7 @@ void TstWatekRenderu::otwarcieBezCzekania()
     odpowiedzi = 0;
     Watek().OtworzPozniej(Lekki(), 1, znika.get(), [&](const TPdf &, const QString &) { ++odpowiedzi; });
     znika.reset();
-    QVERIFY(Watek().ZaczekajNaBezczynnosc(20000));
+    QVERIFY(ZaczekajNaBezczynnosc(Watek(), 20000));
     QTest::qWait(50);
     QCOMPARE(odpowiedzi, 0);
 }
