@@ -186,6 +186,14 @@ struct TPisarzWynikow::TStan {
     // Folders that answer, but slower than the window waits: it does not
     // wait for them until one of their files goes within the bound again.
     std::set<QString> Wolne;
+    // The folder the writer is trying now, since when: a slow folder whose
+    // call hangs this long is told as away.
+    QString Proba;
+    TZegar::time_point ProbaOd{};
+    bool Wolny(const QString &folder) const
+    {
+        return Wolne.count(folder) && !(Proba == folder && TZegar::now() - ProbaOd > std::chrono::seconds(3));
+    }
     int Granica = CZAS_ODPOWIEDZI_UDZIALU_MS;
     int Czekania = 0; // saves that waited for the share
     // The folder did not answer: the pause doubles, up to the longest.
@@ -355,12 +363,15 @@ void TPisarzWynikow::TStan::Watek()
         }
         const TCzesc kopia = *c;
         const quint64 id = c->Id;
+        Proba = kopia.Folder;
+        ProbaOd = TZegar::now();
         l.unlock();
         QString plik, blad;
         const auto start = TZegar::now();
         const TStanZapisuWyniku stan = Wyslij(kopia, &plik, &blad);
         const auto trwal = TZegar::now() - start;
         l.lock();
+        Proba.clear();
         const auto it = Czesci.find(id);
         if (it == Czesci.end())
             continue;
@@ -415,6 +426,8 @@ void TPisarzWynikow::TStan::Watek()
             }
         } else if (!k.Oczekujacy.isEmpty() || stan == szwNieosiagalny) {
             k.Odlozona = true;
+            // Not merely slow any more.
+            Wolne.erase(k.Folder);
             // The share answered and refused after all attempts: the window
             // no longer waits, so it is told now; the part stays waiting.
             if (!k.Oczekujacy.isEmpty() && stan != szwNieosiagalny)
@@ -493,7 +506,8 @@ TOdpowiedzPisarza TPisarzWynikow::Zapisz(const TZapisWyniku &Zapis, int CzekajMs
     // A folder known to be away is not waited for (nor probed before its time).
     const auto odstep = S->Odstepy.find(Zapis.Folder);
     const bool nieobecny = odstep != S->Odstepy.end() && TZegar::now() < odstep->second.Do;
-    const bool czekaj = !nieobecny && !S->Wolne.count(Zapis.Folder);
+    const bool wolny = !nieobecny && S->Wolny(Zapis.Folder);
+    const bool czekaj = !nieobecny && !wolny;
     c->Odlozona = c->Odlozona || nieobecny;
     S->Granica = std::max(0, CzekajMs);
     if (czekaj) {
@@ -538,6 +552,7 @@ TOdpowiedzPisarza TPisarzWynikow::Zapisz(const TZapisWyniku &Zapis, int CzekajMs
     if (nowyOczekujacy)
         c->Oczekujacy = S->NowyOczekujacy(id);
     odp.Plik = c->Klucz; // the window keeps the name the writer knows the part by
+    odp.Wolny = wolny;
     odp.Oczekujacy = c->Oczekujacy;
     // Counted while this part surely waits: the writer may deliver it before
     // the copy is written, and then tells the window itself.
@@ -587,9 +602,14 @@ bool TPisarzWynikow::ZaczekajNaOproznienie(int ms) const
     return S->Zmiana.wait_for(l, std::chrono::milliseconds(ms), [this] { return S->LiczCzekajace() == 0; });
 }
 
-QString TekstZapisuNaStanowisku(int Czekajace)
+namespace {
+const QString TEKST_WOLNEGO_FOLDERU = QStringLiteral("folder części odpowiada wolno, ");
+}
+
+QString TekstZapisuNaStanowisku(int Czekajace, bool Wolny)
 {
-    return QStringLiteral("✓ Zapisany na stanowisku – folder części niedostępny, ")
+    return QStringLiteral("✓ Zapisany na stanowisku – ")
+        + (Wolny ? TEKST_WOLNEGO_FOLDERU : QStringLiteral("folder części niedostępny, "))
         + Liczebnik(Czekajace, QStringLiteral("wynik czeka"), QStringLiteral("wyniki czekają"),
                     QStringLiteral("wyników czeka"));
 }
@@ -598,7 +618,7 @@ QString TekstPoZmianieOczekujacych(const QString &Biezacy, int Czekajace)
 {
     if (!Biezacy.startsWith(QStringLiteral("✓ Zapisany na stanowisku")))
         return QString();
-    return Czekajace > 0 ? TekstZapisuNaStanowisku(Czekajace)
+    return Czekajace > 0 ? TekstZapisuNaStanowisku(Czekajace, Biezacy.contains(TEKST_WOLNEGO_FOLDERU))
                          : QStringLiteral("✓ Pomiar zapisany – wyniki ze stanowiska są już w folderze części");
 }
 

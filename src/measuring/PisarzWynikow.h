@@ -34,6 +34,9 @@ struct TOdpowiedzPisarza {
     QString Plik;        // the part's file: its name in the folder, or the one it is meant to get
     QString Oczekujacy;  // its copy among the waiting results (szwNaStanowisku)
     int Czekajace = 0;   // parts waiting for their folder
+    // Kept on the station because its folder answers slower than the bound
+    // (not because it is away).
+    bool Wolny = false;
 };
 
 class TPisarzWynikow {
@@ -70,8 +73,9 @@ private:
     std::shared_ptr<TStan> S;
 };
 
-// "✓ Zapisany na stanowisku – folder części niedostępny, 2 wyniki czekają"
-QString TekstZapisuNaStanowisku(int Czekajace);
+// "✓ Zapisany na stanowisku – folder części niedostępny, 2 wyniki czekają";
+// `Wolny`: the folder answers, only slowly ("… odpowiada wolno, …").
+QString TekstZapisuNaStanowisku(int Czekajace, bool Wolny = false);
 
 // What the status line says once the waiting parts changed in the
 // background: the new count, or that all are in their folders; empty when

@@ -176,6 +176,28 @@ private slots:
         QCOMPARE(st.Powiadomione.last(), st.Folder + "Measurements/" + st.Pliki().value(0));
     }
 
+    // A share slower than the bound is told as slow, not as away, once the
+    // writer has heard from it; gone after that (its calls hang), it is told
+    // as away again.
+    void wolnyTakNazwany()
+    {
+        TStacja st;
+        st.Udzial.Spowolnij(20, 1000);
+        st.Zmierz(12.55, 20);
+        QVERIFY(st.Pisarz->ZaczekajNaOproznienie(20000));
+        st.Zmierz(12.56, 20);
+        QCOMPARE(st.Statusy.last().Tekst, "✓ Zapisany na stanowisku – folder części odpowiada wolno, 1 wynik czeka");
+        QVERIFY(st.Pisarz->ZaczekajNaOproznienie(20000));
+        st.Udzial.Odlacz(60000);
+        st.Zmierz(12.57, 20); // the writer has yet to meet the share gone
+        QTest::qWait(3500);   // its call hangs
+        st.Zmierz(12.58, 20);
+        QCOMPARE(st.Statusy.last().Tekst, "✓ Zapisany na stanowisku – folder części niedostępny, 2 wyniki czekają");
+        st.Udzial.Przywroc();
+        QVERIFY(st.Pisarz->ZaczekajNaOproznienie(20000));
+        QCOMPARE(st.Pliki().size(), 4);
+    }
+
     // The share gone (every call hangs, then fails): three parts measured
     // without a message, the status line says where they are; back, all
     // three are in the folder byte for byte and the database is told.
@@ -407,6 +429,9 @@ private slots:
                                      << "✓ Zapisany na stanowisku – folder części niedostępny, 1 wynik czeka";
         QTest::newRow("wszystkie w folderze")
             << czekaja << 0 << "✓ Pomiar zapisany – wyniki ze stanowiska są już w folderze części";
+        QTest::newRow("wolny zostaje wolny")
+            << "✓ Zapisany na stanowisku – folder części odpowiada wolno, 2 wyniki czekają" << 1
+            << "✓ Zapisany na stanowisku – folder części odpowiada wolno, 1 wynik czeka";
         QTest::newRow("zapisany") << "✓ Pomiar zapisany 14:05:09   (OK)" << 0 << "";
         QTest::newRow("błąd") << "✗ Błąd zapisu pomiaru!" << 2 << "";
     }
@@ -421,18 +446,23 @@ private slots:
     void tekstNaStanowisku_data()
     {
         QTest::addColumn<int>("n");
+        QTest::addColumn<bool>("wolny");
         QTest::addColumn<QString>("koniec");
-        QTest::newRow("1") << 1 << "1 wynik czeka";
-        QTest::newRow("2") << 2 << "2 wyniki czekają";
-        QTest::newRow("5") << 5 << "5 wyników czeka";
-        QTest::newRow("12") << 12 << "12 wyników czeka";
-        QTest::newRow("22") << 22 << "22 wyniki czekają";
+        QTest::newRow("1") << 1 << false << "folder części niedostępny, 1 wynik czeka";
+        QTest::newRow("2") << 2 << false << "folder części niedostępny, 2 wyniki czekają";
+        QTest::newRow("5") << 5 << false << "folder części niedostępny, 5 wyników czeka";
+        QTest::newRow("12") << 12 << false << "folder części niedostępny, 12 wyników czeka";
+        QTest::newRow("22") << 22 << false << "folder części niedostępny, 22 wyniki czekają";
+        QTest::newRow("wolny 1") << 1 << true << "folder części odpowiada wolno, 1 wynik czeka";
+        QTest::newRow("wolny 3") << 3 << true << "folder części odpowiada wolno, 3 wyniki czekają";
+        QTest::newRow("wolny 15") << 15 << true << "folder części odpowiada wolno, 15 wyników czeka";
     }
     void tekstNaStanowisku()
     {
         QFETCH(int, n);
+        QFETCH(bool, wolny);
         QFETCH(QString, koniec);
-        QCOMPARE(TekstZapisuNaStanowisku(n), "✓ Zapisany na stanowisku – folder części niedostępny, " + koniec);
+        QCOMPARE(TekstZapisuNaStanowisku(n, wolny), "✓ Zapisany na stanowisku – " + koniec);
     }
 };
 
