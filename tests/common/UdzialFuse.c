@@ -280,7 +280,7 @@ static int u_utimens(const char *p, const struct timespec tv[2], struct fuse_fil
     return wynik(utimensat(AT_FDCWD, s, tv, AT_SYMLINK_NOFOLLOW));
 }
 
-static int u_create(const char *p, mode_t tryb, struct fuse_file_info *fi)
+static int otworz(const char *p, mode_t tryb, struct fuse_file_info *fi)
 {
     PRZEJDZ(0);
     SCIEZKA(s, p);
@@ -291,15 +291,14 @@ static int u_create(const char *p, mode_t tryb, struct fuse_file_info *fi)
     return 0;
 }
 
+static int u_create(const char *p, mode_t tryb, struct fuse_file_info *fi)
+{
+    return otworz(p, tryb, fi);
+}
+
 static int u_open(const char *p, struct fuse_file_info *fi)
 {
-    PRZEJDZ(0);
-    SCIEZKA(s, p);
-    const int u = open(s, fi->flags);
-    if (u < 0)
-        return -errno;
-    fi->fh = (uint64_t)u;
-    return 0;
+    return otworz(p, 0, fi);
 }
 
 static int u_read(const char *p, char *bufor, size_t rozmiar, off_t od, struct fuse_file_info *fi)
