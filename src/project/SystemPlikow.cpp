@@ -1,9 +1,14 @@
 #include "project/SystemPlikow.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QThread>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -86,31 +91,52 @@ bool TSystemPlikow::Czytaj(const QString &plik, QByteArray *dane, QString *blad)
 int CzytajZGranica(const QString &plik, QByteArray *dane, QString *blad, int ms)
 {
     struct TOdczyt {
-        std::mutex M;
-        std::condition_variable Gotowy;
-        bool Koniec = false, Przeczytany = false;
+        bool Przeczytany = false;
         QByteArray Dane;
         QString Blad;
     };
     const auto o = std::make_shared<TOdczyt>();
-    std::thread([o, plik] {
-        QByteArray d;
-        QString b;
-        const bool ok = SystemPlikow().Czytaj(plik, &d, &b);
-        std::lock_guard<std::mutex> l(o->M);
-        o->Dane = d;
-        o->Blad = b;
-        o->Przeczytany = ok;
-        o->Koniec = true;
-        o->Gotowy.notify_all();
-    }).detach();
-    std::unique_lock<std::mutex> l(o->M);
-    if (!o->Gotowy.wait_for(l, std::chrono::milliseconds(ms), [&] { return o->Koniec; }))
+    if (!WykonajZGranica([o, plik] { o->Przeczytany = SystemPlikow().Czytaj(plik, &o->Dane, &o->Blad); }, ms))
         return -1;
     *dane = o->Dane;
     if (blad)
         *blad = o->Blad;
     return o->Przeczytany ? 1 : 0;
+}
+
+bool WykonajZGranica(std::function<void()> praca, int ms)
+{
+    struct TStan {
+        std::mutex M;
+        std::condition_variable Gotowe;
+        bool Koniec = false;
+    };
+    const auto s = std::make_shared<TStan>();
+    std::thread([s, praca = std::move(praca)] {
+        praca();
+        std::lock_guard<std::mutex> l(s->M);
+        s->Koniec = true;
+        s->Gotowe.notify_all();
+    }).detach();
+    const bool gui = QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
+    QElapsedTimer t;
+    t.start();
+    // A moment no one sees as a freeze, then in short steps with the
+    // windows painting between them.
+    int krok = std::min(ms, 30);
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> l(s->M);
+            if (s->Gotowe.wait_for(l, std::chrono::milliseconds(std::max(0, krok)), [&] { return s->Koniec; }))
+                return true;
+        }
+        const qint64 zostalo = ms - t.elapsed();
+        if (zostalo <= 0)
+            return false;
+        if (gui)
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        krok = int(std::min<qint64>(zostalo, 10));
+    }
 }
 
 #ifdef Q_OS_WIN

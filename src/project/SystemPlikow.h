@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 class TSystemPlikow {
 public:
     virtual ~TSystemPlikow() = default;
@@ -46,3 +48,10 @@ void UstawSystemPlikow(TSystemPlikow *system);
 // 0 refused (`blad` says why), -1 no answer in time (a share gone away;
 // the read is left behind).
 int CzytajZGranica(const QString &plik, QByteArray *dane, QString *blad, int ms);
+
+// Runs `praca` on a thread of its own (a share gone away may hang it for
+// minutes: no pool thread is held) and waits at most `ms`; false when it
+// has not ended by then (it is left behind, so it owns what it touches).
+// Waiting on the GUI thread, the windows go on painting after a moment;
+// the user's keys and clicks wait for them.
+bool WykonajZGranica(std::function<void()> praca, int ms);

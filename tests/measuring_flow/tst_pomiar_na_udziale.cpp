@@ -17,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -177,23 +178,45 @@ private slots:
         QVERIFY(!QFileInfo::exists(S->Biblioteka() + "Wałek/Measurements"));
     }
 
-    // Opening a project while the share is gone tells so at once (the
-    // file's read does not answer in time), and the window stays as it was.
+    // Opening a project while the share is gone (its file, or only its
+    // drawing, does not answer) tells so within 2 s, the window painting on
+    // meanwhile, and the window stays as it was.
+    void otwarcieBezUdzialu_data()
+    {
+        QTest::addColumn<bool>("fuse");
+        QTest::addColumn<QString>("nieodpowiada"); // under the library
+        QTest::newRow("projekt") << false << "";
+        QTest::newRow("tylko rysunek") << false << "Wałek/Wałek.jpg";
+        QTest::newRow("FUSE") << true << "";
+    }
     void otwarcieBezUdzialu()
     {
-        TSystemUdzialu udzial(S->Biblioteka());
+        QFETCH(QString, nieodpowiada);
+        if (!ZrobUdzial())
+            POMIN_POZA_CI(Fuse->Powod());
         const QString projekt = ZrobProjekt(*S, QStringLiteral("Wałek"), {W(), W()});
-        udzial.Odlacz(60000);
+        if (Seam) { // the seam's share is what does not answer
+            Seam.reset();
+            Seam = std::make_unique<TSystemUdzialu>(S->Biblioteka() + nieodpowiada);
+        }
+        QVERIFY(Odlacz(60000));
         TDialogiTestowe dialogi;
         dialogi.OczekujKomunikatu("Nie można otworzyć projektu – folder jest niedostępny (udział sieciowy nie "
                                   "odpowiada):\n"
                                   + projekt + "\nSprawdź połączenie z serwerem i spróbuj ponownie.");
+        int takty = 0;
+        QTimer zegar;
+        QObject::connect(&zegar, &QTimer::timeout, [&] { ++takty; });
+        zegar.start(20);
         QElapsedTimer t;
         t.start();
         F->OtworzProjekt(projekt, QString());
-        QVERIFY2(t.elapsed() < 10000, qPrintable(QString::number(t.elapsed()) + " ms")); // not the share's minute
+        const qint64 ms = t.elapsed();
+        QVERIFY2(ms < 2000, qPrintable(QString::number(ms) + " ms"));
+        // The window's own events went on: a frozen one would tick once.
+        QVERIFY2(takty >= 20, qPrintable(QString::number(takty)));
         QVERIFY(Dokument().FPlikIni.isEmpty());
-        udzial.Przywroc();
+        QVERIFY(Przywroc());
         QTest::qWait(100); // the read left behind ends
     }
 };
