@@ -4,9 +4,12 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPointer>
+#include <QTimer>
 #include <QThread>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -137,6 +140,53 @@ bool WykonajZGranica(std::function<void()> praca, int ms)
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         krok = int(std::min<qint64>(zostalo, 10));
     }
+}
+
+void WTleZGranica(QObject *kontekst, std::function<std::function<void()>()> praca, int odRazuMs, int granicaMs,
+                  std::function<void()> poGranicy)
+{
+    struct TStan {
+        std::mutex M;
+        std::condition_variable Gotowe;
+        std::function<void()> Dostawa;
+        bool Koniec = false;
+        std::atomic<bool> Dostarczona{false}, PoGranicy{false};
+    };
+    const auto s = std::make_shared<TStan>();
+    const QPointer<QObject> k(kontekst);
+    std::thread([s, k, praca = std::move(praca)] {
+        std::function<void()> d = praca();
+        {
+            std::lock_guard<std::mutex> l(s->M);
+            s->Dostawa = d;
+            s->Koniec = true;
+            s->Gotowe.notify_all();
+        }
+        // Unless the caller took it at once.
+        if (QCoreApplication *app = QCoreApplication::instance())
+            QMetaObject::invokeMethod(
+                app,
+                [s, k] {
+                    s->PoGranicy = true; // answered: nothing to say about the bound
+                    if (k && !s->Dostarczona.exchange(true) && s->Dostawa)
+                        s->Dostawa();
+                },
+                Qt::QueuedConnection);
+    }).detach();
+    {
+        std::unique_lock<std::mutex> l(s->M);
+        if (s->Gotowe.wait_for(l, std::chrono::milliseconds(std::max(0, odRazuMs)), [&] { return s->Koniec; })) {
+            const std::function<void()> d = s->Dostawa;
+            l.unlock();
+            if (!s->Dostarczona.exchange(true) && d)
+                d();
+            return;
+        }
+    }
+    QTimer::singleShot(std::max(0, granicaMs - odRazuMs), kontekst, [s, poGranicy = std::move(poGranicy)] {
+        if (!s->PoGranicy.exchange(true) && poGranicy)
+            poGranicy();
+    });
 }
 
 #ifdef Q_OS_WIN

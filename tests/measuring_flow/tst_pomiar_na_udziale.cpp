@@ -13,9 +13,11 @@
 #include "common/Zrzuty.h"
 #include "measuring/PisarzWynikow.h"
 #include "measuring/PlikPomiaru.h"
+#include "start/StartOkno.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QListWidget>
 #include <QRegularExpression>
 #include <QTimer>
 
@@ -218,6 +220,44 @@ private slots:
         QVERIFY(Dokument().FPlikIni.isEmpty());
         QVERIFY(Przywroc());
         QTest::qWait(100); // the read left behind ends
+    }
+
+    // The start screen with the library's share gone (only a real share
+    // hangs Qt's own calls): it opens at once, offers the projects there
+    // under their files' names, a preview of one says the folder is away,
+    // and the list stays usable.
+    void ekranStartowyBezUdzialu_data()
+    {
+        QTest::addColumn<bool>("fuse");
+        QTest::newRow("FUSE") << true;
+    }
+    void ekranStartowyBezUdzialu()
+    {
+        if (!ZrobUdzial())
+            POMIN_POZA_CI(Fuse->Powod());
+        const QString naUdziale = ZrobProjekt(*S, QStringLiteral("Wałek"), {W()});
+        const QString lokalny = S->Plik("lokalny/Tuleja.mervo", TekstProjektu("Tuleja", {W()}).toUtf8());
+        QVERIFY(Odlacz(60000));
+        OstatnieProjekty = {naUdziale, lokalny};
+        QElapsedTimer t;
+        t.start();
+        TOknoStartowe okno;
+        QVERIFY2(t.elapsed() < 1500, qPrintable(QString::number(t.elapsed()) + " ms"));
+        QCOMPARE(okno.FPliki, QStringList({naUdziale, lokalny}));
+        QCOMPARE(okno.Lista->item(0)->text(), QString("Wałek"));
+        QCOMPARE(okno.Lista->currentRow(), 0);
+        t.restart();
+        okno.PokazPodglad();
+        QVERIFY2(t.elapsed() < 500, qPrintable(QString::number(t.elapsed()) + " ms"));
+        QTRY_COMPARE_WITH_TIMEOUT(okno.LabelInfo->text(),
+                                  QString("Folder projektu jest niedostępny (udział sieciowy nie odpowiada)."), 2000);
+        t.restart();
+        okno.Lista->setCurrentRow(1);
+        QVERIFY2(t.elapsed() < 500, qPrintable(QString::number(t.elapsed()) + " ms"));
+        QCOMPARE(okno.LabelInfo->text(), QString("Nie znaleziono rysunku do tego projektu.\nBrak zapisanych pomiarów."));
+        QVERIFY(Przywroc());
+        QTest::qWait(200); // the late answer about the other one is dropped
+        QCOMPARE(okno.LabelInfo->text(), QString("Nie znaleziono rysunku do tego projektu.\nBrak zapisanych pomiarów."));
     }
 };
 
