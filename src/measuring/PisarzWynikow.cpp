@@ -105,6 +105,12 @@ bool CzytajOczekujacy(const QByteArray &t, TCzesc &c)
     return !c.Folder.isEmpty() && !c.Detal.isEmpty() && c.Czas.isValid() && !c.Klucz.isEmpty();
 }
 
+bool TeSameBajty(const QString &Plik, const QByteArray &Dane)
+{
+    QFile f(Plik);
+    return f.size() == Dane.size() && f.open(QIODevice::ReadOnly) && f.readAll() == Dane;
+}
+
 // The system's words for a share that went away (as the seam reports
 // them), as opposed to one that answers and refuses.
 bool UdzialNieosiagalny(const QString &blad)
@@ -259,11 +265,17 @@ struct TPisarzWynikow::TStan {
     }
 
     // A new name among the waiting results (under M).
+    // It ends in the part's time as a result file's name does, so that the
+    // archive dates it the same.
     QString NowyOczekujacy(quint64 id) const
     {
+        const auto c = Czesci.find(id);
+        const QString czas = c == Czesci.end() || !c->second.Czas.isValid()
+            ? QString()
+            : QLatin1Char('_') + c->second.Czas.toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss"));
         for (int n = 0;; ++n) {
             const QString p = Folder + QString::number(QDateTime::currentMSecsSinceEpoch()) + QLatin1Char('-')
-                + QString::number(id) + (n ? QLatin1Char('-') + QString::number(n) : QString())
+                + QString::number(id) + (n ? QLatin1Char('-') + QString::number(n) : QString()) + czas
                 + ROZSZERZENIE_OCZEKUJACEGO;
             if (!QFileInfo::exists(p))
                 return p;
@@ -301,8 +313,7 @@ TStanZapisuWyniku TPisarzWynikow::TStan::Wyslij(const TCzesc &c, QString *plik, 
             const QString p = NazwaPlikuPomiaru(c.Folder, c.Detal, c.Czas, licznik);
             if (!QFileInfo::exists(p))
                 break;
-            QFile f(p);
-            if (f.size() == c.Dane.size() && f.open(QIODevice::ReadOnly) && f.readAll() == c.Dane) {
+            if (TeSameBajty(p, c.Dane)) {
                 *plik = p;
                 return szwWFolderze;
             }
@@ -606,6 +617,61 @@ namespace {
 const QString TEKST_WOLNEGO_FOLDERU = QStringLiteral("folder części odpowiada wolno, ");
 }
 
+bool JestOczekujacymWynikiem(const QString &Plik)
+{
+    return Plik.endsWith(ROZSZERZENIE_OCZEKUJACEGO);
+}
+
+bool DaneOczekujacegoWyniku(const QByteArray &Tekst, QByteArray *Dane)
+{
+    TCzesc c;
+    if (!CzytajOczekujacy(Tekst, c))
+        return false;
+    *Dane = c.Dane;
+    return true;
+}
+
+namespace {
+QString FolderOczekujacychWynikow();
+} // namespace
+
+TOczekujaceFolderu OczekujaceFolderu(const QString &FolderPomiarow)
+{
+    TOczekujaceFolderu w;
+    if (FolderPomiarow.isEmpty())
+        return w;
+    const QString folder = QDir::cleanPath(FolderPomiarow);
+    const QFileInfoList kopie =
+        QDir(FolderOczekujacychWynikow()).entryInfoList({QLatin1Char('*') + ROZSZERZENIE_OCZEKUJACEGO}, QDir::Files);
+    for (const QFileInfo &f : kopie) {
+        TCzesc c;
+        QFile plik(f.filePath());
+        if (!plik.open(QIODevice::ReadOnly) || !CzytajOczekujacy(plik.readAll(), c)
+            || QDir::cleanPath(c.Folder) != folder)
+            continue;
+        if (!c.Plik.isEmpty()) {
+            // Its name claimed: the file there is this part, older or the same.
+            if (TeSameBajty(c.Plik, c.Dane))
+                continue;
+            if (QFileInfo::exists(c.Plik))
+                w.Zastapione << QDir::cleanPath(c.Plik);
+        } else {
+            // Sent a moment ago under one of its names, and the copy not yet gone.
+            bool wFolderze = false;
+            for (int licznik = 1; !wFolderze; ++licznik) {
+                const QString p = NazwaPlikuPomiaru(c.Folder, c.Detal, c.Czas, licznik);
+                if (!QFileInfo::exists(p))
+                    break;
+                wFolderze = TeSameBajty(p, c.Dane);
+            }
+            if (wFolderze)
+                continue;
+        }
+        w.Kopie << f.filePath();
+    }
+    return w;
+}
+
 QString TekstZapisuNaStanowisku(int Czekajace, bool Wolny)
 {
     return QStringLiteral("✓ Zapisany na stanowisku – ")
@@ -662,9 +728,15 @@ int &ZatrzymaniePisarza()
     return nr;
 }
 
-QString FolderOczekujacychWynikow()
+QString FolderOczekujacychProgramu()
 {
     return FolderDanychLokalnych() + QStringLiteral("Oczekujace wyniki/");
+}
+
+// Of the writer in use.
+QString FolderOczekujacychWynikow()
+{
+    return UstawionyPisarz() ? UstawionyPisarz()->FolderOczekujacych() : FolderOczekujacychProgramu();
 }
 } // namespace
 
@@ -673,7 +745,7 @@ TPisarzWynikow &PisarzWynikow()
     if (UstawionyPisarz())
         return *UstawionyPisarz();
     std::unique_ptr<TPisarzWynikow> &p = WlasnyPisarz();
-    const QString folder = FolderOczekujacychWynikow();
+    const QString folder = FolderOczekujacychProgramu();
     if (!p || p->FolderOczekujacych() != folder) {
         ZatrzymajPisarzaWynikow();
         p = std::make_unique<TPisarzWynikow>(folder, [](const QString &plik) { PowiadomOZapisiePomiaru(plik); });

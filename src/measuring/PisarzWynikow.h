@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -72,6 +73,21 @@ public:
 private:
     std::shared_ptr<TStan> S;
 };
+
+// The station's waiting results for one results folder, as the archive,
+// the statistics and the results database list them beside the folder's
+// files: the copies' paths (read with DaneOczekujacegoWyniku), and the
+// folder's files they stand in for (the station's own older version of a
+// part waiting anew; clean paths). One already in its folder byte for byte
+// is not among them, so that no result is listed twice.
+struct TOczekujaceFolderu {
+    QStringList Kopie, Zastapione;
+};
+TOczekujaceFolderu OczekujaceFolderu(const QString &FolderPomiarow);
+// Whether `Plik` is a waiting copy (by its name; nothing is read).
+bool JestOczekujacymWynikiem(const QString &Plik);
+// The result file a waiting copy carries; false when `Tekst` is none.
+bool DaneOczekujacegoWyniku(const QByteArray &Tekst, QByteArray *Dane);
 
 // "✓ Zapisany na stanowisku – folder części niedostępny, 2 wyniki czekają";
 // `Wolny`: the folder answers, only slowly ("… odpowiada wolno, …").
