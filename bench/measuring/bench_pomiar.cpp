@@ -7,7 +7,9 @@
 // part's history. Then the same on a part whose library is on a network
 // share (a seam below the file system standing in): local, slow (2 ms a
 // call, 40 ms a sync) and gone (every call hangs), and how long the waiting
-// parts take to reach the folder once it is back. Last, a 50-dimension
+// parts take to reach the folder once it is back; the same on a real share
+// (a FUSE pass-through, every call of the program meeting it) where one can
+// be mounted. Last, a 50-dimension
 // project on a heavy A1 drawing: how long opening it keeps the window busy,
 // against when the sharp drawing arrives.
 #include "app/Unit1.h"
@@ -15,6 +17,7 @@
 #include "common/DialogiTestowe.h"
 #include "common/SrodowiskoTestowe.h"
 #include "common/SystemUdzialu.h"
+#include "common/UdzialFuse.h"
 #include "measuring/PisarzWynikow.h"
 #include "measuring/PlikPomiaru.h"
 #include "measuring/PolePomiarowe.h"
@@ -122,11 +125,20 @@ bool Historia(const QString &Plik, int Ile)
 // Readings on a part of `ile` dimensions; false when a step went wrong.
 // `ZBaza`: the results database runs as in the program, with a server
 // set that never answers (a blackholed address). `Wyniki`: results of the
-// part already in its folder.
-bool Pomiary(int ile, int n, bool ZBaza = false, int Wyniki = -1, bool NaUdziale = false)
+// part already in its folder. `NaUdziale`: the library on a share, `Fuse`
+// a real one.
+bool Pomiary(int ile, int n, bool ZBaza = false, int Wyniki = -1, bool NaUdziale = false, bool Fuse = false)
 {
     Dokument() = TDokument();
     TSrodowiskoTestowe s(true);
+    std::unique_ptr<TUdzialFuse> fuse;
+    if (Fuse) {
+        fuse = std::make_unique<TUdzialFuse>(s.Program() + QStringLiteral("serwer/"), s.Biblioteka());
+        if (!fuse->Dziala()) {
+            std::printf("FUSE share not measured: %s\n", qPrintable(fuse->Powod()));
+            return true;
+        }
+    }
     const QString nazwa = QStringLiteral("W%1").arg(ile);
     const QString plik = s.Plik(QStringLiteral("Parts/%1/%1.mervo").arg(nazwa), Projekt(ile, nazwa + ".jpg"));
     QImage rys(3000, 2100, QImage::Format_RGB32);
@@ -139,9 +151,15 @@ bool Pomiary(int ile, int n, bool ZBaza = false, int Wyniki = -1, bool NaUdziale
 
     std::unique_ptr<TSystemUdzialu> udzial;
     if (NaUdziale) {
-        udzial = std::make_unique<TSystemUdzialu>(s.Biblioteka());
+        if (!fuse)
+            udzial = std::make_unique<TSystemUdzialu>(s.Biblioteka());
         UstawCzasOdpowiedziUdzialu(CZAS_ODPOWIEDZI_UDZIALU_MS); // as in the program
     }
+    auto spowolnij = [&](int wywolanie, int synchronizacja) {
+        return fuse ? fuse->Spowolnij(wywolanie, synchronizacja) : (udzial->Spowolnij(wywolanie, synchronizacja), true);
+    };
+    auto odlacz = [&](int ms) { return fuse ? fuse->Odlacz(ms) : (udzial->Odlacz(ms), true); };
+    auto przywroc = [&] { return fuse ? fuse->Przywroc() : (udzial->Przywroc(), true); };
     TDialogiTestowe dialogi; // any message box would be a failure
     TForm1 okno;
     PomiarAutomatyczny = false;
@@ -228,18 +246,18 @@ bool Pomiary(int ile, int n, bool ZBaza = false, int Wyniki = -1, bool NaUdziale
     std::vector<qint64> calosc, bezSynchronizacjiFolderu, bezSynchronizacji, bezPliku;
     if (!przebieg(calosc, true))
         return false;
-    if (udzial) {
+    if (NaUdziale) {
         std::vector<qint64> wolny, nieobecny;
-        udzial->Spowolnij(2, 40);
-        bool dobrze = przebieg(wolny, true);
-        udzial->Przywroc();
+        bool dobrze = spowolnij(2, 40);
+        dobrze = dobrze && przebieg(wolny, true);
+        dobrze = przywroc() && dobrze;
         dobrze = dobrze && PisarzWynikow().ZaczekajNaOproznienie(60000);
-        udzial->Odlacz(600000);
+        dobrze = dobrze && odlacz(600000);
         dobrze = dobrze && przebieg(nieobecny, true);
         const int czekajace = PisarzWynikow().Czekajace();
         QElapsedTimer t;
         t.start();
-        udzial->Przywroc();
+        dobrze = przywroc() && dobrze;
         dobrze = dobrze && PisarzWynikow().ZaczekajNaOproznienie(60000);
         const double wyslane = t.nsecsElapsed() / 1e6;
         udzial.reset();
@@ -247,7 +265,8 @@ bool Pomiary(int ile, int n, bool ZBaza = false, int Wyniki = -1, bool NaUdziale
             std::printf("a save on the share went wrong\n");
             return false;
         }
-        std::printf("Enter on a box of a %d-dimension part, its library on a share, window 1100 x 700:\n", ile);
+        std::printf("Enter on a box of a %d-dimension part, its library on a %s, window 1100 x 700:\n", ile,
+                    fuse ? "FUSE share" : "share (seam below the file system)");
         Drukuj("  share local", calosc);
         Drukuj("  share slow (2 ms a call, 40 ms a sync)", wolny);
         Drukuj("  share gone (every call hangs)", nieobecny);
@@ -341,7 +360,8 @@ int main(int argc, char *argv[])
     for (int wyniki : {0, smoke ? 2000 : 20000})
         if (!Pomiary(15, smoke ? 20 : 300, false, wyniki))
             return 1;
-    if (!Pomiary(15, smoke ? 20 : 300, false, -1, true))
-        return 1;
+    for (bool fuse : {false, true})
+        if (!Pomiary(15, smoke ? 20 : 300, false, -1, true, fuse))
+            return 1;
     return Otwarcie(smoke) ? 0 : 1;
 }

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "archive/TekstPliku.h"
+#include "measuring/PisarzWynikow.h"
 #include "measuring/Tolerancja.h"
 
 #include <QDesktopServices>
@@ -163,6 +164,12 @@ bool WczytajBajtyWyniku(QByteArray &dane, const QString &Plik, QString *blad)
             *blad = f.errorString();
         dane.clear();
         return false;
+    }
+    // A result waiting on the station reads as the file it will be.
+    if (JestOczekujacymWynikiem(Plik)) {
+        QByteArray wynik;
+        if (DaneOczekujacegoWyniku(dane, &wynik))
+            dane = wynik;
     }
     return true;
 }
@@ -331,6 +338,10 @@ QString SciezkaKlucza(const QString &Klucz)
 
 QString WerdyktPliku(const QString &Plik)
 {
+    if (JestOczekujacymWynikiem(Plik)) {
+        QStringList L;
+        return WczytajCSV(L, Plik) ? WartoscNaglowka(L, QStringLiteral("Wynik")) : QStringLiteral("?");
+    }
     QFile f(Plik);
     if (!f.open(QIODevice::ReadOnly))
         return QStringLiteral("?");
@@ -422,6 +433,38 @@ QVector<TPlikArchiwum> PlikiArchiwum(const QString &Folder)
     return pliki;
 }
 
+namespace {
+TPlikArchiwum StanKopii(const QString &Sciezka)
+{
+    const QFileInfo fi(Sciezka);
+    const QDateTime t = fi.lastModified();
+    return {Sciezka, t.isValid() ? t.toMSecsSinceEpoch() : -1, fi.size()};
+}
+} // namespace
+
+QVector<TPlikArchiwum> PlikiArchiwumZOczekujacymi(const QString &Folder)
+{
+    QVector<TPlikArchiwum> pliki = PlikiArchiwum(Folder);
+    const TOczekujaceFolderu o = OczekujaceFolderu(Folder);
+    if (!o.Zastapione.isEmpty())
+        pliki.removeIf([&](const TPlikArchiwum &p) { return o.Zastapione.contains(QDir::cleanPath(p.Sciezka)); });
+    for (const QString &k : o.Kopie)
+        pliki.append(StanKopii(k));
+    return pliki;
+}
+
+void DolaczOczekujace(QStringList &Klucze, const QString &Folder)
+{
+    const TOczekujaceFolderu o = OczekujaceFolderu(Folder);
+    if (o.Kopie.isEmpty() && o.Zastapione.isEmpty())
+        return;
+    if (!o.Zastapione.isEmpty())
+        Klucze.removeIf([&](const QString &k) { return o.Zastapione.contains(QDir::cleanPath(SciezkaKlucza(k))); });
+    for (const QString &k : o.Kopie)
+        Klucze.append(KluczPliku(StanKopii(k)));
+    SortujKlucze(Klucze);
+}
+
 QString KluczPliku(const TPlikArchiwum &P)
 {
     QDateTime czas;
@@ -433,7 +476,7 @@ QString KluczPliku(const TPlikArchiwum &P)
 QStringList WczytajKlucze(const QString &Folder)
 {
     QStringList klucze;
-    for (const TPlikArchiwum &p : PlikiArchiwum(Folder))
+    for (const TPlikArchiwum &p : PlikiArchiwumZOczekujacymi(Folder))
         klucze.append(KluczPliku(p));
     SortujKlucze(klucze);
     return klucze;

@@ -59,10 +59,16 @@ struct TPlikArchiwum {
     qint64 Rozmiar = 0;
 };
 QVector<TPlikArchiwum> PlikiArchiwum(const QString &Folder);
+// The same with the station's waiting results for the folder (a waiting
+// copy stands in for the folder's file of the part it holds anew).
+QVector<TPlikArchiwum> PlikiArchiwumZOczekujacymi(const QString &Folder);
 // The archive key of one entry (reads the file's verdict).
 QString KluczPliku(const TPlikArchiwum &P);
-// Keys of every "*.csv" file of the folder, sorted ascending
-// (case-insensitively). Missing folder: empty.
+// Adds the keys of the folder's waiting results to its keys, dropping those
+// they stand in for.
+void DolaczOczekujace(QStringList &Klucze, const QString &Folder);
+// Keys of every "*.csv" file of the folder and of its waiting results,
+// sorted ascending (case-insensitively). Missing folder: empty.
 QStringList WczytajKlucze(const QString &Folder);
 // Sorts keys the way the archive keeps them.
 void SortujKlucze(QStringList &Klucze);

@@ -242,7 +242,7 @@ TOknoArchiwum::~TOknoArchiwum() = default;
 void TOknoArchiwum::WczytajWTle()
 {
     FOdczyt = std::make_unique<TOdczytWTle>();
-    QVector<TPlikArchiwum> pliki = PlikiArchiwum(FFolder);
+    QVector<TPlikArchiwum> pliki = PlikiArchiwumZOczekujacymi(FFolder);
     // The time stamp is in the name: the newest results come first.
     std::sort(pliki.begin(), pliki.end(),
               [](const TPlikArchiwum &a, const TPlikArchiwum &b) { return a.Sciezka > b.Sciezka; });

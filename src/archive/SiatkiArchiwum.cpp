@@ -1,6 +1,7 @@
 #include "archive/SiatkiArchiwum.h"
 
 #include "archive/Archiwum.h"
+#include "measuring/PisarzWynikow.h"
 #include "ui/Wyglad.h"
 
 #include <QHeaderView>
@@ -16,6 +17,9 @@ const int MARGINES_TEKSTU = 6;
 // More characters than any cell can show; a damaged file's megabyte-long
 // field would otherwise be measured on every repaint.
 const int NAJWIECEJ_ZNAKOW = 1000;
+// The mark and tooltip of a result kept on the station.
+const QString ZNAK_CZEKA_NA_STANOWISKU = QStringLiteral(" ⌛");
+const QString TEKST_CZEKA_NA_STANOWISKU = QStringLiteral("czeka na stanowisku – folder części niedostępny");
 
 QFont CzcionkaKomorki(const QFont &baza)
 {
@@ -92,12 +96,17 @@ int TModelListy::columnCount(const QModelIndex &rodzic) const
 
 QVariant TModelListy::data(const QModelIndex &i, int rola) const
 {
+    // A result kept on the station until its folder answers says so.
+    const bool czeka = FKlucze && i.isValid() && i.row() < FIndeksy.size()
+        && JestOczekujacymWynikiem(SciezkaKlucza(FKlucze->at(FIndeksy[i.row()])));
     // The tooltip is the whole text, for what a narrow column shortens.
     if (rola == Qt::ToolTipRole)
-        return data(i, Qt::DisplayRole).toString().left(NAJWIECEJ_ZNAKOW);
+        return czeka ? TEKST_CZEKA_NA_STANOWISKU : data(i, Qt::DisplayRole).toString().left(NAJWIECEJ_ZNAKOW);
     if (rola != Qt::DisplayRole || !FKlucze || !i.isValid() || i.row() >= FIndeksy.size())
         return QVariant();
     const QString &k = FKlucze->at(FIndeksy[i.row()]);
+    if (czeka && i.column() == 2)
+        return WerdyktKlucza(k) + ZNAK_CZEKA_NA_STANOWISKU;
     switch (i.column()) {
     case 0:
         return k.mid(0, 4) + QLatin1Char('-') + k.mid(4, 2) + QLatin1Char('-') + k.mid(6, 2);

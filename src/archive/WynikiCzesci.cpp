@@ -2,6 +2,7 @@
 
 #include "archive/Archiwum.h"
 #include "archive/TekstPliku.h"
+#include "measuring/PisarzWynikow.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -191,8 +192,13 @@ struct TPlikiFolderu {
     QString Folder; // with its trailing "/"
     QByteArray Nazwy;         // names as the file system gives them, each ended by 0
     std::vector<qsizetype> Od; // where each name starts
-    int size() const { return int(Od.size()); }
-    QString operator[](int i) const { return Folder + QFile::decodeName(Nazwy.constData() + Od[size_t(i)]); }
+    QStringList Oczekujace;    // the station's waiting results for it, after the names
+    int size() const { return int(Od.size() + Oczekujace.size()); }
+    QString operator[](int i) const
+    {
+        return size_t(i) < Od.size() ? Folder + QFile::decodeName(Nazwy.constData() + Od[size_t(i)])
+                                     : Oczekujace[i - int(Od.size())];
+    }
 };
 
 TPlikiFolderu PlikiFolderu(const QString &Folder)
@@ -201,11 +207,15 @@ TPlikiFolderu PlikiFolderu(const QString &Folder)
     if (Folder.isEmpty() || !QFileInfo(Folder).isDir())
         return pliki;
     pliki.Folder = Folder.endsWith(QLatin1Char('/')) ? Folder : Folder + QLatin1Char('/');
+    const TOczekujaceFolderu o = OczekujaceFolderu(Folder);
+    pliki.Oczekujace = o.Kopie;
     QDirIterator it(Folder, {QStringLiteral("*.csv")}, QDir::Files | QDir::Hidden | QDir::System);
     while (it.hasNext()) {
         it.next();
         if (!it.fileInfo().isFile()) // no pipes or devices: they would block
             continue;
+        if (!o.Zastapione.isEmpty() && o.Zastapione.contains(QDir::cleanPath(it.filePath())))
+            continue; // its newer version waits on the station
         pliki.Od.push_back(pliki.Nazwy.size());
         pliki.Nazwy += QFile::encodeName(it.fileName());
         pliki.Nazwy += '\0';

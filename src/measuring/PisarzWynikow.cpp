@@ -105,6 +105,12 @@ bool CzytajOczekujacy(const QByteArray &t, TCzesc &c)
     return !c.Folder.isEmpty() && !c.Detal.isEmpty() && c.Czas.isValid() && !c.Klucz.isEmpty();
 }
 
+bool TeSameBajty(const QString &Plik, const QByteArray &Dane)
+{
+    QFile f(Plik);
+    return f.size() == Dane.size() && f.open(QIODevice::ReadOnly) && f.readAll() == Dane;
+}
+
 // The system's words for a share that went away (as the seam reports
 // them), as opposed to one that answers and refuses.
 bool UdzialNieosiagalny(const QString &blad)
@@ -186,6 +192,14 @@ struct TPisarzWynikow::TStan {
     // Folders that answer, but slower than the window waits: it does not
     // wait for them until one of their files goes within the bound again.
     std::set<QString> Wolne;
+    // The folder the writer is trying now, since when: a slow folder whose
+    // call hangs this long is told as away.
+    QString Proba;
+    TZegar::time_point ProbaOd{};
+    bool Wolny(const QString &folder) const
+    {
+        return Wolne.count(folder) && !(Proba == folder && TZegar::now() - ProbaOd > std::chrono::seconds(3));
+    }
     int Granica = CZAS_ODPOWIEDZI_UDZIALU_MS;
     int Czekania = 0; // saves that waited for the share
     // The folder did not answer: the pause doubles, up to the longest.
@@ -251,11 +265,17 @@ struct TPisarzWynikow::TStan {
     }
 
     // A new name among the waiting results (under M).
+    // It ends in the part's time as a result file's name does, so that the
+    // archive dates it the same.
     QString NowyOczekujacy(quint64 id) const
     {
+        const auto c = Czesci.find(id);
+        const QString czas = c == Czesci.end() || !c->second.Czas.isValid()
+            ? QString()
+            : QLatin1Char('_') + c->second.Czas.toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss"));
         for (int n = 0;; ++n) {
             const QString p = Folder + QString::number(QDateTime::currentMSecsSinceEpoch()) + QLatin1Char('-')
-                + QString::number(id) + (n ? QLatin1Char('-') + QString::number(n) : QString())
+                + QString::number(id) + (n ? QLatin1Char('-') + QString::number(n) : QString()) + czas
                 + ROZSZERZENIE_OCZEKUJACEGO;
             if (!QFileInfo::exists(p))
                 return p;
@@ -293,8 +313,7 @@ TStanZapisuWyniku TPisarzWynikow::TStan::Wyslij(const TCzesc &c, QString *plik, 
             const QString p = NazwaPlikuPomiaru(c.Folder, c.Detal, c.Czas, licznik);
             if (!QFileInfo::exists(p))
                 break;
-            QFile f(p);
-            if (f.size() == c.Dane.size() && f.open(QIODevice::ReadOnly) && f.readAll() == c.Dane) {
+            if (TeSameBajty(p, c.Dane)) {
                 *plik = p;
                 return szwWFolderze;
             }
@@ -355,12 +374,15 @@ void TPisarzWynikow::TStan::Watek()
         }
         const TCzesc kopia = *c;
         const quint64 id = c->Id;
+        Proba = kopia.Folder;
+        ProbaOd = TZegar::now();
         l.unlock();
         QString plik, blad;
         const auto start = TZegar::now();
         const TStanZapisuWyniku stan = Wyslij(kopia, &plik, &blad);
         const auto trwal = TZegar::now() - start;
         l.lock();
+        Proba.clear();
         const auto it = Czesci.find(id);
         if (it == Czesci.end())
             continue;
@@ -415,6 +437,8 @@ void TPisarzWynikow::TStan::Watek()
             }
         } else if (!k.Oczekujacy.isEmpty() || stan == szwNieosiagalny) {
             k.Odlozona = true;
+            // Not merely slow any more.
+            Wolne.erase(k.Folder);
             // The share answered and refused after all attempts: the window
             // no longer waits, so it is told now; the part stays waiting.
             if (!k.Oczekujacy.isEmpty() && stan != szwNieosiagalny)
@@ -493,7 +517,8 @@ TOdpowiedzPisarza TPisarzWynikow::Zapisz(const TZapisWyniku &Zapis, int CzekajMs
     // A folder known to be away is not waited for (nor probed before its time).
     const auto odstep = S->Odstepy.find(Zapis.Folder);
     const bool nieobecny = odstep != S->Odstepy.end() && TZegar::now() < odstep->second.Do;
-    const bool czekaj = !nieobecny && !S->Wolne.count(Zapis.Folder);
+    const bool wolny = !nieobecny && S->Wolny(Zapis.Folder);
+    const bool czekaj = !nieobecny && !wolny;
     c->Odlozona = c->Odlozona || nieobecny;
     S->Granica = std::max(0, CzekajMs);
     if (czekaj) {
@@ -538,6 +563,7 @@ TOdpowiedzPisarza TPisarzWynikow::Zapisz(const TZapisWyniku &Zapis, int CzekajMs
     if (nowyOczekujacy)
         c->Oczekujacy = S->NowyOczekujacy(id);
     odp.Plik = c->Klucz; // the window keeps the name the writer knows the part by
+    odp.Wolny = wolny;
     odp.Oczekujacy = c->Oczekujacy;
     // Counted while this part surely waits: the writer may deliver it before
     // the copy is written, and then tells the window itself.
@@ -587,9 +613,69 @@ bool TPisarzWynikow::ZaczekajNaOproznienie(int ms) const
     return S->Zmiana.wait_for(l, std::chrono::milliseconds(ms), [this] { return S->LiczCzekajace() == 0; });
 }
 
-QString TekstZapisuNaStanowisku(int Czekajace)
+namespace {
+const QString TEKST_WOLNEGO_FOLDERU = QStringLiteral("folder części odpowiada wolno, ");
+}
+
+bool JestOczekujacymWynikiem(const QString &Plik)
 {
-    return QStringLiteral("✓ Zapisany na stanowisku – folder części niedostępny, ")
+    return Plik.endsWith(ROZSZERZENIE_OCZEKUJACEGO);
+}
+
+bool DaneOczekujacegoWyniku(const QByteArray &Tekst, QByteArray *Dane)
+{
+    TCzesc c;
+    if (!CzytajOczekujacy(Tekst, c))
+        return false;
+    *Dane = c.Dane;
+    return true;
+}
+
+namespace {
+QString FolderOczekujacychWynikow();
+} // namespace
+
+TOczekujaceFolderu OczekujaceFolderu(const QString &FolderPomiarow)
+{
+    TOczekujaceFolderu w;
+    if (FolderPomiarow.isEmpty())
+        return w;
+    const QString folder = QDir::cleanPath(FolderPomiarow);
+    const QFileInfoList kopie =
+        QDir(FolderOczekujacychWynikow()).entryInfoList({QLatin1Char('*') + ROZSZERZENIE_OCZEKUJACEGO}, QDir::Files);
+    for (const QFileInfo &f : kopie) {
+        TCzesc c;
+        QFile plik(f.filePath());
+        if (!plik.open(QIODevice::ReadOnly) || !CzytajOczekujacy(plik.readAll(), c)
+            || QDir::cleanPath(c.Folder) != folder)
+            continue;
+        if (!c.Plik.isEmpty()) {
+            // Its name claimed: the file there is this part, older or the same.
+            if (TeSameBajty(c.Plik, c.Dane))
+                continue;
+            if (QFileInfo::exists(c.Plik))
+                w.Zastapione << QDir::cleanPath(c.Plik);
+        } else {
+            // Sent a moment ago under one of its names, and the copy not yet gone.
+            bool wFolderze = false;
+            for (int licznik = 1; !wFolderze; ++licznik) {
+                const QString p = NazwaPlikuPomiaru(c.Folder, c.Detal, c.Czas, licznik);
+                if (!QFileInfo::exists(p))
+                    break;
+                wFolderze = TeSameBajty(p, c.Dane);
+            }
+            if (wFolderze)
+                continue;
+        }
+        w.Kopie << f.filePath();
+    }
+    return w;
+}
+
+QString TekstZapisuNaStanowisku(int Czekajace, bool Wolny)
+{
+    return QStringLiteral("✓ Zapisany na stanowisku – ")
+        + (Wolny ? TEKST_WOLNEGO_FOLDERU : QStringLiteral("folder części niedostępny, "))
         + Liczebnik(Czekajace, QStringLiteral("wynik czeka"), QStringLiteral("wyniki czekają"),
                     QStringLiteral("wyników czeka"));
 }
@@ -598,7 +684,7 @@ QString TekstPoZmianieOczekujacych(const QString &Biezacy, int Czekajace)
 {
     if (!Biezacy.startsWith(QStringLiteral("✓ Zapisany na stanowisku")))
         return QString();
-    return Czekajace > 0 ? TekstZapisuNaStanowisku(Czekajace)
+    return Czekajace > 0 ? TekstZapisuNaStanowisku(Czekajace, Biezacy.contains(TEKST_WOLNEGO_FOLDERU))
                          : QStringLiteral("✓ Pomiar zapisany – wyniki ze stanowiska są już w folderze części");
 }
 
@@ -642,9 +728,15 @@ int &ZatrzymaniePisarza()
     return nr;
 }
 
-QString FolderOczekujacychWynikow()
+QString FolderOczekujacychProgramu()
 {
     return FolderDanychLokalnych() + QStringLiteral("Oczekujace wyniki/");
+}
+
+// Of the writer in use.
+QString FolderOczekujacychWynikow()
+{
+    return UstawionyPisarz() ? UstawionyPisarz()->FolderOczekujacych() : FolderOczekujacychProgramu();
 }
 } // namespace
 
@@ -653,7 +745,7 @@ TPisarzWynikow &PisarzWynikow()
     if (UstawionyPisarz())
         return *UstawionyPisarz();
     std::unique_ptr<TPisarzWynikow> &p = WlasnyPisarz();
-    const QString folder = FolderOczekujacychWynikow();
+    const QString folder = FolderOczekujacychProgramu();
     if (!p || p->FolderOczekujacych() != folder) {
         ZatrzymajPisarzaWynikow();
         p = std::make_unique<TPisarzWynikow>(folder, [](const QString &plik) { PowiadomOZapisiePomiaru(plik); });

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -34,6 +35,9 @@ struct TOdpowiedzPisarza {
     QString Plik;        // the part's file: its name in the folder, or the one it is meant to get
     QString Oczekujacy;  // its copy among the waiting results (szwNaStanowisku)
     int Czekajace = 0;   // parts waiting for their folder
+    // Kept on the station because its folder answers slower than the bound
+    // (not because it is away).
+    bool Wolny = false;
 };
 
 class TPisarzWynikow {
@@ -70,8 +74,24 @@ private:
     std::shared_ptr<TStan> S;
 };
 
-// "✓ Zapisany na stanowisku – folder części niedostępny, 2 wyniki czekają"
-QString TekstZapisuNaStanowisku(int Czekajace);
+// The station's waiting results for one results folder, as the archive,
+// the statistics and the results database list them beside the folder's
+// files: the copies' paths (read with DaneOczekujacegoWyniku), and the
+// folder's files they stand in for (the station's own older version of a
+// part waiting anew; clean paths). One already in its folder byte for byte
+// is not among them, so that no result is listed twice.
+struct TOczekujaceFolderu {
+    QStringList Kopie, Zastapione;
+};
+TOczekujaceFolderu OczekujaceFolderu(const QString &FolderPomiarow);
+// Whether `Plik` is a waiting copy (by its name; nothing is read).
+bool JestOczekujacymWynikiem(const QString &Plik);
+// The result file a waiting copy carries; false when `Tekst` is none.
+bool DaneOczekujacegoWyniku(const QByteArray &Tekst, QByteArray *Dane);
+
+// "✓ Zapisany na stanowisku – folder części niedostępny, 2 wyniki czekają";
+// `Wolny`: the folder answers, only slowly ("… odpowiada wolno, …").
+QString TekstZapisuNaStanowisku(int Czekajace, bool Wolny = false);
 
 // What the status line says once the waiting parts changed in the
 // background: the new count, or that all are in their folders; empty when

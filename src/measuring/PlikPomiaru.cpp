@@ -305,7 +305,7 @@ TWynikZapisuPomiaru ZapiszPomiar(TDokument &d, IDialogi &dialogi, const TPokazSt
             status.Podpowiedz = d.FPlikPomiaru;
         } else {
             // Told to the results database when it reaches its folder.
-            status.Tekst = TekstZapisuNaStanowisku(odp.Czekajace);
+            status.Tekst = TekstZapisuNaStanowisku(odp.Czekajace, odp.Wolny);
             status.Podpowiedz = odp.Oczekujacy;
             OstatniNaStanowisku() = {odp.Plik, TekstZapisanegoPomiaru(nowy, Teraz().time(), werdykt)};
         }

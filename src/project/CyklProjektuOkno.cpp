@@ -260,12 +260,28 @@ void TForm1::OtworzProjekt(const QString &Plik, const QString &Rysunek)
     if (!ZakonczPomiar())
         return;
     TDokument &d = Dokument();
-    const QString projekt = ProjektMERVO(Plik);
+    QString projekt = Plik;
     {
-        // A share gone away hangs every call: asked on a thread of its own,
-        // a file that does not answer in time is told, and what is open stays.
-        QByteArray tresc;
-        if (CzytajZGranica(projekt, &tresc, nullptr, CZAS_OTWARCIA_Z_UDZIALU_MS) < 0) {
+        // A share gone away hangs every call: the project and its drawing
+        // are read on a thread of its own while the window paints on, a
+        // folder that does not answer in time is told, and what is open
+        // stays. Read once, they answer again a moment later.
+        const auto nazwa = std::make_shared<QString>();
+        const bool odpowiada = WykonajZGranica(
+            [nazwa, Plik, rysunek = Rysunek] {
+                const QString projekt = ProjektMERVO(Plik);
+                QByteArray tresc;
+                QString plik = rysunek;
+                if (SystemPlikow().Czytaj(projekt, &tresc, nullptr) && plik.isEmpty())
+                    plik = ZnajdzRysunek(projekt, TPlikIni(projekt, tresc).CzytajTekst(MAIN, QStringLiteral("RYSUNEK")));
+                if (!plik.isEmpty())
+                    SystemPlikow().Czytaj(plik, &tresc, nullptr);
+                *nazwa = projekt;
+            },
+            CZAS_OTWARCIA_Z_UDZIALU_MS);
+        if (odpowiada)
+            projekt = *nazwa;
+        else {
             Dialogi().Komunikat(QStringLiteral("Nie można otworzyć projektu – folder jest niedostępny (udział "
                                                "sieciowy nie odpowiada):\n")
                                     + projekt + QStringLiteral("\nSprawdź połączenie z serwerem i spróbuj ponownie."),

@@ -1,9 +1,17 @@
 #include "project/SystemPlikow.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QPointer>
+#include <QTimer>
+#include <QThread>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -86,31 +94,99 @@ bool TSystemPlikow::Czytaj(const QString &plik, QByteArray *dane, QString *blad)
 int CzytajZGranica(const QString &plik, QByteArray *dane, QString *blad, int ms)
 {
     struct TOdczyt {
-        std::mutex M;
-        std::condition_variable Gotowy;
-        bool Koniec = false, Przeczytany = false;
+        bool Przeczytany = false;
         QByteArray Dane;
         QString Blad;
     };
     const auto o = std::make_shared<TOdczyt>();
-    std::thread([o, plik] {
-        QByteArray d;
-        QString b;
-        const bool ok = SystemPlikow().Czytaj(plik, &d, &b);
-        std::lock_guard<std::mutex> l(o->M);
-        o->Dane = d;
-        o->Blad = b;
-        o->Przeczytany = ok;
-        o->Koniec = true;
-        o->Gotowy.notify_all();
-    }).detach();
-    std::unique_lock<std::mutex> l(o->M);
-    if (!o->Gotowy.wait_for(l, std::chrono::milliseconds(ms), [&] { return o->Koniec; }))
+    if (!WykonajZGranica([o, plik] { o->Przeczytany = SystemPlikow().Czytaj(plik, &o->Dane, &o->Blad); }, ms))
         return -1;
     *dane = o->Dane;
     if (blad)
         *blad = o->Blad;
     return o->Przeczytany ? 1 : 0;
+}
+
+bool WykonajZGranica(std::function<void()> praca, int ms)
+{
+    struct TStan {
+        std::mutex M;
+        std::condition_variable Gotowe;
+        bool Koniec = false;
+    };
+    const auto s = std::make_shared<TStan>();
+    std::thread([s, praca = std::move(praca)] {
+        praca();
+        std::lock_guard<std::mutex> l(s->M);
+        s->Koniec = true;
+        s->Gotowe.notify_all();
+    }).detach();
+    const bool gui = QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
+    QElapsedTimer t;
+    t.start();
+    // A moment no one sees as a freeze, then in short steps with the
+    // windows painting between them.
+    int krok = std::min(ms, 30);
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> l(s->M);
+            if (s->Gotowe.wait_for(l, std::chrono::milliseconds(std::max(0, krok)), [&] { return s->Koniec; }))
+                return true;
+        }
+        const qint64 zostalo = ms - t.elapsed();
+        if (zostalo <= 0)
+            return false;
+        if (gui)
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        krok = int(std::min<qint64>(zostalo, 10));
+    }
+}
+
+void WTleZGranica(QObject *kontekst, std::function<std::function<void()>()> praca, int odRazuMs, int granicaMs,
+                  std::function<void()> poGranicy)
+{
+    struct TStan {
+        std::mutex M;
+        std::condition_variable Gotowe;
+        std::function<void()> Dostawa;
+        bool Koniec = false;
+        std::atomic<bool> Dostarczona{false}, PoGranicy{false};
+    };
+    const auto s = std::make_shared<TStan>();
+    const QPointer<QObject> k(kontekst);
+    std::thread([s, k, praca = std::move(praca)] {
+        std::function<void()> d = praca();
+        {
+            std::lock_guard<std::mutex> l(s->M);
+            s->Dostawa = d;
+            s->Koniec = true;
+            s->Gotowe.notify_all();
+        }
+        // Unless the caller took it at once.
+        if (QCoreApplication *app = QCoreApplication::instance())
+            QMetaObject::invokeMethod(
+                app,
+                [s, k] {
+                    s->PoGranicy = true; // answered: nothing to say about the bound
+                    if (k && !s->Dostarczona.exchange(true) && s->Dostawa)
+                        s->Dostawa();
+                },
+                Qt::QueuedConnection);
+    }).detach();
+    {
+        std::unique_lock<std::mutex> l(s->M);
+        if (s->Gotowe.wait_for(l, std::chrono::milliseconds(std::max(0, odRazuMs)), [&] { return s->Koniec; })) {
+            const std::function<void()> d = s->Dostawa;
+            l.unlock();
+            if (!s->Dostarczona.exchange(true) && d)
+                d();
+            return;
+        }
+    }
+    QTimer::singleShot(std::max(0, granicaMs - odRazuMs), kontekst, [s, poGranicy = std::move(poGranicy)] {
+        if (!s->PoGranicy.exchange(true) && poGranicy)
+            poGranicy();
+    });
 }
 
 #ifdef Q_OS_WIN

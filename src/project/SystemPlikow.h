@@ -3,7 +3,10 @@
 // the program uses the system's, tests put a recording or failing one in
 // between. The only place with platform calls for saving.
 #include <QByteArray>
+#include <QObject>
 #include <QString>
+
+#include <functional>
 
 class TSystemPlikow {
 public:
@@ -46,3 +49,17 @@ void UstawSystemPlikow(TSystemPlikow *system);
 // 0 refused (`blad` says why), -1 no answer in time (a share gone away;
 // the read is left behind).
 int CzytajZGranica(const QString &plik, QByteArray *dane, QString *blad, int ms);
+
+// Runs `praca` on a thread of its own (a share gone away may hang it for
+// minutes: no pool thread is held) and waits at most `ms`; false when it
+// has not ended by then (it is left behind, so it owns what it touches).
+// Waiting on the GUI thread, the windows go on painting after a moment;
+// the user's keys and clicks wait for them.
+bool WykonajZGranica(std::function<void()> praca, int ms);
+
+// Runs `praca` on a thread of its own; the closure it returns runs on the
+// GUI thread while `kontekst` lives: before this returns when the work ends
+// within `odRazuMs`, else when it ends. `poGranicy` runs once (on the GUI
+// thread) when no answer came in `granicaMs`; a late answer still follows.
+void WTleZGranica(QObject *kontekst, std::function<std::function<void()>()> praca, int odRazuMs, int granicaMs,
+                  std::function<void()> poGranicy);

@@ -3,6 +3,7 @@
 #include "view/PamiecArkuszy.h"
 
 #include "branding/Logo.h"
+#include "project/SystemPlikow.h"
 #include "project/Tlo.h"
 #include "settings/Konfiguracja.h"
 #include "ui/Ekran.h"
@@ -20,8 +21,61 @@
 #include <QStyledItemDelegate>
 #include <QTimer>
 
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+
 namespace {
 constexpr int SZER_OKNA = 1000;
+// How long the preview's text may keep the window (a disk answers by then),
+// and how long a project's folder has before it counts as away.
+constexpr int CZAS_OD_RAZU_MS = 100;
+constexpr int CZAS_SPRAWDZENIA_MS = 500;
+const QString TEKST_FOLDER_NIEDOSTEPNY =
+    QStringLiteral("Folder projektu jest niedostępny (udział sieciowy nie odpowiada).");
+
+// A recent project as the list offers it.
+struct TOstatni {
+    QString Plik, Nazwa;
+    bool Jest = true;
+};
+
+// The recent projects asked all at once, each on a thread of its own, at
+// most CZAS_SPRAWDZENIA_MS: one on a share gone away is offered under its
+// file's name (opening it says why), one that is not there is not.
+QVector<TOstatni> SprawdzOstatnie(const QStringList &Pliki)
+{
+    struct TStan {
+        std::mutex M;
+        std::condition_variable Gotowe;
+        QVector<TOstatni> Lista;
+        qsizetype Zostalo = 0;
+    };
+    const auto s = std::make_shared<TStan>();
+    for (const QString &p : Pliki)
+        s->Lista.append({p, QFileInfo(p).completeBaseName(), true});
+    s->Zostalo = Pliki.size();
+    WykonajZGranica(
+        [s, Pliki] {
+            for (qsizetype i = 0; i < Pliki.size(); ++i)
+                std::thread([s, i, plik = Pliki[i]] {
+                    const bool jest = QFileInfo(plik).isFile();
+                    const QString nazwa = jest ? NazwaProjektu(plik) : QString();
+                    std::lock_guard<std::mutex> l(s->M);
+                    s->Lista[i].Jest = jest;
+                    if (jest)
+                        s->Lista[i].Nazwa = nazwa;
+                    --s->Zostalo;
+                    s->Gotowe.notify_all();
+                }).detach();
+            std::unique_lock<std::mutex> l(s->M);
+            s->Gotowe.wait(l, [&] { return s->Zostalo == 0; });
+        },
+        CZAS_SPRAWDZENIA_MS);
+    std::lock_guard<std::mutex> l(s->M);
+    return s->Lista;
+}
 constexpr int WYS_OKNA = 640;
 constexpr int WYS_POZYCJI = 54;
 
@@ -133,11 +187,11 @@ TOknoStartowe::TOknoStartowe(QWidget *Rodzic)
 
     {
         const QSignalBlocker cicho(Lista);
-        for (const QString &p : OstatnieProjekty) {
-            if (!QFileInfo(p).isFile())
+        for (const TOstatni &o : SprawdzOstatnie(OstatnieProjekty)) {
+            if (!o.Jest)
                 continue; // stays in the recent list, only not offered
-            FPliki.append(p);
-            Lista->addItem(NazwaProjektu(p));
+            FPliki.append(o.Plik);
+            Lista->addItem(o.Nazwa);
         }
         if (!FPliki.isEmpty())
             Lista->setCurrentRow(0);
@@ -194,11 +248,31 @@ void TOknoStartowe::PokazPodglad()
     if (i < 0 || i >= FPliki.size())
         return;
     const QString plik = FPliki[i];
-    int strona = 1;
-    const QString rysunek = ZnajdzRysunekProjektu(plik, strona);
-    qint32 ile = 0;
-    QDateTime ostatni;
-    StatystykaPomiarow(plik, ile, ostatni);
+    const quint64 nr = FNrZlecenia;
+    // The project's folder is asked on a thread of its own: a share gone
+    // away leaves the list usable, the preview says so.
+    WTleZGranica(
+        this,
+        [this, plik, nr]() -> std::function<void()> {
+            int strona = 1;
+            const QString rysunek = ZnajdzRysunekProjektu(plik, strona);
+            qint32 ile = 0;
+            QDateTime ostatni;
+            StatystykaPomiarow(plik, ile, ostatni);
+            return [=] {
+                if (nr == FNrZlecenia)
+                    PokazOpis(rysunek, strona, ile, ostatni);
+            };
+        },
+        CZAS_OD_RAZU_MS, CZAS_SPRAWDZENIA_MS,
+        [this, nr] {
+            if (nr == FNrZlecenia)
+                LabelInfo->setText(TEKST_FOLDER_NIEDOSTEPNY);
+        });
+}
+
+void TOknoStartowe::PokazOpis(const QString &rysunek, int strona, qint32 ile, const QDateTime &ostatni)
+{
     LabelInfo->setText(OpisPodgladu(rysunek, ile, ostatni).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     if (rysunek.isEmpty())
         return;

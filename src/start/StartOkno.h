@@ -81,6 +81,8 @@ private:
     TPrzycisk *Przycisk(const QString &Tekst, int X, int W, bool Glowny, void (TOknoStartowe::*Klik)(),
                         const QString &Podpowiedz);
     void PokazPusty();
+    // The preview's text and thumbnail, once the project's folder answered.
+    void PokazOpis(const QString &Rysunek, int Strona, qint32 Ile, const QDateTime &Ostatni);
     void ZlecMiniaturePdf(quint64 Nr, const QString &Klucz, const QString &Rysunek, int Strona);
     void ZlecMiniatureWTle(quint64 Nr, const QString &Klucz, const QString &Rysunek, int Strona);
 

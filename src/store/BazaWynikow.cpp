@@ -668,6 +668,8 @@ bool TBazaWynikow::KluczeFolderu(const QString &Folder, QStringList &Klucze, int
         return false;
     }
     SortujKlucze(Klucze);
+    // The station's waiting results are listed with the folder's.
+    DolaczOczekujace(Klucze, folder);
     return true;
 }
 
@@ -750,6 +752,7 @@ bool TBazaWynikow::KluczeZBazy(const QString &Folder, QStringList &Klucze, bool 
     while (q.next())
         Klucze.append(q.value(0).toString());
     SortujKlucze(Klucze);
+    DolaczOczekujace(Klucze, folder);
     return true;
 }
 

@@ -2,7 +2,11 @@
 // waits longer than the bound, nothing asks, every part reaches its folder
 // once the share is back (byte for byte, once), across a restart too, and
 // two stations emptying their waiting results into one folder do not collide.
+#include "archive/Archiwum.h"
+#include "archive/SiatkiArchiwum.h"
+#include "archive/WynikiCzesci.h"
 #include "common/DialogiTestowe.h"
+#include "common/Pliki.h"
 #include "common/SrodowiskoTestowe.h"
 #include "common/SystemUdzialu.h"
 #include "measuring/PisarzWynikow.h"
@@ -10,6 +14,7 @@
 #include "measuring/Tolerancja.h"
 #include "project/Dokument.h"
 #include "project/PlikIni.h"
+#include "store/BazaWynikow.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -176,6 +181,28 @@ private slots:
         QCOMPARE(st.Powiadomione.last(), st.Folder + "Measurements/" + st.Pliki().value(0));
     }
 
+    // A share slower than the bound is told as slow, not as away, once the
+    // writer has heard from it; gone after that (its calls hang), it is told
+    // as away again.
+    void wolnyTakNazwany()
+    {
+        TStacja st;
+        st.Udzial.Spowolnij(20, 1000);
+        st.Zmierz(12.55, 20);
+        QVERIFY(st.Pisarz->ZaczekajNaOproznienie(20000));
+        st.Zmierz(12.56, 20);
+        QCOMPARE(st.Statusy.last().Tekst, "✓ Zapisany na stanowisku – folder części odpowiada wolno, 1 wynik czeka");
+        QVERIFY(st.Pisarz->ZaczekajNaOproznienie(20000));
+        st.Udzial.Odlacz(60000);
+        st.Zmierz(12.57, 20); // the writer has yet to meet the share gone
+        QTest::qWait(3500);   // its call hangs
+        st.Zmierz(12.58, 20);
+        QCOMPARE(st.Statusy.last().Tekst, "✓ Zapisany na stanowisku – folder części niedostępny, 2 wyniki czekają");
+        st.Udzial.Przywroc();
+        QVERIFY(st.Pisarz->ZaczekajNaOproznienie(20000));
+        QCOMPARE(st.Pliki().size(), 4);
+    }
+
     // The share gone (every call hangs, then fails): three parts measured
     // without a message, the status line says where they are; back, all
     // three are in the folder byte for byte and the database is told.
@@ -223,6 +250,78 @@ private slots:
         QVERIFY(st.Pisarz->ZaczekajNaOproznienie(20000));
         QCOMPARE(st.Pliki().size(), 3);
         QCOMPARE(CzytajBajty(st.Folder + "Measurements/W1_2025-03-03_14-05-10.csv"), nowszy);
+    }
+
+    // The archive, the statistics and the results database list the
+    // waiting results with the folder's, marked as waiting: a part waiting
+    // anew stands in for its older version in the folder, and a result is
+    // listed once, also when its copy is still on the station after it
+    // reached the folder.
+    void oczekujaceWArchiwum()
+    {
+        TStacja st;
+        const QString folder = st.Folder + "Measurements/";
+        const QByteArray a1 = st.Zmierz(12.5, 20); // in its folder
+        QVERIFY(st.Pisarz->ZaczekajNaOproznienie(20000));
+        QCOMPARE(st.Pliki().size(), 1);
+        st.Udzial.Odlacz(0);
+        const QByteArray a2 = st.Zmierz(12.51, 20, zpZaktualizowany); // A anew
+        st.Czas = CZAS.addSecs(5);
+        const QByteArray b = st.Zmierz(13.0, 20); // NOK, never in its folder yet
+        QCOMPARE(st.Oczekujace(st.Pisarz->FolderOczekujacych()), 2);
+
+        auto sprawdz = [&](const QStringList &klucze, const char *skad) {
+            QVERIFY2(klucze.size() == 2, qPrintable(QString(skad) + ": " + klucze.join(", ")));
+            for (const QString &k : klucze)
+                QVERIFY2(JestOczekujacymWynikiem(SciezkaKlucza(k)), qPrintable(k));
+            // Dated by the part, judged by its own header.
+            QCOMPARE(klucze[0].left(14), QString("20250303140509"));
+            QCOMPARE(WerdyktKlucza(klucze[0]), QString("OK"));
+            QCOMPARE(klucze[1].left(14), QString("20250303140514"));
+            QCOMPARE(WerdyktKlucza(klucze[1]), QString("NOK"));
+            QByteArray dane;
+            QVERIFY(WczytajBajtyWyniku(dane, SciezkaKlucza(klucze[0])));
+            QCOMPARE(dane, a2);
+        };
+        sprawdz(WczytajKlucze(folder), "archiwum");
+        const TWynikiCzesci w = WczytajWynikiCzesci(folder, TFiltrWynikow());
+        QCOMPARE(w.Wyniki.size(), 2);
+        QCOMPARE(w.Wyniki[0].Wiersze.value(0).Wartosc, 12.51);
+        QCOMPARE(w.Wyniki[1].Werdykt, QString("NOK"));
+        {
+            TBazaWynikow baza(st.S.Program() + "wyniki.sqlite");
+            QVERIFY(baza.Otwarta());
+            QVERIFY(baza.Uzgodnij(folder) >= 0);
+            QStringList klucze;
+            QVERIFY(baza.KluczeFolderu(folder, klucze));
+            sprawdz(klucze, "baza");
+            bool pewne = false;
+            QVERIFY(baza.KluczeZBazy(folder, klucze, pewne));
+            sprawdz(klucze, "baza, zapisane klucze");
+        }
+        // The archive's list marks them.
+        TModelListy model;
+        const QStringList klucze = WczytajKlucze(folder);
+        model.Ustaw(&klucze, {0, 1});
+        QCOMPARE(model.data(model.index(1, 2), Qt::DisplayRole).toString(), QString("NOK ⌛"));
+        QCOMPARE(model.data(model.index(1, 0), Qt::ToolTipRole).toString(),
+                 QString("czeka na stanowisku – folder części niedostępny"));
+
+        st.Udzial.Przywroc();
+        QVERIFY(st.Pisarz->ZaczekajNaOproznienie(20000));
+        QStringList wFolderze = WczytajKlucze(folder);
+        QCOMPARE(wFolderze.size(), 2);
+        for (const QString &k : wFolderze)
+            QVERIFY2(!JestOczekujacymWynikiem(SciezkaKlucza(k)), qPrintable(k));
+        // A copy still on the station of a result already in its folder
+        // (the moment between the two) is not listed again.
+        const QString wFolderzeB = SciezkaKlucza(wFolderze[1]);
+        Pisz(st.Pisarz->FolderOczekujacych() + "1-1_2025-03-03_14-05-14.wynik",
+             "MERVO oczekujacy wynik 1\nKlucz=" + wFolderzeB.toUtf8() + "\nPlik=\nFolder=" + folder.toUtf8()
+                 + "\nDetal=W1\nCzas=2025-03-03T14:05:14.000\n\n" + b);
+        QCOMPARE(WczytajKlucze(folder), wFolderze);
+        QCOMPARE(WczytajWynikiCzesci(folder, TFiltrWynikow()).Wyniki.size(), 2);
+        Q_UNUSED(a1);
     }
 
     // Versions of one part while the share is away wait as one.
@@ -407,6 +506,9 @@ private slots:
                                      << "✓ Zapisany na stanowisku – folder części niedostępny, 1 wynik czeka";
         QTest::newRow("wszystkie w folderze")
             << czekaja << 0 << "✓ Pomiar zapisany – wyniki ze stanowiska są już w folderze części";
+        QTest::newRow("wolny zostaje wolny")
+            << "✓ Zapisany na stanowisku – folder części odpowiada wolno, 2 wyniki czekają" << 1
+            << "✓ Zapisany na stanowisku – folder części odpowiada wolno, 1 wynik czeka";
         QTest::newRow("zapisany") << "✓ Pomiar zapisany 14:05:09   (OK)" << 0 << "";
         QTest::newRow("błąd") << "✗ Błąd zapisu pomiaru!" << 2 << "";
     }
@@ -421,18 +523,23 @@ private slots:
     void tekstNaStanowisku_data()
     {
         QTest::addColumn<int>("n");
+        QTest::addColumn<bool>("wolny");
         QTest::addColumn<QString>("koniec");
-        QTest::newRow("1") << 1 << "1 wynik czeka";
-        QTest::newRow("2") << 2 << "2 wyniki czekają";
-        QTest::newRow("5") << 5 << "5 wyników czeka";
-        QTest::newRow("12") << 12 << "12 wyników czeka";
-        QTest::newRow("22") << 22 << "22 wyniki czekają";
+        QTest::newRow("1") << 1 << false << "folder części niedostępny, 1 wynik czeka";
+        QTest::newRow("2") << 2 << false << "folder części niedostępny, 2 wyniki czekają";
+        QTest::newRow("5") << 5 << false << "folder części niedostępny, 5 wyników czeka";
+        QTest::newRow("12") << 12 << false << "folder części niedostępny, 12 wyników czeka";
+        QTest::newRow("22") << 22 << false << "folder części niedostępny, 22 wyniki czekają";
+        QTest::newRow("wolny 1") << 1 << true << "folder części odpowiada wolno, 1 wynik czeka";
+        QTest::newRow("wolny 3") << 3 << true << "folder części odpowiada wolno, 3 wyniki czekają";
+        QTest::newRow("wolny 15") << 15 << true << "folder części odpowiada wolno, 15 wyników czeka";
     }
     void tekstNaStanowisku()
     {
         QFETCH(int, n);
+        QFETCH(bool, wolny);
         QFETCH(QString, koniec);
-        QCOMPARE(TekstZapisuNaStanowisku(n), "✓ Zapisany na stanowisku – folder części niedostępny, " + koniec);
+        QCOMPARE(TekstZapisuNaStanowisku(n, wolny), "✓ Zapisany na stanowisku – " + koniec);
     }
 };
 
