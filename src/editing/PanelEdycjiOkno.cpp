@@ -318,7 +318,7 @@ void TForm1::ListBox1DrawItem(QPainter &C, int Index, const QRect &ARect)
         return;
     }
     const TWynik &Wy = d.FWyniki[Index];
-    const TKolumnyTabeli K = KolumnyTabeli(R - L);
+    const TKolumnyTabeli K = KolumnyTabeli(R - L, d.pozycja_max);
     const int Biez = BiezacyNr();
     const int Y = (T + B) / 2;
     auto Tekst = [&](int X, const QString &Txt, const QColor &Kolor, int Wys, bool Pogrubiony) {
