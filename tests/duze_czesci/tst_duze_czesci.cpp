@@ -404,6 +404,30 @@ private slots:
         const QString t = OpisEksportu(r, "/m/W.dfq");
         QVERIFY2(t.contains(QStringLiteral("tolerancje wymiarów: ") + spis + QStringLiteral(".\r\n")), qPrintable(t));
     }
+
+    // Thousands of results of one part hold each description once; one that
+    // changed stays the result's own.
+    void opisyRazJeden()
+    {
+        const int ile = 8 * 64 * 2 + 20; // more than two blocks of the reader
+        QStringList pliki;
+        const QDateTime poczatek = QDateTime::currentDateTime().addDays(-1);
+        for (int i = 0; i < ile; ++i) {
+            const QString opis2 = i == ile - 2 ? QStringLiteral("Ø2 po zmianie") : QStringLiteral("Ø2 otwór");
+            pliki << S->Plik("M/" + NazwaWyniku("W-2", poczatek.addSecs(i)),
+                             TekstWyniku("W-2", "Wałek", poczatek.addSecs(i).toString("yyyy-MM-dd HH:mm:ss"), "OK",
+                                         {"1;pomiar;10,00;0,10;0,10;10,05;0,05;OK;Ø1 otwór;0,00",
+                                          "2;pomiar;20,00;0,10;0,10;20,05;0,05;OK;" + opis2 + ";0,00"}));
+        }
+        const TWynikiCzesci w = WczytajWynikiCzesci(pliki);
+        QCOMPARE(w.Wyniki.size(), ile);
+        for (int i = 0; i < ile; ++i)
+            QCOMPARE(w.Wyniki[i].Wiersze[1].Opis, i == ile - 2 ? QString("Ø2 po zmianie") : QString("Ø2 otwór"));
+        const QChar *wspolny = w.Wyniki.last().Wiersze[0].Opis.constData();
+        QCOMPARE(w.Wyniki[ile - 3].Wiersze[0].Opis.constData(), wspolny);
+        QCOMPARE(w.Wyniki[ile / 2].Wiersze[0].Opis.constData(), wspolny);
+        QVERIFY(w.Wyniki[ile - 2].Wiersze[1].Opis.constData() != w.Wyniki[ile - 3].Wiersze[1].Opis.constData());
+    }
 };
 
 int main(int argc, char **argv)
