@@ -17,9 +17,14 @@ public:
     std::function<void(QPainter &)> OnPaint;
     std::function<void()> OnResize;
     std::function<void(QMouseEvent *)> OnMouseUp;
+    // The part being painted: a long content skips what is not in it.
+    QRect Malowany() const { return FMalowany; }
 
 protected:
     void paintEvent(QPaintEvent *) override;
     void resizeEvent(QResizeEvent *) override;
     void mouseReleaseEvent(QMouseEvent *) override;
+
+private:
+    QRect FMalowany;
 };

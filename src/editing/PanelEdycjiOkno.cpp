@@ -215,8 +215,12 @@ void TForm1::ChipyPaint(QPainter &C)
         return;
     }
     C.setRenderHint(QPainter::Antialiasing, false);
+    // Hundreds of chips, a few rows in view: only those are drawn.
+    const QRect widac = FChipy->Malowany().isValid() ? FChipy->Malowany() : FChipy->rect();
     for (int Nr = 1; Nr <= d.pozycja_max; ++Nr) {
         const QRect r = ProstokatChipa(Nr);
+        if (!r.adjusted(-2, -2, 2, 2).intersects(widac))
+            continue;
         const bool biezacy = Nr == d.pozycja_pomiaru;
         QColor tekst = CIEMNY;
         if (biezacy) {

@@ -141,6 +141,22 @@ private slots:
         UstawWysokoscCzcionki(f, -11);
         f.setBold(true);
         QVERIFY(QFontMetrics(f).horizontalAdvance(QStringLiteral("D999")) + 4 <= chip.width());
+        // Only the chips in view are drawn: those are, wherever the area scrolled.
+        for (int nr : {N, 1, 500}) {
+            F->WybierzWymiar(nr);
+            QCoreApplication::processEvents();
+            const QImage obraz = p->grab().toImage();
+            const QRect r = F->ProstokatChipa(nr).translated(F->FChipy->pos());
+            QVERIFY2(obraz.rect().contains(r), qPrintable(QString::number(nr)));
+            QVERIFY2(obraz.pixelColor(r.center().x(), r.bottom() - 3) == W_AKCENT,
+                     qPrintable(QStringLiteral("D%1 %2,%3").arg(nr).arg(r.left()).arg(r.top())));
+            // The row's first chip, not the current one, has its frame.
+            const QRect r1 = F->ProstokatChipa(nr - (nr - 1) % ((F->FChipy->width() + 5) / 43)).translated(F->FChipy->pos());
+            if (r1 != r)
+                QCOMPARE(obraz.pixelColor(r1.left(), r1.center().y()), W_RAMKA_POLA);
+        }
+        F->WybierzWymiar(N);
+        QCoreApplication::processEvents();
         Zrzut(F.get(), QStringLiteral("duza_czesc_edycja.png"));
         const QStringList zle = ObcieteTeksty(F.get());
         QVERIFY2(zle.isEmpty(), qPrintable(zle.join('\n')));
