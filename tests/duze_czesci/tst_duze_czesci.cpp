@@ -323,6 +323,14 @@ private slots:
             ++strony;
         }
         QVERIFY2(strony >= 20, qPrintable(QString::number(strony)));
+        for (int strona : {1, strony - 1}) {
+            QImage kartka(SZER_PODGLADU, WYS_PODGLADU, QImage::Format_RGB32);
+            kartka.fill(Qt::white);
+            QPainter C(&kartka);
+            RysujProtokol(C, L, plik, SZER_PODGLADU, WYS_PODGLADU, DPI_PODGLADU, DPI_PODGLADU, strona, strony);
+            C.end();
+            ZapiszZrzut(kartka, QStringLiteral("duza_czesc_protokol_%1.png").arg(strona));
+        }
         QCOMPARE(o.LabelStrona->text(), QStringLiteral("strona %1 z %1").arg(strony));
         Zrzut(&o, QStringLiteral("duza_czesc_podglad.png"));
         const QStringList zle = ObcieteTeksty(&o);
