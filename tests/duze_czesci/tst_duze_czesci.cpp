@@ -22,6 +22,7 @@
 #include "measuring/PolePomiarowe.h"
 #include "project/Dokument.h"
 #include "stats/OknoStatystyki.h"
+#include "stats/WykresyStatystyki.h"
 #include "ui/Wyglad.h"
 
 #include <QLabel>
@@ -357,6 +358,10 @@ private slots:
         const QRect r = o.ListaWymiarow->visualItemRect(o.ListaWymiarow->item(N - 1, 0));
         QVERIFY(o.ListaWymiarow->viewport()->rect().contains(r));
         QCOMPARE(o.ListaWymiarow->item(N - 1, 0)->text(), QStringLiteral("D999"));
+        // The figures' card holds its seven rows of 19 px under its title.
+        const TUkladWykresow u = UkladWykresow(o.Wykresy->rect().adjusted(0, 0, -1, -1));
+        QVERIFY2(u.Liczby.height() >= 30 + 7 * 19, qPrintable(QString::number(u.Liczby.height())));
+        QVERIFY(u.MR.height() >= 50);
         Zrzut(&o, QStringLiteral("duza_czesc_statystyka.png"));
         TRysowanieWidokow rys = RysowanieSiatki();
         rys.Skracane = [&o](const QAbstractItemView *v, int k) { return v == o.ListaWymiarow && k == 1; };
