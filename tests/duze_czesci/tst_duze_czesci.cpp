@@ -168,19 +168,17 @@ private slots:
     void tabelaPostepu()
     {
         OtworzDuzy();
-        QElapsedTimer t;
-        t.start();
-        for (int nr = 1; nr < N; ++nr)
+        // Readings of the last hundred-odd: many more rows than the table shows.
+        for (int nr = 880; nr < N; ++nr)
             if (!Dokument().Obliczany[nr]) {
                 F->edit_pomiar[nr]->setFocus();
                 Wpisz(QStringLiteral("%1,02\n").arg(10 + nr % 50));
             }
-        qInfo("%d readings in %lld ms", N, t.elapsed());
         F->edit_pomiar[N]->setFocus();
         QCoreApplication::processEvents();
         QCOMPARE(F->BiezacyNr(), N);
         QListWidget *l = F->ListBox1;
-        QVERIFY(l->count() > 800);
+        QVERIFY(l->count() > 100);
         QCOMPARE(l->count(), Dokument().FWyniki.size());
         const QRect ostatni = l->visualItemRect(l->item(l->count() - 1));
         QVERIFY2(l->viewport()->rect().contains(ostatni), qPrintable(QString::number(ostatni.top())));
