@@ -24,6 +24,7 @@ void TPanelMalowany::paintEvent(QPaintEvent *e)
         p.fillRect(rect(), Kolor);
     if (OnPaint)
         OnPaint(p);
+    FMalowany = QRect();
 }
 
 void TPanelMalowany::resizeEvent(QResizeEvent *)

@@ -216,7 +216,7 @@ void TForm1::ChipyPaint(QPainter &C)
     }
     C.setRenderHint(QPainter::Antialiasing, false);
     // Hundreds of chips, a few rows in view: only those are drawn.
-    const QRect widac = FChipy->Malowany().isValid() ? FChipy->Malowany() : FChipy->rect();
+    const QRect widac = FChipy->Malowany();
     for (int Nr = 1; Nr <= d.pozycja_max; ++Nr) {
         const QRect r = ProstokatChipa(Nr);
         if (!r.adjusted(-2, -2, 2, 2).intersects(widac))

@@ -325,7 +325,7 @@ void ZaznaczChipyTolerancji(TForm1 &F, QPainter &C)
     C.save();
     C.setRenderHint(QPainter::Antialiasing, true);
     C.setPen(Qt::NoPen);
-    const QRect widac = F.FChipy->Malowany().isValid() ? F.FChipy->Malowany() : F.FChipy->rect();
+    const QRect widac = F.FChipy->Malowany();
     for (int nr = 1; nr <= d.pozycja_max; ++nr) {
         const QRect r = F.ProstokatChipa(nr);
         if (!r.intersects(widac) || CzytajTolerancjeWymiaru(ini, nr).Zrodlo != TZrodloTolerancji::KlasaOgolna)
