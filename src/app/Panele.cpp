@@ -1,6 +1,7 @@
 #include "app/Panele.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 TPanelMalowany::TPanelMalowany(QWidget *rodzic, const QColor &kolor) : QWidget(rodzic), Kolor(kolor)
@@ -15,13 +16,15 @@ TPanelMalowany::TPanelMalowany(QWidget *rodzic, const QColor &kolor) : QWidget(r
     }
 }
 
-void TPanelMalowany::paintEvent(QPaintEvent *)
+void TPanelMalowany::paintEvent(QPaintEvent *e)
 {
+    FMalowany = e->rect();
     QPainter p(this);
     if (Kolor.isValid())
         p.fillRect(rect(), Kolor);
     if (OnPaint)
         OnPaint(p);
+    FMalowany = QRect();
 }
 
 void TPanelMalowany::resizeEvent(QResizeEvent *)

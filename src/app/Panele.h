@@ -17,9 +17,15 @@ public:
     std::function<void(QPainter &)> OnPaint;
     std::function<void()> OnResize;
     std::function<void(QMouseEvent *)> OnMouseUp;
+    // The part being painted (all of it outside a paint event): a long
+    // content skips what is not in it.
+    QRect Malowany() const { return FMalowany.isValid() ? FMalowany : rect(); }
 
 protected:
     void paintEvent(QPaintEvent *) override;
     void resizeEvent(QResizeEvent *) override;
     void mouseReleaseEvent(QMouseEvent *) override;
+
+private:
+    QRect FMalowany;
 };

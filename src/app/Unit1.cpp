@@ -588,8 +588,12 @@ void TForm1::UlozPanel(bool Wlacz)
         const int podChipami = 34 + 52 + 52 + 106 + 32 + Edit4->sizeHint().height() + 37;
         const int miejsce = (H - 52 - 6) - (yWymiar + podChipami);
         const int g = yWymiar + UlozChipy(*this, 14, yWymiar + 24, W - 28, std::clamp(miejsce / 34, 1, wiersze)) + 34;
-        Label2->setGeometry(14, g, 76, 40);
-        EditOpis->setGeometry(92, g + 6, W - 240, 30);
+        // A part numbered past D99 needs room for "D999"; the description box gives it up.
+        const int szerNr = Dokument().pozycja_max < 100
+            ? 76
+            : std::max(76, Label2->fontMetrics().horizontalAdvance(QStringLiteral("D999")) + 4);
+        Label2->setGeometry(14, g, szerNr, 40);
+        EditOpis->setGeometry(16 + szerNr, g + 6, W - 164 - szerNr, 30);
         FPrzFi->setGeometry(W - 142, g + 5, 36, 32);
         FPrzUsun->setGeometry(W - 98, g + 5, 84, 32);
         const int yRodzaj = g + 52;

@@ -363,7 +363,15 @@ int RysujProtokol(QPainter &C, const QStringList &L, const QString &Plik, int Sz
         u.Y += u.WysAg();
     }
     u.Y += u.MMY(15);
-    if (u.Rysuj && u.Y < u.Dol - u.MMY(15)) {
+    // A protocol always ends signed: no room left for the line, it goes on
+    // a page of its own.
+    if (u.Y >= u.Dol - u.MMY(15)) {
+        u.Stopka();
+        ++u.NrStr;
+        u.Rysuj = Strona == u.NrStr;
+        u.Y = u.Gora + u.MMY(15);
+    }
+    if (u.Rysuj) {
         u.Czcionka(10, false, CZARNY);
         const int X = u.Prawy - u.MM(70);
         const int g = u.Grubosc(0.2);

@@ -246,6 +246,16 @@ void Czytaj(int n, const TSciezka &Sciezka, const TFiltrWynikow &F, const TPoste
     std::vector<TWynikCzesci> wyniki;
     std::vector<char> przeczytany;
     std::vector<QString> bledy, sciezki;
+    // A dimension's description is the same result after result: held once,
+    // a part of hundreds of dimensions and thousands of results keeps one
+    // copy of each instead of millions. Taken from the block before, read
+    // only while a block is read.
+    std::vector<QString> opisy;
+    auto wspolneOpisy = [&opisy](TWynikCzesci &w) {
+        for (TWierszWyniku &x : w.Wiersze)
+            if (x.Nr >= 0 && size_t(x.Nr) < opisy.size() && !x.Opis.isEmpty() && opisy[x.Nr] == x.Opis)
+                x.Opis = opisy[x.Nr];
+    };
     for (int od = 0; od < n; od += blok) {
         if (Postep && !Postep(od, n)) {
             w.Przerwano = true;
@@ -261,7 +271,8 @@ void Czytaj(int n, const TSciezka &Sciezka, const TFiltrWynikow &F, const TPoste
         std::atomic<int> nastepny{od};
         auto praca = [&] {
             for (int i; (i = nastepny++) < doo;)
-                przeczytany[i - od] = WczytajWynikCzesci(sciezki[i - od], wyniki[i - od], &bledy[i - od]);
+                if ((przeczytany[i - od] = WczytajWynikCzesci(sciezki[i - od], wyniki[i - od], &bledy[i - od])))
+                    wspolneOpisy(wyniki[i - od]);
         };
         std::vector<std::thread> pomocnicy;
         for (int k = 1; k < std::min(watki, doo - od); ++k)
@@ -269,6 +280,16 @@ void Czytaj(int n, const TSciezka &Sciezka, const TFiltrWynikow &F, const TPoste
         praca();
         for (std::thread &t : pomocnicy)
             t.join();
+        for (int i = doo - 1; i >= od; --i)
+            if (przeczytany[i - od]) {
+                for (const TWierszWyniku &x : wyniki[i - od].Wiersze)
+                    if (x.Nr >= 0 && x.Nr <= 100000) {
+                        if (size_t(x.Nr) >= opisy.size())
+                            opisy.resize(x.Nr + 1);
+                        opisy[x.Nr] = x.Opis;
+                    }
+                break;
+            }
         for (int i = od; i < doo; ++i) {
             if (!przeczytany[i - od]) {
                 w.Nieczytelne.append(sciezki[i - od]);

@@ -215,8 +215,12 @@ void TForm1::ChipyPaint(QPainter &C)
         return;
     }
     C.setRenderHint(QPainter::Antialiasing, false);
+    // Hundreds of chips, a few rows in view: only those are drawn.
+    const QRect widac = FChipy->Malowany();
     for (int Nr = 1; Nr <= d.pozycja_max; ++Nr) {
         const QRect r = ProstokatChipa(Nr);
+        if (!r.adjusted(-2, -2, 2, 2).intersects(widac))
+            continue;
         const bool biezacy = Nr == d.pozycja_pomiaru;
         QColor tekst = CIEMNY;
         if (biezacy) {
@@ -318,7 +322,7 @@ void TForm1::ListBox1DrawItem(QPainter &C, int Index, const QRect &ARect)
         return;
     }
     const TWynik &Wy = d.FWyniki[Index];
-    const TKolumnyTabeli K = KolumnyTabeli(R - L);
+    const TKolumnyTabeli K = KolumnyTabeli(R - L, d.pozycja_max);
     const int Biez = BiezacyNr();
     const int Y = (T + B) / 2;
     auto Tekst = [&](int X, const QString &Txt, const QColor &Kolor, int Wys, bool Pogrubiony) {

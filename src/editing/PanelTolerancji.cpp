@@ -334,10 +334,11 @@ void ZaznaczChipyTolerancji(TForm1 &F, QPainter &C)
     C.save();
     C.setRenderHint(QPainter::Antialiasing, true);
     C.setPen(Qt::NoPen);
+    const QRect widac = F.FChipy->Malowany();
     for (int nr = 1; nr <= d.pozycja_max; ++nr) {
-        if (CzytajTolerancjeWymiaru(ini, nr).Zrodlo != TZrodloTolerancji::KlasaOgolna)
-            continue;
         const QRect r = F.ProstokatChipa(nr);
+        if (!r.intersects(widac) || CzytajTolerancjeWymiaru(ini, nr).Zrodlo != TZrodloTolerancji::KlasaOgolna)
+            continue;
         C.setBrush(nr == d.pozycja_pomiaru ? QColor(Qt::white) : KOLOR_KLASY);
         const int x = r.right() - 2, y = r.top() + 2;
         C.drawPolygon(QPolygon({QPoint(x - 9, y), QPoint(x, y), QPoint(x, y + 9)}));

@@ -1,6 +1,7 @@
 #include "export/Eksport.h"
 
 #include "export/Cp1250.h"
+#include "project/Liczebniki.h"
 #include "project/Liczby.h"
 #include "project/TekstBleduSystemu.h"
 #include "project/ZapisBezpieczny.h"
@@ -490,17 +491,44 @@ TRaportEksportu ZapiszEksport(const QString &Plik, const TDaneEksportu &Dane, TF
     return r;
 }
 
+namespace {
+// Dimensions as a reader takes them in: runs of three or more as "D4–D9",
+// and past twenty names the rest counted, so a message box of a part of
+// hundreds of dimensions still fits the screen.
+QString SpisWymiarow(const QVector<int> &Nr)
+{
+    constexpr int NAJWIECEJ = 20;
+    QStringList spis;
+    int pokazane = 0;
+    for (qsizetype i = 0; i < Nr.size() && spis.size() < NAJWIECEJ;) {
+        qsizetype j = i;
+        while (j + 1 < Nr.size() && Nr[j + 1] == Nr[j] + 1)
+            ++j;
+        if (j - i >= 2) {
+            spis << QStringLiteral("D%1–D%2").arg(Nr[i]).arg(Nr[j]);
+        } else {
+            j = i;
+            spis << QStringLiteral("D%1").arg(Nr[i]);
+        }
+        pokazane += int(j - i + 1);
+        i = j + 1;
+    }
+    QString t = spis.join(QStringLiteral(", "));
+    if (pokazane < Nr.size())
+        t += QStringLiteral(" i ") + Liczebnik(Nr.size() - pokazane, QStringLiteral("inny"), QStringLiteral("inne"),
+                                              QStringLiteral("innych"));
+    return t;
+}
+} // namespace
+
 QString OpisEksportu(const TRaportEksportu &Raport, const QString &Plik)
 {
     const QString crlf = QString::fromLatin1(CRLF);
     QString t = QStringLiteral("Wyeksportowano pomiarów: ") + QString::number(Raport.Wynikow) + crlf
         + QStringLiteral("Plik: ") + QDir::toNativeSeparators(Plik);
     if (!Raport.Zmienione.isEmpty()) {
-        QStringList wymiary;
-        for (int nr : Raport.Zmienione)
-            wymiary << QStringLiteral("D") + QString::number(nr);
         t += crlf + crlf + QStringLiteral("Uwaga: w tym okresie zmienił się nominał lub tolerancje wymiarów: ")
-            + wymiary.join(QStringLiteral(", ")) + QStringLiteral(".") + crlf
+            + SpisWymiarow(Raport.Zmienione) + QStringLiteral(".") + crlf
             + QStringLiteral("Granice w pliku pochodzą z najnowszego pomiaru; wartości wyeksportowano wszystkie.");
     }
     if (Raport.Nieczytelnych > 0) {

@@ -236,7 +236,7 @@ void TForm1::PostepPaint(QPainter &C)
     x += Napis(C, baza, x, 38, kropka, KROPKA, -12, false);
     Napis(C, baza, x, 38, QString::number(p.Pominiete) + QStringLiteral(" pominiętych"), SZARY_OPIS, -12, false);
 
-    const TKolumnyTabeli k = KolumnyTabeli(W);
+    const TKolumnyTabeli k = KolumnyTabeli(W, Dokument().pozycja_max);
     const std::pair<int, const char *> naglowki[] = {
         {k.Nr, "NR"}, {k.Odczyt, "ODCZYT"}, {k.Nominal, "NOMINAŁ"}, {k.Tolerancja, "TOLERANCJA"},
         {k.Odchylka, "ODCHYŁKA"}, {k.Poza, "POZA TOL."}, {k.Pasek, "POLE TOLERANCJI"}};

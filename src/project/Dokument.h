@@ -9,9 +9,9 @@
 
 class TPlikIni;
 
-constexpr int MAX_WYMIAROW = 50;   // field tables 1..50; highest D a formula may use
-constexpr int LIMIT_WYMIAROW = 50; // dimensions a project may have
-constexpr int MAX_WARTOSCI = 100;  // value tables 0..100
+constexpr int MAX_WYMIAROW = 999;  // field tables 1..50; highest D a formula may use
+constexpr int LIMIT_WYMIAROW = 999; // dimensions a project may have
+constexpr int MAX_WARTOSCI = MAX_WYMIAROW; // value tables 0..MAX_WYMIAROW
 
 // One row of the result table of the part being measured.
 struct TWynik {

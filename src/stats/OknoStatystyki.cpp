@@ -191,6 +191,8 @@ TOknoStatystyki::TOknoStatystyki(const QString &Folder, const QString &Nazwa, in
     ListaNaruszen = new QListWidget(prawa);
     ListaNaruszen->setFixedHeight(110);
     ListaNaruszen->setFrameShape(QFrame::NoFrame);
+    // One line each: thousands of rule breaks are laid out at once.
+    ListaNaruszen->setUniformItemSizes(true);
     ukladPrawej->addWidget(ListaNaruszen);
     LabelWybor = new QLabel(prawa);
     KolorTekstu(LabelWybor, W_TEKST_2);

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <thread>
 
 namespace {
 
@@ -329,19 +330,27 @@ QVector<TStatystykaWymiaru> Serie(const TWynikiCzesci &W, const QVector<int> &Po
     const bool saKorekty = U && !U->Korekty.isEmpty();
     for (int m = 0; m <= Do && m < Porzadek.size(); ++m) {
         const int r = Porzadek[m];
+        // Rows come in the same order result after result: the series after
+        // the last one is nearly always the next row's.
+        int k = -1;
         for (const TWierszWyniku &w : W.Wyniki[r].Wiersze) {
-            auto it = gdzie.find(w.Nr);
-            if (it == gdzie.end()) {
-                it = gdzie.insert(w.Nr, serie.size());
-                widziane.append(korekty);
-                serie.append(TStatystykaWymiaru());
-                serie.last().Nr = w.Nr;
-                serie.last().Punkty.reserve(Porzadek.size() - m);
+            if (k + 1 < serie.size() && serie[k + 1].Nr == w.Nr) {
+                ++k;
+            } else {
+                auto it = gdzie.find(w.Nr);
+                if (it == gdzie.end()) {
+                    it = gdzie.insert(w.Nr, serie.size());
+                    widziane.append(korekty);
+                    serie.append(TStatystykaWymiaru());
+                    serie.last().Nr = w.Nr;
+                    serie.last().Punkty.reserve(Porzadek.size() - m);
+                }
+                k = it.value();
             }
-            TStatystykaWymiaru &s = serie[it.value()];
+            TStatystykaWymiaru &s = serie[k];
             if (DodajWiersz(s, w, r)) {
-                s.Punkty.last().Korekta = widziane[it.value()] < korekty;
-                widziane[it.value()] = korekty;
+                s.Punkty.last().Korekta = widziane[k] < korekty;
+                widziane[k] = korekty;
             }
         }
         if (saKorekty && U->Korekta(W.Wyniki[r].Plik))
@@ -366,8 +375,19 @@ TStatystykaCzesci ObliczStatystyke(const TWynikiCzesci &W, const TUstawieniaKart
     for (int r = W.Wyniki.size() - 1; r >= 0 && c.Detal.isEmpty(); --r)
         c.Detal = W.Wyniki[r].Detal;
     c.Wymiary = Serie(W, Kolejnosc(W), W.Wyniki.size() - 1, &U);
-    for (TStatystykaWymiaru &s : c.Wymiary)
-        ObliczWymiar(s, U.GraniceWymiaru(s.Nr));
+    // Dimensions apart from each other: hundreds of them on all cores.
+    std::atomic<int> nastepny{0};
+    auto praca = [&] {
+        for (int i; (i = nastepny++) < c.Wymiary.size();)
+            ObliczWymiar(c.Wymiary[i], U.GraniceWymiaru(c.Wymiary[i].Nr));
+    };
+    std::vector<std::thread> pomocnicy;
+    const int watki = std::clamp(QThread::idealThreadCount(), 1, 8);
+    for (int k = 1; k < std::min<qsizetype>(watki, c.Wymiary.size() / 16); ++k)
+        pomocnicy.emplace_back(praca);
+    praca();
+    for (std::thread &t : pomocnicy)
+        t.join();
     return c;
 }
 

@@ -114,13 +114,19 @@ void NazwyLinii(QPainter &C, const TOs &o, QVector<TNazwaLinii> Nazwy)
 void OsY(QPainter &C, const TOs &o)
 {
     Czcionka(C, 10);
+    // On a low chart the lines stay, their numbers only where they do not
+    // run into the one below.
+    double wolne = 1e300;
     for (int k = 0; k < o.Podzialka.Kreski.size(); ++k) {
         const double y = o.Y(o.Podzialka.Kreski[k]);
         C.setPen(W_LINIA);
         C.drawLine(QPointF(o.P.left(), y), QPointF(o.P.right(), y));
+        if (y + 7 > wolne)
+            continue;
         C.setPen(W_TEKST_2);
         C.drawText(QRectF(o.P.left() - MARGINES_LEWY + 4, y - 7, MARGINES_LEWY - 10, 14),
                    Qt::AlignRight | Qt::AlignVCenter, o.Podzialka.Napisy[k]);
+        wolne = y - 7;
     }
 }
 
@@ -519,7 +525,15 @@ TUkladWykresow UkladWykresow(const QRect &R)
     TUkladWykresow u;
     const int odstep = 10;
     const int h = R.height() - 2 * odstep;
-    const int hI = h * 44 / 100, hM = h * 22 / 100;
+    int hI = h * 44 / 100, hM = h * 22 / 100;
+    // The figures' card holds its seven rows (Liczby): on a low window the
+    // two charts above give it what it lacks, up to half the height.
+    const int brak = std::min(30 + 7 * 19 + 6, h / 2) - (h - hI - hM);
+    if (brak > 0) {
+        const int zI = brak * 2 / 3;
+        hI -= zI;
+        hM -= brak - zI;
+    }
     u.Indywidualne = QRect(R.left(), R.top(), R.width(), hI);
     u.MR = QRect(R.left(), u.Indywidualne.bottom() + 1 + odstep, R.width(), hM);
     const int yD = u.MR.bottom() + 1 + odstep;

@@ -10,6 +10,7 @@
 #include "archive/OknoArchiwum.h"
 #include "archive/PodgladWydruku.h"
 #include "branding/OknoOProgramie.h"
+#include "common/MalyEkran.h"
 #include "common/OknoZProjektem.h"
 #include "common/SrodowiskoTestowe.h"
 #include "measuring/OknoWyniku.h"
@@ -346,14 +347,8 @@ int main(int argc, char **argv)
     // A 1100 x 700 screen for the offscreen platform, written before the
     // application reads its platform.
     QTemporaryDir dir;
-    const QString plik = dir.filePath(QStringLiteral("ekran.json"));
-    QFile f(plik);
-    if (!f.open(QIODevice::WriteOnly))
+    if (!UstawMalyEkran(dir))
         return 1;
-    f.write(R"({"screens": [{"name": "maly", "x": 0, "y": 0, "width": 1100, "height": 700,
-                "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
-    f.close();
-    qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + plik).toLocal8Bit());
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
     TstMalyEkran t;
