@@ -163,9 +163,11 @@ private slots:
         QList<TPrzelacznik *> przelaczniki = okno.findChildren<TPrzelacznik *>();
         QCOMPARE(przelaczniki.size(), 13);
         // What the program has shows as it stands: networking and the SQL
-        // archive (no server here), ISO tolerances, PDF protocol, 50
-        // dimensions; the statistics' row works: trend warnings.
-        const QSet<int> sa = {0, 1, 3, 4, 8, 12}, wlaczone = {3, 8, 12};
+        // archive (no server here), ISO tolerances, the batch's report, PDF
+        // protocol, the gauges' calibration, dimensions read from the
+        // drawing, the dimensions' limit; the statistics' row works: trend
+        // warnings.
+        const QSet<int> sa = {0, 1, 3, 4, 7, 8, 9, 11, 12}, wlaczone = {3, 7, 8, 9, 11, 12};
         for (int k = 0; k < 13; ++k) {
             TPrzelacznik *p = przelaczniki[k];
             QCOMPARE(p->geometry(), QRect(664, 78 + 38 * k + 2, 46, 24));
