@@ -130,6 +130,8 @@ void DodajSztuki(const TWynikiCzesci &W, TDaneRaportu &D)
     QHash<int, int> gdzie;
     for (int i = 0; i < D.Cechy.size(); ++i)
         gdzie.insert(D.Cechy[i].Nr, i);
+    // The gauges the pieces were measured with, as their rows recorded them.
+    QVector<QStringList> uzyte(D.Cechy.size());
     for (const TWynikCzesci &w : W.Wyniki) {
         TSztukaRaportu s;
         s.Plik = w.Plik;
@@ -149,9 +151,18 @@ void DodajSztuki(const TWynikiCzesci &W, TDaneRaportu &D)
                 v.Wartosc = r.Wartosc;
                 v.OK = r.OK;
             }
+            if (!r.Przyrzad.isEmpty() && !uzyte[*g].contains(r.Przyrzad))
+                uzyte[*g].append(r.Przyrzad);
         }
         D.Sztuki.append(std::move(s));
     }
+    // What was used is the tooling that qualified the result; the
+    // dimension's own gauge only when the rows name none.
+    for (int i = 0; i < D.Cechy.size(); ++i)
+        if (!uzyte[i].isEmpty() && uzyte[i] != QStringList{D.Cechy[i].Przyrzad}) {
+            D.Cechy[i].Przyrzad = uzyte[i].join(QStringLiteral(", "));
+            D.Cechy[i].NazwaPrzyrzadu.clear();
+        }
     D.Nieczytelne += W.Nieczytelne;
 }
 

@@ -470,7 +470,7 @@ void TestRaporty::faiSkoroszyt()
     const QString wynik = s.Plik("Parts/Wałek/Measurements/Wałek_2026-12-01_10-00-00.csv",
                                  TekstWyniku("2026-12-01 10:00:00", "NOK (pominięte: 1)", "S-0001",
                                              {Wiersz(1, 20, 0, 0.021, 20.010, true),
-                                              Wiersz(2, 12.35, 0.05, 0.1, 12.5, false),
+                                              Wiersz(2, 12.35, 0.05, 0.1, 12.5, false) + ";MIK-7",
                                               "3;pomiar;5,000;0,100;0,100;;;POMINIĘTY;;",
                                               Wiersz(4, 32.35, 0.1, 0.1, 32.51, false, "wzór")},
                                              "Operator;J. Nowak\r\n"));
@@ -530,6 +530,7 @@ void TestRaporty::faiSkoroszyt()
     QCOMPARE(K(3, "E").Tekst, QStringLiteral("POMINIĘTY"));
     QVERIFY(!K(3, "E").Liczba);
     QCOMPARE(K(1, "F").Tekst, QStringLiteral("SUW-0042 Suwmiarka 150"));
+    QCOMPARE(K(2, "F").Tekst, QStringLiteral("MIK-7")); // the gauge the row was measured with
     QCOMPARE(K(2, "G").Tekst, QStringLiteral("NC-77"));
     QCOMPARE(K(2, "H").Tekst, QStringLiteral("czop"));
     QCOMPARE(K(3, "H").Tekst, QStringLiteral("wymiar pominięty"));
