@@ -9,6 +9,7 @@
 #include "project/Liczby.h"
 #include "project/ModelProjektu.h"
 #include "project/PlikIni.h"
+#include "project/Tlo.h"
 #include "recognition/ModulOcr.h"
 #include "tolerances/TolerancjeWymiaru.h"
 #include "ui/Przycisk.h"
@@ -26,7 +27,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -235,16 +235,16 @@ TOknoRozpoznawania::TOknoRozpoznawania(TForm1 &Form) : QWidget(&Form, Qt::Tool),
 
 TOknoRozpoznawania::~TOknoRozpoznawania()
 {
+    // The work owns what it reads; its answer is dropped with the window.
     if (FPraca)
         FPraca->Przerwij = true;
-    if (FWatek)
-        FWatek->wait(5000);
+    FZadanie.Przerwij();
     delete FNakladka;
 }
 
 void TOknoRozpoznawania::Rozpocznij()
 {
-    if (FWatek)
+    if (FPracuje)
         return;
     const TDokument &d = Dokument();
     auto praca = std::make_shared<TPraca>();
@@ -264,21 +264,30 @@ void TOknoRozpoznawania::Rozpocznij()
     Postep->show();
     PrzPrzerwij->show();
     PrzPrzerwij->setEnabled(true);
-    QThread *w = QThread::create([praca] {
-        // The module (poppler, Tesseract) loads the first time it is needed.
-        QString blad;
-        if (const TRozpoznajWymiary rozpoznaj = ModulRozpoznawania(&blad)) {
-            praca->Wynik = rozpoznaj(praca->Plik, praca->Strona, [praca](int p) { praca->Postep = p; },
-                                     &praca->Przerwij);
-        } else {
-            praca->Wynik.Stan = TStanRozpoznania::BladPliku;
-            praca->Wynik.Opis = blad;
-        }
-    });
-    FWatek = w;
-    connect(w, &QThread::finished, w, &QObject::deleteLater);
-    connect(w, &QThread::finished, this, [this] { Zakonczone(); });
-    w->start();
+    FPracuje = true;
+    FZadanie = UruchomWTle(
+        this, QStringLiteral("rozpoznawanie wymiarów"),
+        [praca](const TPracaWTle &p) {
+            // The module (poppler, Tesseract) loads the first time it is needed.
+            QString blad;
+            if (const TRozpoznajWymiary rozpoznaj = ModulRozpoznawania(&blad)) {
+                praca->Wynik = rozpoznaj(
+                    praca->Plik, praca->Strona,
+                    [praca, &p](int postep) {
+                        praca->Postep = postep;
+                        if (p.Przerwana()) // the program stops
+                            praca->Przerwij = true;
+                    },
+                    &praca->Przerwij);
+            } else {
+                praca->Wynik.Stan = TStanRozpoznania::BladPliku;
+                praca->Wynik.Opis = blad;
+            }
+        },
+        [this] {
+            FPracuje = false;
+            Zakonczone();
+        });
     FTimer->start();
 }
 

@@ -2,11 +2,10 @@
 // The edit-mode tool "Rozpoznaj wymiary": reads the open sheet on a worker,
 // shows the proposals on the drawing and in a list, and makes the accepted
 // ones ordinary dimensions (one undo step).
+#include "project/Tlo.h"
 #include "recognition/PropozycjeWymiarow.h"
 #include "recognition/RozpoznawanieWymiarow.h"
 
-#include <QPointer>
-#include <QThread>
 #include <QWidget>
 
 #include <memory>
@@ -30,7 +29,7 @@ public:
 
     void Rozpocznij();
     void Przerwij();
-    bool Pracuje() const { return FWatek; }
+    bool Pracuje() const { return FPracuje; }
     void PrzyjmijBiezaca();
     void OdrzucBiezaca();
     void PrzyjmijWszystkie();
@@ -70,7 +69,8 @@ private:
     TForm1 &F;
     QString FProjekt, FRysunek; // what was read
     std::shared_ptr<TPraca> FPraca;
-    QPointer<QThread> FWatek;
+    TZadanieTla FZadanie;
+    bool FPracuje = false; // until the answer is taken
     QTimer *FTimer = nullptr;
     std::vector<TPropozycja> FPropozycje;
     QChar FKlasa;
