@@ -14,6 +14,8 @@
 #include <cmath>
 #include <cstring>
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -242,7 +244,14 @@ void Czytaj(int n, const TSciezka &Sciezka, const TFiltrWynikow &F, const TPoste
     // Blocks of files are read by all cores at once; the progress is told
     // (and a cancel taken) between blocks, on the calling thread.
     const int watki = std::clamp(QThread::idealThreadCount(), 1, 8);
-    const int blok = 64 * watki;
+    const int blok = 16 * watki;
+    // Files read at once hold their text and its parse: at most this many
+    // bytes of them (one file always), so that large results do not take
+    // a core's worth of memory each.
+    constexpr qint64 NAJWIECEJ_NARAZ = 16 << 20;
+    std::mutex zamek;
+    std::condition_variable zwolnione;
+    qint64 naraz = 0;
     std::vector<TWynikCzesci> wyniki;
     std::vector<char> przeczytany;
     std::vector<QString> bledy, sciezki;
@@ -270,9 +279,21 @@ void Czytaj(int n, const TSciezka &Sciezka, const TFiltrWynikow &F, const TPoste
             sciezki[i - od] = Sciezka[i];
         std::atomic<int> nastepny{od};
         auto praca = [&] {
-            for (int i; (i = nastepny++) < doo;)
+            for (int i; (i = nastepny++) < doo;) {
+                const qint64 rozmiar = std::max<qint64>(0, QFileInfo(sciezki[i - od]).size());
+                {
+                    std::unique_lock<std::mutex> l(zamek);
+                    zwolnione.wait(l, [&] { return naraz == 0 || naraz + rozmiar <= NAJWIECEJ_NARAZ; });
+                    naraz += rozmiar;
+                }
                 if ((przeczytany[i - od] = WczytajWynikCzesci(sciezki[i - od], wyniki[i - od], &bledy[i - od])))
                     wspolneOpisy(wyniki[i - od]);
+                {
+                    const std::lock_guard<std::mutex> l(zamek);
+                    naraz -= rozmiar;
+                }
+                zwolnione.notify_all();
+            }
         };
         std::vector<std::thread> pomocnicy;
         for (int k = 1; k < std::min(watki, doo - od); ++k)

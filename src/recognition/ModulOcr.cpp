@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QLibrary>
 
+#include <memory>
 #include <mutex>
 
 namespace {
@@ -11,7 +12,8 @@ std::mutex Blokada;
 bool Proba = false;
 TRozpoznajWymiary Funkcja = nullptr;
 QString Powod;
-QLibrary *Biblioteka = nullptr;
+// Its end at exit leaves the module loaded (QLibrary unloads only when told).
+std::unique_ptr<QLibrary> Biblioteka;
 } // namespace
 
 TRozpoznajWymiary ModulRozpoznawania(QString *blad)
@@ -25,7 +27,7 @@ TRozpoznajWymiary ModulRozpoznawania(QString *blad)
         if (biblioteka->load())
             Funkcja = reinterpret_cast<TRozpoznajWymiary>(biblioteka->resolve(MERVO_FUNKCJA_ROZPOZNANIA));
         if (Funkcja) {
-            Biblioteka = biblioteka;
+            Biblioteka.reset(biblioteka);
         } else {
             Powod = QStringLiteral("Nie można wczytać modułu rozpoznawania wymiarów: ") + biblioteka->errorString();
             delete biblioteka;
