@@ -1,15 +1,15 @@
 // One caliper reading through the real main window: from the Enter key
 // event on a measurement box of a complete part (drawing open) to the
-// result file renamed into place and the focus in the next box, for a part
-// of 15 and one of 50 dimensions. Painting happens between readings and is
+// result file renamed into place and the focus in the next box, for parts
+// of 15, 50 and 999 dimensions. Painting happens between readings and is
 // not timed. Then the 15-dimension part with no stored results and with
 // 20,000 of them in its folder: a reading must cost the same whatever the
 // part's history. Then the same on a part whose library is on a network
 // share (a seam below the file system standing in): local, slow (2 ms a
 // call, 40 ms a sync) and gone (every call hangs), and how long the waiting
-// parts take to reach the folder once it is back. Last, a 50-dimension
-// project on a heavy A1 drawing: how long opening it keeps the window busy,
-// against when the sharp drawing arrives.
+// parts take to reach the folder once it is back. Last, projects of 15,
+// 50 and 999 dimensions on a heavy A1 drawing: how long opening it keeps
+// the window busy, against when the sharp drawing arrives.
 #include "app/Unit1.h"
 #include "common/DialogiTestowe.h"
 #include "common/SrodowiskoTestowe.h"
@@ -61,17 +61,21 @@ void Enter(QWidget *pole)
     QCoreApplication::sendEvent(pole, &k);
 }
 
-// A project of `ile` dimensions in rows of ten over the sheet; every
-// seventh one is computed from the two before it.
+// A project of `ile` dimensions in rows of ten over the sheet (of forty
+// in 25 rows past fifty); every seventh one is computed from the two
+// before it.
 QByteArray Projekt(int ile, const QString &rysunek)
 {
     QByteArray t = "[MAIN]\r\nWERSJA=4\r\nRYSUNEK=" + rysunek.toUtf8() + "\r\nNAZWA=Korpus łożyska\r\n";
+    const bool gesto = ile > 50;
     for (int nr = 1; nr <= ile; ++nr) {
+        const double x = gesto ? 0.02 + 0.024 * ((nr - 1) % 40) : 0.07 + 0.095 * ((nr - 1) % 10);
+        const double y = gesto ? 0.03 + 0.039 * ((nr - 1) / 40) : 0.08 + 0.17 * ((nr - 1) / 10);
         t += QStringLiteral("\r\n[%1]\r\nX=%2\r\nY=%3\r\nNOMINAL=%4,5\r\nTOL_MINUS=0,05\r\nTOL_PLUS=0,1\r\n"
                             "OPIS=Ø%1 otwór\r\n")
                  .arg(nr)
-                 .arg(0.07 + 0.095 * ((nr - 1) % 10), 0, 'f', 6)
-                 .arg(0.08 + 0.17 * ((nr - 1) / 10), 0, 'f', 6)
+                 .arg(x, 0, 'f', 6)
+                 .arg(y, 0, 'f', 6)
                  .arg(10 + nr)
                  .toUtf8();
         if (nr % 7 == 5)
@@ -286,14 +290,14 @@ bool Pomiary(int ile, int n, bool ZBaza = false, int Wyniki = -1, bool NaUdziale
     return true;
 }
 
-// Opening a 50-dimension project whose drawing is a heavy A1 sheet: the
-// window is usable (fields made, focus in D1) when OtworzProjekt returns;
-// the sharp drawing comes later from the render thread.
-bool Otwarcie(bool smoke)
+// Opening a project of `ile` dimensions whose drawing is a heavy A1 sheet:
+// the window is usable (fields made, focus in D1) when OtworzProjekt
+// returns; the sharp drawing comes later from the render thread.
+bool Otwarcie(bool smoke, int ile)
 {
     Dokument() = TDokument();
     TSrodowiskoTestowe s(true);
-    const QString plik = s.Plik(QStringLiteral("Parts/A1/A1.mervo"), Projekt(50, QStringLiteral("A1.pdf")));
+    const QString plik = s.Plik(QStringLiteral("Parts/A1/A1.mervo"), Projekt(ile, QStringLiteral("A1.pdf")));
     const long long segmenty = UtworzRysunekSegmentow(s.Biblioteka() + QStringLiteral("A1/A1.pdf"),
                                                       smoke ? 20000 : 200000);
     TDialogiTestowe dialogi;
@@ -306,7 +310,7 @@ bool Otwarcie(bool smoke)
     t.start();
     okno.OtworzProjekt(plik, QString());
     const double otwarte = t.nsecsElapsed() / 1e6;
-    const bool gotowe = Dokument().pozycja_max == 50 && okno.edit_pomiar[50]
+    const bool gotowe = Dokument().pozycja_max == ile && okno.edit_pomiar[ile]
         && QApplication::focusWidget() == okno.edit_pomiar[1] && !okno.PanelRysunek->Ostry();
     okno.PanelRysunek->PrzeskalujTeraz();
     QCoreApplication::processEvents();
@@ -314,10 +318,11 @@ bool Otwarcie(bool smoke)
     const bool ostry = okno.PanelRysunek->ZaczekajNaOstry(120000);
     const double ostryPo = t.nsecsElapsed() / 1e6;
     TWatekRenderu::Wspolny().ZaczekajNaBezczynnosc(120000);
-    std::printf("Opening a 50-dimension project on an A1 sheet of %lld path segments, window 1100 x 700:\n", segmenty);
+    std::printf("Opening a %d-dimension project on an A1 sheet of %lld path segments, window 1100 x 700:\n", ile,
+                segmenty);
     std::printf("  OtworzProjekt returned (fields, focus in D1)   %8.1f ms%s\n", otwarte,
                 gotowe ? "" : "   (drawing already sharp or fields missing!)");
-    std::printf("  first frame composed                           %8.1f ms\n", pierwszaKlatka);
+    std::printf("  first frame composed (window busy until here)  %8.1f ms\n", pierwszaKlatka);
     std::printf("  sharp drawing from the render thread           %8.1f ms%s\n", ostryPo, ostry ? "" : " (timed out)");
     Dokument().FPlikIni.clear();
     return gotowe && ostry;
@@ -330,8 +335,8 @@ int main(int argc, char *argv[])
     QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
     const bool smoke = qEnvironmentVariableIsSet("MERVO_BENCH_SMOKE");
     const int n = smoke ? 20 : 1500;
-    for (int ile : {15, 50})
-        if (!Pomiary(ile, n))
+    for (int ile : {15, 50, 999})
+        if (!Pomiary(ile, ile > 50 && !smoke ? 400 : n))
             return 1;
     if (!Pomiary(15, n, true))
         return 1;
@@ -342,5 +347,8 @@ int main(int argc, char *argv[])
             return 1;
     if (!Pomiary(15, smoke ? 20 : 300, false, -1, true))
         return 1;
-    return Otwarcie(smoke) ? 0 : 1;
+    for (int ile : {15, 50, 999})
+        if (!Otwarcie(smoke, ile))
+            return 1;
+    return 0;
 }

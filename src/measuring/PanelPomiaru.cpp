@@ -75,11 +75,8 @@ void TForm1::OdswiezPasek()
 {
     if (!FPasek || !FPostep)
         return;
-    for (TZnacznik *z : label_pomiar)
-        if (z) {
-            z->setText(QString::number(z->Tag));
-            z->update();
-        }
+    // Markers whose colour changed; a large part has hundreds of others.
+    OdswiezEtykiety();
     UstawWidocznoscPaska();
     FPostep->update();
     OdswiezListeWynikow();

@@ -14,8 +14,10 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 std::function<QDateTime()> &Zegar()
@@ -58,10 +60,37 @@ int OstatniWymiar(const TDokument &d)
     return std::clamp(d.pozycja_max, 0, MAX_WYMIAROW);
 }
 
-QString Liczba(double x)
-{
-    return FormatFloat(QStringLiteral("0.00#"), x);
-}
+// The numbers of result rows, "0.00#" with the regional separator. A part
+// of hundreds of dimensions is written again at each reading, nearly all
+// of its numbers as they were: each is formatted once (per thread).
+class TLiczbyWierszy {
+public:
+    TLiczbyWierszy()
+    {
+        const QString sep = SeparatorDziesietny();
+        const QChar s = sep.isEmpty() ? QLatin1Char('.') : sep.at(0);
+        if (s != FSeparator || FTeksty.size() > 100000) {
+            FTeksty.clear();
+            FSeparator = s;
+        }
+    }
+    // A copy: a later insert may move the table's entries.
+    QString operator()(double x)
+    {
+        quint64 bity;
+        std::memcpy(&bity, &x, sizeof bity);
+        auto i = FTeksty.find(bity);
+        if (i == FTeksty.end())
+            i = FTeksty.insert(bity, FormatFloat(QStringLiteral("0.00#"), x, FSeparator));
+        return *i;
+    }
+
+private:
+    static thread_local QHash<quint64, QString> FTeksty;
+    static thread_local QChar FSeparator;
+};
+thread_local QHash<quint64, QString> TLiczbyWierszy::FTeksty;
+thread_local QChar TLiczbyWierszy::FSeparator;
 
 const QString CRLF = QStringLiteral("\r\n");
 const QString TEKST_ODMOWY_FOLDERU =
@@ -141,6 +170,7 @@ QString TekstPlikuWyniku(const TNaglowekWyniku &N, const QVector<TWynik> &Wiersz
     t += CRLF;
     t += NAGLOWEK_KOLUMN_POMIARU + CRLF;
     const QChar sr = QLatin1Char(';');
+    TLiczbyWierszy Liczba;
     for (int i = 0; i < Wiersze.size(); ++i) {
         const TWynik &w = Wiersze[i];
         const QString opis = Opisy.value(i);

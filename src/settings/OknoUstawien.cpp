@@ -362,8 +362,8 @@ TOknoUstawien::TOknoUstawien(QWidget *Rodzic)
         {"Kalibracja przyrządów", "Przypomnienie o terminie kalibracji", sfPlanowana, nullptr},
         {"Role i hasła", "Operator mierzy, technolog edytuje", sfPlanowana, nullptr},
         {"Wymiary z rysunku PDF", "Pola wymiarów rozpoznane z rysunku", sfPlanowana, nullptr},
-        {"50 wymiarów na detal", "Maksymalna liczba wymiarów w projekcie", sfJest,
-         "Projekt mieści do 50 wymiarów (D1…D50)."},
+        {"999 wymiarów na detal", "Maksymalna liczba wymiarów w projekcie", sfJest,
+         "Projekt mieści do 999 wymiarów (D1…D999)."},
     };
     for (int k = 0; k < int(std::size(przyszle)); ++k) {
         const TFunkcja &fn = przyszle[k];

@@ -491,7 +491,7 @@ private slots:
     void numerPozaZakresemIgnorowany()
     {
         Otworz({W(), W()});
-        Pole(1)->Tag = 51;
+        Pole(1)->Tag = MAX_WYMIAROW + 1;
         Pole(1)->setText(QStringLiteral("10"));
         Wpisz(QStringLiteral("\n"));
         Pole(1)->Tag = 1;
@@ -780,49 +780,113 @@ private slots:
         F->FTimerBlysku->stop();
     }
 
-    // A part of fifty dimensions measured from the caliper end to end: the
-    // focus walks the measured boxes in order past the computed ones, the
-    // results list keeps the row just measured in sight, and the result
-    // file holds all fifty rows in dimension order.
-    void piecdziesiatWymiarowOdSuwmiarki()
+    // A part of fifty dimensions, and one of the limit, measured from the
+    // caliper end to end: the focus walks the measured boxes in order past
+    // the computed ones, the results list keeps the row just measured in
+    // sight, and the result file holds every row in dimension order, byte
+    // for byte as worked out here in thousandths. In the large part D999 is
+    // computed from two computed dimensions and D20 and D30 refer to the
+    // last ones; a few readings are out of tolerance.
+    void wszystkieWymiaryOdSuwmiarki_data()
     {
+        QTest::addColumn<int>("ile");
+        QTest::newRow("50") << 50;
+        QTest::addRow("%d", LIMIT_WYMIAROW) << LIMIT_WYMIAROW;
+    }
+    void wszystkieWymiaryOdSuwmiarki()
+    {
+        QFETCH(int, ile);
+        const bool duzy = ile > 50;
+        // Formula and nominal (thousandths) of each dimension; "" = measured.
+        QMap<int, QString> wzory;
+        QMap<int, qint64> nominal;
+        for (int nr = 1; nr <= ile; ++nr) {
+            const bool wzor = nr % 10 == 0;
+            if (wzor)
+                wzory[nr] = QStringLiteral("D%1-D%2").arg(nr - 1).arg(nr - 9);
+            nominal[nr] = wzor ? 8000 : (10 + nr) * 1000;
+        }
+        if (duzy) {
+            wzory[ile] = QStringLiteral("D%1+D%2").arg(ile - 9).arg(ile - 19);
+            nominal[ile] = 16000;
+            wzory[20] = QStringLiteral("D%1-D%2").arg(ile - 1).arg(ile - 9);
+            nominal[20] = (10 + ile - 1) * 1000 - 8000;
+            wzory[30] = QStringLiteral("D%1+D20-D%2").arg(ile).arg(ile - 1);
+            nominal[30] = 8000;
+        }
         QList<TWymiarTestowy> w;
-        for (int nr = 1; nr <= 50; ++nr)
-            w << (nr % 10 == 0 ? W(QStringLiteral("D%1-D%2").arg(nr - 1).arg(nr - 9), 8) : W(QString(), 10 + nr));
+        for (int nr = 1; nr <= ile; ++nr) {
+            TWymiarTestowy t = W(wzory.value(nr), nominal[nr] / 1000.0);
+            if (duzy && nr % 50 == 0)
+                t.Opis = QStringLiteral("Ø%1 otwór").arg(nr);
+            w << t;
+        }
+        // Readings: a few thousandths off the nominal; every 97th far over.
+        QMap<int, qint64> wartosc;
+        for (int nr = 1; nr <= ile; ++nr)
+            if (!wzory.contains(nr))
+                wartosc[nr] = nominal[nr] + (duzy && nr % 97 == 0 ? 150 : duzy ? (nr * 7) % 11 - 5 : 0);
+        auto tysieczne = [](qint64 t) {
+            const qint64 a = qAbs(t);
+            const QString ulamek = a % 10 == 0 ? QStringLiteral("%1").arg(a % 1000 / 10, 2, 10, QLatin1Char('0'))
+                                               : QStringLiteral("%1").arg(a % 1000, 3, 10, QLatin1Char('0'));
+            return (t < 0 ? QStringLiteral("-") : QString()) + QString::number(a / 1000) + QLatin1Char(',') + ulamek;
+        };
+        // The formulas here are sums and differences: in dependency order.
+        auto licz = [&](int nr) {
+            if (nr % 10 == 0 && !(duzy && (nr == 20 || nr == 30 || nr == ile)))
+                wartosc[nr] = wartosc[nr - 1] - wartosc[nr - 9];
+        };
+        for (int nr = 1; nr <= ile; ++nr)
+            licz(nr);
+        if (duzy) {
+            wartosc[ile] = wartosc[ile - 9] + wartosc[ile - 19];
+            wartosc[20] = wartosc[ile - 1] - wartosc[ile - 9];
+            wartosc[30] = wartosc[ile] + wartosc[20] - wartosc[ile - 1];
+        }
+
         Otworz(w);
         F->setMinimumSize(0, 0); // as on a screen no larger than the window
         F->resize(1100, 700);
         QCoreApplication::processEvents();
         QCOMPARE(F->size(), QSize(1100, 700));
-        for (int nr = 1; nr <= 50; ++nr) {
-            if (nr % 10 == 0)
+        for (int nr = 1; nr <= ile; ++nr) {
+            if (wzory.contains(nr))
                 continue;
             QCOMPARE(Fokus(), nr);
-            Wpisz(QStringLiteral("%1\n").arg(10 + nr));
+            Wpisz(tysieczne(wartosc[nr]) + QLatin1Char('\n'));
             const int i = Dokument().FWierszListy[nr];
             QVERIFY(i >= 0);
             QVERIFY2(F->ListBox1->viewport()->rect().intersects(F->ListBox1->visualItemRect(F->ListBox1->item(i))),
                      qPrintable(QStringLiteral("wiersz D%1 poza widokiem listy").arg(nr)));
         }
         QVERIFY(PomiarKompletny(Dokument()));
-        const QList<QByteArray> linie = CzytajBajty(Dokument().FPlikPomiaru).split('\n');
-        QVERIFY(linie.contains("Wynik;OK\r"));
-        int naglowek = -1;
-        for (int i = 0; i < linie.size() && naglowek < 0; ++i)
-            if (linie[i].startsWith("Nr;"))
-                naglowek = i;
-        QVERIFY(naglowek > 0);
-        QList<QByteArray> wiersze;
-        for (int i = naglowek + 1; i < linie.size(); ++i)
-            if (!linie[i].trimmed().isEmpty())
-                wiersze << linie[i].trimmed();
-        QCOMPARE(wiersze.size(), 50);
-        for (int nr = 1; nr <= 50; ++nr) {
-            const QList<QByteArray> pola = wiersze[nr - 1].split(';');
-            QCOMPARE(pola.value(0), QByteArray::number(nr));
-            QCOMPARE(QString::fromUtf8(pola.value(1)), nr % 10 == 0 ? QStringLiteral("wzór") : QStringLiteral("pomiar"));
-            QCOMPARE(pola.value(7), QByteArray("OK"));
+
+        bool nok = false;
+        QString wiersze;
+        for (int nr = 1; nr <= ile; ++nr) {
+            const qint64 v = wartosc[nr], n = nominal[nr];
+            const bool ok = v >= n - 100 && v <= n + 100;
+            nok = nok || !ok;
+            const qint64 poza = v > n + 100 ? v - n - 100 : v < n - 100 ? v - n + 100 : 0;
+            wiersze += QStringLiteral("%1;%2;%3;0,10;0,10;%4;%5;%6;%7;%8\r\n")
+                           .arg(nr)
+                           .arg(wzory.contains(nr) ? QStringLiteral("wzór") : QStringLiteral("pomiar"))
+                           .arg(tysieczne(n), tysieczne(v), tysieczne(v - n),
+                                ok ? QStringLiteral("OK") : QStringLiteral("NOK"),
+                                duzy && nr % 50 == 0 ? QStringLiteral("Ø%1 otwór").arg(nr) : QString(),
+                                tysieczne(poza));
         }
+        QCOMPARE(nok, duzy);
+        const QByteArray bajty = CzytajBajty(Dokument().FPlikPomiaru);
+        const int data = int(bajty.indexOf("\r\nData;")) + 7;
+        QVERIFY(data > 7);
+        const QString oczekiwany = QStringLiteral("Detal;Wałek\r\nNazwa;\r\nRysunek;Wałek.jpg\r\nData;")
+            + QString::fromUtf8(bajty.mid(data, 19)) + QStringLiteral("\r\nWynik;")
+            + (nok ? QStringLiteral("NOK") : QStringLiteral("OK")) + QStringLiteral("\r\n\r\n")
+            + NAGLOWEK_KOLUMN_POMIARU + QStringLiteral("\r\n") + wiersze;
+        QCOMPARE(QString::fromUtf8(bajty.mid(3)), oczekiwany);
+        QCOMPARE(bajty, "\xEF\xBB\xBF" + oczekiwany.toUtf8());
     }
 
     void pasekIPostepMalujaSie()

@@ -163,7 +163,7 @@ private slots:
         QList<TPrzelacznik *> przelaczniki = okno.findChildren<TPrzelacznik *>();
         QCOMPARE(przelaczniki.size(), 13);
         // What the program has shows as it stands: networking and the SQL
-        // archive (no server here), ISO tolerances, PDF protocol, 50
+        // archive (no server here), ISO tolerances, PDF protocol, 999
         // dimensions; the statistics' row works: trend warnings.
         const QSet<int> sa = {0, 1, 3, 4, 8, 12}, wlaczone = {3, 8, 12};
         for (int k = 0; k < 13; ++k) {
@@ -198,7 +198,7 @@ private slots:
         QCOMPARE(nazwy.mid(0, 4), QStringList({"Praca w sieci", "Wspólne dane dla wielu stanowisk", "Baza SQL",
                                                "Archiwum pomiarów w bazie danych"}));
         QCOMPARE(nazwy.mid(22), QStringList({"Wymiary z rysunku PDF", "Pola wymiarów rozpoznane z rysunku",
-                                             "50 wymiarów na detal", "Maksymalna liczba wymiarów w projekcie"}));
+                                             "999 wymiarów na detal", "Maksymalna liczba wymiarów w projekcie"}));
         okno.Wczytaj();
         ZapiszZrzut(&okno, QStringLiteral("ustawienia.png"));
     }
