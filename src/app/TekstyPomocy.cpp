@@ -13,6 +13,7 @@ QString TekstPomocyPomiaru()
     u"   Pola szare (wymiary z wzoru) są pomijane i liczą się same.\r\n"
     u"   ← ↑ / → ↓ (strzałki) albo ◀ / ▶ „Poprzedni / Następny wymiar” –\r\n"
     u"   powrót do pola (np. powtórzenie błędnego pomiaru) lub pominięcie go.\r\n"
+    u"   Ctrl + G lub pole „Idź do D”: numer wymiaru i Enter – skok prosto do jego pola.\r\n"
     u"   Wartość w polu jest zawsze zaznaczona – nowy odczyt ją zastąpi.\r\n"
     u"   Przy powiększeniu widok sam przesuwa się do kolejnego pola.\r\n"
     u"   Gdy przez 5 s nic nie przyjdzie z klawiatury / suwmiarki, pole mignie.\r\n"

@@ -78,6 +78,12 @@ private slots:
         QTest::newRow("edycja: Z") << true << fkInny << int(Qt::Key_Z) << 0 << akNic;
         QTest::newRow("pomiar: Esc") << false << fkPolePomiaru << int(Qt::Key_Escape) << 0 << akNic;
         QTest::newRow("edycja: Esc bez linii") << true << fkInny << int(Qt::Key_Escape) << 0 << akNic;
+        QTest::newRow("pomiar: Ctrl G w polu") << false << fkPolePomiaru << int(Qt::Key_G) << Ctrl << akSkokDoWymiaru;
+        QTest::newRow("pomiar: Ctrl G w liscie") << false << fkListaWynikow << int(Qt::Key_G) << Ctrl
+                                                 << akSkokDoWymiaru;
+        QTest::newRow("pomiar: G w polu") << false << fkPolePomiaru << int(Qt::Key_G) << 0 << akNic;
+        QTest::newRow("pomiar: Ctrl Shift G") << false << fkPolePomiaru << int(Qt::Key_G) << (Ctrl | Shift) << akNic;
+        QTest::newRow("edycja: Ctrl G") << true << fkInny << int(Qt::Key_G) << Ctrl << akNic;
     }
     void akcja()
     {
@@ -223,11 +229,15 @@ private slots:
         QTest::addColumn<QString>("ostatni");
         QTest::addColumn<int>("wiersz");
         QTest::addColumn<QString>("tekst");
-        QTest::newRow("pomiar") << false << "POMOC – TRYB POMIARU" << "F1 – ta pomoc" << 29
-                                << "      zaznaczone – nowy odczyt zastępuje poprzedni wiersz wymiaru";
+        QTest::addColumn<int>("wierszy");
+        QTest::newRow("pomiar") << false << "POMOC – TRYB POMIARU" << "F1 – ta pomoc" << 30
+                                << "      zaznaczone – nowy odczyt zastępuje poprzedni wiersz wymiaru" << 45;
+        QTest::newRow("pomiar: skok do wymiaru")
+            << false << "POMOC – TRYB POMIARU" << "F1 – ta pomoc" << 8
+            << "   Ctrl + G lub pole „Idź do D”: numer wymiaru i Enter – skok prosto do jego pola." << 45;
         QTest::newRow("edycja") << true << "POMOC – TRYB EDYCJI"
                                 << "Wszystkie zmiany zapisują się od razu w pliku projektu (.mervo)." << 31
-                                << "                (D4-D5)/2   grubość ścianki z dwóch średnic";
+                                << "                (D4-D5)/2   grubość ścianki z dwóch średnic" << 44;
     }
     void tekstyPomocy()
     {
@@ -236,11 +246,12 @@ private slots:
         QFETCH(QString, ostatni);
         QFETCH(int, wiersz);
         QFETCH(QString, tekst);
+        QFETCH(int, wierszy);
         const QString t = edycja ? TekstPomocyEdycji() : TekstPomocyPomiaru();
         // Lines apart by CR LF, none after the last, no lone CR or LF.
         QVERIFY(!t.endsWith(QLatin1Char('\n')));
         const QStringList linie = t.split(QStringLiteral("\r\n"));
-        QCOMPARE(linie.size(), 44);
+        QCOMPARE(linie.size(), wierszy);
         for (const QString &l : linie) {
             QVERIFY2(!l.contains(QLatin1Char('\r')) && !l.contains(QLatin1Char('\n')), qPrintable(l));
             QVERIFY2(l == l.trimmed() || l.startsWith(QLatin1Char(' ')), qPrintable(l)); // no trailing blanks

@@ -2,6 +2,7 @@
 // the panel's texts and counts, and where boxes and markers stand.
 #include "measuring/KolumnyTabeli.h"
 #include "measuring/Odczyt.h"
+#include "measuring/SkokDoWymiaru.h"
 #include "measuring/Tolerancja.h"
 #include "project/Dokument.h"
 #include "project/PlikIni.h"
@@ -179,6 +180,37 @@ private slots:
         // Another document of the same file starts with a stamp of its own.
         QVERIFY(TPlikIni(plik, QByteArray()).Stempel() != ini.Stempel());
         ZapomnijWymiary();
+    }
+
+    void skokDoWymiaru_data()
+    {
+        QTest::addColumn<QString>("tekst");
+        QTest::addColumn<int>("ile");
+        QTest::addColumn<int>("nr");
+        QTest::addColumn<QString>("blad");
+        QTest::newRow("numer") << "7" << 999 << 7 << "";
+        QTest::newRow("D i odstępy") << " D 120 " << 999 << 120 << "";
+        QTest::newRow("zera wiodące") << "d0999" << 999 << 999 << "";
+        QTest::newRow("za ostatnim") << "16" << 15 << 0 << "nie ma wymiaru D16 – ostatni to D15";
+        QTest::newRow("bardzo długi") << "123456" << 999 << 0 << "nie ma wymiaru D123456 – ostatni to D999";
+        QTest::newRow("zero") << "000" << 15 << 0 << "nie ma wymiaru D0 – ostatni to D15";
+        QTest::newRow("bez wymiarów") << "1" << 0 << 0 << "projekt nie ma wymiarów";
+        QTest::newRow("odczyt") << "12,35" << 15 << 0 << "wpisz numer wymiaru, np. 12";
+        QTest::newRow("samo D") << "D" << 15 << 0 << "wpisz numer wymiaru, np. 12";
+        QTest::newRow("minus") << "-3" << 15 << 0 << "wpisz numer wymiaru, np. 12";
+        QTest::newRow("pusty") << "  " << 15 << 0 << "";
+    }
+    void skokDoWymiaru()
+    {
+        QFETCH(QString, tekst);
+        QFETCH(int, ile);
+        QFETCH(int, nr);
+        QFETCH(QString, blad);
+        TDokument d;
+        d.pozycja_max = ile;
+        const TSkok s = SkokDoWymiaru(tekst, d);
+        QCOMPARE(s.Nr, nr);
+        QCOMPARE(s.Blad, blad);
     }
 
     // What a typed key puts into a measurement box: a caliper's blanks and

@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QTimer>
+#include <QToolTip>
 #include <QtTest>
 #include <memory>
 
@@ -887,6 +888,83 @@ private slots:
             + NAGLOWEK_KOLUMN_POMIARU + QStringLiteral("\r\n") + wiersze;
         QCOMPARE(QString::fromUtf8(bajty.mid(3)), oczekiwany);
         QCOMPARE(bajty, "\xEF\xBB\xBF" + oczekiwany.toUtf8());
+    }
+
+    // "Idź do D": Ctrl+G, a number and Enter put the keyboard into that
+    // dimension's box and glide the view to it; the walk goes on from
+    // there. A number that leads nowhere leaves everything as it was.
+    void skokDoWymiaru_data()
+    {
+        QTest::addColumn<QString>("tekst");
+        QTest::addColumn<int>("cel"); // 0: stays in the jump box
+        QTest::addColumn<QString>("blad");
+        QTest::newRow("numer") << "97" << 97 << "";
+        QTest::newRow("z literą i zerami") << "d097" << 97 << "";
+        QTest::newRow("pierwszy") << "D1" << 1 << "";
+        QTest::newRow("ostatni") << "120" << 120 << "";
+        QTest::newRow("wyliczany: szare pole jak po kliknięciu") << "D30" << 30 << "";
+        QTest::newRow("za ostatnim") << "121" << 0 << "nie ma wymiaru D121 – ostatni to D120";
+        QTest::newRow("zero") << "D0" << 0 << "nie ma wymiaru D0 – ostatni to D120";
+        QTest::newRow("odczyt zamiast numeru") << "12,35" << 0 << "wpisz numer wymiaru, np. 12";
+        QTest::newRow("pusty") << "" << 0 << "";
+    }
+    void skokDoWymiaru()
+    {
+        QFETCH(QString, tekst);
+        QFETCH(int, cel);
+        QFETCH(QString, blad);
+        QList<TWymiarTestowy> w;
+        for (int nr = 1; nr <= 120; ++nr)
+            w << (nr % 10 == 0 ? W(QStringLiteral("D%1+1").arg(nr - 1), 10 + nr) : W(QString(), 10 + nr));
+        F->showNormal();
+        F->resize(1600, 900);
+        QCoreApplication::processEvents();
+        Otworz(w);
+        F->PanelRysunek->ZmienZoom(4, F->PanelRysunek->width() / 2, F->PanelRysunek->height() / 2);
+        QCoreApplication::processEvents();
+        QCOMPARE(Fokus(), 1);
+        if (cel > 1) {
+            // Off the view before the jump.
+            const TWidok &v = F->PanelRysunek->Widok;
+            const TProstokat k = v.ObszarKarty();
+            QVERIFY(!QRect(k.Left, k.Top, k.Width(), k.Height())
+                         .contains(v.PunktX(Dokument().PozX[cel]), v.PunktY(Dokument().PozY[cel])));
+        }
+        QTest::keyClick(F->windowHandle(), Qt::Key_G, Qt::ControlModifier);
+        auto *skok = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        QVERIFY(skok && !qobject_cast<TPolePomiarowe *>(skok));
+        QVERIFY(!(skok->focusPolicy() & Qt::TabFocus));
+        QToolTip::hideText();
+        Wpisz(tekst + QLatin1Char('\n'));
+        if (cel == 0) {
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(skok));
+            QCOMPARE(skok->text(), tekst);
+            QCOMPARE(QToolTip::text(), blad);
+            QVERIFY(!Dokument().Zmierzony[1]);
+            // Esc goes back to the box that was current.
+            Wpisz(QString());
+            QTest::keyClick(F->windowHandle(), Qt::Key_Escape);
+            QCOMPARE(Fokus(), 1);
+            return;
+        }
+        QCOMPARE(Fokus(), cel);
+        QVERIFY(skok->text().isEmpty());
+        QCOMPARE(Dokument().FBiezacePole, cel);
+        // The view comes to rest with the field well inside it (as near the
+        // middle as the sheet's edge allows).
+        QTRY_VERIFY(!F->PanelRysunek->Animuje());
+        const TWidok &v = F->PanelRysunek->Widok;
+        const QPoint p(v.PunktX(Dokument().PozX[cel]), v.PunktY(Dokument().PozY[cel]));
+        const TProstokat k = v.ObszarKarty();
+        const QRect karta = QRect(k.Left, k.Top, k.Width(), k.Height()).adjusted(60, 20, -60, -20);
+        QVERIFY2(karta.contains(p), qPrintable(QStringLiteral("%1,%2").arg(p.x()).arg(p.y())));
+        if (Dokument().Obliczany[cel])
+            return;
+        // The reading goes to the dimension jumped to, the next key on from it.
+        Wpisz(QStringLiteral("%1\n").arg(10 + cel));
+        QVERIFY(Dokument().Zmierzony[cel]);
+        QCOMPARE(Dokument().wymiar[cel], 10.0 + cel);
+        QCOMPARE(Fokus(), cel == 120 ? 0 : cel % 10 == 9 ? cel + 2 : cel + 1);
     }
 
     void pasekIPostepMalujaSie()
