@@ -12,6 +12,7 @@
 // the window busy, against when the sharp drawing arrives.
 #include "app/Unit1.h"
 #include "common/DialogiTestowe.h"
+#include "common/ProjektLaw.h"
 #include "common/SrodowiskoTestowe.h"
 #include "common/SystemUdzialu.h"
 #include "measuring/PisarzWynikow.h"
@@ -61,29 +62,6 @@ void Enter(QWidget *pole)
     QCoreApplication::sendEvent(pole, &k);
 }
 
-// A project of `ile` dimensions in rows of ten over the sheet (of forty
-// in 25 rows past fifty); every seventh one is computed from the two
-// before it.
-QByteArray Projekt(int ile, const QString &rysunek)
-{
-    QByteArray t = "[MAIN]\r\nWERSJA=4\r\nRYSUNEK=" + rysunek.toUtf8() + "\r\nNAZWA=Korpus łożyska\r\n";
-    const bool gesto = ile > 50;
-    for (int nr = 1; nr <= ile; ++nr) {
-        const double x = gesto ? 0.02 + 0.024 * ((nr - 1) % 40) : 0.07 + 0.095 * ((nr - 1) % 10);
-        const double y = gesto ? 0.03 + 0.039 * ((nr - 1) / 40) : 0.08 + 0.17 * ((nr - 1) / 10);
-        t += QStringLiteral("\r\n[%1]\r\nX=%2\r\nY=%3\r\nNOMINAL=%4,5\r\nTOL_MINUS=0,05\r\nTOL_PLUS=0,1\r\n"
-                            "OPIS=Ø%1 otwór\r\n")
-                 .arg(nr)
-                 .arg(x, 0, 'f', 6)
-                 .arg(y, 0, 'f', 6)
-                 .arg(10 + nr)
-                 .toUtf8();
-        if (nr % 7 == 5)
-            t += QStringLiteral("OBLICZANY=1\r\nCALC=D%1+D%2/10\r\n").arg(nr - 1).arg(nr - 2).toUtf8();
-    }
-    return t;
-}
-
 void Drukuj(const char *nazwa, const std::vector<qint64> &czasy)
 {
     std::printf("%-44s median %7.3f ms   p10 %7.3f ms   p90 %7.3f ms   max %7.3f ms   (n = %zu)\n", nazwa,
@@ -131,7 +109,7 @@ bool Pomiary(int ile, int n, bool ZBaza = false, int Wyniki = -1, bool NaUdziale
     Dokument() = TDokument();
     TSrodowiskoTestowe s(true);
     const QString nazwa = QStringLiteral("W%1").arg(ile);
-    const QString plik = s.Plik(QStringLiteral("Parts/%1/%1.mervo").arg(nazwa), Projekt(ile, nazwa + ".jpg"));
+    const QString plik = s.Plik(QStringLiteral("Parts/%1/%1.mervo").arg(nazwa), ProjektLaw(ile, nazwa + ".jpg"));
     QImage rys(3000, 2100, QImage::Format_RGB32);
     rys.fill(Qt::white);
     rys.save(s.Biblioteka() + nazwa + QLatin1Char('/') + nazwa + QStringLiteral(".jpg"), "JPG");
@@ -297,7 +275,7 @@ bool Otwarcie(bool smoke, int ile)
 {
     Dokument() = TDokument();
     TSrodowiskoTestowe s(true);
-    const QString plik = s.Plik(QStringLiteral("Parts/A1/A1.mervo"), Projekt(ile, QStringLiteral("A1.pdf")));
+    const QString plik = s.Plik(QStringLiteral("Parts/A1/A1.mervo"), ProjektLaw(ile, QStringLiteral("A1.pdf")));
     const long long segmenty = UtworzRysunekSegmentow(s.Biblioteka() + QStringLiteral("A1/A1.pdf"),
                                                       smoke ? 20000 : 200000);
     TDialogiTestowe dialogi;
@@ -335,6 +313,9 @@ int main(int argc, char *argv[])
     QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
     const bool smoke = qEnvironmentVariableIsSet("MERVO_BENCH_SMOKE");
     const int n = smoke ? 20 : 1500;
+    // MERVO_BENCH_WYMIARY=999: the readings on a part of that size alone.
+    if (const int tylko = qEnvironmentVariableIntValue("MERVO_BENCH_WYMIARY"); tylko > 0)
+        return Pomiary(std::min(tylko, LIMIT_WYMIAROW), smoke ? 20 : 400) ? 0 : 1;
     for (int ile : {15, 50, 999})
         if (!Pomiary(ile, ile > 50 && !smoke ? 400 : n))
             return 1;

@@ -1,7 +1,9 @@
 // The drawing view in motion, in real time, in a 1600 x 900 window (drawing
 // panel 1016 x 818, a measurement box beside it): a glide to a field with
 // its 600 ms flash, the flash alone, a wheel-zoom series and a drag pan, on
-// the benchmark drawing and on an A1 page of 200,000+ path segments.
+// the benchmark drawing and on an A1 page of 200,000+ path segments; then
+// the A1 page as the drawing of a project of 15 and of 999 dimensions in
+// the main window, its entry boxes and markers riding along.
 // For each: GUI-thread time per frame (all events handled between two
 // repaints, the repaint included) p50 / p99 / max; the time from the view
 // coming to rest to the sharp image on screen, beside the render of that
@@ -10,7 +12,13 @@
 // the same window on the GUI thread.
 // MERVO_BENCH_SMOKE=1: light drawings, a quick pass.
 #include "RysunekSegmentow.h"
+#include "app/Unit1.h"
 #include "common/CiezkiRysunek.h"
+#include "common/DialogiTestowe.h"
+#include "common/ProjektLaw.h"
+#include "common/SrodowiskoTestowe.h"
+#include "measuring/PolePomiarowe.h"
+#include "settings/Konfiguracja.h"
 #include "project/Dokument.h"
 #include "view/PanelRysunku.h"
 #include "view/WatekRenderu.h"
@@ -18,6 +26,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -175,6 +184,28 @@ public:
         };
     }
 
+    // The drawing panel of a main window with a project open: its entry
+    // boxes and markers are moved, and painted, with every frame.
+    TBench(TAplikacja &app, bool dym, TForm1 &okno) : App(app), Dym(dym)
+    {
+        // The window's own flash of the current field.
+        FBlyskOkna = [&okno](int Nr) {
+            if (okno.edit_pomiar[Nr])
+                okno.edit_pomiar[Nr]->setFocus(); // current: the ring is drawn round it
+            okno.StartBlysku(Nr);
+        };
+        FBlyskTrwa = [&okno] { return okno.FTimerBlysku->isActive(); };
+        Panel = okno.PanelRysunek;
+        Pole = okno.edit_pomiar[1];
+        App.Pole = Pole;
+        QObject::connect(Panel, &TPanelRysunku::ObrazOstry, [this] { FOstryPrzyszedl = true; });
+        App.PoKlatce = [this] {
+            if (FOstryPrzyszedl && FSpoczynek >= 0 && FNaEkranie < 0)
+                FNaEkranie = Teraz();
+            FOstryPrzyszedl = false;
+        };
+    }
+
     void Drawing(const QString &plik, const char *opis)
     {
         std::printf("\n%s\n", opis);
@@ -194,16 +225,29 @@ public:
         d.PozY[1] = 0.6;
         d.PozX[2] = 0.86;
         d.PozY[2] = 0.78;
+        Scenariusze(2);
+    }
 
-        std::vector<TWynik> wyniki;
-        // Glide at 300 % to field 2, with its flash, as a focus change does.
-        Panel->ZmienZoom(3, 508, 409);
+    // The project's drawing is open already; the glide goes to field `Cel`.
+    void Pola(const char *opis, int Cel)
+    {
+        std::printf("\n%s\n", opis);
         Spocznij();
-        wyniki.push_back(Scenariusz("poślizg do pola + błysk", [this] {
-            Blysk();
-            Panel->PokazPoleWWidoku(2, true);
+        Scenariusze(Cel);
+    }
+
+private:
+    void Scenariusze(int Cel)
+    {
+        std::vector<TWynik> wyniki;
+        // Glide at 300 % to the field, with its flash, as a focus change does.
+        Panel->ZmienZoom(3, Panel->width() / 2, Panel->height() / 2);
+        Spocznij();
+        wyniki.push_back(Scenariusz("poślizg do pola + błysk", [this, Cel] {
+            Blysk(Cel);
+            Panel->PokazPoleWWidoku(Cel, true);
         }));
-        wyniki.push_back(Scenariusz("błysk 600 ms (spoczynek)", [this] { Blysk(); }));
+        wyniki.push_back(Scenariusz("błysk 600 ms (spoczynek)", [this, Cel] { Blysk(Cel); }));
         // Wheel: six notches 25 ms apart around a point, zooming out from 300 %.
         wyniki.push_back(Scenariusz("kółko: 6 kroków co 25 ms", [this] {
             for (int i = 0; i < 6; ++i)
@@ -252,7 +296,6 @@ public:
         }
     }
 
-private:
     TAplikacja &App;
     bool Dym;
     QWidget Okno;
@@ -274,9 +317,17 @@ private:
         TWatekRenderu::Wspolny().ZaczekajNaBezczynnosc(120000);
     }
 
-    // The flash: a repaint of the overlays every 30 ms for 600 ms.
-    void Blysk()
+    std::function<void(int)> FBlyskOkna;
+    std::function<bool()> FBlyskTrwa;
+
+    // The flash: a repaint of the overlays every 30 ms for 600 ms (the
+    // window's own flash of field `Nr` when there is a window).
+    void Blysk(int Nr)
     {
+        if (FBlyskOkna) {
+            FBlyskOkna(Nr);
+            return;
+        }
         FFaza = 0;
         auto *t = new QTimer(Panel);
         t->setInterval(30);
@@ -333,10 +384,12 @@ private:
         koniec.setInterval(5);
         QObject::connect(&koniec, &QTimer::timeout, [&] {
             const double uplynelo = Teraz() - t0;
-            const bool blyska = FFaza >= 0;
+            const bool blyska = FFaza >= 0 || (FBlyskTrwa && FBlyskTrwa());
             const bool wejscie = uplynelo < czasWejscia + 20;
+            // A view that came back to where it was needs no new render.
+            const bool bezRenderu = FSpoczynek >= 0 && Teraz() - FSpoczynek > 1500;
             if (uplynelo > 180000 || (!blyska && !wejscie && !Panel->Animuje() && Panel->Ostry()
-                                      && (!ruch || FNaEkranie >= 0) && uplynelo > 650))
+                                      && (!ruch || FNaEkranie >= 0 || bezRenderu) && uplynelo > 650))
                 petla.quit();
         });
         koniec.start();
@@ -389,6 +442,40 @@ private:
     }
 };
 
+// The A1 sheet as the drawing of a project of `ile` dimensions in the main
+// window (1600 x 900): zoom, pan and glide with the fields riding along.
+bool PolaNaArkuszu(TAplikacja &app, bool dym, const QString &pdf, long long segmenty, int ile)
+{
+    Dokument() = TDokument();
+    TSrodowiskoTestowe s(true);
+    const QString plik = s.Plik(QStringLiteral("Parts/A1/A1.mervo"), ProjektLaw(ile, QStringLiteral("A1.pdf")));
+    if (!QFile::copy(pdf, s.Biblioteka() + QStringLiteral("A1/A1.pdf")))
+        return false;
+    TDialogiTestowe dialogi;
+    AutoPowiekszanie = false;
+    bool dobrze = false;
+    {
+        TForm1 okno;
+        okno.resize(1600, 900);
+        okno.show();
+        okno.OtworzProjekt(plik, QString());
+        dobrze = Dokument().pozycja_max == ile && okno.edit_pomiar[ile];
+        if (dobrze) {
+            okno.PanelRysunek->ZaczekajNaOstry(120000);
+            TBench b(app, dym, okno);
+            b.Pola(QStringLiteral("Okno programu 1600 x 900, arkusz A1 (%1 odcinków) z %2 polami wymiarów")
+                       .arg(segmenty)
+                       .arg(ile)
+                       .toUtf8()
+                       .constData(),
+                   ile);
+        }
+        Dokument().FPlikIni.clear(); // nothing to ask at close
+    }
+    app.Pole = nullptr;
+    app.PoKlatce = nullptr;
+    return dobrze;
+}
 } // namespace
 
 int main(int argc, char **argv)
@@ -413,5 +500,8 @@ int main(int argc, char **argv)
     b.Drawing(ciezki, QStringLiteral("Rysunek testowy: %1 ścieżek, A3 poziomo").arg(sciezki).toUtf8().constData());
     b.Drawing(segmenty,
               QStringLiteral("Arkusz A1 poziomo: %1 odcinków ścieżek").arg(liczbaSegmentow).toUtf8().constData());
+    for (int ile : {15, LIMIT_WYMIAROW})
+        if (!PolaNaArkuszu(app, dym, segmenty, liczbaSegmentow, ile))
+            return 1;
     return 0;
 }

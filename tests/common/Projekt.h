@@ -29,15 +29,9 @@ inline QString TekstProjektu(const QString &nazwa, const QList<TWymiarTestowy> &
     for (int i = 0; i < wymiary.size(); ++i) {
         const TWymiarTestowy &w = wymiary[i];
         t += QStringLiteral("\r\n[%1]\r\n").arg(i + 1);
-        // A few fields go down a diagonal; a long part fills rows of ten,
-        // a very long one 25 rows of forty.
-        const bool gesto = wymiary.size() > 50;
-        const double x = wymiary.size() <= 15 ? 0.1 + 0.05 * i
-            : gesto                           ? 0.02 + 0.024 * (i % 40)
-                                              : 0.07 + 0.095 * (i % 10);
-        const double y = wymiary.size() <= 15 ? 0.2 + 0.04 * i
-            : gesto                           ? 0.03 + 0.039 * (i / 40)
-                                              : 0.08 + 0.17 * (i / 10);
+        // A few fields go down a diagonal; a long part fills rows of ten.
+        const double x = wymiary.size() <= 15 ? 0.1 + 0.05 * i : 0.07 + 0.095 * (i % 10);
+        const double y = wymiary.size() <= 15 ? 0.2 + 0.04 * i : 0.08 + 0.17 * (i / 10);
         t += QStringLiteral("X=%1\r\nY=%2\r\n").arg(x, 0, 'f', 6).arg(y, 0, 'f', 6);
         t += QStringLiteral("NOMINAL=%1\r\nTOL_MINUS=%2\r\nTOL_PLUS=%3\r\n")
                  .arg(w.Nominal)

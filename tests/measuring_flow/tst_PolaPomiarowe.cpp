@@ -950,13 +950,13 @@ private slots:
         QCOMPARE(Fokus(), cel);
         QVERIFY(skok->text().isEmpty());
         QCOMPARE(Dokument().FBiezacePole, cel);
-        // The view comes to rest with the field well inside it (as near the
-        // middle as the sheet's edge allows).
+        // The view comes to rest with the field in it (as near the middle
+        // as the sheet's edge allows: the last ones lie on its lower edge).
         QTRY_VERIFY(!F->PanelRysunek->Animuje());
         const TWidok &v = F->PanelRysunek->Widok;
         const QPoint p(v.PunktX(Dokument().PozX[cel]), v.PunktY(Dokument().PozY[cel]));
         const TProstokat k = v.ObszarKarty();
-        const QRect karta = QRect(k.Left, k.Top, k.Width(), k.Height()).adjusted(60, 20, -60, -20);
+        const QRect karta = QRect(k.Left, k.Top, k.Width() + 1, k.Height() + 1).adjusted(60, 0, -60, 0);
         QVERIFY2(karta.contains(p), qPrintable(QStringLiteral("%1,%2").arg(p.x()).arg(p.y())));
         if (Dokument().Obliczany[cel])
             return;
@@ -965,6 +965,71 @@ private slots:
         QVERIFY(Dokument().Zmierzony[cel]);
         QCOMPARE(Dokument().wymiar[cel], 10.0 + cel);
         QCOMPARE(Fokus(), cel == 120 ? 0 : cel % 10 == 9 ? cel + 2 : cel + 1);
+    }
+
+    // Whatever the view did, every box whose point is on the card stands
+    // centred on it, and every box off the card shows nothing of itself:
+    // boxes that stay off the card are left where they were.
+    void polaZaKartaPrzyRuchuWidoku_data()
+    {
+        QTest::addColumn<double>("zoom");
+        QTest::addColumn<QPoint>("przesuniecie");
+        QTest::newRow("całość") << 1.0 << QPoint(0, 0);
+        QTest::newRow("400 %") << 4.0 << QPoint(0, 0);
+        QTest::newRow("400 %, w lewo i w górę") << 4.0 << QPoint(-900, -600);
+        QTest::newRow("800 %, w prawo") << 8.0 << QPoint(1500, 0);
+    }
+    void polaZaKartaPrzyRuchuWidoku()
+    {
+        QFETCH(double, zoom);
+        QFETCH(QPoint, przesuniecie);
+        F->showNormal();
+        F->resize(1600, 900);
+        QCoreApplication::processEvents();
+        Otworz(QList<TWymiarTestowy>(60, W()));
+        TPanelRysunku *p = F->PanelRysunek;
+        // Out to 800 % and back, then the view of the row: boxes go off the
+        // card and come back on it.
+        p->ZmienZoom(8, 0, 0);
+        p->RenderujWidok();
+        p->ZmienZoom(zoom, p->width() / 2, p->height() / 2);
+        p->RenderujWidok();
+        if (!przesuniecie.isNull()) {
+            p->Widok.FRysX += przesuniecie.x();
+            p->Widok.FRysY += przesuniecie.y();
+            p->Widok.OgraniczPrzesuniecie();
+            p->RenderujWidok();
+        }
+        QCoreApplication::processEvents();
+        const TWidok &v = p->Widok;
+        const TProstokat k = v.ObszarKarty();
+        const QRect karta(k.Left, k.Top, k.Width(), k.Height());
+        int naKarcie = 0;
+        for (int nr = 1; nr <= 60; ++nr) {
+            TPolePomiarowe *e = Pole(nr);
+            const QPoint punkt(v.PunktX(Dokument().PozX[nr]), v.PunktY(Dokument().PozY[nr]));
+            for (QWidget *w : {static_cast<QWidget *>(e), static_cast<QWidget *>(F->label_pomiar[nr])}) {
+                // What of it shows, in panel coordinates.
+                const QRegion widac
+                    = (w->mask().isEmpty() ? QRegion(w->rect()) : w->mask().intersected(w->rect())).translated(w->pos());
+                QVERIFY2(QRegion(QRect(QPoint(0, 0), p->size())).subtracted(karta).intersected(widac).isEmpty(),
+                         qPrintable(QStringLiteral("D%1 widać poza kartą").arg(nr)));
+            }
+            const TUkladPola u = UkladPola(punkt.x(), punkt.y(), e->width(), e->height(), RozmiarCzcionkiPol,
+                                           ZnacznikiZWcieciem, nr);
+            if (!u.Pole.united(u.Znacznik).intersects(karta)) {
+                for (QWidget *w : {static_cast<QWidget *>(e), static_cast<QWidget *>(F->label_pomiar[nr])})
+                    QVERIFY2(w->mask().intersected(w->rect()).isEmpty() && !w->mask().isEmpty(),
+                             qPrintable(QStringLiteral("D%1 widać, choć jest poza kartą").arg(nr)));
+            }
+            if (karta.contains(punkt)) {
+                ++naKarcie;
+                QCOMPARE(e->x() + e->width() / 2, punkt.x());
+                QCOMPARE(F->label_pomiar[nr]->geometry().right() + 1, e->x());
+            }
+        }
+        QVERIFY(naKarcie > 0);
+        QVERIFY(naKarcie < 60 || zoom == 1.0);
     }
 
     void pasekIPostepMalujaSie()
