@@ -1032,6 +1032,56 @@ private slots:
         QVERIFY(naKarcie < 60 || zoom == 1.0);
     }
 
+    // The results list shows the part's rows after anything else changed
+    // it: a row's text or colour set elsewhere, the list emptied, a new
+    // part, a repeated reading.
+    void listaWynikowPoZmianachListy_data()
+    {
+        QTest::addColumn<QString>("krok");
+        QTest::newRow("obcy tekst wiersza") << "tekst";
+        QTest::newRow("obcy kolor wiersza") << "kolor";
+        QTest::newRow("lista wyczyszczona") << "czysta";
+        QTest::newRow("nowy pomiar") << "nowy";
+        QTest::newRow("powtórzony odczyt") << "powtorka";
+    }
+    void listaWynikowPoZmianachListy()
+    {
+        QFETCH(QString, krok);
+        Otworz({W(), W(), W(QStringLiteral("D1+D2"), 20), W()});
+        Wpisz(QStringLiteral("10\n10,2\n"));
+        auto zgodna = [this] {
+            const TDokument &d = Dokument();
+            if (F->ListBox1->count() != d.Lista.size())
+                return false;
+            for (int i = 0; i < d.Lista.size(); ++i)
+                if (F->ListBox1->item(i)->text() != d.Lista[i].Tekst
+                    || F->ListBox1->item(i)->foreground().color() != d.Lista[i].Kolor)
+                    return false;
+            return true;
+        };
+        QVERIFY(zgodna());
+        QCOMPARE(F->ListBox1->count(), 3);
+        if (krok == QLatin1String("tekst") || krok == QLatin1String("kolor") || krok == QLatin1String("czysta")) {
+            if (krok == QLatin1String("tekst"))
+                F->ListBox1->item(1)->setText(QStringLiteral("D2"));
+            else if (krok == QLatin1String("kolor"))
+                F->ListBox1->item(1)->setForeground(Qt::blue);
+            else
+                F->ListBox1->clear();
+            QVERIFY(!zgodna());
+            F->OdswiezPasek();
+        } else if (krok == QLatin1String("nowy")) {
+            F->ZerujPomiar();
+            F->UstawFokusNaPierwszymPolu();
+            QCOMPARE(F->ListBox1->count(), 0);
+            Wpisz(QStringLiteral("10,05\n"));
+        } else {
+            Pole(1)->setFocus();
+            Wpisz(QStringLiteral("9,5\n"));
+        }
+        QVERIFY(zgodna());
+    }
+
     void pasekIPostepMalujaSie()
     {
         QList<TWymiarTestowy> w{W(), W(QStringLiteral("D1*2"), 20), W()};
