@@ -45,6 +45,9 @@
 
 namespace {
 
+constexpr int PANEL_W = 1016;
+constexpr int PANEL_H = 818;
+
 QElapsedTimer Zegar;
 double Teraz()
 {
@@ -252,7 +255,7 @@ private:
         wyniki.push_back(Scenariusz("kółko: 6 kroków co 25 ms", [this] {
             for (int i = 0; i < 6; ++i)
                 QTimer::singleShot(25 * i, Panel, [this, i] {
-                    const QPoint p(380 + 5 * i, 300);
+                    const QPoint p = WPanelu(380 + 5 * i, 300);
                     QWheelEvent e(QPointF(p), QPointF(Panel->mapToGlobal(p)), QPoint(), QPoint(0, i < 3 ? -120 : 120),
                                   Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
                     QApplication::sendEvent(Panel, &e);
@@ -261,13 +264,13 @@ private:
         }, 25 * 6));
         // Drag: 40 moves 8 ms apart, 300 px across, then release.
         wyniki.push_back(Scenariusz("przeciąganie 40 ruchów co 8 ms", [this] {
-            Mysz(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, QPoint(600, 400));
+            Mysz(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, WPanelu(600, 400));
             for (int i = 1; i <= 41; ++i)
                 QTimer::singleShot(8 * i, Panel, [this, i] {
                     if (i <= 40) {
-                        Mysz(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, QPoint(600 - 7 * i, 400 - 3 * i));
+                        Mysz(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, WPanelu(600 - 7 * i, 400 - 3 * i));
                     } else {
-                        Mysz(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPoint(320, 280));
+                        Mysz(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, WPanelu(320, 280));
                         FSpoczynek = Teraz();
                     }
                 });
@@ -304,6 +307,9 @@ private:
     bool FOstryPrzyszedl = false;
     double FSpoczynek = -1, FNaEkranie = -1;
     int FFaza = -1;
+
+    // A point given for the 1016 x 818 panel, in the panel as it is.
+    QPoint WPanelu(int x, int y) const { return QPoint(x * Panel->width() / PANEL_W, y * Panel->height() / PANEL_H); }
 
     void Mysz(QEvent::Type typ, Qt::MouseButton b, Qt::MouseButtons bb, QPoint p)
     {
@@ -456,8 +462,10 @@ bool PolaNaArkuszu(TAplikacja &app, bool dym, const QString &pdf, long long segm
     bool dobrze = false;
     {
         TForm1 okno;
-        okno.resize(1600, 900);
         okno.show();
+        okno.showNormal(); // not the size the settings keep
+        okno.resize(1600, 900);
+        QCoreApplication::processEvents();
         okno.OtworzProjekt(plik, QString());
         dobrze = Dokument().pozycja_max == ile && okno.edit_pomiar[ile];
         if (dobrze) {
