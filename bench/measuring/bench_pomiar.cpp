@@ -1,7 +1,7 @@
 // One caliper reading through the real main window: from the Enter key
 // event on a measurement box of a complete part (drawing open) to the
-// result file renamed into place and the focus in the next box, for a part
-// of 15 and one of 50 dimensions. Painting happens between readings and is
+// result file renamed into place and the focus in the next box, for parts
+// of 15, 50 and 999 dimensions. Painting happens between readings and is
 // not timed. Then the 15-dimension part with no stored results and with
 // 20,000 of them in its folder: a reading must cost the same whatever the
 // part's history. Then the same on a part whose library is on a network
@@ -9,12 +9,13 @@
 // call, 40 ms a sync) and gone (every call hangs), and how long the waiting
 // parts take to reach the folder once it is back; the same on a real share
 // (a FUSE pass-through, every call of the program meeting it) where one can
-// be mounted. Last, a 50-dimension
-// project on a heavy A1 drawing: how long opening it keeps the window busy,
-// against when the sharp drawing arrives.
+// be mounted. Last, projects of 15, 50 and 999 dimensions on a heavy A1
+// drawing: how long opening it keeps the window busy, against when the
+// sharp drawing arrives.
 #include "app/Unit1.h"
 #include "common/CzekanieWidoku.h"
 #include "common/DialogiTestowe.h"
+#include "common/ProjektLaw.h"
 #include "common/SrodowiskoTestowe.h"
 #include "common/SystemUdzialu.h"
 #include "common/UdzialFuse.h"
@@ -63,25 +64,6 @@ void Enter(QWidget *pole)
 {
     QKeyEvent k(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
     QCoreApplication::sendEvent(pole, &k);
-}
-
-// A project of `ile` dimensions in rows of ten over the sheet; every
-// seventh one is computed from the two before it.
-QByteArray Projekt(int ile, const QString &rysunek)
-{
-    QByteArray t = "[MAIN]\r\nWERSJA=4\r\nRYSUNEK=" + rysunek.toUtf8() + "\r\nNAZWA=Korpus łożyska\r\n";
-    for (int nr = 1; nr <= ile; ++nr) {
-        t += QStringLiteral("\r\n[%1]\r\nX=%2\r\nY=%3\r\nNOMINAL=%4,5\r\nTOL_MINUS=0,05\r\nTOL_PLUS=0,1\r\n"
-                            "OPIS=Ø%1 otwór\r\n")
-                 .arg(nr)
-                 .arg(0.07 + 0.095 * ((nr - 1) % 10), 0, 'f', 6)
-                 .arg(0.08 + 0.17 * ((nr - 1) / 10), 0, 'f', 6)
-                 .arg(10 + nr)
-                 .toUtf8();
-        if (nr % 7 == 5)
-            t += QStringLiteral("OBLICZANY=1\r\nCALC=D%1+D%2/10\r\n").arg(nr - 1).arg(nr - 2).toUtf8();
-    }
-    return t;
 }
 
 void Drukuj(const char *nazwa, const std::vector<qint64> &czasy)
@@ -140,7 +122,7 @@ bool Pomiary(int ile, int n, bool ZBaza = false, int Wyniki = -1, bool NaUdziale
         }
     }
     const QString nazwa = QStringLiteral("W%1").arg(ile);
-    const QString plik = s.Plik(QStringLiteral("Parts/%1/%1.mervo").arg(nazwa), Projekt(ile, nazwa + ".jpg"));
+    const QString plik = s.Plik(QStringLiteral("Parts/%1/%1.mervo").arg(nazwa), ProjektLaw(ile, nazwa + ".jpg"));
     QImage rys(3000, 2100, QImage::Format_RGB32);
     rys.fill(Qt::white);
     rys.save(s.Biblioteka() + nazwa + QLatin1Char('/') + nazwa + QStringLiteral(".jpg"), "JPG");
@@ -306,14 +288,14 @@ bool Pomiary(int ile, int n, bool ZBaza = false, int Wyniki = -1, bool NaUdziale
     return true;
 }
 
-// Opening a 50-dimension project whose drawing is a heavy A1 sheet: the
-// window is usable (fields made, focus in D1) when OtworzProjekt returns;
-// the sharp drawing comes later from the render thread.
-bool Otwarcie(bool smoke)
+// Opening a project of `ile` dimensions whose drawing is a heavy A1 sheet:
+// the window is usable (fields made, focus in D1) when OtworzProjekt
+// returns; the sharp drawing comes later from the render thread.
+bool Otwarcie(bool smoke, int ile)
 {
     Dokument() = TDokument();
     TSrodowiskoTestowe s(true);
-    const QString plik = s.Plik(QStringLiteral("Parts/A1/A1.mervo"), Projekt(50, QStringLiteral("A1.pdf")));
+    const QString plik = s.Plik(QStringLiteral("Parts/A1/A1.mervo"), ProjektLaw(ile, QStringLiteral("A1.pdf")));
     const long long segmenty = UtworzRysunekSegmentow(s.Biblioteka() + QStringLiteral("A1/A1.pdf"),
                                                       smoke ? 20000 : 200000);
     TDialogiTestowe dialogi;
@@ -326,7 +308,7 @@ bool Otwarcie(bool smoke)
     t.start();
     okno.OtworzProjekt(plik, QString());
     const double otwarte = t.nsecsElapsed() / 1e6;
-    const bool gotowe = Dokument().pozycja_max == 50 && okno.edit_pomiar[50]
+    const bool gotowe = Dokument().pozycja_max == ile && okno.edit_pomiar[ile]
         && QApplication::focusWidget() == okno.edit_pomiar[1] && !okno.PanelRysunek->Ostry();
     okno.PanelRysunek->PrzeskalujTeraz();
     QCoreApplication::processEvents();
@@ -334,10 +316,11 @@ bool Otwarcie(bool smoke)
     const bool ostry = ZaczekajNaOstry(*okno.PanelRysunek, 120000);
     const double ostryPo = t.nsecsElapsed() / 1e6;
     ZaczekajNaBezczynnosc(TWatekRenderu::Wspolny(), 120000);
-    std::printf("Opening a 50-dimension project on an A1 sheet of %lld path segments, window 1100 x 700:\n", segmenty);
+    std::printf("Opening a %d-dimension project on an A1 sheet of %lld path segments, window 1100 x 700:\n", ile,
+                segmenty);
     std::printf("  OtworzProjekt returned (fields, focus in D1)   %8.1f ms%s\n", otwarte,
                 gotowe ? "" : "   (drawing already sharp or fields missing!)");
-    std::printf("  first frame composed                           %8.1f ms\n", pierwszaKlatka);
+    std::printf("  first frame composed (window busy until here)  %8.1f ms\n", pierwszaKlatka);
     std::printf("  sharp drawing from the render thread           %8.1f ms%s\n", ostryPo, ostry ? "" : " (timed out)");
     Dokument().FPlikIni.clear();
     return gotowe && ostry;
@@ -350,8 +333,11 @@ int main(int argc, char *argv[])
     QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
     const bool smoke = qEnvironmentVariableIsSet("MERVO_BENCH_SMOKE");
     const int n = smoke ? 20 : 1500;
-    for (int ile : {15, 50})
-        if (!Pomiary(ile, n))
+    // MERVO_BENCH_WYMIARY=999: the readings on a part of that size alone.
+    if (const int tylko = qEnvironmentVariableIntValue("MERVO_BENCH_WYMIARY"); tylko > 0)
+        return Pomiary(std::min(tylko, LIMIT_WYMIAROW), smoke ? 20 : 400) ? 0 : 1;
+    for (int ile : {15, 50, 999})
+        if (!Pomiary(ile, ile > 50 && !smoke ? 400 : n))
             return 1;
     if (!Pomiary(15, n, true))
         return 1;
@@ -363,5 +349,8 @@ int main(int argc, char *argv[])
     for (bool fuse : {false, true})
         if (!Pomiary(15, smoke ? 20 : 300, false, -1, true, fuse))
             return 1;
-    return Otwarcie(smoke) ? 0 : 1;
+    for (int ile : {15, 50, 999})
+        if (!Otwarcie(smoke, ile))
+            return 1;
+    return 0;
 }

@@ -1,7 +1,9 @@
 // The drawing view in motion, in real time, in a 1600 x 900 window (drawing
 // panel 1016 x 818, a measurement box beside it): a glide to a field with
 // its 600 ms flash, the flash alone, a wheel-zoom series and a drag pan, on
-// the benchmark drawing and on an A1 page of 200,000+ path segments.
+// the benchmark drawing and on an A1 page of 200,000+ path segments; then
+// the A1 page as the drawing of a project of 15 and of 999 dimensions in
+// the main window, its entry boxes and markers riding along.
 // For each: GUI-thread time per frame (all events handled between two
 // repaints, the repaint included) p50 / p99 / max; the time from the view
 // coming to rest to the sharp image on screen, beside the render of that
@@ -10,8 +12,14 @@
 // the same window on the GUI thread.
 // MERVO_BENCH_SMOKE=1: light drawings, a quick pass.
 #include "RysunekSegmentow.h"
+#include "app/Unit1.h"
 #include "common/CiezkiRysunek.h"
 #include "common/CzekanieWidoku.h"
+#include "common/DialogiTestowe.h"
+#include "common/ProjektLaw.h"
+#include "common/SrodowiskoTestowe.h"
+#include "measuring/PolePomiarowe.h"
+#include "settings/Konfiguracja.h"
 #include "project/Dokument.h"
 #include "view/PanelRysunku.h"
 #include "view/WatekRenderu.h"
@@ -19,6 +27,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -36,6 +45,9 @@
 #include <vector>
 
 namespace {
+
+constexpr int PANEL_W = 1016;
+constexpr int PANEL_H = 818;
 
 QElapsedTimer Zegar;
 double Teraz()
@@ -176,6 +188,28 @@ public:
         };
     }
 
+    // The drawing panel of a main window with a project open: its entry
+    // boxes and markers are moved, and painted, with every frame.
+    TBench(TAplikacja &app, bool dym, TForm1 &okno) : App(app), Dym(dym)
+    {
+        // The window's own flash of the current field.
+        FBlyskOkna = [&okno](int Nr) {
+            if (okno.edit_pomiar[Nr])
+                okno.edit_pomiar[Nr]->setFocus(); // current: the ring is drawn round it
+            okno.StartBlysku(Nr);
+        };
+        FBlyskTrwa = [&okno] { return okno.FTimerBlysku->isActive(); };
+        Panel = okno.PanelRysunek;
+        Pole = okno.edit_pomiar[1];
+        App.Pole = Pole;
+        QObject::connect(Panel, &TPanelRysunku::ObrazOstry, [this] { FOstryPrzyszedl = true; });
+        App.PoKlatce = [this] {
+            if (FOstryPrzyszedl && FSpoczynek >= 0 && FNaEkranie < 0)
+                FNaEkranie = Teraz();
+            FOstryPrzyszedl = false;
+        };
+    }
+
     void Drawing(const QString &plik, const char *opis)
     {
         std::printf("\n%s\n", opis);
@@ -195,21 +229,34 @@ public:
         d.PozY[1] = 0.6;
         d.PozX[2] = 0.86;
         d.PozY[2] = 0.78;
+        Scenariusze(2);
+    }
 
-        std::vector<TWynik> wyniki;
-        // Glide at 300 % to field 2, with its flash, as a focus change does.
-        Panel->ZmienZoom(3, 508, 409);
+    // The project's drawing is open already; the glide goes to field `Cel`.
+    void Pola(const char *opis, int Cel)
+    {
+        std::printf("\n%s\n", opis);
         Spocznij();
-        wyniki.push_back(Scenariusz("poślizg do pola + błysk", [this] {
-            Blysk();
-            Panel->PokazPoleWWidoku(2, true);
+        Scenariusze(Cel);
+    }
+
+private:
+    void Scenariusze(int Cel)
+    {
+        std::vector<TWynik> wyniki;
+        // Glide at 300 % to the field, with its flash, as a focus change does.
+        Panel->ZmienZoom(3, Panel->width() / 2, Panel->height() / 2);
+        Spocznij();
+        wyniki.push_back(Scenariusz("poślizg do pola + błysk", [this, Cel] {
+            Blysk(Cel);
+            Panel->PokazPoleWWidoku(Cel, true);
         }));
-        wyniki.push_back(Scenariusz("błysk 600 ms (spoczynek)", [this] { Blysk(); }));
+        wyniki.push_back(Scenariusz("błysk 600 ms (spoczynek)", [this, Cel] { Blysk(Cel); }));
         // Wheel: six notches 25 ms apart around a point, zooming out from 300 %.
         wyniki.push_back(Scenariusz("kółko: 6 kroków co 25 ms", [this] {
             for (int i = 0; i < 6; ++i)
                 QTimer::singleShot(25 * i, Panel, [this, i] {
-                    const QPoint p(380 + 5 * i, 300);
+                    const QPoint p = WPanelu(380 + 5 * i, 300);
                     QWheelEvent e(QPointF(p), QPointF(Panel->mapToGlobal(p)), QPoint(), QPoint(0, i < 3 ? -120 : 120),
                                   Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
                     QApplication::sendEvent(Panel, &e);
@@ -218,13 +265,13 @@ public:
         }, 25 * 6));
         // Drag: 40 moves 8 ms apart, 300 px across, then release.
         wyniki.push_back(Scenariusz("przeciąganie 40 ruchów co 8 ms", [this] {
-            Mysz(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, QPoint(600, 400));
+            Mysz(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, WPanelu(600, 400));
             for (int i = 1; i <= 41; ++i)
                 QTimer::singleShot(8 * i, Panel, [this, i] {
                     if (i <= 40) {
-                        Mysz(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, QPoint(600 - 7 * i, 400 - 3 * i));
+                        Mysz(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, WPanelu(600 - 7 * i, 400 - 3 * i));
                     } else {
-                        Mysz(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPoint(320, 280));
+                        Mysz(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, WPanelu(320, 280));
                         FSpoczynek = Teraz();
                     }
                 });
@@ -253,7 +300,6 @@ public:
         }
     }
 
-private:
     TAplikacja &App;
     bool Dym;
     QWidget Okno;
@@ -262,6 +308,9 @@ private:
     bool FOstryPrzyszedl = false;
     double FSpoczynek = -1, FNaEkranie = -1;
     int FFaza = -1;
+
+    // A point given for the 1016 x 818 panel, in the panel as it is.
+    QPoint WPanelu(int x, int y) const { return QPoint(x * Panel->width() / PANEL_W, y * Panel->height() / PANEL_H); }
 
     void Mysz(QEvent::Type typ, Qt::MouseButton b, Qt::MouseButtons bb, QPoint p)
     {
@@ -275,9 +324,17 @@ private:
         ZaczekajNaBezczynnosc(TWatekRenderu::Wspolny(), 120000);
     }
 
-    // The flash: a repaint of the overlays every 30 ms for 600 ms.
-    void Blysk()
+    std::function<void(int)> FBlyskOkna;
+    std::function<bool()> FBlyskTrwa;
+
+    // The flash: a repaint of the overlays every 30 ms for 600 ms (the
+    // window's own flash of field `Nr` when there is a window).
+    void Blysk(int Nr)
     {
+        if (FBlyskOkna) {
+            FBlyskOkna(Nr);
+            return;
+        }
         FFaza = 0;
         auto *t = new QTimer(Panel);
         t->setInterval(30);
@@ -334,10 +391,12 @@ private:
         koniec.setInterval(5);
         QObject::connect(&koniec, &QTimer::timeout, [&] {
             const double uplynelo = Teraz() - t0;
-            const bool blyska = FFaza >= 0;
+            const bool blyska = FFaza >= 0 || (FBlyskTrwa && FBlyskTrwa());
             const bool wejscie = uplynelo < czasWejscia + 20;
+            // A view that came back to where it was needs no new render.
+            const bool bezRenderu = FSpoczynek >= 0 && Teraz() - FSpoczynek > 1500;
             if (uplynelo > 180000 || (!blyska && !wejscie && !Panel->Animuje() && Panel->Ostry()
-                                      && (!ruch || FNaEkranie >= 0) && uplynelo > 650))
+                                      && (!ruch || FNaEkranie >= 0 || bezRenderu) && uplynelo > 650))
                 petla.quit();
         });
         koniec.start();
@@ -390,6 +449,42 @@ private:
     }
 };
 
+// The A1 sheet as the drawing of a project of `ile` dimensions in the main
+// window (1600 x 900): zoom, pan and glide with the fields riding along.
+bool PolaNaArkuszu(TAplikacja &app, bool dym, const QString &pdf, long long segmenty, int ile)
+{
+    Dokument() = TDokument();
+    TSrodowiskoTestowe s(true);
+    const QString plik = s.Plik(QStringLiteral("Parts/A1/A1.mervo"), ProjektLaw(ile, QStringLiteral("A1.pdf")));
+    if (!QFile::copy(pdf, s.Biblioteka() + QStringLiteral("A1/A1.pdf")))
+        return false;
+    TDialogiTestowe dialogi;
+    AutoPowiekszanie = false;
+    bool dobrze = false;
+    {
+        TForm1 okno;
+        okno.show();
+        okno.showNormal(); // not the size the settings keep
+        okno.resize(1600, 900);
+        QCoreApplication::processEvents();
+        okno.OtworzProjekt(plik, QString());
+        dobrze = Dokument().pozycja_max == ile && okno.edit_pomiar[ile];
+        if (dobrze) {
+            ZaczekajNaOstry(*okno.PanelRysunek, 120000);
+            TBench b(app, dym, okno);
+            b.Pola(QStringLiteral("Okno programu 1600 x 900, arkusz A1 (%1 odcinków) z %2 polami wymiarów")
+                       .arg(segmenty)
+                       .arg(ile)
+                       .toUtf8()
+                       .constData(),
+                   ile);
+        }
+        Dokument().FPlikIni.clear(); // nothing to ask at close
+    }
+    app.Pole = nullptr;
+    app.PoKlatce = nullptr;
+    return dobrze;
+}
 } // namespace
 
 int main(int argc, char **argv)
@@ -414,5 +509,8 @@ int main(int argc, char **argv)
     b.Drawing(ciezki, QStringLiteral("Rysunek testowy: %1 ścieżek, A3 poziomo").arg(sciezki).toUtf8().constData());
     b.Drawing(segmenty,
               QStringLiteral("Arkusz A1 poziomo: %1 odcinków ścieżek").arg(liczbaSegmentow).toUtf8().constData());
+    for (int ile : {15, LIMIT_WYMIAROW})
+        if (!PolaNaArkuszu(app, dym, segmenty, liczbaSegmentow, ile))
+            return 1;
     return 0;
 }

@@ -20,6 +20,10 @@ TAkcjaKlawisza AkcjaKlawisza(const TStanKlawiatury &Stan, int Klawisz, Qt::Keybo
             return akPowieksz;
         case Qt::Key_Minus:
             return akPomniejsz;
+        case Qt::Key_G:
+            if (!Stan.Edycja && Stan.MaRysunek && !(mod & ~Qt::ControlModifier))
+                return akSkokDoWymiaru;
+            break;
         default:
             break;
         }

@@ -35,6 +35,7 @@ enum TAkcjaKlawisza {
     akPonow,          // edit mode: redo the last undone step
     akPrzerwijLinie,  // edit mode: drop the line being drawn
     akDaneCzesci,     // measuring: F5 … F9 focus the order, batch, serial, operator, machine
+    akSkokDoWymiaru,  // measuring: Ctrl+G, the "Idź do D" box
 };
 
 TAkcjaKlawisza AkcjaKlawisza(const TStanKlawiatury &Stan, int Klawisz, Qt::KeyboardModifiers Shift);

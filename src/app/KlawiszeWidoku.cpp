@@ -4,8 +4,10 @@
 // so a caliper's digits, separators, minus, Backspace and Enter always
 // reach the entry box.
 #include "app/KlawiszeOkna.h"
+#include "app/Panele.h"
 #include "app/Unit1.h"
 #include "measuring/PolePomiarowe.h"
+#include "measuring/SkokDoWymiaru.h"
 #include "settings/Konfiguracja.h"
 #include "traceability/PasekIdentyfikacji.h"
 #include "view/PanelRysunku.h"
@@ -110,6 +112,8 @@ bool TForm1::FormKeyDown(int Klawisz, Qt::KeyboardModifiers Shift)
             return false;
         FIdentyfikacja->Skup(Klawisz - PIERWSZY_KLAWISZ_IDENTYFIKACJI);
         return true;
+    case akSkokDoWymiaru:
+        return SkupSkokDoWymiaru(PanelEdycji);
     }
     return false;
 }

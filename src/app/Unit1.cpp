@@ -13,6 +13,7 @@
 #include "measuring/PlikPomiaru.h"
 #include "measuring/PolePomiarowe.h"
 #include "measuring/SesjaPomiaru.h"
+#include "measuring/SkokDoWymiaru.h"
 #include "measuring/Tolerancja.h"
 #include "project/Dokument.h"
 #include "settings/Konfiguracja.h"
@@ -571,12 +572,13 @@ void TForm1::UlozPanel(bool Wlacz)
     FLabelPomoc->hide();
     UlozPrawyPanel();
     const int W = PanelEdycji->width(), H = PanelEdycji->height();
+    UlozSkokDoWymiaru(PanelEdycji, W, !Wlacz);
     if (!Wlacz) {
         const int c = (W - 38) / 2;
         UkryjChipy(*this);
         FPrzPoprzedni->setGeometry(14, 16, c, 40);
         FPrzNastepny->setGeometry(c + 24, 16, c, 40);
-        FLabelZapis->setGeometry(14, 70, W - 28, 18);
+        FLabelZapis->setGeometry(14, 70, W - 28 - SZEROKOSC_SKOKU - 8, 18);
     } else {
         const int yDetal = 14;
         EditNazwa->setGeometry(14, 56, W - 186, 28);

@@ -37,7 +37,7 @@ QList<int> OdwolaniaWzoru(const QString &Wzor)
         ++i;
         const QString cyfry = CzytajCyfry(Wzor, i);
         // Empty or too large reads as 0 and is not a reference.
-        const int n = !cyfry.isEmpty() && cyfry.size() <= 2 ? cyfry.toInt() : 0;
+        const int n = !cyfry.isEmpty() && cyfry.size() <= CYFRY_WYMIARU ? cyfry.toInt() : 0;
         if (n >= 1 && n <= MAX_WYMIAROW)
             wynik.append(n);
     }

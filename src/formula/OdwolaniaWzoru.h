@@ -1,10 +1,16 @@
 #pragma once
 // References of formulas (D1, d12) and their renumbering when dimensions
 // are inserted or deleted. Works on the text only; nothing is evaluated.
+#include "project/Dokument.h"
 #include <QList>
 #include <QString>
 
 class TPlikIni;
+
+// Digits of the highest dimension number: a longer run (leading zeros
+// aside) is no dimension and is not read as a number at all.
+constexpr int CyfryNumeru(int n) { return n < 10 ? 1 : 1 + CyfryNumeru(n / 10); }
+constexpr int CYFRY_WYMIARU = CyfryNumeru(MAX_WYMIAROW);
 
 // The dimension numbers 1..MAX_WYMIAROW a formula refers to, in order of
 // appearance, duplicates kept.

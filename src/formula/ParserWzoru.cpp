@@ -192,7 +192,7 @@ double TParserWzoru::Odwolanie()
     QString numer = S.mid(start - 1, P - start);
     while (numer.size() > 1 && numer.at(0) == QLatin1Char('0'))
         numer.remove(0, 1);
-    const int n = numer.size() <= 2 ? numer.toInt() : MAX_WYMIAROW + 1;
+    const int n = numer.size() <= CYFRY_WYMIARU ? numer.toInt() : MAX_WYMIAROW + 1;
     if (n < 1 || n > MAX_WYMIAROW) {
         Blad(QStringLiteral("nie ma wymiaru D") + numer);
         return 0;

@@ -14,10 +14,16 @@
 #include <algorithm>
 
 namespace {
+// A dimension as last read, and the stamp of the document it was read from.
+struct TZapamietany {
+    TWymiarZPliku Wymiar;
+    quint64 Stempel = 0;
+};
+
 // Per project file, its dimensions as last read.
-QHash<QString, QHash<int, TWymiarZPliku>> &Zapamietane()
+QHash<QString, QHash<int, TZapamietany>> &Zapamietane()
 {
-    static QHash<QString, QHash<int, TWymiarZPliku>> z;
+    static QHash<QString, QHash<int, TZapamietany>> z;
     return z;
 }
 
@@ -53,17 +59,24 @@ QString TekstNiepoprawnejWartosci(const QString &tekst, int Nr)
 
 bool WymiarDoOceny(const TPlikIni &projekt, int Nr, TWymiarZPliku &w)
 {
+    // Read once per change of the document: a reading of a large part asks
+    // for hundreds of dimensions.
+    QHash<int, TZapamietany> &plik = Zapamietane()[projekt.NazwaPliku()];
+    const auto z = plik.constFind(Nr);
+    if (z != plik.constEnd() && z->Stempel == projekt.Stempel()) {
+        w = z->Wymiar;
+        return true;
+    }
     // A dimension has its section; without one the file was not read (or
     // another station has just taken the dimension away).
     if (projekt.SekcjaIstnieje(QString::number(Nr))) {
         w = CzytajWymiar(projekt, Nr);
-        Zapamietane()[projekt.NazwaPliku()].insert(Nr, w);
+        plik.insert(Nr, {w, projekt.Stempel()});
         return true;
     }
-    const auto p = Zapamietane().constFind(projekt.NazwaPliku());
-    if (p == Zapamietane().constEnd() || !p->contains(Nr))
+    if (z == plik.constEnd())
         return false;
-    w = p->value(Nr);
+    w = z->Wymiar;
     return true;
 }
 
@@ -77,10 +90,10 @@ bool WymiarProjektu(const QString &plik, int Nr, TWymiarZPliku &w)
 
 void ZapamietajWymiary(const TPlikIni &projekt, int ile)
 {
-    QHash<int, TWymiarZPliku> &z = Zapamietane()[projekt.NazwaPliku()];
+    QHash<int, TZapamietany> &z = Zapamietane()[projekt.NazwaPliku()];
     z.clear();
     for (int nr = 1; nr <= ile; ++nr)
-        z.insert(nr, CzytajWymiar(projekt, nr));
+        z.insert(nr, {CzytajWymiar(projekt, nr), projekt.Stempel()});
 }
 
 void ZapomnijWymiary()

@@ -21,6 +21,57 @@
 #include <QListWidget>
 
 namespace {
+// The result rows the list shows, as last set here. A part of hundreds of
+// rows changes one per reading: the others are not asked for their texts
+// again (that walk over every item was the dearest part of a reading). Any
+// change of the list made elsewhere (cleared, the edit mode's rows)
+// forgets them.
+class TPokazaneWiersze : public QObject {
+public:
+    QList<TWierszListy> Wiersze;
+
+    static TPokazaneWiersze *Dla(QListWidget *lista)
+    {
+        // By name: without a meta-object of its own any child would match.
+        QObject *p = lista->findChild<QObject *>(NAZWA, Qt::FindDirectChildrenOnly);
+        return p ? static_cast<TPokazaneWiersze *>(p) : new TPokazaneWiersze(lista);
+    }
+    // Row i holds `w` for certain.
+    bool Pokazany(int i, const TWierszListy &w) const
+    {
+        if (i >= Wiersze.size())
+            return false;
+        const TWierszListy &p = Wiersze[i];
+        return p.Kolor == w.Kolor && (p.Tekst.constData() == w.Tekst.constData() || p.Tekst == w.Tekst)
+            && p.Tekst.size() == w.Tekst.size();
+    }
+    // While this one changes the list, its own changes do not count.
+    struct TWlasnaZmiana {
+        explicit TWlasnaZmiana(TPokazaneWiersze &p) : P(p) { P.FWlasna = true; }
+        ~TWlasnaZmiana() { P.FWlasna = false; }
+        TPokazaneWiersze &P;
+    };
+
+private:
+    static inline const QString NAZWA = QStringLiteral("pokazaneWierszeWynikow");
+    explicit TPokazaneWiersze(QListWidget *lista) : QObject(lista)
+    {
+        setObjectName(NAZWA);
+        const auto zapomnij = [this] {
+            if (!FWlasna)
+                Wiersze.clear();
+        };
+        QAbstractItemModel *m = lista->model();
+        connect(m, &QAbstractItemModel::rowsInserted, this, zapomnij);
+        connect(m, &QAbstractItemModel::rowsRemoved, this, zapomnij);
+        connect(m, &QAbstractItemModel::rowsMoved, this, zapomnij);
+        connect(m, &QAbstractItemModel::modelReset, this, zapomnij);
+        connect(m, &QAbstractItemModel::layoutChanged, this, zapomnij);
+        connect(m, &QAbstractItemModel::dataChanged, this, zapomnij);
+    }
+    bool FWlasna = false;
+};
+
 const QColor SZARY_OPIS(0x70, 0x70, 0x70);
 const QColor BEZ_OPISU(0xC8, 0xC8, 0xC8);
 const QColor KROPKA(0x96, 0x96, 0x96);
@@ -75,11 +126,8 @@ void TForm1::OdswiezPasek()
 {
     if (!FPasek || !FPostep)
         return;
-    for (TZnacznik *z : label_pomiar)
-        if (z) {
-            z->setText(QString::number(z->Tag));
-            z->update();
-        }
+    // Markers whose colour changed; a large part has hundreds of others.
+    OdswiezEtykiety();
     UstawWidocznoscPaska();
     FPostep->update();
     OdswiezListeWynikow();
@@ -127,16 +175,23 @@ void TForm1::UstawWidocznoscPaska()
 void TForm1::OdswiezListeWynikow()
 {
     const TDokument &d = Dokument();
+    TPokazaneWiersze *pokazane = TPokazaneWiersze::Dla(ListBox1);
     ListBox1->setUpdatesEnabled(false);
-    while (ListBox1->count() > d.Lista.size())
-        delete ListBox1->takeItem(ListBox1->count() - 1);
-    for (int i = 0; i < d.Lista.size(); ++i) {
-        QListWidgetItem *w = ListBox1->item(i);
-        if (!w)
-            w = new QListWidgetItem(ListBox1);
-        if (w->text() != d.Lista[i].Tekst)
-            w->setText(d.Lista[i].Tekst);
-        w->setForeground(d.Lista[i].Kolor);
+    {
+        const TPokazaneWiersze::TWlasnaZmiana zmiana(*pokazane);
+        while (ListBox1->count() > d.Lista.size())
+            delete ListBox1->takeItem(ListBox1->count() - 1);
+        for (int i = 0; i < d.Lista.size(); ++i) {
+            if (pokazane->Pokazany(i, d.Lista[i]))
+                continue;
+            QListWidgetItem *w = ListBox1->item(i);
+            if (!w)
+                w = new QListWidgetItem(ListBox1);
+            if (w->text() != d.Lista[i].Tekst)
+                w->setText(d.Lista[i].Tekst);
+            w->setForeground(d.Lista[i].Kolor);
+        }
+        pokazane->Wiersze = d.Lista;
     }
     ListBox1->setUpdatesEnabled(true);
     // A long part does not fit the list: it follows the current dimension,

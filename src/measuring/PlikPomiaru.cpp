@@ -14,8 +14,11 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
 namespace {
 std::function<QDateTime()> &Zegar()
@@ -58,9 +61,53 @@ int OstatniWymiar(const TDokument &d)
     return std::clamp(d.pozycja_max, 0, MAX_WYMIAROW);
 }
 
-QString Liczba(double x)
+// The numbers of result rows, "0.00#" with the regional separator. A part
+// of hundreds of dimensions is written again at each reading, nearly all
+// of its numbers as they were: each is formatted once (per thread).
+class TLiczbyWierszy {
+public:
+    TLiczbyWierszy()
+    {
+        const QString sep = SeparatorDziesietny();
+        const QChar s = sep.isEmpty() ? QLatin1Char('.') : sep.at(0);
+        if (s != FSeparator || FTeksty.size() > 100000) {
+            FTeksty.clear();
+            FSeparator = s;
+        }
+    }
+    // A copy: a later insert may move the table's entries.
+    QString operator()(double x)
+    {
+        quint64 bity;
+        std::memcpy(&bity, &x, sizeof bity);
+        auto i = FTeksty.find(bity);
+        if (i == FTeksty.end())
+            i = FTeksty.insert(bity, FormatFloat(QStringLiteral("0.00#"), x, FSeparator));
+        return *i;
+    }
+
+    QChar Separator() const { return FSeparator; }
+
+private:
+    static thread_local QHash<quint64, QString> FTeksty;
+    static thread_local QChar FSeparator;
+};
+thread_local QHash<quint64, QString> TLiczbyWierszy::FTeksty;
+thread_local QChar TLiczbyWierszy::FSeparator;
+
+// A row of a result file as written, around its description, and what it
+// was written from.
+struct TWierszPliku {
+    TWynik Wynik;
+    QChar Separator;
+    QString Przed, Po;
+};
+
+bool TenSam(const TWynik &a, const TWynik &b)
 {
-    return FormatFloat(QStringLiteral("0.00#"), x);
+    return a.Nr == b.Nr && a.Obliczany == b.Obliczany && a.Nominal == b.Nominal && a.TolMinus == b.TolMinus
+        && a.TolPlus == b.TolPlus && a.Wartosc == b.Wartosc && a.Odchylka == b.Odchylka && a.Poza == b.Poza
+        && a.OK == b.OK && a.Pominiety == b.Pominiety;
 }
 
 const QString CRLF = QStringLiteral("\r\n");
@@ -151,16 +198,31 @@ QString TekstPlikuWyniku(const TNaglowekWyniku &N, const QVector<TWynik> &Wiersz
     t += CRLF;
     t += NAGLOWEK_KOLUMN_POMIARU + (przyrzady ? QStringLiteral(";Przyrząd") : QString()) + CRLF;
     const QChar sr = QLatin1Char(';');
+    TLiczbyWierszy Liczba;
+    // A reading changes one row; the others are taken as they were written.
+    thread_local std::vector<TWierszPliku> wiersze;
+    if (wiersze.size() < size_t(Wiersze.size()))
+        wiersze.resize(size_t(Wiersze.size()));
     for (int i = 0; i < Wiersze.size(); ++i) {
         const TWynik &w = Wiersze[i];
-        const QString opis = Opisy.value(i);
-        t += QString::number(w.Nr) + sr + (w.Obliczany ? QStringLiteral("wzór") : QStringLiteral("pomiar")) + sr
-            + Liczba(w.Nominal) + sr + Liczba(w.TolMinus) + sr + Liczba(w.TolPlus) + sr;
-        if (w.Pominiety)
-            t += QStringLiteral(";;POMINIĘTY;") + opis + sr;
-        else
-            t += Liczba(w.Wartosc) + sr + Liczba(w.Odchylka) + sr + (w.OK ? QStringLiteral("OK") : QStringLiteral("NOK"))
-                + sr + opis + sr + Liczba(w.Poza);
+        TWierszPliku &z = wiersze[size_t(i)];
+        if (z.Przed.isEmpty() || z.Separator != Liczba.Separator() || !TenSam(z.Wynik, w)) {
+            z.Przed = QString::number(w.Nr) + sr + (w.Obliczany ? QStringLiteral("wzór") : QStringLiteral("pomiar"))
+                + sr + Liczba(w.Nominal) + sr + Liczba(w.TolMinus) + sr + Liczba(w.TolPlus) + sr;
+            if (w.Pominiety) {
+                z.Przed += QStringLiteral(";;POMINIĘTY;");
+                z.Po = sr;
+            } else {
+                z.Przed += Liczba(w.Wartosc) + sr + Liczba(w.Odchylka) + sr
+                    + (w.OK ? QStringLiteral("OK") : QStringLiteral("NOK")) + sr;
+                z.Po = sr + Liczba(w.Poza);
+            }
+            z.Wynik = w;
+            z.Separator = Liczba.Separator();
+        }
+        t += z.Przed;
+        t += Opisy.value(i);
+        t += z.Po;
         if (przyrzady)
             t += sr + OczyscOpis(w.Przyrzad);
         t += CRLF;

@@ -80,8 +80,23 @@ void TForm1::TimerBlyskuTimer()
 {
     if (TerazBlysku() - FBlyskStart >= CZAS_BLYSKU)
         FTimerBlysku->stop();
-    if (PanelRysunek)
+    if (!PanelRysunek)
+        return;
+    // Only the ring changes: on a sheet of hundreds of fields a whole
+    // repaint per tick would paint every box in view again.
+    const int Nr = BiezacyNr();
+    const TWidok &v = PanelRysunek->Widok;
+    if (Nr == 0 || v.FRysW == 0 || v.FRysH == 0) {
         PanelRysunek->OdswiezObraz();
+        return;
+    }
+    const TDokument &d = Dokument();
+    const TProstokat R = ProstokatPodswietlenia(v.PunktX(d.PozX[Nr]), v.PunktY(d.PozY[Nr]), edit_pomiar[Nr]->width(),
+                                                edit_pomiar[Nr]->height(),
+                                                label_pomiar[Nr] ? label_pomiar[Nr]->width() : 0);
+    constexpr int POSWIATA = 34; // the widest ring of the flash, its pen included
+    PanelRysunek->OdswiezObraz(QRect(QPoint(R.Left, R.Top), QPoint(R.Right, R.Bottom))
+                                   .adjusted(-POSWIATA, -POSWIATA, POSWIATA, POSWIATA));
 }
 
 void TForm1::RysujPodswietlenie(QPainter &C)

@@ -13,6 +13,7 @@
 #include "measuring/PlikPomiaru.h"
 #include "measuring/PolePomiarowe.h"
 #include "measuring/SesjaPomiaru.h"
+#include "measuring/SkokDoWymiaru.h"
 #include "measuring/Tolerancja.h"
 #include "measuring/ZmianaWymiarowOkna.h"
 #include "project/CyklProjektu.h"
@@ -176,6 +177,7 @@ void TForm1::UtworzPomiar()
     connect(FPrzNowyPomiar, &TPrzycisk::clicked, this, [this] { Button4Click(); });
     connect(FTimerPrzypomnienia, &QTimer::timeout, this, [this] { TimerPrzypomnieniaTimer(); });
     UtworzPodswietlenie();
+    UtworzSkokDoWymiaru(*this, PanelEdycji);
     FPasek->OnPaint = [this](QPainter &C) { PasekPaint(C); };
     FPostep->OnPaint = [this](QPainter &C) { PostepPaint(C); };
     // Judged: the box and the computed ones show it before a complete part
@@ -419,6 +421,15 @@ void TForm1::PrzejdzDoPola(int Kierunek)
     const int Nr = SasiedniePole(d, d.FBiezacePole, Kierunek, [this](int n) { return edit_pomiar[n] != nullptr; });
     if (edit_pomiar[Nr] && MozeMiecFokus(edit_pomiar[Nr]))
         Skup(this, edit_pomiar[Nr], Qt::OtherFocusReason);
+}
+
+void SkoczDoWymiaru(TForm1 &F, int Nr)
+{
+    if (Dokument().edycja || Nr < 1 || Nr > MAX_WYMIAROW || !MozeMiecFokus(F.edit_pomiar[Nr]))
+        return;
+    // A grey box takes the keyboard as a click gives it.
+    Skup(&F, F.edit_pomiar[Nr], Dokument().Obliczany[Nr] ? Qt::MouseFocusReason : Qt::OtherFocusReason);
+    F.PanelRysunek->PokazPoleWWidoku(Nr, true);
 }
 
 void TForm1::ButtonPoprzedniClick()

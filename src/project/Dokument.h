@@ -9,9 +9,9 @@
 
 class TPlikIni;
 
-constexpr int MAX_WYMIAROW = 999;  // field tables 1..50; highest D a formula may use
+constexpr int MAX_WYMIAROW = 999;   // field tables 1..999; highest D a formula may use
 constexpr int LIMIT_WYMIAROW = 999; // dimensions a project may have
-constexpr int MAX_WARTOSCI = MAX_WYMIAROW; // value tables 0..MAX_WYMIAROW
+constexpr int MAX_WARTOSCI = 1000;  // value tables 0..1000
 
 // One row of the result table of the part being measured.
 struct TWynik {
@@ -84,7 +84,7 @@ struct TDokument {
 // The one shared instance.
 TDokument &Dokument();
 
-// Loads PozX, PozY and Obliczany of dimension `nr` (1..50; others ignored).
+// Loads PozX, PozY and Obliczany of dimension `nr` (1..MAX_WYMIAROW; others ignored).
 void WczytajPozycje(TDokument &d, const TPlikIni &ini, int nr);
 // Writes "X" and "Y" of `nr`, removes "L" and "T", saves. Needs a loaded drawing.
 void ZapiszPozycje(const TDokument &d, int nr);

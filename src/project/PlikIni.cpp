@@ -9,6 +9,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 
 const QStringList KLUCZE_WYMIARU = {
@@ -341,6 +342,12 @@ TPlikIni::TPlikIni(const QString &plik, const QByteArray &tresc) : FPlik(plik)
     FOdciskDysku = OdciskTresci(tresc);
 }
 
+quint64 TPlikIni::NowyStempel()
+{
+    static std::atomic<quint64> licznik{0};
+    return ++licznik;
+}
+
 TPlikIni::~TPlikIni()
 {
     // One last attempt for changes whose save failed or was never asked for.
@@ -388,6 +395,7 @@ bool TPlikIni::ZapiszScalajac(QString *blad)
         FSekcje = std::move(swiezy.FSekcje);
         FIndeksSekcji = std::move(swiezy.FIndeksSekcji);
         FOdciskDysku = odcisk;
+        FStempel = NowyStempel();
         swiezy.FZmieniony = false;
     }
     const QByteArray tekst = Tekst();
@@ -549,6 +557,7 @@ double TPlikIni::CzytajLiczbe(const QString &sekcja, const QString &klucz, doubl
 void TPlikIni::PiszTekst(const QString &sekcja, const QString &klucz, const QString &wartosc)
 {
     FZmieniony = true;
+    FStempel = NowyStempel();
     // A value ends at its line: a line break inside would start a new entry.
     QString w = wartosc;
     w.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
@@ -597,6 +606,7 @@ bool TPlikIni::SekcjaIstnieje(const QString &sekcja) const
 void TPlikIni::UsunKlucz(const QString &sekcja, const QString &klucz)
 {
     FZmieniony = true;
+    FStempel = NowyStempel();
     FZmiany.append({TZmiana::zmUsunKlucz, sekcja, klucz, {}});
     const qsizetype s = IndeksSekcji(sekcja);
     if (s < 0)
@@ -613,6 +623,7 @@ void TPlikIni::UsunKlucz(const QString &sekcja, const QString &klucz)
 void TPlikIni::UsunSekcje(const QString &sekcja)
 {
     FZmieniony = true;
+    FStempel = NowyStempel();
     FZmiany.append({TZmiana::zmUsunSekcje, sekcja, {}, {}});
     const qsizetype s = IndeksSekcji(sekcja);
     if (s < 0)
@@ -624,6 +635,7 @@ void TPlikIni::UsunSekcje(const QString &sekcja)
 void TPlikIni::UsunKazdaSekcje(const QString &sekcja)
 {
     FZmieniony = true;
+    FStempel = NowyStempel();
     FZmiany.append({TZmiana::zmUsunKazdaSekcje, sekcja, {}, {}});
     if (IndeksSekcji(sekcja) < 0)
         return;

@@ -70,7 +70,14 @@ public:
 
     bool FZmieniony = false;
 
+    // Another number after every change of the content, never the same for
+    // two documents: what was read from one holds while its stamp does.
+    quint64 Stempel() const { return FStempel; }
+
 private:
+    static quint64 NowyStempel();
+    quint64 FStempel = NowyStempel();
+
     // A piece of text: in the text read from the file (Od >= 0) or in the
     // pool of text written since (at -Od - 1). Pieces instead of strings:
     // a file of a million sections must not cost a million allocations.

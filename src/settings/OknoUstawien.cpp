@@ -375,8 +375,8 @@ TOknoUstawien::TOknoUstawien(QWidget *Rodzic)
         {"Role i hasła", "Operator mierzy, technolog edytuje", sfPlanowana, nullptr},
         {"Wymiary z rysunku PDF", "Pola wymiarów rozpoznane z rysunku", sfJest,
          "W trybie edycji: „Rozpoznaj wymiary” – propozycje z rysunku PDF albo JPG (OCR)."},
-        {"50 wymiarów na detal", "Maksymalna liczba wymiarów w projekcie", sfJest,
-         "Projekt mieści do 50 wymiarów (D1…D50)."},
+        {"999 wymiarów na detal", "Maksymalna liczba wymiarów w projekcie", sfJest,
+         "Projekt mieści do 999 wymiarów (D1…D999)."},
     };
     for (int k = 0; k < int(std::size(przyszle)); ++k) {
         const TFunkcja &fn = przyszle[k];

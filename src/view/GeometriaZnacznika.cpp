@@ -15,7 +15,11 @@ TUkladPola UkladPola(int cx, int cy, int SzerokoscPola, int WysokoscPola, int Ro
     TUkladPola u;
     u.Pole = QRect(cx - SzerokoscPola / 2, cy - WysokoscPola / 2, SzerokoscPola, WysokoscPola);
     const int n = Wciecie ? Zaokr(Rozmiar * 5.0 / 9.0) : 0;
-    const int e = Nr > 9 ? Zaokr(Rozmiar * 6.0 / 9.0) : 0;
+    // Room for every digit past the first (D10 one more, D100 two).
+    int cyfry = 1;
+    for (int n = std::max(Nr, 0); n > 9; n /= 10)
+        ++cyfry;
+    const int e = (cyfry - 1) * Zaokr(Rozmiar * 6.0 / 9.0);
     const int w = WysokoscPola + n + e;
     u.Znacznik = QRect(u.Pole.left() - w, u.Pole.top(), w, WysokoscPola);
     return u;

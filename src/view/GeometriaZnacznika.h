@@ -12,7 +12,7 @@ int SzerokoscPolaDla(int Rozmiar);
 
 // Entry box (its size given) centred on (cx, cy) and the marker touching
 // its left edge: as high as the box, as wide as the box is high, plus room
-// for a second digit (Nr > 9) and for the notch.
+// for each digit past the first (Nr > 9, Nr > 99) and for the notch.
 struct TUkladPola {
     QRect Pole;
     QRect Znacznik;

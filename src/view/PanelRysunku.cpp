@@ -691,6 +691,14 @@ void TPanelRysunku::OdswiezObraz()
         update();
 }
 
+void TPanelRysunku::OdswiezObraz(const QRect &Obszar)
+{
+    if (FDoZlozenia)
+        ZlozSkalowany();
+    if (Sklad())
+        update(Obszar);
+}
+
 bool TPanelRysunku::Sklad()
 {
     const TProstokat k = Widok.ObszarKarty();

@@ -87,6 +87,9 @@ public:
     void RenderujWidok();
     // Recomposes the panel image from the cache and the overlays.
     void OdswiezObraz();
+    // The same where only `Obszar` changed: the fields elsewhere on the
+    // panel are not painted again.
+    void OdswiezObraz(const QRect &Obszar);
     // The frame shows the sharp render of the current view (a raster always).
     bool Ostry() const;
     // Whether the whole-sheet image in full resolution is made.

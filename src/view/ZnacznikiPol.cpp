@@ -21,10 +21,8 @@ namespace {
 // Only the part over the drawing card shows: a field off the view stays
 // hidden beside the card instead of showing on the desk around it. A mask,
 // not hiding, so a focused box keeps the focus.
-void PrzytnijDoKarty(QWidget *w, const TWidok &v)
+void PrzytnijDoKarty(QWidget *w, const QRect &karta)
 {
-    const TProstokat k = v.ObszarKarty();
-    const QRect karta(k.Left, k.Top, k.Width(), k.Height());
     const QRect g = w->geometry();
     if (karta.contains(g)) {
         if (!w->mask().isEmpty())
@@ -34,7 +32,15 @@ void PrzytnijDoKarty(QWidget *w, const TWidok &v)
     // An empty mask would mean none: a field wholly off the card keeps a
     // pixel outside itself.
     const QRect widac = karta.intersected(g).translated(-g.topLeft());
-    w->setMask(widac.isEmpty() ? QRegion(-1, -1, 1, 1) : QRegion(widac));
+    const QRegion maska = widac.isEmpty() ? QRegion(-1, -1, 1, 1) : QRegion(widac);
+    if (w->mask() != maska)
+        w->setMask(maska);
+}
+
+QRect Karta(const TWidok &v)
+{
+    const TProstokat k = v.ObszarKarty();
+    return QRect(k.Left, k.Top, k.Width(), k.Height());
 }
 } // namespace
 
@@ -52,18 +58,29 @@ void TForm1::UlozPole(int Nr)
         return;
     const TDokument &d = Dokument();
     TPolePomiarowe *e = edit_pomiar[Nr];
+    TZnacznik *z = label_pomiar[Nr];
     const TUkladPola u = UkladPola(v.PunktX(d.PozX[Nr]), v.PunktY(d.PozY[Nr]), e->width(), e->height(),
                                    RozmiarCzcionkiPol, ZnacznikiZWcieciem, Nr);
+    // A field masked off the card before and after shows nothing either
+    // way: on a sheet of hundreds, moving those would cost every frame of a
+    // glide.
+    const QRect karta = Karta(v);
+    const QRect bylo = e->geometry().united(z->geometry());
+    if (!bylo.intersects(karta) && !u.Pole.united(u.Znacznik).intersects(karta) && e->window()->focusWidget() != e
+        && e->size() == u.Pole.size() && z->size() == u.Znacznik.size() && !e->mask().isEmpty()
+        && !z->mask().isEmpty())
+        return;
     e->move(u.Pole.topLeft());
-    label_pomiar[Nr]->setGeometry(u.Znacznik);
-    PrzytnijDoKarty(e, v);
-    PrzytnijDoKarty(label_pomiar[Nr], v);
+    z->setGeometry(u.Znacznik);
+    PrzytnijDoKarty(e, karta);
+    PrzytnijDoKarty(z, karta);
 }
 
 void TForm1::UlozWszystkiePola()
 {
     for (int Nr = 1; Nr <= MAX_WYMIAROW; ++Nr)
-        UlozPole(Nr);
+        if (edit_pomiar[Nr])
+            UlozPole(Nr);
 }
 
 void TForm1::EtykietaMouseDown(TZnacznik *Sender, QMouseEvent *E)

@@ -272,7 +272,7 @@ private slots:
         QCOMPARE(F->windowTitle(), QString("MERVO - Płyta  [plan]"));
     }
 
-    // Sections are read from 1 up to the first missing one, at most 50.
+    // Sections are read from 1 up to the first missing one, at most the limit.
     void liczbaWczytanychWymiarow_data()
     {
         QTest::addColumn<int>("sekcji");
@@ -280,7 +280,8 @@ private slots:
         QTest::addColumn<int>("wymiarow");
         QTest::newRow("20 sekcji") << 20 << 0 << 20;
         QTest::newRow("50 sekcji") << 50 << 0 << 50;
-        QTest::newRow("60 sekcji") << 60 << 0 << 50;
+        QTest::newRow("60 sekcji") << 60 << 0 << 60;
+        QTest::addRow("%d sekcji", LIMIT_WYMIAROW + 6) << LIMIT_WYMIAROW + 6 << 0 << LIMIT_WYMIAROW;
         QTest::newRow("luka w 31") << 60 << 31 << 30;
     }
     void liczbaWczytanychWymiarow()

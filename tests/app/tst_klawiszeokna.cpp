@@ -78,6 +78,12 @@ private slots:
         QTest::newRow("edycja: Z") << true << fkInny << int(Qt::Key_Z) << 0 << akNic;
         QTest::newRow("pomiar: Esc") << false << fkPolePomiaru << int(Qt::Key_Escape) << 0 << akNic;
         QTest::newRow("edycja: Esc bez linii") << true << fkInny << int(Qt::Key_Escape) << 0 << akNic;
+        QTest::newRow("pomiar: Ctrl G w polu") << false << fkPolePomiaru << int(Qt::Key_G) << Ctrl << akSkokDoWymiaru;
+        QTest::newRow("pomiar: Ctrl G w liscie") << false << fkListaWynikow << int(Qt::Key_G) << Ctrl
+                                                 << akSkokDoWymiaru;
+        QTest::newRow("pomiar: G w polu") << false << fkPolePomiaru << int(Qt::Key_G) << 0 << akNic;
+        QTest::newRow("pomiar: Ctrl Shift G") << false << fkPolePomiaru << int(Qt::Key_G) << (Ctrl | Shift) << akNic;
+        QTest::newRow("edycja: Ctrl G") << true << fkInny << int(Qt::Key_G) << Ctrl << akNic;
     }
     void akcja()
     {

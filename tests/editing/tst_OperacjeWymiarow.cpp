@@ -2,6 +2,7 @@
 // texts, without a window.
 #include "common/SrodowiskoTestowe.h"
 #include "editing/OperacjeWymiarow.h"
+#include "project/Dokument.h"
 #include "project/PlikIni.h"
 
 #include <QtTest>
@@ -72,14 +73,15 @@ private slots:
     }
 
     // A stale section just past the end must not come back as a dimension
-    // once the gap before it is filled; past the fiftieth nothing is read,
-    // so what lies there is left as it was.
+    // once the gap before it is filled; past the limit nothing is read, so
+    // what lies there is left as it was.
     void pozostalaSekcjaZaKoncem_data()
     {
         QTest::addColumn<int>("ile");
         QTest::addColumn<bool>("znika");
         QTest::newRow("D4 za D3: znika") << 2 << true;
-        QTest::newRow("D51 za D50: zostaje") << 49 << false;
+        QTest::newRow("D53 za D52: znika") << 51 << true;
+        QTest::newRow("D1000 za D999: zostaje") << LIMIT_WYMIAROW - 1 << false;
     }
     void pozostalaSekcjaZaKoncem()
     {
@@ -134,23 +136,36 @@ private slots:
     }
 
     // Formulas keep pointing at the same dimensions at the ends and the
-    // middle of a full table. Every section carries its first number as
-    // its nominal, so the store itself says where each dimension went.
-    void przenumerowanieDoPiecdziesieciu_data()
+    // middle of a full table, of fifty and of the limit, where references
+    // cross from one digit to two and from two to three. Every section
+    // carries its first number as its nominal, so the store itself says
+    // where each dimension went.
+    void przenumerowaniePelnejTabeli_data()
     {
+        QTest::addColumn<int>("pelna");
         QTest::addColumn<bool>("wstawianie");
         QTest::addColumn<int>("nr");
+        QTest::addColumn<QList<int>>("cele");
         for (int nr : {1, 25, 49, 50}) {
-            QTest::addRow("wstawienie D%d", nr) << true << nr;
-            QTest::addRow("usunięcie D%d", nr) << false << nr;
+            QTest::addRow("50, wstawienie D%d", nr) << 50 << true << nr << QList<int>{1, 24, 25, 26, 48, 49};
+            QTest::addRow("50, usunięcie D%d", nr) << 50 << false << nr << QList<int>{1, 24, 25, 26, 49, 50};
+        }
+        const int L = LIMIT_WYMIAROW;
+        for (int nr : {1, 7, 10, 100, 120, L - 1, L}) {
+            if (nr < L)
+                QTest::addRow("%d, wstawienie D%d", L, nr)
+                    << L << true << nr << QList<int>{1, 7, 9, 10, 99, 100, 120, L - 2, L - 1};
+            QTest::addRow("%d, usunięcie D%d", L, nr)
+                << L << false << nr << QList<int>{1, 7, 9, 10, 99, 100, 120, L - 1, L};
         }
     }
-    void przenumerowanieDoPiecdziesieciu()
+    void przenumerowaniePelnejTabeli()
     {
+        QFETCH(int, pelna);
         QFETCH(bool, wstawianie);
         QFETCH(int, nr);
-        const int ile = wstawianie ? 49 : 50, po = wstawianie ? 50 : 49;
-        const QList<int> cele = wstawianie ? QList<int>{1, 24, 25, 26, 48, 49} : QList<int>{1, 24, 25, 26, 49, 50};
+        QFETCH(QList<int>, cele);
+        const int ile = wstawianie ? pelna - 1 : pelna, po = wstawianie ? pelna : pelna - 1;
         QStringList odwolania;
         for (int c : cele)
             odwolania << QStringLiteral("D%1").arg(c);
@@ -185,6 +200,10 @@ private slots:
 
     void teksty()
     {
+        QCOMPARE(TekstLimituWymiarow(LIMIT_WYMIAROW),
+                 QStringLiteral("Ten detal ma już 999 wymiarów - tyle obsługuje obecna wersja programu.\r\n\r\n"
+                                "MERVO jest w fazie rozwoju. Obsługa większej liczby wymiarów pojawi się w "
+                                "kolejnych wersjach."));
         QCOMPARE(TekstLimituWymiarow(50),
                  QStringLiteral("Ten detal ma już 50 wymiarów - tyle obsługuje obecna wersja programu.\r\n\r\n"
                                 "MERVO jest w fazie rozwoju. Obsługa większej liczby wymiarów pojawi się w "

@@ -248,42 +248,44 @@ private slots:
     void limitWymiarow_data()
     {
         QTest::addColumn<int>("ile");
-        QTest::newRow("49: dodaje 50.") << 49;
-        QTest::newRow("50: odmowa") << 50;
+        QTest::addRow("%d: dodaje %d.", LIMIT_WYMIAROW - 1, LIMIT_WYMIAROW) << LIMIT_WYMIAROW - 1;
+        QTest::addRow("%d: odmowa", LIMIT_WYMIAROW) << LIMIT_WYMIAROW;
     }
     void limitWymiarow()
     {
         QFETCH(int, ile);
+        const int L = LIMIT_WYMIAROW;
         Otworz(QList<TWymiarTestowy>(ile, W()));
         Edycja(true);
         F->WybierzWymiar(ile);
         const QByteArray przed = CzytajBajty(Projekt);
         TDialogiTestowe dialogi;
-        if (ile >= 50)
-            dialogi.OczekujKomunikatu(QStringLiteral("Ten detal ma już 50 wymiarów - tyle obsługuje"));
+        if (ile >= L)
+            dialogi.OczekujKomunikatu(QStringLiteral("Ten detal ma już 999 wymiarów - tyle obsługuje"));
         F->Button1Click();
-        QCOMPARE(Dokument().pozycja_max, 50);
-        if (ile >= 50) {
+        QCOMPARE(Dokument().pozycja_max, L);
+        if (ile >= L) {
             QVERIFY2(!dialogi.Zadane.isEmpty(), "the refusal was not shown");
             QCOMPARE(dialogi.Zadane.last().Tytul, TYTUL_LIMITU_WYMIAROW);
             QCOMPARE(CzytajBajty(Projekt), przed);
         } else {
-            QVERIFY(WymiarIstnieje(TPlikIni(Projekt), 50));
-            QCOMPARE(F->Label2->text(), QStringLiteral("D50"));
-            QVERIFY(F->edit_pomiar[50] && F->label_pomiar[50]);
+            QVERIFY(WymiarIstnieje(TPlikIni(Projekt), L));
+            QCOMPARE(F->Label2->text(), QStringLiteral("D%1").arg(L));
+            QVERIFY(F->edit_pomiar[L] && F->label_pomiar[L]);
         }
     }
 
     // Every dimension selected in turn in the edit panel and left again
     // writes back exactly the bytes it was read from; sections past the
-    // fiftieth are never read and stay as they were, also after an edit.
+    // limit are never read and stay as they were, also after an edit.
     void wszystkieWymiaryBajtPoBajcie_data()
     {
         QTest::addColumn<int>("sekcji");
         QTest::addColumn<int>("wymiarow");
         QTest::newRow("15") << 15 << 15;
         QTest::newRow("50") << 50 << 50;
-        QTest::newRow("60: 51-60 nietknięte") << 60 << 50;
+        QTest::newRow("60") << 60 << 60;
+        QTest::addRow("%d: dalsze nietknięte", LIMIT_WYMIAROW + 6) << LIMIT_WYMIAROW + 6 << LIMIT_WYMIAROW;
     }
     void wszystkieWymiaryBajtPoBajcie()
     {

@@ -318,7 +318,7 @@ private slots:
         F->ZapamietajWymiar(ini, 1);
         QCOMPARE(F->FHistoriaWymiarow.size(), 1);
         Dokument().edycja = true;
-        F->ZapamietajWymiar(ini, 51);
+        F->ZapamietajWymiar(ini, MAX_WYMIAROW + 1);
         F->ZapamietajWymiar(ini, 0);
         QCOMPARE(F->FHistoriaWymiarow.size(), 1);
     }

@@ -13,7 +13,8 @@ void TestOdwolaniaWzoru::odwolania_data()
     QTest::newRow("powtórzenia") << "D1+D1" << QList<int>{1, 1};
     QTest::newRow("wielkość litery") << "d4*D5" << QList<int>{4, 5};
     QTest::newRow("zera wiodące") << "D007" << QList<int>{7};
-    QTest::newRow("poza zakresem") << "D0+D51+D50" << QList<int>{50};
+    QTest::newRow("poza zakresem") << "D0+D1000+D999" << QList<int>{999};
+    QTest::newRow("trzy cyfry") << "D120-d7+D051+D0999" << QList<int>{120, 7, 51, 999};
     QTest::newRow("samo D") << "D+D?+D 1" << QList<int>{};
     QTest::newRow("bez odwołań") << "12,5" << QList<int>{};
     QTest::newRow("składnia nieważna") << "D2D3)(xD4" << QList<int>{2, 3, 4};
@@ -50,6 +51,11 @@ void TestOdwolaniaWzoru::przenumeruj_data()
                                  << "D" + QString(30, QLatin1Char('7'));
     QTest::newRow("17 cyfr") << "D00099999999999999999" << 1 << 1 << 0 << "D100000000000000000";
     QTest::newRow("litera na końcu") << "2*D" << 1 << 1 << 0 << "2*D";
+    QTest::newRow("usunięcie D7: D120 idzie za nim") << "D120-D7+D6" << 8 << -1 << 7 << "D119-D?+D6";
+    QTest::newRow("usunięcie D100") << "D101/D100+D99+D999" << 101 << -1 << 100 << "D100/D?+D99+D998";
+    QTest::newRow("wstawienie D100") << "D99+D100+D998" << 100 << 1 << 0 << "D99+D101+D999";
+    QTest::newRow("wstawienie D10: dwie cyfry w trzy") << "D9+D10+D99" << 10 << 1 << 0 << "D9+D11+D100";
+    QTest::newRow("usunięcie D1: trzy cyfry w dwie") << "D100+d1" << 2 << -1 << 1 << "D99+d?";
 }
 
 void TestOdwolaniaWzoru::przenumeruj()

@@ -4,11 +4,12 @@
 
 namespace {
 
-// D1 = 10, D2 = 3, D3 = 2.5, D4 = 20, D5 = 14, D6 = 0, D50 = 7.
+// D1 = 10, D2 = 3, D3 = 2.5, D4 = 20, D5 = 14, D6 = 0, D50 = 7, D120 = 4,
+// D999 = 0.5.
 const double *Tablica()
 {
     static double t[MAX_WARTOSCI + 1] = {};
-    t[1] = 10; t[2] = 3; t[3] = 2.5; t[4] = 20; t[5] = 14; t[6] = 0; t[50] = 7;
+    t[1] = 10; t[2] = 3; t[3] = 2.5; t[4] = 20; t[5] = 14; t[6] = 0; t[50] = 7; t[120] = 4; t[999] = 0.5;
     return t;
 }
 
@@ -41,6 +42,7 @@ void TestParserWzoru::wartosci_data()
     QTest::newRow("odstępy wokół liczby") << " \t1,5 \t" << 1.5;
     QTest::newRow("odstępy między symbolami") << " ( D1 \t- 4 ) * d2 " << 18.0;
     QTest::newRow("zera wiodące") << "D01+d050" << 17.0;
+    QTest::newRow("trzy cyfry") << "D120*2+d0999-D51" << 8.5;
     QTest::newRow("mała litera") << "d4" << 20.0;
     QTest::newRow("zero przez liczbę") << "D6/4" << 0.0;
     QTest::newRow("separator na końcu") << "2," << 2.0;
@@ -97,15 +99,15 @@ void TestParserWzoru::bledy_data()
     QTest::newRow("znak zapytania po D") << "(D?-D4)/2" << poD << poD;
     QTest::newRow("D0") << "D0" << "nie ma wymiaru D0" << "nie ma wymiaru D0";
     QTest::newRow("D000") << "D000" << "nie ma wymiaru D0" << "nie ma wymiaru D0";
-    QTest::newRow("D51") << "D51" << "nie ma wymiaru D51" << "nie ma wymiaru D51";
-    QTest::newRow("D0051") << "d0051" << "nie ma wymiaru D51" << "nie ma wymiaru D51";
+    QTest::newRow("D1000") << "D1000" << "nie ma wymiaru D1000" << "nie ma wymiaru D1000";
+    QTest::newRow("D001000") << "d001000" << "nie ma wymiaru D1000" << "nie ma wymiaru D1000";
     QTest::newRow("długi numer") << "D000123456789012345678901234567890"
                                  << "nie ma wymiaru D123456789012345678901234567890"
                                  << "nie ma wymiaru D123456789012345678901234567890";
     QTest::newRow("dzielenie przez zero") << "D1/D6" << "dzielenie przez zero" << "";
     QTest::newRow("dzielenie przez wyrażenie zerowe") << "1/(D2-3)" << "dzielenie przez zero" << "";
     QTest::newRow("pierwszy błąd wygrywa") << "1/0+)" << "dzielenie przez zero" << znak(")");
-    QTest::newRow("pierwszy z dwóch") << "D99+D" << "nie ma wymiaru D99" << "nie ma wymiaru D99";
+    QTest::newRow("pierwszy z dwóch") << "D1999+D" << "nie ma wymiaru D1999" << "nie ma wymiaru D1999";
     const QString duza = "9" + QString(300, QLatin1Char('0'));
     QTest::newRow("przekroczony zakres") << duza + "*" + duza << "wynik poza zakresem liczb" << "";
     const QString prawieMaks = "17" + QString(307, QLatin1Char('0'));

@@ -2,11 +2,17 @@
 // the panel's texts and counts, and where boxes and markers stand.
 #include "measuring/KolumnyTabeli.h"
 #include "measuring/Odczyt.h"
+#include "measuring/SkokDoWymiaru.h"
 #include "measuring/Tolerancja.h"
 #include "project/Dokument.h"
 #include "project/PlikIni.h"
+#include "settings/Konfiguracja.h"
 #include "view/GeometriaZnacznika.h"
+#include "view/Znacznik.h"
 
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
 #include <QtTest>
 
 class TestOdczytu : public QObject {
@@ -114,6 +120,97 @@ private slots:
         QVERIFY(!WymiarDoOceny(pusty, 2, w));
         ZapomnijWymiary();
         QVERIFY(!WymiarDoOceny(pusty, 1, w));
+    }
+
+    // A dimension read once is read again after any change of its project
+    // in memory, whatever made it; until then the same values come back.
+    void wymiarDoOcenyPoZmianie_data()
+    {
+        QTest::addColumn<QString>("zmiana");
+        QTest::addColumn<double>("nominal");
+        QTest::addColumn<double>("tolPlus");
+        QTest::newRow("nominał") << "nominal" << 11.0 << 0.03;
+        QTest::newRow("usunięta tolerancja: klasa ogólna") << "tolplus" << 10.05 << 0.2;
+        QTest::newRow("klasa ogólna projektu") << "klasa" << 10.05 << 0.03;
+        QTest::newRow("usunięta sekcja: ostatnio odczytany") << "sekcja" << 10.05 << 0.03;
+        QTest::newRow("zapis scalony z innym stanowiskiem") << "stanowisko" << 14.0 << 0.03;
+    }
+    void wymiarDoOcenyPoZmianie()
+    {
+        QFETCH(QString, zmiana);
+        QFETCH(double, nominal);
+        QFETCH(double, tolPlus);
+        ZapomnijWymiary();
+        QTemporaryDir katalog;
+        const QString plik = katalog.filePath(QStringLiteral("W.mervo"));
+        {
+            QFile f(plik);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("[MAIN]\r\nTOLERANCJE_OGOLNE=m\r\n\r\n[1]\r\nNOMINAL=10,05\r\nTOL_MINUS=0,02\r\n"
+                    "TOL_PLUS=0,03\r\n");
+        }
+        TPlikIni ini(plik);
+        TWymiarZPliku w;
+        QVERIFY(WymiarDoOceny(ini, 1, w));
+        QCOMPARE(w.Tolerancja.Nominal, 10.05);
+        const quint64 stempel = ini.Stempel();
+        if (zmiana == QLatin1String("nominal")) {
+            ini.PiszTekst(QStringLiteral("1"), QStringLiteral("NOMINAL"), QStringLiteral("11"));
+        } else if (zmiana == QLatin1String("tolplus")) {
+            ini.UsunKlucz(QStringLiteral("1"), QStringLiteral("TOL_PLUS"));
+            ini.UsunKlucz(QStringLiteral("1"), QStringLiteral("TOL_MINUS"));
+        } else if (zmiana == QLatin1String("klasa")) {
+            ini.PiszTekst(QStringLiteral("MAIN"), QStringLiteral("TOLERANCJE_OGOLNE"), QStringLiteral("f"));
+        } else if (zmiana == QLatin1String("sekcja")) {
+            ini.UsunSekcje(QStringLiteral("1"));
+        } else {
+            TPlikIni drugie(plik);
+            drugie.PiszTekst(QStringLiteral("1"), QStringLiteral("NOMINAL"), QStringLiteral("14"));
+            drugie.Zapisz();
+            ini.PiszTekst(QStringLiteral("MAIN"), QStringLiteral("NAZWA"), QStringLiteral("Wałek"));
+            QVERIFY(WymiarDoOceny(ini, 1, w));
+            QCOMPARE(w.Tolerancja.Nominal, 10.05); // not in this document yet
+            ini.Zapisz();
+        }
+        QVERIFY(ini.Stempel() != stempel);
+        QVERIFY(WymiarDoOceny(ini, 1, w));
+        QCOMPARE(w.Tolerancja.Nominal, nominal);
+        QCOMPARE(w.Tolerancja.TolPlus, tolPlus);
+        ini.FZmieniony = false;
+        // Another document of the same file starts with a stamp of its own.
+        QVERIFY(TPlikIni(plik, QByteArray()).Stempel() != ini.Stempel());
+        ZapomnijWymiary();
+    }
+
+    void skokDoWymiaru_data()
+    {
+        QTest::addColumn<QString>("tekst");
+        QTest::addColumn<int>("ile");
+        QTest::addColumn<int>("nr");
+        QTest::addColumn<QString>("blad");
+        QTest::newRow("numer") << "7" << 999 << 7 << "";
+        QTest::newRow("D i odstępy") << " D 120 " << 999 << 120 << "";
+        QTest::newRow("zera wiodące") << "d0999" << 999 << 999 << "";
+        QTest::newRow("za ostatnim") << "16" << 15 << 0 << "nie ma wymiaru D16 – ostatni to D15";
+        QTest::newRow("bardzo długi") << "123456" << 999 << 0 << "nie ma wymiaru D123456 – ostatni to D999";
+        QTest::newRow("zero") << "000" << 15 << 0 << "nie ma wymiaru D0 – ostatni to D15";
+        QTest::newRow("bez wymiarów") << "1" << 0 << 0 << "projekt nie ma wymiarów";
+        QTest::newRow("odczyt") << "12,35" << 15 << 0 << "wpisz numer wymiaru, np. 12";
+        QTest::newRow("samo D") << "D" << 15 << 0 << "wpisz numer wymiaru, np. 12";
+        QTest::newRow("minus") << "-3" << 15 << 0 << "wpisz numer wymiaru, np. 12";
+        QTest::newRow("pusty") << "  " << 15 << 0 << "";
+    }
+    void skokDoWymiaru()
+    {
+        QFETCH(QString, tekst);
+        QFETCH(int, ile);
+        QFETCH(int, nr);
+        QFETCH(QString, blad);
+        TDokument d;
+        d.pozycja_max = ile;
+        const TSkok s = SkokDoWymiaru(tekst, d);
+        QCOMPARE(s.Nr, nr);
+        QCOMPARE(s.Blad, blad);
     }
 
     // What a typed key puts into a measurement box: a caliper's blanks and
@@ -295,6 +392,10 @@ private slots:
         QTest::newRow("wcięcie D9") << 9 << true << 9 << 28;
         QTest::newRow("wcięcie D10") << 9 << true << 10 << 34;
         QTest::newRow("wcięcie D12 rozmiar 12") << 12 << true << 12 << 23 + 7 + 8;
+        QTest::newRow("prostokąt D99") << 9 << false << 99 << 29;
+        QTest::newRow("prostokąt D100") << 9 << false << 100 << 35;
+        QTest::newRow("wcięcie D999") << 9 << true << 999 << 40;
+        QTest::newRow("wcięcie D120 rozmiar 12") << 12 << true << 120 << 23 + 7 + 16;
     }
     void ukladZnacznika()
     {
@@ -308,6 +409,39 @@ private slots:
         QCOMPARE(u.Znacznik.height(), 23);
         QCOMPARE(u.Znacznik.top(), u.Pole.top());
         QCOMPARE(u.Znacznik.right() + 1, u.Pole.left()); // touches the box
+    }
+
+    // The number stands in its marker with room on both sides, whatever
+    // its digits, font size and style: boxes as the window makes them.
+    void numerMiesciSieWZnaczniku_data()
+    {
+        QTest::addColumn<int>("rozmiar");
+        QTest::addColumn<bool>("wciecie");
+        for (int rozmiar : {8, 9, 12})
+            for (bool wciecie : {false, true})
+                QTest::addRow("rozmiar %d%s", rozmiar, wciecie ? ", wcięcie" : "") << rozmiar << wciecie;
+    }
+    void numerMiesciSieWZnaczniku()
+    {
+        QFETCH(int, rozmiar);
+        QFETCH(bool, wciecie);
+        const bool bylo = ZnacznikiZWcieciem, rozmiarByl = RozmiarCzcionkiPol;
+        ZnacznikiZWcieciem = wciecie;
+        RozmiarCzcionkiPol = rozmiar;
+        QLineEdit pole;
+        QFont f = pole.font();
+        f.setPointSize(rozmiar);
+        pole.setFont(f);
+        const int H = pole.sizeHint().height();
+        for (int nr : {7, 88, 999}) {
+            TZnacznik z(nr);
+            const TUkladPola u = UkladPola(300, 100, SzerokoscPolaDla(rozmiar), H, rozmiar, wciecie, nr);
+            const int wolne = u.Znacznik.width() - std::min(z.Promien(), H / 2 - 1)
+                - QFontMetrics(z.font()).horizontalAdvance(QString::number(nr));
+            QVERIFY2(wolne >= 6, qPrintable(QStringLiteral("D%1: %2 px obok numeru").arg(nr).arg(wolne)));
+        }
+        ZnacznikiZWcieciem = bylo;
+        RozmiarCzcionkiPol = rozmiarByl;
     }
 
     void ksztaltWciecia()

@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QTimer>
+#include <QToolTip>
 #include <QtTest>
 #include <memory>
 
@@ -581,7 +582,7 @@ private slots:
     void numerPozaZakresemIgnorowany()
     {
         Otworz({W(), W()});
-        Pole(1)->Tag = 51;
+        Pole(1)->Tag = MAX_WYMIAROW + 1;
         Pole(1)->setText(QStringLiteral("10"));
         Wpisz(QStringLiteral("\n"));
         Pole(1)->Tag = 1;
@@ -870,49 +871,305 @@ private slots:
         F->FTimerBlysku->stop();
     }
 
-    // A part of fifty dimensions measured from the caliper end to end: the
-    // focus walks the measured boxes in order past the computed ones, the
-    // results list keeps the row just measured in sight, and the result
-    // file holds all fifty rows in dimension order.
-    void piecdziesiatWymiarowOdSuwmiarki()
+    // A part of fifty dimensions, and one of the limit, measured from the
+    // caliper end to end: the focus walks the measured boxes in order past
+    // the computed ones, the results list keeps the row just measured in
+    // sight, and the result file holds every row in dimension order, byte
+    // for byte as worked out here in thousandths. In the large part D999 is
+    // computed from two computed dimensions and D20 and D30 refer to the
+    // last ones; a few readings are out of tolerance.
+    void wszystkieWymiaryOdSuwmiarki_data()
     {
+        QTest::addColumn<int>("ile");
+        QTest::newRow("50") << 50;
+        QTest::addRow("%d", LIMIT_WYMIAROW) << LIMIT_WYMIAROW;
+    }
+    void wszystkieWymiaryOdSuwmiarki()
+    {
+        QFETCH(int, ile);
+        const bool duzy = ile > 50;
+        // Formula and nominal (thousandths) of each dimension; "" = measured.
+        QMap<int, QString> wzory;
+        QMap<int, qint64> nominal;
+        for (int nr = 1; nr <= ile; ++nr) {
+            const bool wzor = nr % 10 == 0;
+            if (wzor)
+                wzory[nr] = QStringLiteral("D%1-D%2").arg(nr - 1).arg(nr - 9);
+            nominal[nr] = wzor ? 8000 : (10 + nr) * 1000;
+        }
+        if (duzy) {
+            wzory[ile] = QStringLiteral("D%1+D%2").arg(ile - 9).arg(ile - 19);
+            nominal[ile] = 16000;
+            wzory[20] = QStringLiteral("D%1-D%2").arg(ile - 1).arg(ile - 9);
+            nominal[20] = (10 + ile - 1) * 1000 - 8000;
+            wzory[30] = QStringLiteral("D%1+D20-D%2").arg(ile).arg(ile - 1);
+            nominal[30] = 8000;
+        }
         QList<TWymiarTestowy> w;
-        for (int nr = 1; nr <= 50; ++nr)
-            w << (nr % 10 == 0 ? W(QStringLiteral("D%1-D%2").arg(nr - 1).arg(nr - 9), 8) : W(QString(), 10 + nr));
+        for (int nr = 1; nr <= ile; ++nr) {
+            TWymiarTestowy t = W(wzory.value(nr), nominal[nr] / 1000.0);
+            if (duzy && nr % 50 == 0)
+                t.Opis = QStringLiteral("Ø%1 otwór").arg(nr);
+            w << t;
+        }
+        // Readings: a few thousandths off the nominal; every 97th far over.
+        QMap<int, qint64> wartosc;
+        for (int nr = 1; nr <= ile; ++nr)
+            if (!wzory.contains(nr))
+                wartosc[nr] = nominal[nr] + (duzy && nr % 97 == 0 ? 150 : duzy ? (nr * 7) % 11 - 5 : 0);
+        auto tysieczne = [](qint64 t) {
+            const qint64 a = qAbs(t);
+            const QString ulamek = a % 10 == 0 ? QStringLiteral("%1").arg(a % 1000 / 10, 2, 10, QLatin1Char('0'))
+                                               : QStringLiteral("%1").arg(a % 1000, 3, 10, QLatin1Char('0'));
+            return (t < 0 ? QStringLiteral("-") : QString()) + QString::number(a / 1000) + QLatin1Char(',') + ulamek;
+        };
+        // The formulas here are sums and differences: in dependency order.
+        auto licz = [&](int nr) {
+            if (nr % 10 == 0 && !(duzy && (nr == 20 || nr == 30 || nr == ile)))
+                wartosc[nr] = wartosc[nr - 1] - wartosc[nr - 9];
+        };
+        for (int nr = 1; nr <= ile; ++nr)
+            licz(nr);
+        if (duzy) {
+            wartosc[ile] = wartosc[ile - 9] + wartosc[ile - 19];
+            wartosc[20] = wartosc[ile - 1] - wartosc[ile - 9];
+            wartosc[30] = wartosc[ile] + wartosc[20] - wartosc[ile - 1];
+        }
+
         Otworz(w);
         F->setMinimumSize(0, 0); // as on a screen no larger than the window
         F->resize(1100, 700);
         QCoreApplication::processEvents();
         QCOMPARE(F->size(), QSize(1100, 700));
-        for (int nr = 1; nr <= 50; ++nr) {
-            if (nr % 10 == 0)
+        for (int nr = 1; nr <= ile; ++nr) {
+            if (wzory.contains(nr))
                 continue;
             QCOMPARE(Fokus(), nr);
-            Wpisz(QStringLiteral("%1\n").arg(10 + nr));
+            Wpisz(tysieczne(wartosc[nr]) + QLatin1Char('\n'));
             const int i = Dokument().FWierszListy[nr];
             QVERIFY(i >= 0);
             QVERIFY2(F->ListBox1->viewport()->rect().intersects(F->ListBox1->visualItemRect(F->ListBox1->item(i))),
                      qPrintable(QStringLiteral("wiersz D%1 poza widokiem listy").arg(nr)));
         }
         QVERIFY(PomiarKompletny(Dokument()));
-        const QList<QByteArray> linie = CzytajBajty(Dokument().FPlikPomiaru).split('\n');
-        QVERIFY(linie.contains("Wynik;OK\r"));
-        int naglowek = -1;
-        for (int i = 0; i < linie.size() && naglowek < 0; ++i)
-            if (linie[i].startsWith("Nr;"))
-                naglowek = i;
-        QVERIFY(naglowek > 0);
-        QList<QByteArray> wiersze;
-        for (int i = naglowek + 1; i < linie.size(); ++i)
-            if (!linie[i].trimmed().isEmpty())
-                wiersze << linie[i].trimmed();
-        QCOMPARE(wiersze.size(), 50);
-        for (int nr = 1; nr <= 50; ++nr) {
-            const QList<QByteArray> pola = wiersze[nr - 1].split(';');
-            QCOMPARE(pola.value(0), QByteArray::number(nr));
-            QCOMPARE(QString::fromUtf8(pola.value(1)), nr % 10 == 0 ? QStringLiteral("wzór") : QStringLiteral("pomiar"));
-            QCOMPARE(pola.value(7), QByteArray("OK"));
+
+        bool nok = false;
+        QString wiersze;
+        for (int nr = 1; nr <= ile; ++nr) {
+            const qint64 v = wartosc[nr], n = nominal[nr];
+            const bool ok = v >= n - 100 && v <= n + 100;
+            nok = nok || !ok;
+            const qint64 poza = v > n + 100 ? v - n - 100 : v < n - 100 ? v - n + 100 : 0;
+            wiersze += QStringLiteral("%1;%2;%3;0,10;0,10;%4;%5;%6;%7;%8\r\n")
+                           .arg(nr)
+                           .arg(wzory.contains(nr) ? QStringLiteral("wzór") : QStringLiteral("pomiar"))
+                           .arg(tysieczne(n), tysieczne(v), tysieczne(v - n),
+                                ok ? QStringLiteral("OK") : QStringLiteral("NOK"),
+                                duzy && nr % 50 == 0 ? QStringLiteral("Ø%1 otwór").arg(nr) : QString(),
+                                tysieczne(poza));
         }
+        QCOMPARE(nok, duzy);
+        const QByteArray bajty = CzytajBajty(Dokument().FPlikPomiaru);
+        const int data = int(bajty.indexOf("\r\nData;")) + 7;
+        QVERIFY(data > 7);
+        const QString oczekiwany = QStringLiteral("Detal;Wałek\r\nNazwa;\r\nRysunek;Wałek.jpg\r\nData;")
+            + QString::fromUtf8(bajty.mid(data, 19)) + QStringLiteral("\r\nWynik;")
+            + (nok ? QStringLiteral("NOK") : QStringLiteral("OK")) + QStringLiteral("\r\n\r\n")
+            + NAGLOWEK_KOLUMN_POMIARU + QStringLiteral("\r\n") + wiersze;
+        QCOMPARE(QString::fromUtf8(bajty.mid(3)), oczekiwany);
+        QCOMPARE(bajty, "\xEF\xBB\xBF" + oczekiwany.toUtf8());
+    }
+
+    // "Idź do D": Ctrl+G, a number and Enter put the keyboard into that
+    // dimension's box and glide the view to it; the walk goes on from
+    // there. A number that leads nowhere leaves everything as it was.
+    void skokDoWymiaru_data()
+    {
+        QTest::addColumn<QString>("tekst");
+        QTest::addColumn<int>("cel"); // 0: stays in the jump box
+        QTest::addColumn<QString>("blad");
+        QTest::newRow("numer") << "97" << 97 << "";
+        QTest::newRow("z literą i zerami") << "d097" << 97 << "";
+        QTest::newRow("pierwszy") << "D1" << 1 << "";
+        QTest::newRow("ostatni") << "120" << 120 << "";
+        QTest::newRow("wyliczany: szare pole jak po kliknięciu") << "D30" << 30 << "";
+        QTest::newRow("za ostatnim") << "121" << 0 << "nie ma wymiaru D121 – ostatni to D120";
+        QTest::newRow("zero") << "D0" << 0 << "nie ma wymiaru D0 – ostatni to D120";
+        QTest::newRow("odczyt zamiast numeru") << "12,35" << 0 << "wpisz numer wymiaru, np. 12";
+        QTest::newRow("pusty") << "" << 0 << "";
+    }
+    void skokDoWymiaru()
+    {
+        QFETCH(QString, tekst);
+        QFETCH(int, cel);
+        QFETCH(QString, blad);
+        QList<TWymiarTestowy> w;
+        for (int nr = 1; nr <= 120; ++nr)
+            w << (nr % 10 == 0 ? W(QStringLiteral("D%1+1").arg(nr - 1), 10 + nr) : W(QString(), 10 + nr));
+        F->showNormal();
+        F->resize(1600, 900);
+        QCoreApplication::processEvents();
+        Otworz(w);
+        F->PanelRysunek->ZmienZoom(4, F->PanelRysunek->width() / 2, F->PanelRysunek->height() / 2);
+        QCoreApplication::processEvents();
+        QCOMPARE(Fokus(), 1);
+        if (cel > 1) {
+            // Off the view before the jump.
+            const TWidok &v = F->PanelRysunek->Widok;
+            const TProstokat k = v.ObszarKarty();
+            QVERIFY(!QRect(k.Left, k.Top, k.Width(), k.Height())
+                         .contains(v.PunktX(Dokument().PozX[cel]), v.PunktY(Dokument().PozY[cel])));
+        }
+        QTest::keyClick(F->windowHandle(), Qt::Key_G, Qt::ControlModifier);
+        auto *skok = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        QVERIFY(skok && !qobject_cast<TPolePomiarowe *>(skok));
+        QVERIFY(!(skok->focusPolicy() & Qt::TabFocus));
+        QToolTip::hideText();
+        Wpisz(tekst + QLatin1Char('\n'));
+        if (cel == 0) {
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(skok));
+            QCOMPARE(skok->text(), tekst);
+            QCOMPARE(QToolTip::text(), blad);
+            QVERIFY(!Dokument().Zmierzony[1]);
+            // Esc goes back to the box that was current.
+            Wpisz(QString());
+            QTest::keyClick(F->windowHandle(), Qt::Key_Escape);
+            QCOMPARE(Fokus(), 1);
+            return;
+        }
+        QCOMPARE(Fokus(), cel);
+        QVERIFY(skok->text().isEmpty());
+        QCOMPARE(Dokument().FBiezacePole, cel);
+        // The view comes to rest with the field in it (as near the middle
+        // as the sheet's edge allows: the last ones lie on its lower edge).
+        QTRY_VERIFY(!F->PanelRysunek->Animuje());
+        const TWidok &v = F->PanelRysunek->Widok;
+        const QPoint p(v.PunktX(Dokument().PozX[cel]), v.PunktY(Dokument().PozY[cel]));
+        const TProstokat k = v.ObszarKarty();
+        const QRect karta = QRect(k.Left, k.Top, k.Width() + 1, k.Height() + 1).adjusted(60, 0, -60, 0);
+        QVERIFY2(karta.contains(p), qPrintable(QStringLiteral("%1,%2").arg(p.x()).arg(p.y())));
+        if (Dokument().Obliczany[cel])
+            return;
+        // The reading goes to the dimension jumped to, the next key on from it.
+        Wpisz(QStringLiteral("%1\n").arg(10 + cel));
+        QVERIFY(Dokument().Zmierzony[cel]);
+        QCOMPARE(Dokument().wymiar[cel], 10.0 + cel);
+        QCOMPARE(Fokus(), cel == 120 ? 0 : cel % 10 == 9 ? cel + 2 : cel + 1);
+    }
+
+    // Whatever the view did, every box whose point is on the card stands
+    // centred on it, and every box off the card shows nothing of itself:
+    // boxes that stay off the card are left where they were.
+    void polaZaKartaPrzyRuchuWidoku_data()
+    {
+        QTest::addColumn<double>("zoom");
+        QTest::addColumn<QPoint>("przesuniecie");
+        QTest::newRow("całość") << 1.0 << QPoint(0, 0);
+        QTest::newRow("400 %") << 4.0 << QPoint(0, 0);
+        QTest::newRow("400 %, w lewo i w górę") << 4.0 << QPoint(-900, -600);
+        QTest::newRow("800 %, w prawo") << 8.0 << QPoint(1500, 0);
+    }
+    void polaZaKartaPrzyRuchuWidoku()
+    {
+        QFETCH(double, zoom);
+        QFETCH(QPoint, przesuniecie);
+        F->showNormal();
+        F->resize(1600, 900);
+        QCoreApplication::processEvents();
+        Otworz(QList<TWymiarTestowy>(60, W()));
+        TPanelRysunku *p = F->PanelRysunek;
+        // Out to 800 % and back, then the view of the row: boxes go off the
+        // card and come back on it.
+        p->ZmienZoom(8, 0, 0);
+        p->RenderujWidok();
+        p->ZmienZoom(zoom, p->width() / 2, p->height() / 2);
+        p->RenderujWidok();
+        if (!przesuniecie.isNull()) {
+            p->Widok.FRysX += przesuniecie.x();
+            p->Widok.FRysY += przesuniecie.y();
+            p->Widok.OgraniczPrzesuniecie();
+            p->RenderujWidok();
+        }
+        QCoreApplication::processEvents();
+        const TWidok &v = p->Widok;
+        const TProstokat k = v.ObszarKarty();
+        const QRect karta(k.Left, k.Top, k.Width(), k.Height());
+        int naKarcie = 0;
+        for (int nr = 1; nr <= 60; ++nr) {
+            TPolePomiarowe *e = Pole(nr);
+            const QPoint punkt(v.PunktX(Dokument().PozX[nr]), v.PunktY(Dokument().PozY[nr]));
+            for (QWidget *w : {static_cast<QWidget *>(e), static_cast<QWidget *>(F->label_pomiar[nr])}) {
+                // What of it shows, in panel coordinates.
+                const QRegion widac
+                    = (w->mask().isEmpty() ? QRegion(w->rect()) : w->mask().intersected(w->rect())).translated(w->pos());
+                QVERIFY2(QRegion(QRect(QPoint(0, 0), p->size())).subtracted(karta).intersected(widac).isEmpty(),
+                         qPrintable(QStringLiteral("D%1 widać poza kartą").arg(nr)));
+            }
+            const TUkladPola u = UkladPola(punkt.x(), punkt.y(), e->width(), e->height(), RozmiarCzcionkiPol,
+                                           ZnacznikiZWcieciem, nr);
+            if (!u.Pole.united(u.Znacznik).intersects(karta)) {
+                for (QWidget *w : {static_cast<QWidget *>(e), static_cast<QWidget *>(F->label_pomiar[nr])})
+                    QVERIFY2(w->mask().intersected(w->rect()).isEmpty() && !w->mask().isEmpty(),
+                             qPrintable(QStringLiteral("D%1 widać, choć jest poza kartą").arg(nr)));
+            }
+            if (karta.contains(punkt)) {
+                ++naKarcie;
+                QCOMPARE(e->x() + e->width() / 2, punkt.x());
+                QCOMPARE(F->label_pomiar[nr]->geometry().right() + 1, e->x());
+            }
+        }
+        QVERIFY(naKarcie > 0);
+        QVERIFY(naKarcie < 60 || zoom == 1.0);
+    }
+
+    // The results list shows the part's rows after anything else changed
+    // it: a row's text or colour set elsewhere, the list emptied, a new
+    // part, a repeated reading.
+    void listaWynikowPoZmianachListy_data()
+    {
+        QTest::addColumn<QString>("krok");
+        QTest::newRow("obcy tekst wiersza") << "tekst";
+        QTest::newRow("obcy kolor wiersza") << "kolor";
+        QTest::newRow("lista wyczyszczona") << "czysta";
+        QTest::newRow("nowy pomiar") << "nowy";
+        QTest::newRow("powtórzony odczyt") << "powtorka";
+    }
+    void listaWynikowPoZmianachListy()
+    {
+        QFETCH(QString, krok);
+        Otworz({W(), W(), W(QStringLiteral("D1+D2"), 20), W()});
+        Wpisz(QStringLiteral("10\n10,2\n"));
+        auto zgodna = [this] {
+            const TDokument &d = Dokument();
+            if (F->ListBox1->count() != d.Lista.size())
+                return false;
+            for (int i = 0; i < d.Lista.size(); ++i)
+                if (F->ListBox1->item(i)->text() != d.Lista[i].Tekst
+                    || F->ListBox1->item(i)->foreground().color() != d.Lista[i].Kolor)
+                    return false;
+            return true;
+        };
+        QVERIFY(zgodna());
+        QCOMPARE(F->ListBox1->count(), 3);
+        if (krok == QLatin1String("tekst") || krok == QLatin1String("kolor") || krok == QLatin1String("czysta")) {
+            if (krok == QLatin1String("tekst"))
+                F->ListBox1->item(1)->setText(QStringLiteral("D2"));
+            else if (krok == QLatin1String("kolor"))
+                F->ListBox1->item(1)->setForeground(Qt::blue);
+            else
+                F->ListBox1->clear();
+            QVERIFY(!zgodna());
+            F->OdswiezPasek();
+        } else if (krok == QLatin1String("nowy")) {
+            F->ZerujPomiar();
+            F->UstawFokusNaPierwszymPolu();
+            QCOMPARE(F->ListBox1->count(), 0);
+            Wpisz(QStringLiteral("10,05\n"));
+        } else {
+            Pole(1)->setFocus();
+            Wpisz(QStringLiteral("9,5\n"));
+        }
+        QVERIFY(zgodna());
     }
 
     void pasekIPostepMalujaSie()

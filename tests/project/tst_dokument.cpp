@@ -48,7 +48,7 @@ private slots:
         QVERIFY(qAbs(d.PozX[nr] - x) < 1e-12);
         QVERIFY(qAbs(d.PozY[nr] - y) < 1e-12);
         WczytajPozycje(d, ini, 0);  // ignored
-        WczytajPozycje(d, ini, 51); // ignored
+        WczytajPozycje(d, ini, MAX_WYMIAROW + 1); // ignored
     }
 
     void zapisPozycjiUsuwaStareKlucze()
@@ -65,7 +65,7 @@ private slots:
     {
         TDokument d = Otwarty("[1]\r\nX=0.1\r\n");
         ZapiszPozycje(d, 0);
-        ZapiszPozycje(d, 51);
+        ZapiszPozycje(d, MAX_WYMIAROW + 1);
         d.nazwa_rysunku.clear();
         d.PozX[1] = 0.9;
         ZapiszPozycje(d, 1);

@@ -200,7 +200,7 @@ private slots:
         QCOMPARE(nazwy.mid(0, 4), QStringList({"Praca w sieci", "Wspólne dane dla wielu stanowisk", "Baza SQL",
                                                "Archiwum pomiarów w bazie danych"}));
         QCOMPARE(nazwy.mid(22), QStringList({"Wymiary z rysunku PDF", "Pola wymiarów rozpoznane z rysunku",
-                                             "50 wymiarów na detal", "Maksymalna liczba wymiarów w projekcie"}));
+                                             "999 wymiarów na detal", "Maksymalna liczba wymiarów w projekcie"}));
         okno.Wczytaj();
         ZapiszZrzut(&okno, QStringLiteral("ustawienia.png"));
     }
