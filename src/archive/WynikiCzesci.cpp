@@ -265,42 +265,80 @@ void Czytaj(int n, const TSciezka &Sciezka, const TFiltrWynikow &F, const TPoste
             if (x.Nr >= 0 && size_t(x.Nr) < opisy.size() && !x.Opis.isEmpty() && opisy[x.Nr] == x.Opis)
                 x.Opis = opisy[x.Nr];
     };
-    for (int od = 0; od < n; od += blok) {
+    // One file of the current block, by whichever thread takes it.
+    int od = 0, doo = 0;
+    std::atomic<int> nastepny{0};
+    auto czytajPlik = [&](int i) {
+        const qint64 rozmiar = std::max<qint64>(0, QFileInfo(sciezki[i - od]).size());
+        {
+            std::unique_lock<std::mutex> l(zamek);
+            zwolnione.wait(l, [&] { return naraz == 0 || naraz + rozmiar <= NAJWIECEJ_NARAZ; });
+            naraz += rozmiar;
+        }
+        if ((przeczytany[i - od] = WczytajWynikCzesci(sciezki[i - od], wyniki[i - od], &bledy[i - od])))
+            wspolneOpisy(wyniki[i - od]);
+        {
+            const std::lock_guard<std::mutex> l(zamek);
+            naraz -= rozmiar;
+        }
+        zwolnione.notify_all();
+    };
+    // The helpers live for the whole read and take each block as it is
+    // posted (a thread made per block cost more than small files do).
+    std::mutex zamekBloku;
+    std::condition_variable nowyBlok, blokSkonczony;
+    // Each helper takes part in every block and says when it is done with
+    // it, so the caller never changes a block a helper still reads.
+    int pokolenie = 0, skonczyli = 0;
+    bool koniec = false;
+    auto pomocnik = [&] {
+        int widziane = 0;
+        for (;;) {
+            {
+                std::unique_lock<std::mutex> l(zamekBloku);
+                nowyBlok.wait(l, [&] { return koniec || pokolenie != widziane; });
+                if (koniec)
+                    return;
+                widziane = pokolenie;
+            }
+            for (int i; (i = nastepny++) < doo;)
+                czytajPlik(i);
+            {
+                const std::lock_guard<std::mutex> l(zamekBloku);
+                ++skonczyli;
+            }
+            blokSkonczony.notify_all();
+        }
+    };
+    std::vector<std::thread> pomocnicy;
+    for (int k = 1; k < std::min(watki, n); ++k)
+        pomocnicy.emplace_back(pomocnik);
+    for (od = 0; od < n; od += blok) {
         if (Postep && !Postep(od, n)) {
             w.Przerwano = true;
             break;
         }
-        const int doo = std::min(n, od + blok);
-        wyniki.assign(doo - od, TWynikCzesci());
-        przeczytany.assign(doo - od, 0);
-        bledy.assign(doo - od, QString());
-        sciezki.resize(doo - od);
-        for (int i = od; i < doo; ++i)
-            sciezki[i - od] = Sciezka[i];
-        std::atomic<int> nastepny{od};
-        auto praca = [&] {
-            for (int i; (i = nastepny++) < doo;) {
-                const qint64 rozmiar = std::max<qint64>(0, QFileInfo(sciezki[i - od]).size());
-                {
-                    std::unique_lock<std::mutex> l(zamek);
-                    zwolnione.wait(l, [&] { return naraz == 0 || naraz + rozmiar <= NAJWIECEJ_NARAZ; });
-                    naraz += rozmiar;
-                }
-                if ((przeczytany[i - od] = WczytajWynikCzesci(sciezki[i - od], wyniki[i - od], &bledy[i - od])))
-                    wspolneOpisy(wyniki[i - od]);
-                {
-                    const std::lock_guard<std::mutex> l(zamek);
-                    naraz -= rozmiar;
-                }
-                zwolnione.notify_all();
-            }
-        };
-        std::vector<std::thread> pomocnicy;
-        for (int k = 1; k < std::min(watki, doo - od); ++k)
-            pomocnicy.emplace_back(praca);
-        praca();
-        for (std::thread &t : pomocnicy)
-            t.join();
+        {
+            // No helper works between blocks: the block's tables are the caller's.
+            const std::lock_guard<std::mutex> l(zamekBloku);
+            doo = std::min(n, od + blok);
+            wyniki.assign(doo - od, TWynikCzesci());
+            przeczytany.assign(doo - od, 0);
+            bledy.assign(doo - od, QString());
+            sciezki.resize(doo - od);
+            for (int i = od; i < doo; ++i)
+                sciezki[i - od] = Sciezka[i];
+            nastepny = od;
+            skonczyli = 0;
+            ++pokolenie;
+        }
+        nowyBlok.notify_all();
+        for (int i; (i = nastepny++) < doo;)
+            czytajPlik(i);
+        {
+            std::unique_lock<std::mutex> l(zamekBloku);
+            blokSkonczony.wait(l, [&] { return skonczyli == int(pomocnicy.size()); });
+        }
         for (int i = doo - 1; i >= od; --i)
             if (przeczytany[i - od]) {
                 for (const TWierszWyniku &x : wyniki[i - od].Wiersze)
@@ -320,6 +358,13 @@ void Czytaj(int n, const TSciezka &Sciezka, const TFiltrWynikow &F, const TPoste
                 Wez(wyniki[i - od]);
         }
     }
+    {
+        const std::lock_guard<std::mutex> l(zamekBloku);
+        koniec = true;
+    }
+    nowyBlok.notify_all();
+    for (std::thread &t : pomocnicy)
+        t.join();
     if (Postep && !w.Przerwano)
         Postep(n, n);
 }

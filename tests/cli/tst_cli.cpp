@@ -439,6 +439,12 @@ private slots:
         QFETCH(int, naglowekKB);
         QFETCH(int, wymiarow);
         QFETCH(int, najwiecejMB);
+#if defined(__SANITIZE_ADDRESS__)
+        // AddressSanitizer's allocator keeps freed blocks a while, per
+        // thread too: under a loaded run the peak grows well past the
+        // program's own, while holding whole results would still break it.
+        najwiecejMB = najwiecejMB * 5 / 2;
+#endif
         if (Pamiec("VmHWM:") < 0 || !ZerujSzczyt())
             QSKIP("the system tells no peak memory");
         QTemporaryDir tmp;
