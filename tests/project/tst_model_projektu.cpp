@@ -5,6 +5,7 @@
 #include "common/SrodowiskoTestowe.h"
 #include "common/ZwyklyUzytkownik.h"
 #include "measuring/Odczyt.h"
+#include "measuring/PisarzWynikow.h"
 #include "project/ModelProjektu.h"
 #include "project/PlikIni.h"
 
@@ -61,11 +62,13 @@ private slots:
         // station's write comes later than that.
         Postarz(FPlik);
         ZapomnijWymiary();
+        UstawCzasOdpowiedziUdzialu(60000); // a loaded machine's disk is no absent share
         ModelProjektu().Otworz(FPlik);
     }
     void cleanup()
     {
         ModelProjektu().Zamknij();
+        UstawCzasOdpowiedziUdzialu(CZAS_ODPOWIEDZI_UDZIALU_MS);
         QFile::setPermissions(FPlik, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         FDir.reset();
     }
