@@ -9,7 +9,9 @@
 
 #include <QCryptographicHash>
 #include <QDataStream>
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
@@ -45,8 +47,9 @@ TModelProjektu::~TModelProjektu()
 
 void TModelProjektu::Otworz(const QString &plik)
 {
-    // What still waits of the project left goes with it at its next opening.
-    if (!FCzekajace.isEmpty())
+    // What still waits of the project left is kept and goes on its own.
+    const bool zostawione = !FCzekajace.isEmpty();
+    if (zostawione)
         ZapiszDziennik();
     ++FOtwarcie;
     FBaza.clear();
@@ -64,6 +67,8 @@ void TModelProjektu::Otworz(const QString &plik)
     FIni = std::make_unique<TPlikIni>(plik, QByteArray());
     FPoprzedni.reset();
     FWstrzymany = false;
+    if (zostawione)
+        QTimer::singleShot(0, this, [this] { PonowZalegle(); });
     if (plik.isEmpty()) {
         FTimer.stop();
         return;
@@ -301,6 +306,82 @@ void TModelProjektu::ZapiszDziennik()
     d.setVersion(QDataStream::Qt_6_4);
     d << FPlik << FCzekajace;
     ZapiszAtomowo(plik, b);
+}
+
+namespace {
+// One journal of waiting edits written to its project: false when the share
+// did not take them (the journal stays).
+bool PonowDziennik(const QString &dziennik)
+{
+    QFile f(dziennik);
+    if (!f.open(QIODevice::ReadOnly))
+        return true; // gone meanwhile: written by the model
+    const QByteArray bajty = f.readAll();
+    f.close();
+    QDataStream d(bajty);
+    d.setVersion(QDataStream::Qt_6_4);
+    QString plik;
+    QList<QByteArray> zmiany;
+    d >> plik >> zmiany;
+    if (d.status() != QDataStream::Ok || plik.isEmpty())
+        return true; // not one of ours: nothing to write
+    if (!QFileInfo(plik).isFile())
+        return false; // the share away (or the project moved): kept
+    TPlikIni doc(plik, nullptr);
+    doc.FOstatniaProba = false;
+    for (const QByteArray &z : std::as_const(zmiany))
+        doc.PonowZmiany(z);
+    try {
+        doc.Zapisz();
+    } catch (const EBladMervo &) {
+        return false;
+    }
+    // Unless the model kept newer edits in it meanwhile.
+    QFile teraz(dziennik);
+    if (teraz.open(QIODevice::ReadOnly) && teraz.readAll() == bajty) {
+        teraz.close();
+        QFile::remove(dziennik);
+    }
+    return true;
+}
+} // namespace
+
+void TModelProjektu::PonowZalegle()
+{
+    const QString wlasny = FPlik.isEmpty() ? QString() : PlikZmian(FPlik);
+    const QFileInfoList pliki =
+        QDir(QFileInfo(PlikZmian(QString())).path()).entryInfoList({QStringLiteral("*.zmiany")}, QDir::Files);
+    for (const QFileInfo &f : pliki) {
+        const QString dziennik = f.filePath();
+        if (dziennik == wlasny || FZalegleWToku.contains(dziennik))
+            continue;
+        FZalegleWToku << dziennik;
+        WTleZGranica(
+            this,
+            [this, dziennik]() -> std::function<void()> {
+                const bool zapisany = PonowDziennik(dziennik);
+                return [this, dziennik, zapisany] {
+                    FZalegleWToku.removeAll(dziennik);
+                    if (zapisany || FZalegleZaplanowane)
+                        return;
+                    FZalegleZaplanowane = true;
+                    QTimer::singleShot(FNajdluzszyOdstep, this, [this] {
+                        FZalegleZaplanowane = false;
+                        PonowZalegle();
+                    });
+                };
+            },
+            0, 0, {});
+    }
+}
+
+bool TModelProjektu::CzekajNaZalegle(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!FZalegleWToku.isEmpty() && t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return FZalegleWToku.isEmpty();
 }
 
 void TModelProjektu::UstawStan(const QString &Tekst, bool Blad)

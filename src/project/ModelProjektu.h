@@ -14,6 +14,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <memory>
 
@@ -74,6 +75,12 @@ public:
     // Where waiting edits are kept (tests; empty: the local data folder).
     void UstawFolderZmian(const QString &Folder) { FFolderZmian = Folder; }
     QString PlikZmian(const QString &plik) const;
+    // Edits an earlier run (or a project left since) keeps waiting for
+    // projects not open now go to their files in the background, under the
+    // lock; what the share does not take is tried again later.
+    void PonowZalegle();
+    // Until no such edit is being written, at most `ms` (tests).
+    bool CzekajNaZalegle(int ms);
     // Reads the file now and takes it when it can be read and exists;
     // returns whether the project changed. For a dimension the project
     // does not have: it may have come back.
@@ -129,6 +136,8 @@ private:
     QString FStanZapisu;
     QString FFolderZmian;
     QByteArray FDoEdycji;
+    QStringList FZalegleWToku;     // their files, being written
+    bool FZalegleZaplanowane = false;
 
     QString FPlik;
     std::unique_ptr<TPlikIni> FIni;

@@ -120,14 +120,18 @@ private slots:
     {
         QTest::addColumn<bool>("fuse");
         QTest::addColumn<bool>("restart"); // the program gone while they wait
-        QTest::newRow("udział wraca") << false << false;
-        QTest::newRow("ponowione przy starcie, zmiana innej stacji zostaje") << false << true;
-        QTest::newRow("FUSE: udział wraca") << true << false;
-        QTest::newRow("FUSE: ponowione przy starcie, zmiana innej stacji zostaje") << true << true;
+        QTest::addColumn<bool>("bezOtwarcia"); // and the next start does not open the project
+        QTest::newRow("udział wraca") << false << false << false;
+        QTest::newRow("ponowione przy otwarciu, zmiana innej stacji zostaje") << false << true << false;
+        QTest::newRow("ponowione przy starcie bez otwarcia") << false << true << true;
+        QTest::newRow("FUSE: udział wraca") << true << false << false;
+        QTest::newRow("FUSE: ponowione przy otwarciu, zmiana innej stacji zostaje") << true << true << false;
+        QTest::newRow("FUSE: ponowione przy starcie bez otwarcia") << true << true << true;
     }
     void edycjeCzekaja()
     {
         QFETCH(bool, restart);
+        QFETCH(bool, bezOtwarcia);
         if (!ZrobUdzial())
             POMIN_POZA_CI(Fuse->Powod());
         Otworz({W(), W()});
@@ -183,6 +187,12 @@ private slots:
             QTest::qWait(300); // what hung fails; an attempt left behind may still write
             innaStacja();
             F = std::make_unique<TForm1>();
+            if (bezOtwarcia) { // as the program's start does
+                ModelProjektu().PonowZalegle();
+                QVERIFY(ModelProjektu().CzekajNaZalegle(20000));
+                QCOMPARE(Plik(), oczekiwany);
+                QVERIFY(!QFileInfo::exists(dziennik));
+            }
             F->OtworzProjekt(Projekt, QString());
         } else {
             QVERIFY(Przywroc());
