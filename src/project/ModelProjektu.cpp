@@ -467,6 +467,12 @@ void TModelProjektu::Pusc()
         FCzas = QDateTime();
 }
 
+void TModelProjektu::Porzuc()
+{
+    FCzekajace.clear();
+    Zamknij();
+}
+
 void TModelProjektu::Zapomnij()
 {
     FWstrzymany = false;

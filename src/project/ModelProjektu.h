@@ -91,6 +91,9 @@ public:
     // Forgets the project's content, keeping its name (tests: as if it had
     // never been read).
     void Zapomnij();
+    // Closed as a kill leaves it (tests): the waiting edits are gone from
+    // memory, their copy on the station stays.
+    void Porzuc();
     // Waits for a check in flight (tests).
     void CzekajNaSprawdzenie() { FSprawdzenie.Zaczekaj(10000); }
 

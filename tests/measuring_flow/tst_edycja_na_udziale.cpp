@@ -182,7 +182,7 @@ private slots:
             // Gone as a kill leaves it: only what is on the station's disk
             // is left of the waiting edits.
             F.reset();
-            ModelProjektu().Zamknij();
+            ModelProjektu().Porzuc();
             QVERIFY(Przywroc());
             QTest::qWait(300); // what hung fails; an attempt left behind may still write
             innaStacja();
