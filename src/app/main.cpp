@@ -93,6 +93,7 @@ int main(int argc, char *argv[])
             ZaladujModulDzwiekuWTle();
         });
         kod = app.exec();
+        ModelProjektu().ZachowajCzekajace();
         // Before the results database, which hears of every part it sends.
         ZatrzymajPisarzaWynikow();
     }

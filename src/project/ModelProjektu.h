@@ -75,6 +75,13 @@ public:
     // Where waiting edits are kept (tests; empty: the local data folder).
     void UstawFolderZmian(const QString &Folder) { FFolderZmian = Folder; }
     QString PlikZmian(const QString &plik) const;
+    // The program ends: edits still being written are kept on the station
+    // (the next start writes what the share has not taken).
+    void ZachowajCzekajace()
+    {
+        if (!FCzekajace.isEmpty())
+            ZapiszDziennik();
+    }
     // Edits an earlier run (or a project left since) keeps waiting for
     // projects not open now go to their files in the background, under the
     // lock; what the share does not take is tried again later.

@@ -261,6 +261,10 @@ private slots:
             ModelProjektu().Zapisz(ini);
         }
         QCOMPARE(Nominal(FPlik, 1), 11.0);
+        // The program ending before the bound keeps it on the station too.
+        QVERIFY(!QFileInfo::exists(ModelProjektu().PlikZmian(FPlik)));
+        ModelProjektu().ZachowajCzekajace();
+        QVERIFY(QFileInfo::exists(ModelProjektu().PlikZmian(FPlik)));
         QTRY_COMPARE(ModelProjektu().StanZapisu(), TEKST_ZMIAN_CZEKAJACYCH);
         QCOMPARE(Czytaj(FPlik), PROJEKT);
         QVERIFY(QFileInfo::exists(ModelProjektu().PlikZmian(FPlik)));
