@@ -85,6 +85,8 @@ void TModelProjektu::Otworz(const QString &plik)
             FCzekajace = zmiany;
     }
     Odswiez();
+    if (!Wczytany())
+        FCzekajace.clear(); // never over a project not read: they wait for the next time
     if (!FCzekajace.isEmpty()) {
         Odbuduj();
         Wyslij();
