@@ -67,8 +67,9 @@ class TestEdycjiNaUdziale : public QObject, TOknoZProjektem {
         F->PrzelTrybChange();
         QCoreApplication::processEvents();
     }
-    // Moves D1, gives it a new nominal and adds D3 after D2; each edit
-    // returns at once (the bound of a reading at most).
+    // Moves D1, gives it a new nominal, changes D2's and takes that back,
+    // and adds D3 after D2; each edit returns at once (the bound of a
+    // reading at most).
     void Edytuj()
     {
         const TWidok &v = F->PanelRysunek->Widok;
@@ -89,6 +90,16 @@ class TestEdycjiNaUdziale : public QObject, TOknoZProjektem {
         szybko("nominał");
         t.restart();
         F->WybierzWymiar(2);
+        const QString nominal2 = ModelProjektu().Ini().CzytajTekst("2", "NOMINAL");
+        F->Edit1->setFocus();
+        F->Edit1->selectAll();
+        QTest::keyClicks(F->Edit1, "7");
+        F->ZatwierdzEdycje();
+        QCOMPARE(ModelProjektu().Ini().CzytajTekst("2", "NOMINAL"), QString("7"));
+        F->CofnijEdycje();
+        QCOMPARE(ModelProjektu().Ini().CzytajTekst("2", "NOMINAL"), nominal2);
+        szybko("cofnięcie");
+        t.restart();
         F->Button1Click();
         QCoreApplication::processEvents();
         szybko("nowy wymiar");
