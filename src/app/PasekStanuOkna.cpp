@@ -3,6 +3,7 @@
 #include "app/Unit1.h"
 #include "instruments/SuwmiarkaOkna.h"
 #include "measuring/OdczytPozaPolem.h"
+#include "project/ModelProjektu.h"
 #include "stats/MonitorAlarmu.h"
 #include "stats/StatystykaForm1.h"
 #include "traceability/PrzyrzadyOkna.h"
@@ -28,6 +29,9 @@ void PodlaczPasekStanu(TForm1 &F)
     QObject::connect(&s, &TSuwmiarkaOkna::KomunikatZmieniony, p,
                      [p](const QString &Tekst) { p->UstawKomunikat(TWarstwaStanu::Przyrzad, Tekst); });
     PodlaczKalibracje(*p);
+    // Edits of the project waiting for its folder, and their arrival there.
+    QObject::connect(&ModelProjektu(), &TModelProjektu::StanZapisuZmieniony, p,
+                     [p](const QString &Tekst, bool Blad) { p->UstawSegment(TSegmentStanu::Projekt, Tekst, Blad); });
 }
 
 void PokazStatusSerwera(TForm1 &F)

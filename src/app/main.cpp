@@ -6,6 +6,7 @@
 #include "instruments/SuwmiarkaOkna.h"
 #include "measuring/ModulDzwieku.h"
 #include "measuring/PisarzWynikow.h"
+#include "project/ModelProjektu.h"
 #include "project/PlikIni.h"
 #include "project/PlikiTymczasowe.h"
 #include "project/Tlo.h"
@@ -86,10 +87,13 @@ int main(int argc, char *argv[])
             // Results the last run kept on the station go to their folders now,
             // the database listening.
             UruchomPisarzaWynikow();
+            // So do project edits it kept waiting for a share.
+            ModelProjektu().PonowZalegle();
             PokazStatusSerwera(okno);
             ZaladujModulDzwiekuWTle();
         });
         kod = app.exec();
+        ModelProjektu().ZachowajCzekajace();
         // Before the results database, which hears of every part it sends.
         ZatrzymajPisarzaWynikow();
     }

@@ -54,7 +54,7 @@ void TForm1::PrzywrocWymiar(const TKrokWymiaru &Krok)
         return;
     TCofanie cofanie(FCofanieWymiaru, d.FCofanieWymiaru);
     ZKomunikatem([&] {
-        TPlikIni ini(d.FPlikIni);
+        TEdycjaProjektu ini(d.FPlikIni);
         PrzywrocSekcje(ini, Krok);
         WczytajPozycje(d, ini, Nr);
         d.pozycja_pomiaru = Nr;

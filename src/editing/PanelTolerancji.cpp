@@ -52,7 +52,7 @@ void ZapiszKlase(TForm1 &F, const QString &klasa)
     if (!d.edycja || d.FPlikIni.isEmpty())
         return;
     ZKomunikatem([&] {
-        TPlikIni ini(d.FPlikIni);
+        TEdycjaProjektu ini(d.FPlikIni);
         // No class: the key goes, so the file is as it was before.
         if (klasa.isEmpty())
             ini.UsunKlucz(QStringLiteral("MAIN"), KLUCZ_TOLERANCJI_OGOLNYCH);
@@ -88,6 +88,9 @@ QString OpisChipa(const TPlikIni &Ini, int Nr)
 
 bool ProjektDoOdczytu(const TDokument &d)
 {
+    // The open project from memory: a paint never asks a share.
+    if (ModelProjektu().Jest(d.FPlikIni))
+        return ModelProjektu().Wczytany();
     return !d.FPlikIni.isEmpty() && QFileInfo(d.FPlikIni).isFile();
 }
 
@@ -236,7 +239,7 @@ void UstawPasowanie(TForm1 &F, const QString &Kod, bool Zawsze)
         return;
     if (kod.isEmpty()) {
         ZKomunikatem([&] {
-            TPlikIni ini(d.FPlikIni);
+            TEdycjaProjektu ini(d.FPlikIni);
             ini.UsunKlucz(s, KLUCZ_PASOWANIA);
             ModelProjektu().Zapisz(ini);
         });
@@ -258,7 +261,7 @@ void UstawPasowanie(TForm1 &F, const QString &Kod, bool Zawsze)
     }
     const QString tm = TekstPolaTolerancji(-o.Dolna + 0.0), tp = TekstPolaTolerancji(o.Gorna + 0.0);
     const bool zapisane = ZKomunikatem([&] {
-        TPlikIni ini(d.FPlikIni);
+        TEdycjaProjektu ini(d.FPlikIni);
         F.ZapamietajWymiar(ini, nr);
         ini.PiszTekst(s, QStringLiteral("TOL_MINUS"), tm);
         ini.PiszTekst(s, QStringLiteral("TOL_PLUS"), tp);

@@ -272,7 +272,7 @@ void DodajNowy(TForm1 &F, int Nowy, double X, double Y)
     // A new dimension starts with these very texts on every system.
     const QString zero = QStringLiteral("0,00");
     if (!ZKomunikatem([&] {
-            TPlikIni ini(d.FPlikIni);
+            TEdycjaProjektu ini(d.FPlikIni);
             WstawWymiar(ini, ile, Nowy, X, Y, zero);
             ZapiszWszystko(ini);
         }))
@@ -370,7 +370,7 @@ void TForm1::UstawTrybEdycji(bool Wlacz)
         setProperty(NOWE_WYMIARY, QVariant());
         PokazKontrolkiEdycji(true);
         ZKomunikatem([&] {
-            TPlikIni ini(d.FPlikIni);
+            TEdycjaProjektu ini(d.FPlikIni);
             d.pozycja_max = OdswiezListeWymiarow(ini);
             const int b = d.FBiezacePole;
             d.pozycja_pomiaru = (b >= 1 && b <= d.pozycja_max) ? b : (d.pozycja_max >= 1 ? 1 : 0);
@@ -438,7 +438,7 @@ void TForm1::WybierzWymiar(int Nr)
     if (FPrzeciagany == 0)
         PanelRysunek->PokazPoleWWidoku(Nr, false);
     ZKomunikatem([&] {
-        TPlikIni ini(d.FPlikIni);
+        TEdycjaProjektu ini(d.FPlikIni);
         WczytajParametry(ini);
         ModelProjektu().Zapisz(ini);
     });
@@ -526,7 +526,7 @@ void TForm1::Button7Click()
                                : !pusty && !Dialogi().PytanieTakNie(PytanieUsunieciaWymiaru(Nr)))
         return;
     if (!ZKomunikatem([&] {
-            TPlikIni ini(d.FPlikIni);
+            TEdycjaProjektu ini(d.FPlikIni);
             UsunWymiar(ini, ile, Nr);
             ZapiszWszystko(ini);
         }))
@@ -534,7 +534,7 @@ void TForm1::Button7Click()
     d.pozycja_max = ile - 1;
     ZmienNoweWymiary(*this, Nr, -1);
     ZKomunikatem([&] {
-        TPlikIni ini(d.FPlikIni);
+        TEdycjaProjektu ini(d.FPlikIni);
         OdtworzPola(*this, ini);
         ZerujPomiar();
         // The following dimension, now numbered Nr, or the new last one.

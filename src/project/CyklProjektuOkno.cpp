@@ -232,7 +232,7 @@ void TForm1::NowyProjekt(const QString &Rysunek)
     }
 
     const bool zapisany = ZKomunikatem([&] {
-        TPlikIni ini(d.FPlikIni);
+        TEdycjaProjektu ini(d.FPlikIni);
         if (ini.KluczIstnieje(MAIN, QStringLiteral("FILENAME")))
             ini.UsunKlucz(MAIN, QStringLiteral("FILENAME"));
         ini.PiszCalkowita(MAIN, QStringLiteral("WERSJA"), 4);
@@ -410,7 +410,7 @@ void TForm1::ZmienNazweDetaluClick()
             raport += QStringLiteral("\n• rysunek ma starą nazwę (nie udało się jej zmienić)");
     }
     ZKomunikatem([&] {
-        TPlikIni ini(projekt);
+        TEdycjaProjektu ini(projekt);
         ini.PiszTekst(MAIN, QStringLiteral("RYSUNEK"), QFileInfo(rysunek).fileName());
         ModelProjektu().Zapisz(ini);
     });
@@ -443,7 +443,7 @@ void TForm1::EditNazwaExit()
     if (nazwa == d.FNazwaPrzyjazna)
         return;
     if (ZKomunikatem([&] {
-            TPlikIni ini(d.FPlikIni);
+            TEdycjaProjektu ini(d.FPlikIni);
             ini.PiszTekst(MAIN, QStringLiteral("NAZWA"), nazwa);
             ModelProjektu().Zapisz(ini);
         })) {

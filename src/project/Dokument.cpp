@@ -50,7 +50,7 @@ void ZapiszPozycje(const TDokument &d, int nr)
 {
     if (nr < 1 || nr > MAX_WYMIAROW || d.nazwa_rysunku.isEmpty() || d.FPlikIni.isEmpty())
         return;
-    TPlikIni ini(d.FPlikIni);
+    TEdycjaProjektu ini(d.FPlikIni);
     const QString s = QString::number(nr);
     ini.PiszTekst(s, QStringLiteral("X"), LiczbaDoIni(d.PozX[nr]));
     ini.PiszTekst(s, QStringLiteral("Y"), LiczbaDoIni(d.PozY[nr]));

@@ -32,7 +32,7 @@ bool ZapiszParametr(const TDokument &d, const QString &klucz, const QString &war
     if (!d.edycja || d.FCofanieWymiaru || d.pozycja_pomiaru <= 0 || d.nazwa_rysunku.isEmpty()
         || d.FPlikIni.isEmpty())
         return false;
-    TPlikIni ini(d.FPlikIni);
+    TEdycjaProjektu ini(d.FPlikIni);
     const QString s = QString::number(d.pozycja_pomiaru);
     const QString stara = ini.CzytajTekst(s, klucz);
     if (InnaWartosc(klucz, stara, wartosc) && krokCofania)

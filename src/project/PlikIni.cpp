@@ -4,6 +4,7 @@
 #include "project/Liczby.h"
 #include "project/ZapisBezpieczny.h"
 
+#include <QDataStream>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
@@ -348,10 +349,19 @@ quint64 TPlikIni::NowyStempel()
     return ++licznik;
 }
 
+TPlikIni::TPlikIni(const QString &plik, const QByteArray *tresc) : FPlik(plik)
+{
+    QByteArray dane;
+    const bool przeczytany = tresc ? (dane = *tresc, true) : CzytajPlikWspolny(plik, &dane, &FNieczytelny);
+    FOdciskDysku = OdciskTresci(dane);
+    if (przeczytany)
+        Wczytaj(std::move(dane));
+}
+
 TPlikIni::~TPlikIni()
 {
     // One last attempt for changes whose save failed or was never asked for.
-    if (FZmieniony && FNieczytelny.isEmpty())
+    if (FZmieniony && FOstatniaProba && FNieczytelny.isEmpty())
         ZapiszScalajac(nullptr);
 }
 
@@ -668,6 +678,46 @@ QStringList TPlikIni::Sekcje() const
         if (!s.Usunieta)
             wynik.append(Widok(s.Nazwa).toString());
     return wynik;
+}
+
+namespace {
+const QByteArray ZNACZNIK_ZMIAN = QByteArrayLiteral("MERVO-ZMIANY-1");
+}
+
+QByteArray TPlikIni::ZmianyDoPonowienia() const
+{
+    QByteArray b;
+    QDataStream s(&b, QIODevice::WriteOnly);
+    s.setVersion(QDataStream::Qt_6_4);
+    s << ZNACZNIK_ZMIAN << quint32(FZmiany.size());
+    for (const TZmiana &z : FZmiany)
+        s << quint8(z.Rodzaj) << z.Sekcja << z.Klucz << z.Wartosc;
+    return b;
+}
+
+bool TPlikIni::PonowZmiany(const QByteArray &zmiany)
+{
+    QDataStream s(zmiany);
+    s.setVersion(QDataStream::Qt_6_4);
+    QByteArray znacznik;
+    quint32 ile = 0;
+    s >> znacznik >> ile;
+    if (s.status() != QDataStream::Ok || znacznik != ZNACZNIK_ZMIAN)
+        return false;
+    // Read whole first: damaged bytes change nothing.
+    QList<TZmiana> lista;
+    for (quint32 i = 0; i < ile; ++i) {
+        quint8 rodzaj = 0;
+        TZmiana z{TZmiana::zmPisz, {}, {}, {}};
+        s >> rodzaj >> z.Sekcja >> z.Klucz >> z.Wartosc;
+        if (s.status() != QDataStream::Ok || rodzaj > TZmiana::zmUsunKazdaSekcje)
+            return false;
+        z.Rodzaj = TZmiana::TRodzaj(rodzaj);
+        lista.append(z);
+    }
+    for (const TZmiana &z : std::as_const(lista))
+        Zastosuj(z);
+    return true;
 }
 
 void TPlikIni::Zapisz()

@@ -35,6 +35,8 @@ public:
     explicit TPlikIni(const QString &plik);
     // The document as if the file held `tresc` (tests and fuzzing).
     TPlikIni(const QString &plik, const QByteArray &tresc);
+    // Of `tresc` when given (a copy held in memory), else of the file.
+    TPlikIni(const QString &plik, const QByteArray *tresc);
     // Unsaved changes get one more silent write attempt.
     ~TPlikIni();
     TPlikIni(const TPlikIni &) = delete;
@@ -68,7 +70,16 @@ public:
     // The whole document as it is written (UTF-8, CR LF).
     QByteArray Tekst() const;
 
+    // This document's changes since it was read or saved, as bytes that
+    // PonowZmiany replays (edits waiting for their file are kept so).
+    QByteArray ZmianyDoPonowienia() const;
+    // Replays such changes over this document; false when the bytes are none.
+    bool PonowZmiany(const QByteArray &zmiany);
+
     bool FZmieniony = false;
+    // Whether the destructor makes its silent attempt (a copy whose changes
+    // were handed on makes none).
+    bool FOstatniaProba = true;
 
     // Another number after every change of the content, never the same for
     // two documents: what was read from one holds while its stamp does.

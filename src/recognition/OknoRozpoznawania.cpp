@@ -62,7 +62,7 @@ void OdswiezOkno(TForm1 &F, int Biezacy)
 {
     TDokument &d = Dokument();
     ZKomunikatem([&] {
-        TPlikIni ini(d.FPlikIni);
+        TEdycjaProjektu ini(d.FPlikIni);
         F.UsunPolaPomiarowe();
         for (int n = 1; n <= d.pozycja_max; ++n) {
             WczytajPozycje(d, ini, n);
@@ -579,7 +579,7 @@ void TOknoRozpoznawania::Przyjmij(std::vector<int> ktore)
     std::vector<int> pierwsze; // each accepted proposal's first number
     QString staraKlasa;
     if (!ZKomunikatem([&] {
-            TPlikIni ini(d.FPlikIni);
+            TEdycjaProjektu ini(d.FPlikIni);
             staraKlasa = KlasaOgolnaProjektu(ini);
             pierwsze.clear();
             n = ZapiszPropozycje(ini, ile, p, FKlasa, Rozwijaj->isChecked(), &pierwsze);
@@ -636,7 +636,7 @@ bool CofnijPrzyjecieRozpoznanych(TForm1 &F)
     }
     F.setProperty(PRZYJECIE, kroki);
     if (!ZKomunikatem([&] {
-            TPlikIni ini(d.FPlikIni);
+            TEdycjaProjektu ini(d.FPlikIni);
             for (int n = po; n > przed; --n)
                 UsunWymiar(ini, n, n);
             const QString stara = krok[3].toString();

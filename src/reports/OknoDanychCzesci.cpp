@@ -66,7 +66,7 @@ bool UstawDaneCzesci(QWidget *rodzic, const QString &plikProjektu)
     if (okno.exec() != QDialog::Accepted)
         return false;
     return ZKomunikatem([&] {
-        TPlikIni ini(plikProjektu);
+        TEdycjaProjektu ini(plikProjektu);
         if (UstawDaneCzesci(ini, okno.Dane()))
             ModelProjektu().Zapisz(ini);
     });

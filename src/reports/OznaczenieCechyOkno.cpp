@@ -69,7 +69,7 @@ void Zapisz(const QString &oznaczenie)
     if (!d.edycja || nr < 1 || d.FPlikIni.isEmpty())
         return;
     ZKomunikatem([&] {
-        TPlikIni ini(d.FPlikIni);
+        TEdycjaProjektu ini(d.FPlikIni);
         UstawOznaczenieCechy(ini, nr, oznaczenie);
         if (ini.FZmieniony)
             ModelProjektu().Zapisz(ini);

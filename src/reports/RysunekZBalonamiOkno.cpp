@@ -213,7 +213,7 @@ private:
         if (!d.edycja || Nr < 1 || Nr > d.pozycja_max || d.FPlikIni.isEmpty())
             return;
         ZKomunikatem([&] {
-            TPlikIni ini(d.FPlikIni);
+            TEdycjaProjektu ini(d.FPlikIni);
             F.ZapamietajWymiar(ini, Nr);
             if (Miejsce.isEmpty())
                 ini.UsunKlucz(QString::number(Nr), KLUCZ_ODNOSNIKA);

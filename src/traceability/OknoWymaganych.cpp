@@ -57,7 +57,7 @@ bool UstawWymaganeDane(QWidget *rodzic, const QString &plikProjektu)
     if (okno.exec() != QDialog::Accepted)
         return false;
     return ZKomunikatem([&] {
-        TPlikIni ini(plikProjektu);
+        TEdycjaProjektu ini(plikProjektu);
         ZapiszWymagane(ini, okno.Wymagane());
         ZapiszBlokadePrzyrzadow(ini, okno.Blokuj()->isChecked());
         ModelProjektu().Zapisz(ini);

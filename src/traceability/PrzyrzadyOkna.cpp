@@ -188,7 +188,7 @@ void UstawPrzyrzadWymiaru(TForm1 &F, const QString &id)
     const QString nowy = id.trimmed();
     if (PrzyrzadWymiaru(ModelProjektu().Dla(Dokument().FPlikIni), nr) != nowy)
         ZKomunikatem([&] {
-            TPlikIni ini(Dokument().FPlikIni);
+            TEdycjaProjektu ini(Dokument().FPlikIni);
             // None: the key goes, so the file is as it was before.
             if (nowy.isEmpty())
                 ini.UsunKlucz(s, KLUCZ_PRZYRZADU);

@@ -20,7 +20,7 @@ enum class TWarstwaStanu {
 };
 
 // The segments at the right end, from the edge inwards.
-enum class TSegmentStanu { Przyrzad, Serwer };
+enum class TSegmentStanu { Przyrzad, Serwer, Projekt };
 
 class TPasekStanu : public QWidget {
     Q_OBJECT
@@ -57,6 +57,6 @@ private:
     const TWarstwa *Widoczna() const;
 
     TWarstwa FWarstwy[int(TWarstwaStanu::Pomiar) + 1];
-    TSegment FSegmenty[int(TSegmentStanu::Serwer) + 1];
+    TSegment FSegmenty[int(TSegmentStanu::Projekt) + 1];
     QString FWskazowki;
 };

@@ -44,7 +44,7 @@ void ZapiszLinieProjektu(const QList<TLinia> &Linie)
     if (d.nazwa_rysunku.isEmpty() || d.FPlikIni.isEmpty())
         return;
     ZKomunikatem([&] {
-        TPlikIni ini(d.FPlikIni);
+        TEdycjaProjektu ini(d.FPlikIni);
         ZapiszLinie(ini, Linie);
         ModelProjektu().Zapisz(ini);
     });

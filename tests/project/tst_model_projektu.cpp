@@ -5,12 +5,16 @@
 #include "common/SrodowiskoTestowe.h"
 #include "common/ZwyklyUzytkownik.h"
 #include "measuring/Odczyt.h"
+#include "measuring/PisarzWynikow.h"
+#include "project/BlokadaPliku.h"
 #include "project/ModelProjektu.h"
 #include "project/PlikIni.h"
+#include "project/SystemPlikow.h"
 
 #include <QDir>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 namespace {
@@ -32,6 +36,34 @@ void InnaStacja(const QString &plik, const QString &sekcja, const QString &klucz
     ini.PiszTekst(sekcja, klucz, wartosc);
     ini.Zapisz();
 }
+
+// A share that answers slowly and refuses every write in `Folder`.
+class TOdmowaZapisu : public TSystemPlikow {
+public:
+    explicit TOdmowaZapisu(const QString &Folder) : FFolder(Folder) { UstawSystemPlikow(this); }
+    ~TOdmowaZapisu() override { UstawSystemPlikow(nullptr); }
+    int Utworz(const QString &plik, const QString &wzor, QString *blad) override
+    {
+        return Odmowa(plik, blad) ? -1 : TSystemPlikow::Utworz(plik, wzor, blad);
+    }
+    int OtworzIstniejacy(const QString &plik, QString *blad) override
+    {
+        return Odmowa(plik, blad) ? -1 : TSystemPlikow::OtworzIstniejacy(plik, blad);
+    }
+    std::atomic<bool> FOdmowa{true};
+
+private:
+    bool Odmowa(const QString &plik, QString *blad)
+    {
+        if (!FOdmowa || !plik.startsWith(FFolder))
+            return false;
+        QThread::msleep(300);
+        if (blad)
+            *blad = QStringLiteral("Input/output error");
+        return true;
+    }
+    QString FFolder;
+};
 
 // One edit as the program makes it.
 using TEdycja = void (*)(TPlikIni &);
@@ -61,11 +93,13 @@ private slots:
         // station's write comes later than that.
         Postarz(FPlik);
         ZapomnijWymiary();
+        UstawCzasOdpowiedziUdzialu(60000); // a loaded machine's disk is no absent share
         ModelProjektu().Otworz(FPlik);
     }
     void cleanup()
     {
         ModelProjektu().Zamknij();
+        UstawCzasOdpowiedziUdzialu(CZAS_ODPOWIEDZI_UDZIALU_MS);
         QFile::setPermissions(FPlik, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         FDir.reset();
     }
@@ -209,6 +243,49 @@ private slots:
         QCOMPARE(ModelProjektu().Ini().CzytajTekst(QStringLiteral("1"), QStringLiteral("OPIS")),
                  QStringLiteral("czop fi 10"));
         QCOMPARE(Nominal(FPlik, 2), 20.4);
+    }
+
+    // An edit the share does not take within the bound shows at once and
+    // waits; a check that takes in another station's change of another
+    // dimension keeps it over that change, and both reach the file.
+    void czekajacaZmianaPrzetrwaSprawdzenie()
+    {
+        // The attempts pause as in the program: another station gets the lock.
+        UstawCzasOdpowiedziUdzialu(CZAS_ODPOWIEDZI_UDZIALU_MS);
+        QTemporaryDir stanowisko;
+        ModelProjektu().UstawFolderZmian(stanowisko.path() + QStringLiteral("/"));
+        TOdmowaZapisu udzial(FDir->path());
+        {
+            TEdycjaProjektu ini(FPlik);
+            ini.PiszTekst(QStringLiteral("1"), QStringLiteral("NOMINAL"), QStringLiteral("11"));
+            ModelProjektu().Zapisz(ini);
+        }
+        QCOMPARE(Nominal(FPlik, 1), 11.0);
+        // The program ending before the bound keeps it on the station too.
+        QVERIFY(!QFileInfo::exists(ModelProjektu().PlikZmian(FPlik)));
+        ModelProjektu().ZachowajCzekajace();
+        QVERIFY(QFileInfo::exists(ModelProjektu().PlikZmian(FPlik)));
+        QTRY_COMPARE(ModelProjektu().StanZapisu(), TEKST_ZMIAN_CZEKAJACYCH);
+        QCOMPARE(Czytaj(FPlik), PROJEKT);
+        QVERIFY(QFileInfo::exists(ModelProjektu().PlikZmian(FPlik)));
+        QByteArray inny = PROJEKT;
+        inny.replace("NOMINAL=20\r\n", "NOMINAL=20,4\r\n");
+        {
+            TBlokadaPliku blokada(FPlik); // another station, its own way to the server
+            Pisz(FPlik, inny);
+        }
+        PoSprawdzeniu();
+        QCOMPARE(Nominal(FPlik, 2), 20.4);
+        QCOMPARE(Nominal(FPlik, 1), 11.0);
+        QCOMPARE(ModelProjektu().CzekajaceZmiany(), 1);
+        udzial.FOdmowa = false; // the attempt still going takes it
+        QTRY_COMPARE_WITH_TIMEOUT(ModelProjektu().CzekajaceZmiany(), 0, 15000);
+        QCOMPARE(ModelProjektu().StanZapisu(), TEKST_ZMIAN_ZAPISANYCH);
+        QCOMPARE(Czytaj(FPlik), QByteArray(inny).replace("NOMINAL=10,05\r\n", "NOMINAL=11\r\n"));
+        QCOMPARE(ModelProjektu().Ini().Tekst(), Czytaj(FPlik));
+        QVERIFY(!QFileInfo::exists(ModelProjektu().PlikZmian(FPlik)));
+        ModelProjektu().UstawFolderZmian(QString());
+        UstawCzasOdpowiedziUdzialu(60000);
     }
 
     // The file away (deleted, a folder in its place, no right to read):
