@@ -167,11 +167,6 @@ void PowiadomOZmianieOczekujacych(int n)
         p.Powiadom(n);
 }
 
-std::atomic<int> &CzasOdpowiedzi()
-{
-    static std::atomic<int> ms{CZAS_ODPOWIEDZI_UDZIALU_MS};
-    return ms;
-}
 } // namespace
 
 struct TPisarzWynikow::TStan {
@@ -696,16 +691,6 @@ void UstawPoZmianieOczekujacych(QObject *Kontekst, std::function<void(int)> Powi
 void UstawPoLosieCzesci(QObject *Kontekst, std::function<void(const TLosCzesci &)> Powiadom)
 {
     PoLosieCzesci() = {Kontekst, std::move(Powiadom)};
-}
-
-int CzasOdpowiedziUdzialu()
-{
-    return CzasOdpowiedzi();
-}
-
-void UstawCzasOdpowiedziUdzialu(int ms)
-{
-    CzasOdpowiedzi() = ms;
 }
 
 namespace {

@@ -4,6 +4,8 @@
 // does not take within a short bound is kept durable on the station's own
 // disk (the waiting results) and goes to its folder when the share is back;
 // what waits is replayed by the next writer, after a crash too.
+#include "project/SystemPlikow.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -113,13 +115,8 @@ struct TLosCzesci {
 // Told on the GUI thread, while `Kontekst` lives.
 void UstawPoLosieCzesci(QObject *Kontekst, std::function<void(const TLosCzesci &)> Powiadom);
 
-// How long a reading waits for the share before its part is kept on the
-// station (a share that answers at once still shows the part in its folder;
-// the test environment waits longer, so that a loaded machine does not turn
-// a slow disk into an absent share).
-constexpr int CZAS_ODPOWIEDZI_UDZIALU_MS = 25;
-int CzasOdpowiedziUdzialu();
-void UstawCzasOdpowiedziUdzialu(int ms);
+// How long a reading waits for the share: CzasOdpowiedziUdzialu() in
+// project/SystemPlikow.h (project edits wait no longer).
 
 // The program's writer, its waiting results in the local data folder; made
 // on first use and again when that folder changes (tests). Started at

@@ -1,6 +1,5 @@
 #include "project/ModelProjektu.h"
 
-#include "measuring/PisarzWynikow.h"
 #include "project/BlokadaPliku.h"
 #include "project/PlikIni.h"
 #include "project/SystemPlikow.h"

@@ -401,3 +401,21 @@ bool TSystemPlikow::UtworzFolder(const QString &folder, QString *blad)
 }
 
 #endif
+
+namespace {
+std::atomic<int> &CzasOdpowiedzi()
+{
+    static std::atomic<int> ms{CZAS_ODPOWIEDZI_UDZIALU_MS};
+    return ms;
+}
+} // namespace
+
+int CzasOdpowiedziUdzialu()
+{
+    return CzasOdpowiedzi();
+}
+
+void UstawCzasOdpowiedziUdzialu(int ms)
+{
+    CzasOdpowiedzi() = ms;
+}

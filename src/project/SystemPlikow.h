@@ -45,6 +45,14 @@ TSystemPlikow &SystemPlikow();
 // nullptr restores the system's. The caller keeps ownership.
 void UstawSystemPlikow(TSystemPlikow *system);
 
+// How long a reading (and a project edit) waits for the share before its
+// part or edit is kept on the station (a share that answers at once still
+// shows it in its folder; the test environment waits longer, so that a
+// loaded machine does not turn a slow disk into an absent share).
+constexpr int CZAS_ODPOWIEDZI_UDZIALU_MS = 25;
+int CzasOdpowiedziUdzialu();
+void UstawCzasOdpowiedziUdzialu(int ms);
+
 // Reads a whole file on a thread of its own, waiting at most `ms`: 1 read,
 // 0 refused (`blad` says why), -1 no answer in time (a share gone away;
 // the read is left behind).
