@@ -29,7 +29,22 @@ void TZnacznik::paintEvent(QPaintEvent *)
     const int W = width(), H = height();
     if (W < 4 || H < 4)
         return;
+    const qreal dpr = devicePixelRatioF();
+    const TWyglad w{QSize(W, H), dpr, Kolor.rgba(), KolorTekstu.rgba(), Promien(), font(), text()};
+    if (!(w == FWyglad) || FObraz.isNull()) {
+        FObraz = QPixmap(QSize(W, H) * dpr);
+        FObraz.setDevicePixelRatio(dpr);
+        FObraz.fill(Qt::transparent);
+        QPainter P(&FObraz);
+        Rysuj(P, W, H);
+        FWyglad = w;
+    }
     QPainter C(this);
+    C.drawPixmap(0, 0, FObraz);
+}
+
+void TZnacznik::Rysuj(QPainter &C, int W, int H)
+{
     C.setFont(font());
     const int R = std::min(Promien(), H / 2 - 1);
     if (R <= 0) {

@@ -1122,6 +1122,77 @@ private slots:
         QVERIFY(naKarcie < 60 || zoom == 1.0);
     }
 
+    // A box without the focus and a marker paint a kept picture of
+    // themselves; any change of their look shows at once: each, painted
+    // before the change, looks as its twin that never showed the old look.
+    void poleIZnacznikPoZmianieWygladu_data()
+    {
+        QTest::addColumn<QString>("krok");
+        for (const char *k : {"tekst", "kolor tekstu", "zaznaczenie", "tylko do odczytu", "rozmiar", "czcionka",
+                              "przewinięty tekst", "znacznik: kolor", "znacznik: tekst",
+                              "znacznik: rozmiar", "znacznik: czcionka"})
+            QTest::newRow(k) << QString::fromUtf8(k);
+    }
+    void poleIZnacznikPoZmianieWygladu()
+    {
+        QFETCH(QString, krok);
+        Otworz({W(), W(), W()});
+        QCOMPARE(Fokus(), 1);
+        const bool znacznik = krok.startsWith(QStringLiteral("znacznik"));
+        QWidget *w = znacznik ? static_cast<QWidget *>(F->label_pomiar[2]) : Pole(2);
+        QWidget *blizniak = znacznik ? static_cast<QWidget *>(F->label_pomiar[3]) : Pole(3);
+        if (znacznik)
+            F->label_pomiar[3]->setText(F->label_pomiar[2]->text());
+        const QString dlugi = QStringLiteral("123456789,123456789");
+        auto przed = [&] {
+            if (krok == QStringLiteral("przewinięty tekst"))
+                Pole(2)->setText(dlugi); // the cursor at the end, the text scrolled
+        };
+        auto zmiana = [&](QWidget *x) {
+            auto *e = qobject_cast<TPolePomiarowe *>(x);
+            auto *z = qobject_cast<TZnacznik *>(x);
+            QPalette pal = x->palette();
+            QFont f = x->font();
+            if (krok == QStringLiteral("tekst")) {
+                e->setText(QStringLiteral("12,34"));
+            } else if (krok == QStringLiteral("kolor tekstu")) {
+                pal.setColor(QPalette::Text, Qt::red);
+                e->setPalette(pal);
+            } else if (krok == QStringLiteral("zaznaczenie")) {
+                e->setText(QStringLiteral("12,34"));
+                e->setSelection(0, 3);
+            } else if (krok == QStringLiteral("tylko do odczytu")) {
+                e->setReadOnly(true);
+                pal.setColor(QPalette::Base, QApplication::palette().color(QPalette::Button));
+                e->setPalette(pal);
+            } else if (krok == QStringLiteral("rozmiar") || krok == QStringLiteral("znacznik: rozmiar")) {
+                x->resize(x->width() + 12, x->height() + 4);
+            } else if (krok == QStringLiteral("czcionka") || krok == QStringLiteral("znacznik: czcionka")) {
+                f.setPointSize(f.pointSize() + 3);
+                x->setFont(f);
+            } else if (krok == QStringLiteral("przewinięty tekst")) {
+                e->setText(dlugi);
+                e->setCursorPosition(0);
+            } else if (krok == QStringLiteral("znacznik: kolor")) {
+                z->Kolor = Qt::darkRed;
+                z->KolorTekstu = Qt::yellow;
+                z->update();
+            } else if (krok == QStringLiteral("znacznik: tekst")) {
+                z->setText(QStringLiteral("999"));
+            }
+        };
+        przed();
+        const QImage bylo = w->grab().toImage();
+        QVERIFY(!blizniak->grab().isNull()); // the twin keeps a picture too, of its own look
+        zmiana(w);
+        zmiana(blizniak);
+        const QImage jest = w->grab().toImage();
+        QVERIFY2(jest != bylo, "zmiana niewidoczna");
+        QCOMPARE(jest, blizniak->grab().toImage());
+        // Painted again unchanged: the same.
+        QCOMPARE(w->grab().toImage(), jest);
+    }
+
     // The results list shows the part's rows after anything else changed
     // it: a row's text or colour set elsewhere, the list emptied, a new
     // part, a repeated reading.
