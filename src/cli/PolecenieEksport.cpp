@@ -2,6 +2,7 @@
 
 #include "archive/WynikiCzesci.h"
 #include "cli/OpcjeIdentyfikacji.h"
+#include "cli/OpcjeWiersza.h"
 #include "cli/PolecenieDane.h"
 #include "cli/ZbiorWynikow.h"
 #include "export/Eksport.h"
@@ -21,42 +22,16 @@ struct TArgumenty {
     TFiltrWynikow Filtr;
 };
 
-bool Data(const QString &opcja, const QString &tekst, QDate &data, QString &blad)
-{
-    data = QDate::fromString(tekst, QStringLiteral("yyyy-MM-dd"));
-    if (!data.isValid())
-        blad = QStringLiteral("Data %1 „%2” jest nieprawidłowa; podaj ją jako RRRR-MM-DD, np. 2025-03-01.")
-                   .arg(opcja, tekst);
-    return data.isValid();
-}
-
 // False with `blad` set (empty: only the usage is shown).
 bool Czytaj(const QStringList &a, TArgumenty &w, QString &blad)
 {
-    for (int i = 0; i < a.size(); ++i) {
-        QString opcja = a[i];
-        QString wartosc;
-        bool maWartosc = false;
-        // "--od=2025-03-01" as well as "--od 2025-03-01".
-        if (opcja.startsWith(QLatin1String("--")) && opcja.contains(QLatin1Char('='))) {
-            wartosc = opcja.mid(opcja.indexOf(QLatin1Char('=')) + 1);
-            opcja = opcja.left(opcja.indexOf(QLatin1Char('=')));
-            maWartosc = true;
-        }
-        const auto nastepna = [&]() {
-            if (maWartosc)
-                return true;
-            if (i + 1 >= a.size()) {
-                blad = QStringLiteral("Brak wartości po %1.").arg(opcja);
-                return false;
-            }
-            wartosc = a[++i];
-            return true;
-        };
-        if (opcja == QLatin1String("--tylko-nok") && !maWartosc) {
+    for (TOpcjeWiersza o(a, 0); o.Dalej();) {
+        const QString &opcja = o.Opcja;
+        const QString &wartosc = o.Tekst;
+        if (opcja == QLatin1String("--tylko-nok") && !o.MaWartosc) {
             w.Filtr.TylkoNOK = true;
         } else if (opcja == QLatin1String("--format")) {
-            if (!nastepna())
+            if (!o.Wartosc(blad))
                 return false;
             if (wartosc == QLatin1String("dfq"))
                 w.Format = feDfq;
@@ -68,18 +43,18 @@ bool Czytaj(const QStringList &a, TArgumenty &w, QString &blad)
             }
             w.JestFormat = true;
         } else if (opcja == QLatin1String("-o")) {
-            if (!nastepna())
+            if (!o.Wartosc(blad))
                 return false;
             w.Plik = wartosc;
         } else if (opcja == QLatin1String("--od") || opcja == QLatin1String("--do")) {
-            if (!nastepna() || !Data(opcja, wartosc, opcja == QLatin1String("--od") ? w.Filtr.Od : w.Filtr.Do, blad))
+            if (!o.Wartosc(blad) || !DataOpcji(opcja, wartosc, opcja == QLatin1String("--od") ? w.Filtr.Od : w.Filtr.Do, blad))
                 return false;
         } else if (PoleOpcjiIdentyfikacji(opcja) >= 0) {
-            if (!nastepna())
+            if (!o.Wartosc(blad))
                 return false;
             w.Filtr.Identyfikacja.Pola[PoleOpcjiIdentyfikacji(opcja)] = wartosc.trimmed();
         } else if (opcja == QLatin1String("--kodowanie")) {
-            if (!nastepna())
+            if (!o.Wartosc(blad))
                 return false;
             if (wartosc == QLatin1String("cp1250"))
                 w.Kodowanie = keCp1250;
@@ -90,12 +65,12 @@ bool Czytaj(const QStringList &a, TArgumenty &w, QString &blad)
                 return false;
             }
         } else if (opcja.startsWith(QLatin1Char('-')) && opcja.size() > 1) {
-            blad = QStringLiteral("Nieznana opcja „%1”.").arg(a[i]);
+            blad = QStringLiteral("Nieznana opcja „%1”.").arg(o.Argument());
             return false;
         } else if (w.Projekt.isEmpty()) {
-            w.Projekt = a[i];
+            w.Projekt = o.Argument();
         } else {
-            blad = QStringLiteral("Podaj jeden plik projektu (nadmiarowy argument „%1”).").arg(a[i]);
+            blad = QStringLiteral("Podaj jeden plik projektu (nadmiarowy argument „%1”).").arg(o.Argument());
             return false;
         }
     }

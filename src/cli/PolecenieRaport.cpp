@@ -1,5 +1,6 @@
 #include "cli/PolecenieRaport.h"
 
+#include "cli/OpcjeWiersza.h"
 #include "cli/PolecenieDane.h"
 #include "cli/PolecenieEksport.h"
 #include "reports/DaneFai.h"
@@ -22,15 +23,6 @@ struct TArgumenty {
     TFiltrWynikow Filtr;
 };
 
-bool Data(const QString &opcja, const QString &tekst, QDate &data, QString &blad)
-{
-    data = QDate::fromString(tekst, QStringLiteral("yyyy-MM-dd"));
-    if (!data.isValid())
-        blad = QStringLiteral("Data %1 „%2” jest nieprawidłowa; podaj ją jako RRRR-MM-DD, np. 2025-03-01.")
-                   .arg(opcja, tekst);
-    return data.isValid();
-}
-
 bool Czytaj(const QStringList &a, TArgumenty &w, QString &blad)
 {
     if (a.isEmpty()) {
@@ -45,47 +37,31 @@ bool Czytaj(const QStringList &a, TArgumenty &w, QString &blad)
         blad = QStringLiteral("Nieznany rodzaj raportu „%1”; do wyboru: fai, ppap.").arg(a[0]);
         return false;
     }
-    for (int i = 1; i < a.size(); ++i) {
-        QString opcja = a[i];
-        QString wartosc;
-        bool maWartosc = false;
-        if (opcja.startsWith(QLatin1String("--")) && opcja.contains(QLatin1Char('='))) {
-            wartosc = opcja.mid(opcja.indexOf(QLatin1Char('=')) + 1);
-            opcja = opcja.left(opcja.indexOf(QLatin1Char('=')));
-            maWartosc = true;
-        }
-        const auto nastepna = [&]() {
-            if (maWartosc)
-                return true;
-            if (i + 1 >= a.size()) {
-                blad = QStringLiteral("Brak wartości po %1.").arg(opcja);
-                return false;
-            }
-            wartosc = a[++i];
-            return true;
-        };
+    for (TOpcjeWiersza o(a, 1); o.Dalej();) {
+        const QString &opcja = o.Opcja;
+        const QString &wartosc = o.Tekst;
         if (opcja == QLatin1String("-o")) {
-            if (!nastepna())
+            if (!o.Wartosc(blad))
                 return false;
             w.Plik = wartosc;
         } else if (opcja == QLatin1String("--wynik")) {
-            if (!nastepna())
+            if (!o.Wartosc(blad))
                 return false;
             w.Wyniki << wartosc;
             // "--wynik A.csv B.csv": the result files that follow belong to it.
-            while (!maWartosc && i + 1 < a.size() && !a[i + 1].startsWith(QLatin1Char('-'))
-                   && a[i + 1].endsWith(QLatin1String(".csv"), Qt::CaseInsensitive))
-                w.Wyniki << a[++i];
+            while (!o.MaWartosc && o.I + 1 < a.size() && !a[o.I + 1].startsWith(QLatin1Char('-'))
+                   && a[o.I + 1].endsWith(QLatin1String(".csv"), Qt::CaseInsensitive))
+                w.Wyniki << a[++o.I];
         } else if (opcja == QLatin1String("--od") || opcja == QLatin1String("--do")) {
-            if (!nastepna() || !Data(opcja, wartosc, opcja == QLatin1String("--od") ? w.Filtr.Od : w.Filtr.Do, blad))
+            if (!o.Wartosc(blad) || !DataOpcji(opcja, wartosc, opcja == QLatin1String("--od") ? w.Filtr.Od : w.Filtr.Do, blad))
                 return false;
         } else if (opcja.startsWith(QLatin1Char('-')) && opcja.size() > 1) {
-            blad = QStringLiteral("Nieznana opcja „%1”.").arg(a[i]);
+            blad = QStringLiteral("Nieznana opcja „%1”.").arg(o.Argument());
             return false;
         } else if (w.Projekt.isEmpty()) {
-            w.Projekt = a[i];
+            w.Projekt = o.Argument();
         } else {
-            blad = QStringLiteral("Podaj jeden plik projektu (nadmiarowy argument „%1”).").arg(a[i]);
+            blad = QStringLiteral("Podaj jeden plik projektu (nadmiarowy argument „%1”).").arg(o.Argument());
             return false;
         }
     }
