@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <numeric>
 #include <thread>
 #include <vector>
 
@@ -37,9 +38,14 @@ struct TSurowe {
 };
 
 // One piece of work: a tile of the sheet read in one direction.
+// A second reading of one line of text cuts the line's ink out onto
+// white paper (`Tusz`, within the padded `Kafel`): the engine then reads it
+// as one line, without the drawing's lines and neighbours about it.
 struct TZadanie {
     QRect Kafel;
     int Kat;
+    QRect Tusz = {};
+    bool PoAngielsku = false; // read with English alone
 };
 
 // The tile turned so that text at reading angle `kat` runs left to right,
@@ -293,7 +299,17 @@ public:
                 std::vector<TSurowe> *wynik)
     {
         QTransform m;
-        QImage kawalek = arkusz.copy(z.Kafel);
+        const bool wycinek = z.Tusz.isValid();
+        QImage kawalek;
+        if (wycinek) {
+            kawalek = QImage(z.Kafel.size(), QImage::Format_Grayscale8);
+            kawalek.fill(255);
+            const QRect tusz = z.Tusz.intersected(arkusz.rect());
+            QPainter p(&kawalek);
+            p.drawImage(tusz.topLeft() - z.Kafel.topLeft(), arkusz, tusz);
+        } else {
+            kawalek = arkusz.copy(z.Kafel);
+        }
         if (z.Kat % 90 != 0)
             kawalek = BezLinii(kawalek, int(std::lround(15.0 / 25.4 * u.Dpi)));
         const QImage obraz = Obroc(kawalek, z.Kat, &m);
@@ -302,8 +318,10 @@ public:
         // pieces read as other characters), and lies whole in the
         // neighbouring tile when shorter than the overlap.
         const QRect k = z.Kafel;
-        const bool lewa = k.left() > 0, gorna = k.top() > 0;
-        const bool prawa = k.right() < arkusz.width() - 1, dolna = k.bottom() < arkusz.height() - 1;
+        const bool lewa = !wycinek && k.left() > 0, gorna = !wycinek && k.top() > 0;
+        const bool prawa = !wycinek && k.right() < arkusz.width() - 1;
+        const bool dolna = !wycinek && k.bottom() < arkusz.height() - 1;
+        Api.SetPageSegMode(wycinek ? tesseract::PSM_SINGLE_LINE : tesseract::PSM_SPARSE_TEXT);
         if (!Rozpoznaj(obraz, u.Dpi, przerwij))
             return false;
         std::unique_ptr<tesseract::ResultIterator> it(Api.GetIterator());
@@ -432,22 +450,26 @@ std::vector<TSurowe> BezPowtorzen(std::vector<TSurowe> slowa)
     return zostaja;
 }
 
+// Words joined into groups, each group named by one of its words.
+struct TGrupy {
+    std::vector<size_t> Rodzic;
+    explicit TGrupy(size_t n) : Rodzic(n) { std::iota(Rodzic.begin(), Rodzic.end(), size_t(0)); }
+    size_t Korzen(size_t i) { return Rodzic[i] == i ? i : Rodzic[i] = Korzen(Rodzic[i]); }
+    void Polacz(size_t a, size_t b) { Rodzic[Korzen(a)] = Korzen(b); }
+};
+
 // Ink read in several directions: the words that overlap form a group, and
 // the group keeps the words of the one direction whose reading scores best
 // (length x confidence, weighted by how callout-like the text is).
 std::vector<TSurowe> JedenKierunek(const std::vector<TSurowe> &slowa)
 {
     const size_t n = slowa.size();
-    std::vector<size_t> grupa(n);
-    for (size_t i = 0; i < n; ++i)
-        grupa[i] = i;
-    const std::function<size_t(size_t)> korzen = [&](size_t i) {
-        return grupa[i] == i ? i : grupa[i] = korzen(grupa[i]);
-    };
+    TGrupy grupy(n);
+    const auto korzen = [&](size_t i) { return grupy.Korzen(i); };
     for (size_t i = 0; i < n; ++i)
         for (size_t j = i + 1; j < n; ++j)
             if (slowa[i].Kat != slowa[j].Kat && Nakladaja(slowa[i].Ramka, slowa[j].Ramka, 0.3))
-                grupa[korzen(i)] = korzen(j);
+                grupy.Polacz(i, j);
     std::map<std::pair<size_t, int>, double> wynik;
     for (size_t i = 0; i < n; ++i) {
         const TSurowe &s = slowa[i];
@@ -467,9 +489,78 @@ std::vector<TSurowe> JedenKierunek(const std::vector<TSurowe> &slowa)
     return zostaja;
 }
 
-QList<TSlowoOcr> Scal(const std::vector<TSurowe> &slowa, const QSizeF &arkusz)
+// A line of words read in one right-angled direction that holds a digit
+// or a diameter sign: a callout's candidate, read once more on its own.
+struct TLiniaOcr {
+    std::vector<size_t> Slowa;
+    TZadanie Zadanie;
+};
+
+std::vector<TLiniaOcr> LinieDoDoczytania(const std::vector<TSurowe> &slowa)
 {
-    std::vector<TSurowe> zostaja = JedenKierunek(BezPowtorzen(slowa));
+    const size_t n = slowa.size();
+    const auto pionowe = [](int kat) { return kat == 90 || kat == 270; };
+    // Along and across the reading direction, and the text's height.
+    const auto wzdluz = [&](const TSurowe &s) {
+        return pionowe(s.Kat) ? std::pair{s.Ramka.top(), s.Ramka.bottom()} : std::pair{s.Ramka.left(), s.Ramka.right()};
+    };
+    const auto wpoprzek = [&](const TSurowe &s) {
+        return pionowe(s.Kat) ? std::pair{s.Ramka.left(), s.Ramka.right()} : std::pair{s.Ramka.top(), s.Ramka.bottom()};
+    };
+    const auto wysokosc = [&](const TSurowe &s) { return pionowe(s.Kat) ? s.Ramka.width() : s.Ramka.height(); };
+    TGrupy grupy(n);
+    const auto korzen = [&](size_t i) { return grupy.Korzen(i); };
+    for (size_t i = 0; i < n; ++i)
+        for (size_t j = i + 1; j < n; ++j) {
+            const TSurowe &a = slowa[i], &b = slowa[j];
+            if (a.Kat != b.Kat || a.Kat % 90 != 0)
+                continue;
+            const double ha = wysokosc(a), hb = wysokosc(b);
+            if (std::min(ha, hb) < 0.7 * std::max(ha, hb))
+                continue;
+            const auto [a0, a1] = wpoprzek(a);
+            const auto [b0, b1] = wpoprzek(b);
+            if (std::min(a1, b1) - std::max(a0, b0) < 0.6 * std::min(ha, hb))
+                continue;
+            const auto [u0, u1] = wzdluz(a);
+            const auto [w0, w1] = wzdluz(b);
+            if (std::max(u0, w0) - std::min(u1, w1) <= 1.0 * std::max(ha, hb))
+                grupy.Polacz(i, j);
+        }
+    std::map<size_t, TLiniaOcr> linie;
+    for (size_t i = 0; i < n; ++i)
+        if (slowa[i].Kat % 90 == 0)
+            linie[korzen(i)].Slowa.push_back(i);
+    std::vector<TLiniaOcr> wynik;
+    for (auto &[k, l] : linie) {
+        bool liczba = false;
+        QRectF r;
+        double h = 0;
+        for (const size_t i : l.Slowa) {
+            for (const QChar c : slowa[i].Tekst)
+                liczba = liczba || c.isDigit() || c == QChar(0x00D8);
+            r = r.isNull() ? slowa[i].Ramka : r.united(slowa[i].Ramka);
+            h = std::max(h, wysokosc(slowa[i]));
+        }
+        const bool watpliwe = std::any_of(l.Slowa.begin(), l.Slowa.end(),
+                                          [&](size_t i) { return Wiarygodnosc(slowa[i].Tekst) < 1; });
+        if (!liczba || !watpliwe || h < 6)
+            continue;
+        const int kat = slowa[l.Slowa.front()].Kat;
+        // A glyph the first reading left out beside the words is taken in,
+        // the line's neighbours above and below are not.
+        const double wz = 0.5 * h, wp = 0.12 * h;
+        const QRectF tusz = pionowe(kat) ? r.adjusted(-wp, -wz, wp, wz) : r.adjusted(-wz, -wp, wz, wp);
+        l.Zadanie.Kat = kat;
+        l.Zadanie.Tusz = tusz.toAlignedRect();
+        l.Zadanie.Kafel = tusz.adjusted(-h, -h, h, h).toAlignedRect();
+        wynik.push_back(std::move(l));
+    }
+    return wynik;
+}
+
+QList<TSlowoOcr> WKolejnosci(std::vector<TSurowe> zostaja, const QSizeF &arkusz)
+{
     std::sort(zostaja.begin(), zostaja.end(), [](const TSurowe &a, const TSurowe &b) {
         const double ya = a.Ramka.center().y(), yb = b.Ramka.center().y();
         if (std::abs(ya - yb) > std::min(a.Ramka.height(), b.Ramka.height()) / 2)
@@ -539,75 +630,160 @@ TWynikOcr RozpoznajSlowaOcr(const QImage &Arkusz, const TUstawieniaOcr &Ustawien
 
     // Two by default: the engine runs its own inner loops on OpenMP threads
     // too, so more workers only crowd the processors.
-    int watki = Ustawienia.Watki > 0 ? Ustawienia.Watki : std::min(2, std::max(1, QThread::idealThreadCount()));
-    watki = std::min<int>(watki, int(zadania.size()));
-
-    std::mutex mutex;
-    std::condition_variable zmiana;
-    size_t nastepne = 0;
-    int gotowe = 0, pracujace = watki;
+    const int watki = std::max(1, Ustawienia.Watki > 0 ? Ustawienia.Watki
+                                                       : std::min(2, std::max(1, QThread::idealThreadCount())));
+    const bool angielski = jezyki != QLatin1String("eng");
+    // Each worker keeps its engines from one batch of work to the next.
+    std::vector<std::unique_ptr<TCzytnik>> czytniki(size_t(watki) * 2);
     bool bladStartu = false;
-    std::vector<TSurowe> slowa;
     const auto przerwane = [&] { return Przerwij && Przerwij->load(); };
-
-    std::vector<std::thread> pula;
-    for (int i = 0; i < watki; ++i)
-        pula.emplace_back([&] {
-            TCzytnik czytnik;
-            const bool dziala = czytnik.Uruchom(folder, jezyki);
-            for (;;) {
-                size_t nr;
-                {
-                    std::lock_guard<std::mutex> l(mutex);
-                    if (!dziala)
-                        bladStartu = true;
-                    if (!dziala || nastepne >= zadania.size() || przerwane()) {
-                        --pracujace;
-                        zmiana.notify_all();
-                        return;
+    // The pieces read on the workers, each piece's words in its own slot;
+    // `zglos(done)` on the calling thread as they finish.
+    const auto wykonaj = [&](const std::vector<TZadanie> &praca, std::vector<std::vector<TSurowe>> *czesci,
+                             const std::function<void(int)> &zglos) {
+        czesci->assign(praca.size(), {});
+        std::mutex mutex;
+        std::condition_variable zmiana;
+        size_t nastepne = 0;
+        int gotowe = 0;
+        const int ilu = std::max(1, std::min<int>(watki, int(praca.size())));
+        int pracujace = ilu;
+        std::vector<std::thread> pula;
+        for (int i = 0; i < ilu; ++i)
+            pula.emplace_back([&, i] {
+                for (;;) {
+                    size_t nr;
+                    {
+                        std::lock_guard<std::mutex> l(mutex);
+                        if (bladStartu || nastepne >= praca.size() || przerwane()) {
+                            --pracujace;
+                            zmiana.notify_all();
+                            return;
+                        }
+                        nr = nastepne++;
                     }
-                    nr = nastepne++;
+                    std::unique_ptr<TCzytnik> &czytnik = czytniki[size_t(i) * 2 + (praca[nr].PoAngielsku ? 1 : 0)];
+                    if (!czytnik) {
+                        czytnik = std::make_unique<TCzytnik>();
+                        if (!czytnik->Uruchom(folder, praca[nr].PoAngielsku ? QStringLiteral("eng") : jezyki)) {
+                            std::lock_guard<std::mutex> l(mutex);
+                            bladStartu = true;
+                            czytnik.reset();
+                            continue;
+                        }
+                    }
+                    std::vector<TSurowe> czesc;
+                    const bool skonczone = czytnik->Czytaj(szary, praca[nr], Ustawienia, Przerwij, &czesc);
+                    std::lock_guard<std::mutex> l(mutex);
+                    if (skonczone) {
+                        (*czesci)[nr] = std::move(czesc);
+                        ++gotowe;
+                    }
+                    zmiana.notify_all();
                 }
-                std::vector<TSurowe> czesc;
-                const bool skonczone = czytnik.Czytaj(szary, zadania[nr], Ustawienia, Przerwij, &czesc);
-                std::lock_guard<std::mutex> l(mutex);
-                if (skonczone) {
-                    slowa.insert(slowa.end(), czesc.begin(), czesc.end());
-                    ++gotowe;
+            });
+        int zgloszone = -1;
+        {
+            std::unique_lock<std::mutex> l(mutex);
+            while (pracujace > 0) {
+                if (gotowe != zgloszone && zglos) {
+                    zgloszone = gotowe;
+                    l.unlock();
+                    zglos(zgloszone);
+                    l.lock();
+                    continue;
                 }
-                zmiana.notify_all();
+                zmiana.wait(l);
             }
-        });
-
-    int zgloszone = -1;
-    {
-        std::unique_lock<std::mutex> l(mutex);
-        while (pracujace > 0) {
-            if (gotowe != zgloszone && Postep) {
-                zgloszone = gotowe;
-                const int n = int(zadania.size());
-                l.unlock();
-                Postep(zgloszone, n);
-                l.lock();
-                continue;
-            }
-            zmiana.wait(l);
         }
-    }
-    for (std::thread &t : pula)
-        t.join();
+        for (std::thread &t : pula)
+            t.join();
+        if (zglos && gotowe != zgloszone && !przerwane() && !bladStartu)
+            zglos(gotowe);
+    };
+    const auto koniec = [&]() -> bool {
+        if (przerwane()) {
+            wynik.Przerwane = true;
+            return true;
+        }
+        if (bladStartu) {
+            wynik.Blad = QStringLiteral("Nie można uruchomić rozpoznawania tekstu z danymi językowymi z folderu %1.")
+                             .arg(QDir::toNativeSeparators(folder));
+            return true;
+        }
+        return false;
+    };
 
-    if (przerwane()) {
-        wynik.Przerwane = true;
+    // The second reading's share of the progress: as much as the first's.
+    const int kafle = int(zadania.size()), razem = Ustawienia.Doczytaj ? 2 * kafle : kafle;
+    std::vector<std::vector<TSurowe>> czesci;
+    wykonaj(zadania, &czesci, [&](int g) {
+        if (Postep)
+            Postep(g, razem);
+    });
+    if (koniec())
         return wynik;
+    std::vector<TSurowe> slowa;
+    for (const std::vector<TSurowe> &c : czesci)
+        slowa.insert(slowa.end(), c.begin(), c.end());
+    slowa = JedenKierunek(BezPowtorzen(std::move(slowa)));
+
+    if (Ustawienia.Doczytaj) {
+        const std::vector<TLiniaOcr> linie = LinieDoDoczytania(slowa);
+        std::vector<TZadanie> praca;
+        for (const TLiniaOcr &l : linie) {
+            praca.push_back(l.Zadanie);
+            if (angielski) {
+                praca.push_back(l.Zadanie);
+                praca.back().PoAngielsku = true;
+            }
+        }
+        wykonaj(praca, &czesci, [&](int g) {
+            if (Postep)
+                Postep(kafle + (praca.empty() ? kafle : int(qint64(kafle) * g / qint64(praca.size()))), razem);
+        });
+        if (koniec())
+            return wynik;
+        // A word of the first reading that does not look like a callout's
+        // piece ("gó" for g6, "9d") gives way to the words read on their own
+        // within its box, when each of those does; words that do look like
+        // one stay as read (a line read as one may lose a stacked deviation).
+        const size_t odczytow = angielski ? 2 : 1;
+        std::vector<TSurowe> nowe;
+        std::vector<bool> zastapione(slowa.size(), false);
+        for (size_t i = 0; i < linie.size(); ++i)
+            for (const size_t s : linie[i].Slowa) {
+                if (Wiarygodnosc(slowa[s].Tekst) >= 1)
+                    continue;
+                std::vector<TSurowe> najlepsze;
+                double najlepsza = Ocena(slowa[s]);
+                for (size_t o = 0; o < odczytow; ++o) {
+                    std::vector<TSurowe> w;
+                    bool pasuja = true;
+                    double ocena = 0;
+                    for (const TSurowe &c : czesci[i * odczytow + o])
+                        if (slowa[s].Ramka.contains(c.Ramka.center())) {
+                            pasuja = pasuja && Wiarygodnosc(c.Tekst) >= 1;
+                            ocena += Ocena(c);
+                            w.push_back(c);
+                        }
+                    if (pasuja && !w.empty() && ocena > najlepsza) {
+                        najlepsza = ocena;
+                        najlepsze = std::move(w);
+                    }
+                }
+                if (najlepsze.empty())
+                    continue;
+                zastapione[s] = true;
+                nowe.insert(nowe.end(), najlepsze.begin(), najlepsze.end());
+            }
+        for (size_t i = 0; i < slowa.size(); ++i)
+            if (!zastapione[i])
+                nowe.push_back(slowa[i]);
+        slowa = std::move(nowe);
     }
-    if (bladStartu) {
-        wynik.Blad = QStringLiteral("Nie można uruchomić rozpoznawania tekstu z danymi językowymi z folderu %1.")
-                         .arg(QDir::toNativeSeparators(folder));
-        return wynik;
-    }
-    if (Postep && gotowe != zgloszone)
-        Postep(gotowe, int(zadania.size()));
-    wynik.Slowa = Scal(slowa, QSizeF(szary.size()));
+    if (Postep)
+        Postep(razem, razem);
+    wynik.Slowa = WKolejnosci(std::move(slowa), QSizeF(szary.size()));
     return wynik;
 }

@@ -39,6 +39,10 @@ struct TUstawieniaOcr {
     // callout and half its height.
     int Kafel = 2400;
     int Zakladka = 500;
+    // Each line holding a digit read once more cut out on its own (and in
+    // English alone, whose fit codes and digits the Polish model misreads),
+    // the best scoring reading kept.
+    bool Doczytaj = true;
 };
 
 struct TWynikOcr {

@@ -168,6 +168,39 @@ private slots:
         QCOMPARE(SlowaPrzy(w.Slowa, arkusz.size(), arkusz.rect(), 0).Tekst.count(cyfra), wszystkie.count(cyfra));
     }
 
+    // Fit codes after a size on a scan, which the Polish model reads as
+    // letters ("g6" as "gó") among the sheet's other ink: each doubtful word
+    // of a line with a digit, read once more cut out on its own (and in
+    // English alone), comes right. The smaller and the vertical callouts
+    // drawn beside them are company, not checked (some of them are still
+    // misread).
+    void pasowania()
+    {
+        WYMAGAJ_DANYCH();
+        const QStringList teksty{QStringLiteral("Ø80 g6"), QStringLiteral("9 e8"),   QStringLiteral("Ø5,5 p6"),
+                                 QStringLiteral("11 h11"), QStringLiteral("20 f7"),  QStringLiteral("Ø7 m6"),
+                                 QStringLiteral("16 JS9"), QStringLiteral("57,5 H7")};
+        QList<TNapis> napisy;
+        for (int i = 0; i < 2 * teksty.size(); ++i)
+            napisy.append({teksty[i % teksty.size()], QPointF(300 + 520 * (i % 4), 260 + 420 * (i / 4)), i < 8 ? 3.5 : 2.5,
+                           i % 3 == 2 ? 90 : 0, i % 2 ? QStringLiteral("Liberation Sans") : QStringLiteral("DejaVu Sans")});
+        const QSize rozmiar(2400, 1900);
+        QList<QRectF> ramki;
+        const QImage arkusz = JakSkan(ArkuszZNapisami(rozmiar, napisy, 300, &ramki), 0.4, 5);
+        const TWynikOcr w = RozpoznajSlowaOcr(arkusz);
+        QVERIFY2(w.Blad.isEmpty(), qPrintable(w.Blad));
+        QStringList zle;
+        for (int i = 0; i < napisy.size(); ++i) {
+            if (napisy[i].WysokoscMm < 3 || napisy[i].Kat != 0)
+                continue;
+            const QRectF r = ObrotSkanu(rozmiar, 0.4).mapRect(ramki[i]).adjusted(-12, -12, 12, 12);
+            const QString t = SlowaPrzy(w.Slowa, rozmiar, r, 0).Tekst;
+            if (TekstBezSymboli(t) != TekstBezSymboli(napisy[i].Tekst))
+                zle << napisy[i].Tekst + QStringLiteral(" → ") + t;
+        }
+        QVERIFY2(zle.isEmpty(), qPrintable(zle.join(QStringLiteral(", "))));
+    }
+
     // Aligned callouts at another angle, read when that direction is asked for.
     void ukosne_data()
     {
