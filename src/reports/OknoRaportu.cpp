@@ -177,7 +177,7 @@ TOknoRaportu::TOknoRaportu(const QString &Projekt, const QStringList &Wyniki, QW
     // Form 2.
     auto *f2 = new QWidget(Zakladki);
     auto *u2 = new QVBoxLayout(f2);
-    TabelaMaterialow = Tabela(f2, {QStringLiteral("Materiał lub proces"), QStringLiteral("Nr specyfikacji"),
+    TabelaMaterialow = Tabela(f2, {QStringLiteral("Materiał lub proces"), QStringLiteral("Nr normy"),
                                    QStringLiteral("Kod"), QStringLiteral("Kod dostawcy procesu"),
                                    QStringLiteral("Zatwierdzenie klienta"), QStringLiteral("Nr świadectwa")});
     for (const TMaterialFai &m : FFai.Materialy)

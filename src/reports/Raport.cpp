@@ -172,7 +172,7 @@ TRaport RaportFai(const TDaneRaportu &D, const TDaneFai &fai)
     TTabelaRaportu mat;
     mat.Tytul = QStringLiteral("Materiały i procesy specjalne / Materials and Special Processes");
     mat.Kolumny = {QStringLiteral("5. Materiał lub proces / Material or Process Name"),
-                   QStringLiteral("6. Nr specyfikacji / Specification Number"), QStringLiteral("7. Kod / Code"),
+                   QStringLiteral("6. Nr normy / Standard Number"), QStringLiteral("7. Kod / Code"),
                    QStringLiteral("8. Kod dostawcy procesu specjalnego / Special Process Supplier Code"),
                    QStringLiteral("9. Weryfikacja zatwierdzenia klienta / Customer Approval Verification"),
                    QStringLiteral("10. Nr świadectwa zgodności / Certificate of Conformance Number")};
@@ -304,7 +304,7 @@ TRaport RaportPpap(const TDaneRaportu &D)
     };
     a.PolaNaKazdejStronie = 3;
     TTabelaRaportu t;
-    t.Kolumny = {QStringLiteral("Poz. / Item"), QStringLiteral("Wymaganie / Dimension / Specification"),
+    t.Kolumny = {QStringLiteral("Poz. / Item"), QStringLiteral("Wymaganie / Dimension / Requirement"),
                  QStringLiteral("Dolna granica / Lower Limit"), QStringLiteral("Górna granica / Upper Limit")};
     t.Szerokosci = {0.8, 3.5, 1.3, 1.3};
     for (int i = 0; i < D.Sztuki.size(); ++i) {

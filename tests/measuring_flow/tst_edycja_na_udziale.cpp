@@ -10,8 +10,7 @@
 #include "common/OknoZProjektem.h"
 #include "common/Pliki.h"
 #include "common/Pominiecie.h"
-#include "common/SystemUdzialu.h"
-#include "common/UdzialFuse.h"
+#include "common/UdzialTestu.h"
 #include "measuring/PisarzWynikow.h"
 #include "project/ModelProjektu.h"
 #include "ui/PasekStanu.h"
@@ -21,33 +20,14 @@
 #include <QLineEdit>
 #include <QTimer>
 
-class TestEdycjiNaUdziale : public QObject, TOknoZProjektem {
+class TestEdycjiNaUdziale : public QObject, TOknoZProjektem, TUdzialTestu {
     Q_OBJECT
 
-    std::unique_ptr<TSystemUdzialu> Seam;
-    std::unique_ptr<TUdzialFuse> Fuse;
-
+    // The library on a share of the kind the row names; false: none here.
     bool ZrobUdzial()
     {
         QFETCH(bool, fuse);
-        if (!fuse) {
-            Seam = std::make_unique<TSystemUdzialu>(S->Biblioteka());
-            return true;
-        }
-        Fuse = std::make_unique<TUdzialFuse>(S->Program() + "serwer/", S->Biblioteka());
-        return Fuse->Dziala();
-    }
-    bool Odlacz(int Ms)
-    {
-        if (Seam)
-            Seam->Odlacz(Ms);
-        return !Fuse || Fuse->Odlacz(Ms);
-    }
-    bool Przywroc()
-    {
-        if (Seam)
-            Seam->Przywroc();
-        return !Fuse || Fuse->Przywroc();
+        return TUdzialTestu::ZrobUdzial(fuse, *S);
     }
     // The project file where the share keeps it (read past a share that is gone).
     QString NaSerwerze() const

@@ -8,8 +8,7 @@
 #include "common/OknoModalne.h"
 #include "common/OknoZProjektem.h"
 #include "common/Pominiecie.h"
-#include "common/SystemUdzialu.h"
-#include "common/UdzialFuse.h"
+#include "common/UdzialTestu.h"
 #include "common/Zrzuty.h"
 #include "measuring/PisarzWynikow.h"
 #include "measuring/PlikPomiaru.h"
@@ -23,40 +22,14 @@
 
 #include <algorithm>
 
-class TestPomiaruNaUdziale : public QObject, TOknoZProjektem {
+class TestPomiaruNaUdziale : public QObject, TOknoZProjektem, TUdzialTestu {
     Q_OBJECT
-
-    std::unique_ptr<TSystemUdzialu> Seam;
-    std::unique_ptr<TUdzialFuse> Fuse;
 
     // The library on a share of the kind the row names; false: none here.
     bool ZrobUdzial()
     {
         QFETCH(bool, fuse);
-        if (!fuse) {
-            Seam = std::make_unique<TSystemUdzialu>(S->Biblioteka());
-            return true;
-        }
-        Fuse = std::make_unique<TUdzialFuse>(S->Program() + "serwer/", S->Biblioteka());
-        return Fuse->Dziala();
-    }
-    bool Spowolnij(int Wywolanie, int Synchronizacja)
-    {
-        if (Seam)
-            Seam->Spowolnij(Wywolanie, Synchronizacja);
-        return !Fuse || Fuse->Spowolnij(Wywolanie, Synchronizacja);
-    }
-    bool Odlacz(int Ms)
-    {
-        if (Seam)
-            Seam->Odlacz(Ms);
-        return !Fuse || Fuse->Odlacz(Ms);
-    }
-    bool Przywroc()
-    {
-        if (Seam)
-            Seam->Przywroc();
-        return !Fuse || Fuse->Przywroc();
+        return TUdzialTestu::ZrobUdzial(fuse, *S);
     }
     // Files of a folder, sorted by their bytes; of waiting copies, the
     // result file they carry.
